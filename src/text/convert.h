@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Reads a 32-bit decimal integer as the settings and module files write it:
+// leading blanks, an optional sign and digits. Anything else throws
+// EConvertError("'text' is not a valid integer value").
+int StrToInt(std::string_view text);
+bool TryStrToInt(std::string_view text, int& value);
+
+// printf-style formatting into a std::string.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,40 @@
+#pragma once
+
+// File access for 8-bit text files authored on systems whose file names
+// ignore letter case.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+using StringList = std::vector<std::string>;
+
+// The path to open for `path`: backslashes become slashes, and where a
+// component does not exist with that exact case, the entry of its folder whose
+// name matches without regard to (ASCII) case is taken. From the first
+// component that matches nothing on, the path is kept as given.
+std::string ResolvePath(std::string_view path);
+
+bool FileExists(std::string_view path);       // a regular file, after ResolvePath
+bool DirectoryExists(std::string_view path);  // a folder, after ResolvePath
+
+// Whole file as bytes; false when it cannot be opened or read.
+bool ReadFileBytes(std::string_view path, std::string& bytes);
+
+// Splits at CR LF, LF or CR. A last line without a line end counts; a line end
+// at the very end does not start another line.
+StringList SplitLines(std::string_view text);
+void SplitLines(std::string_view text, StringList& lines);
+
+// Reads a text file into lines; false when it cannot be opened or read.
+bool ReadLines(std::string_view path, StringList& lines);
+
+// Writes every line followed by CR LF; false on failure.
+bool WriteLines(std::string_view path, const StringList& lines);
+
+// The folder part of a path including its trailing slash ("" when none).
+std::string ExtractFilePath(std::string_view path);
+// The last component of a path.
+std::string ExtractFileName(std::string_view path);
+// Adds a trailing slash when missing.
+std::string WithTrailingSlash(std::string_view folder);

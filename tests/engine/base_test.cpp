@@ -1,0 +1,67 @@
+#include "test_support.h"
+#include "text/codepage.h"
+#include "text/convert.h"
+#include "text/errors.h"
+#include "text/files.h"
+
+#include <gtest/gtest.h>
+
+TEST(CodePage, CyrillicCaseInWindows1251) {
+    EXPECT_EQ(AnsiLowerCase(Cp1251("БЫТИЕ Ёж Abc")), Cp1251("бытие ёж abc"));
+    EXPECT_EQ(AnsiUpperCase(Cp1251("бытие ёж abc")), Cp1251("БЫТИЕ ЁЖ ABC"));
+    EXPECT_TRUE(AnsiSameText(Cp1251("Быт."), Cp1251("бЫТ.")));
+    EXPECT_LT(AnsiCompareText("abc", "ABD"), 0);
+}
+
+TEST(CodePage, ConversionRoundTripsAndMarksWhatDoesNotFit) {
+    EXPECT_EQ(ToUtf8(Cp1251("Иоанн 3:16"), 1251), std::string("Иоанн 3:16"));
+    EXPECT_EQ(ToUtf8(FromUtf8("Genèse œuvre", 1252), 1252), std::string("Genèse œuvre"));
+    EXPECT_EQ(FromUtf8("αβ", 1252), "??");
+    EXPECT_EQ(ToUtf8("\x98", 1251), std::string("\uFFFD"));  // undefined in 1251
+    EXPECT_EQ(UpperCase("\xE9", 1252), "\xC9");                   // é -> É
+    EXPECT_EQ(CodePageOfCharset(204), 1251);
+    EXPECT_EQ(CodePageOfCharset(177), 1255);
+    EXPECT_EQ(CodePageOfCharset(999), 1252);
+}
+
+TEST(Convert, StrToIntAcceptsWhatFilesWriteAndRejectsTheRest) {
+    EXPECT_EQ(StrToInt("42"), 42);
+    EXPECT_EQ(StrToInt(" -7"), -7);
+    EXPECT_EQ(StrToInt("+2147483647"), 2147483647);
+    EXPECT_EQ(StrToInt("-2147483648"), INT32_MIN);
+    for (const char* bad : {"", " ", "12a", "2147483648", "1 ", "-", "x"}) {
+        EXPECT_THROW(StrToInt(bad), EConvertError) << bad;
+    }
+    try {
+        StrToInt("abc");
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'abc' is not a valid integer value");
+    }
+}
+
+TEST(Files, SplitLinesHandlesEveryLineEnd) {
+    EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), (StringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines("a\r\n"), (StringList{"a"}));
+    EXPECT_EQ(SplitLines("a\r\n\r\n"), (StringList{"a", ""}));
+    EXPECT_EQ(SplitLines("\n\n"), (StringList{"", ""}));
+    EXPECT_TRUE(SplitLines("").empty());
+}
+
+TEST(Files, NamesThatDifferOnlyInCaseAreFound) {
+    TempDir dir;
+    dir.Write("Mod/01_Gen.htm", "x");
+    dir.Write("Mod/Sub Dir/File.TXT", "y");
+    std::string bytes;
+    EXPECT_TRUE(ReadFileBytes(dir.Path() + "mod/01_gen.htm", bytes));
+    EXPECT_EQ(bytes, "x");
+    EXPECT_TRUE(ReadFileBytes(dir.Path() + "MOD\\sub dir\\file.txt", bytes));
+    EXPECT_EQ(bytes, "y");
+    EXPECT_FALSE(FileExists(dir.Path() + "mod/02_exo.htm"));
+    EXPECT_TRUE(DirectoryExists(dir.Path() + "MOD"));
+    // A new file in a folder named in another case lands in the existing folder.
+    EXPECT_TRUE(WriteLines(dir.Path() + "MOD/new.ini", {"k = v"}));
+    StringList lines;
+    EXPECT_TRUE(ReadLines(dir.Path() + "Mod/NEW.INI", lines));
+    EXPECT_EQ(lines, (StringList{"k = v"}));
+    EXPECT_FALSE(ReadLines(dir.Path() + "Mod", lines));  // a folder is not a file
+}
