@@ -1,0 +1,270 @@
+#include "cli/cli.h"
+
+#include "module/bible.h"
+#include "reference/dict.h"
+#include "text/codepage.h"
+#include "text/convert.h"
+#include "text/errors.h"
+#include "text/string_procs.h"
+
+#include <ostream>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lectorix-cli info FOLDER\n"
+    "       lectorix-cli show FOLDER REFERENCE [--strong]\n"
+    "       lectorix-cli chapter FOLDER BOOK CHAPTER [--strong]\n"
+    "       lectorix-cli article IDXFILE WORD\n"
+    "FOLDER is a module folder (it holds lectorix.ini); REFERENCE is a book name or\n"
+    "abbreviation of that module with a chapter and optional verses, e.g. \"John 3:16-18\".\n";
+
+// A failure the user caused; its message is printed as it stands.
+struct UsageError {};
+struct InputError {
+    std::string message;
+};
+
+void Require(bool condition, const std::string& message) {
+    if (!condition)
+        throw InputError{message};
+}
+
+// Module text as a terminal shows it: tags dropped, entities decoded, UTF-8.
+std::string PlainText(std::string_view html, int codePage) {
+    std::string out;
+    std::string pending; // bytes in the module's code page not yet converted
+    auto flush = [&] {
+        out += ToUtf8(pending, codePage);
+        pending.clear();
+    };
+    for (size_t i = 0; i < html.size(); ++i) {
+        const char c = html[i];
+        if (c == '<') {
+            size_t end = html.find('>', i);
+            if (end != std::string_view::npos) {
+                i = end;
+                continue;
+            }
+        } else if (c == '&') {
+            size_t end = html.find(';', i);
+            if (end != std::string_view::npos && end - i <= 10) {
+                std::string_view entity = html.substr(i + 1, end - i - 1);
+                int code = 0;
+                if (entity == "amp")
+                    code = '&';
+                else if (entity == "lt")
+                    code = '<';
+                else if (entity == "gt")
+                    code = '>';
+                else if (entity == "quot")
+                    code = '"';
+                else if (entity == "nbsp")
+                    code = ' ';
+                else if (entity.size() > 1 && entity[0] == '#' &&
+                         !TryStrToInt(entity.substr(1), code))
+                    code = 0;
+                if (code > 0 && code < 0x110000) {
+                    flush();
+                    AppendUtf8(out, static_cast<char32_t>(code));
+                    i = end;
+                    continue;
+                }
+            }
+        }
+        pending += c;
+    }
+    flush();
+    return out;
+}
+
+void LoadModule(TBible& bible, const std::string& folder) {
+    Require(DirectoryExists(folder), "no such module folder: " + folder);
+    std::string descriptor = WithTrailingSlash(folder) + "lectorix.ini";
+    Require(FileExists(descriptor), "no module descriptor (lectorix.ini) in " + folder);
+    try {
+        bible.LoadIniFile(descriptor);
+    } catch (const EngineError& e) {
+        throw InputError{"cannot read the module descriptor " + descriptor + ": " + e.what()};
+    }
+    Require(bible.BookQty > 0, "the module descriptor " + descriptor + " lists no books");
+}
+
+std::string Utf8(const TBible& bible, std::string_view text) {
+    return ToUtf8(text, bible.TextCodePage());
+}
+
+int ParseNumber(const std::string& text, const char* what) {
+    int value = 0;
+    Require(TryStrToInt(text, value), std::string("not a ") + what + " number: " + text);
+    return value;
+}
+
+// Prints verses from..to (positions, 0 = whole chapter) of the chapter position.
+void PrintPassage(TBible& bible, int book, int chapter, int from, int to, bool strong,
+                  std::ostream& out) {
+    const int shownChapter = bible.ChapterZero ? chapter - 1 : chapter;
+    Require(book >= 1 && book <= bible.BookQty, "book " + std::to_string(book) +
+                                                    " is outside the module (1-" +
+                                                    std::to_string(bible.BookQty) + ")");
+    const std::string bookName = Utf8(bible, bible.FullName[book]);
+    const int firstChapter = bible.ChapterZero ? 0 : 1;
+    Require(chapter >= 1 && chapter <= bible.ChapterQty[book],
+            "chapter " + std::to_string(shownChapter) + " is outside " + bookName + " (" +
+                std::to_string(firstChapter) + "-" +
+                std::to_string(bible.ChapterQty[book] - 1 + firstChapter) + ")");
+    try {
+        bible.OpenChapter(book, chapter);
+    } catch (const EngineError& e) {
+        std::string message = e.what();
+        throw InputError{"cannot read " + bookName + " " + std::to_string(shownChapter) + ": " +
+                         message.substr(0, message.find('\r'))};
+    }
+    const int count = bible.VerseCount;
+    if (to != 0 && to < from)
+        throw InputError{"the verse range " + std::to_string(from) + "-" + std::to_string(to) +
+                         " is reversed"};
+    for (int v : {from, to})
+        Require(v <= count, "verse " + std::to_string(v) + " is outside " + bookName + " " +
+                                std::to_string(shownChapter) + " (1-" + std::to_string(count) +
+                                ")");
+    const int first = from < 1 ? 1 : from;
+    const int last = to != 0 ? to : (from == 0 ? count : from);
+
+    out << Utf8(bible, bible.FullPassageText(book, chapter, from, to)) << '\n';
+    for (int v = first; v <= last; ++v) {
+        std::string text = bible.Verses[v - 1];
+        std::string number;
+        CutLeadingNumber(text, number);
+        if (number.empty())
+            number = std::to_string(v);
+        if (bible.StrongNumbers && !strong)
+            text = Trim(DeleteStrongNumbers(text));
+        out << number << ' ' << PlainText(text, bible.TextCodePage()) << '\n';
+    }
+}
+
+int Info(const std::vector<std::string>& args, std::ostream& out) {
+    if (args.size() != 2)
+        throw UsageError{};
+    TBible bible;
+    LoadModule(bible, args[1]);
+    auto yes = [](bool b) { return b ? "Y" : "N"; };
+    auto text = [&](const std::string& s) { return Utf8(bible, s); };
+    out << "BibleName: " << text(bible.BibleName) << '\n'
+        << "BibleShortName: " << text(bible.BibleShortName) << '\n'
+        << "Copyright: " << text(bible.Copyright) << '\n'
+        << "Bible: " << yes(bible.Bible) << '\n'
+        << "OldTestament: " << yes(bible.OldTestament) << '\n'
+        << "NewTestament: " << yes(bible.NewTestament) << '\n'
+        << "Apocrypha: " << yes(bible.Apocrypha) << '\n'
+        << "ChapterZero: " << yes(bible.ChapterZero) << '\n'
+        << "EnglishPsalms: " << yes(bible.EnglishPsalms) << '\n'
+        << "StrongNumbers: " << yes(bible.StrongNumbers) << '\n'
+        << "ChapterSign: " << text(bible.ChapterSign) << '\n'
+        << "VerseSign: " << text(bible.VerseSign) << '\n'
+        << "DesiredFontName: " << text(bible.DesiredFontName) << '\n'
+        << "DesiredFontCharset: " << bible.DesiredFontCharset << " (code page "
+        << bible.TextCodePage() << ")\n"
+        << "HTMLFilter: " << text(bible.HTMLFilter) << '\n'
+        << "SoundDirectory: " << text(bible.SoundDirectory) << '\n'
+        << "BookQty: " << bible.BookQty << '\n'
+        << "Book order: " << (bible.EnglishOrder() ? "English" : "Russian") << '\n'
+        << "Books (number, file, chapters, full name, short names):\n";
+    for (int b = 1; b <= bible.BookQty; ++b)
+        out << b << '\t' << text(bible.PathName[b]) << '\t' << bible.ChapterQty[b] << '\t'
+            << text(bible.FullName[b]) << '\t' << text(bible.ShortName[b]) << '\n';
+    return 0;
+}
+
+int Show(const std::vector<std::string>& args, bool strong, std::ostream& out) {
+    if (args.size() != 3)
+        throw UsageError{};
+    TBible bible;
+    LoadModule(bible, args[1]);
+    const std::string reference = FromUtf8(args[2], bible.TextCodePage());
+    std::string name;
+    int chapter = 1, from = 0, to = 0;
+    Require(SplitPassageText(reference, name, chapter, from, to),
+            "cannot read the reference '" + args[2] +
+                "': expected a book, a chapter and optional verses, e.g. 'John 3:16-18'");
+    int book = 1;
+    Require(bible.ParsePassage(reference, book, chapter, from, to),
+            "unknown book '" + Utf8(bible, name) + "' in " + Utf8(bible, bible.BibleName));
+    Require(from >= 0 && to >= 0, "bad verse number in '" + args[2] + "'");
+    PrintPassage(bible, book, bible.ChapterZero ? chapter + 1 : chapter, from, to, strong, out);
+    return 0;
+}
+
+int Chapter(const std::vector<std::string>& args, bool strong, std::ostream& out) {
+    if (args.size() != 4)
+        throw UsageError{};
+    TBible bible;
+    LoadModule(bible, args[1]);
+    int book = ParseNumber(args[2], "book");
+    int chapter = ParseNumber(args[3], "chapter");
+    PrintPassage(bible, book, chapter, 0, 0, strong, out);
+    return 0;
+}
+
+int Article(const std::vector<std::string>& args, std::ostream& out) {
+    if (args.size() != 3)
+        throw UsageError{};
+    const std::string& index = args[1];
+    Require(FileExists(index), "no such dictionary index: " + index);
+    const std::string articles = ArticleFileFor(index);
+    Require(FileExists(articles), "no article file " + articles + " beside " + index);
+    TDict dict;
+    try {
+        dict.LoadDictionary(index, articles);
+    } catch (const EngineError& e) {
+        throw InputError{"cannot read the dictionary index " + index + ": " + e.what()};
+    }
+    const int codePage = SystemCodePage();
+    std::string article = dict.GetArticle(FromUtf8(args[2], codePage));
+    Require(!article.empty(),
+            "no article for '" + args[2] + "' in " + ToUtf8(dict.Name(), codePage));
+    out << ToUtf8(article, codePage);
+    if (article.back() != '\n')
+        out << '\n';
+    return 0;
+}
+
+} // namespace
+
+int RunCli(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args;
+    bool strong = false;
+    for (const auto& a : rawArgs) {
+        if (a == "--strong")
+            strong = true;
+        else
+            args.push_back(a);
+    }
+    try {
+        if (args.empty() || args[0] == "--help" || args[0] == "-h")
+            throw UsageError{};
+        const std::string& command = args[0];
+        if (strong && command != "show" && command != "chapter")
+            throw UsageError{};
+        if (command == "info")
+            return Info(args, out);
+        if (command == "show")
+            return Show(args, strong, out);
+        if (command == "chapter")
+            return Chapter(args, strong, out);
+        if (command == "article")
+            return Article(args, out);
+        throw UsageError{};
+    } catch (const UsageError&) {
+        err << kUsage;
+        return 2;
+    } catch (const InputError& e) {
+        err << "lectorix-cli: " << e.message << '\n';
+        return 1;
+    } catch (const EngineError& e) {
+        std::string message = e.what();
+        err << "lectorix-cli: " << message.substr(0, message.find('\r')) << '\n';
+        return 1;
+    }
+}

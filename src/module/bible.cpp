@@ -1,0 +1,237 @@
+#include "module/bible.h"
+
+#include "text/codepage.h"
+#include "text/convert.h"
+#include "text/errors.h"
+#include "text/string_procs.h"
+
+#include <unordered_map>
+
+int TBible::SettingsCharset = 204;
+
+namespace {
+
+bool YesValue(const std::string& value) {
+    return AnsiLowerCase(value) == "y";
+}
+
+enum class Key {
+    BibleName,
+    BibleShortName,
+    Copyright,
+    Bible,
+    OldTestament,
+    NewTestament,
+    Apocrypha,
+    ChapterZero,
+    EnglishPsalms,
+    StrongNumbers,
+    HTMLFilter,
+    Alphabet,
+    DesiredFontName,
+    DesiredFontCharset,
+    ChapterSign,
+    VerseSign,
+    BookQty,
+    SoundDirectory,
+    PathName,
+    FullName,
+    ShortName,
+};
+
+const std::unordered_map<std::string_view, Key>& DescriptorKeys() {
+    static const std::unordered_map<std::string_view, Key> keys = {
+        {"BibleName", Key::BibleName},
+        {"BibleShortName", Key::BibleShortName},
+        {"Copyright", Key::Copyright},
+        {"Bible", Key::Bible},
+        {"OldTestament", Key::OldTestament},
+        {"NewTestament", Key::NewTestament},
+        {"Apocrypha", Key::Apocrypha},
+        {"ChapterZero", Key::ChapterZero},
+        {"EnglishPsalms", Key::EnglishPsalms},
+        {"StrongNumbers", Key::StrongNumbers},
+        {"HTMLFilter", Key::HTMLFilter},
+        {"Alphabet", Key::Alphabet},
+        {"DesiredFontName", Key::DesiredFontName},
+        {"DesiredFontCharset", Key::DesiredFontCharset},
+        {"ChapterSign", Key::ChapterSign},
+        {"VerseSign", Key::VerseSign},
+        {"BookQty", Key::BookQty},
+        {"SoundDirectory", Key::SoundDirectory},
+        {"PathName", Key::PathName},
+        {"FullName", Key::FullName},
+        {"ShortName", Key::ShortName},
+    };
+    return keys;
+}
+
+} // namespace
+
+TBible::TBible() {
+    ResetDescriptor();
+}
+
+void TBible::ResetDescriptor() {
+    BibleName.clear();
+    BibleShortName.clear();
+    Copyright.clear();
+    Bible = true;
+    OldTestament = true;
+    NewTestament = true;
+    Apocrypha = false;
+    EnglishPsalms = false;
+    StrongNumbers = false;
+    BookQty = 0;
+    ChapterSign.clear();
+    VerseSign.clear();
+    ChapterZero = false;
+    DesiredFontName.clear();
+    DesiredFontCharset = 204;
+    Alphabet = DefaultAlphabet;
+    SoundDirectory.clear();
+    HTMLFilter = kDefaultHTMLFilter;
+    Filtered = true;
+    Verses.clear();
+    BookLines.clear();
+    CurrentBook = 1;
+    CurrentChapter = 1;
+    ChapterQty.fill(0);
+    for (auto* names : {&FullName, &ShortName, &FirstShortName, &PathName})
+        for (auto& name : *names)
+            name.clear();
+}
+
+void TBible::LoadIniFile(const std::string& path) {
+    StringList lines;
+    if (!ReadLines(path, lines))
+        throw EGeneralError("TBible.LoadIniFile: Error loading file " + path);
+
+    ResetDescriptor();
+    int counter = 0;
+    // Books past the last place of the tables are left out rather than overwriting others.
+    auto book = [&counter]() { return counter >= 1 && counter <= MaxBooks; };
+    const auto& keys = DescriptorKeys();
+    for (const std::string& line : lines) {
+        std::string value = ValuePart(line);
+        if (value.empty())
+            continue;
+        std::string key = KeyPart(line);
+        auto it = keys.find(key);
+        if (it == keys.end() || key == "ChapterQty") {
+            if (book()) {
+                FirstShortName[counter] = FirstWord(ShortName[counter]);
+                if (key == "ChapterQty")
+                    ChapterQty[counter] = StrToInt(value);
+            }
+            continue;
+        }
+        switch (it->second) {
+        case Key::BibleName:
+            BibleName = value;
+            break;
+        case Key::BibleShortName:
+            BibleShortName = value;
+            break;
+        case Key::Copyright:
+            Copyright = value;
+            break;
+        case Key::Bible:
+            Bible = YesValue(value);
+            break;
+        case Key::OldTestament:
+            OldTestament = YesValue(value);
+            break;
+        case Key::NewTestament:
+            NewTestament = YesValue(value);
+            break;
+        case Key::Apocrypha:
+            Apocrypha = YesValue(value);
+            break;
+        case Key::ChapterZero:
+            ChapterZero = YesValue(value);
+            break;
+        case Key::EnglishPsalms:
+            EnglishPsalms = YesValue(value);
+            break;
+        case Key::StrongNumbers:
+            StrongNumbers = YesValue(value);
+            break;
+        case Key::HTMLFilter:
+            SetHTMLFilter(value);
+            break;
+        case Key::Alphabet:
+            Alphabet = value;
+            break;
+        case Key::DesiredFontName:
+            DesiredFontName = value;
+            break;
+        case Key::DesiredFontCharset:
+            DesiredFontCharset = StrToInt(value);
+            break;
+        case Key::ChapterSign:
+            ChapterSign = value;
+            break;
+        case Key::VerseSign:
+            VerseSign = value;
+            break;
+        case Key::BookQty:
+            BookQty = StrToInt(value);
+            break;
+        case Key::SoundDirectory:
+            SoundDirectory = value;
+            break;
+        case Key::PathName:
+            ++counter;
+            if (book())
+                PathName[counter] = value;
+            break;
+        case Key::FullName:
+            if (book())
+                FullName[counter] = value;
+            break;
+        case Key::ShortName:
+            if (book())
+                ShortName[counter] = value;
+            break;
+        }
+    }
+    // Tables have MaxBooks places; a larger count would point past them.
+    if (BookQty > MaxBooks)
+        BookQty = MaxBooks;
+    if (BookQty < 0)
+        BookQty = 0;
+
+    IniFile = path;
+    ModuleFolder = ExtractFilePath(path);
+    std::string folder = ModuleFolder;
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    ShortPath = AnsiLowerCase(ExtractFileName(folder));
+    for (char& c : ModuleFolder)
+        if (c == '\\')
+            c = '/';
+
+    Alphabet += "0123456789";
+    CharClass.fill(' ');
+    for (unsigned char c : Alphabet)
+        CharClass[c] = c;
+
+    if (OnChangeModule)
+        OnChangeModule(*this);
+}
+
+void TBible::SetHTMLFilter(std::string_view tags) {
+    HTMLFilter = kDefaultHTMLFilter;
+    HTMLFilter += tags;
+}
+
+int TBible::TextCodePage() const {
+    return CodePageOfCharset(DesiredFontCharset == -1 ? SettingsCharset : DesiredFontCharset);
+}
+
+std::string TBible::BookFilePath(int book) const {
+    if (book < 1 || book > MaxBooks || PathName[book].empty())
+        return {};
+    return ModuleFolder + PathName[book];
+}

@@ -1,0 +1,99 @@
+#include "module/bible.h"
+
+#include "text/convert.h"
+#include "text/errors.h"
+#include "text/string_procs.h"
+
+namespace {
+
+bool Contains(const std::string& line, const std::string& marker) {
+    return !marker.empty() && line.find(marker) != std::string::npos;
+}
+
+} // namespace
+
+void TBible::ReadBookFile(int book, StringList& lines) const {
+    std::string path = BookFilePath(book);
+    if (path.empty() || !ReadLines(path, lines)) {
+        lines.clear();
+        throw EFileError("Cannot open file \"" + (path.empty() ? ModuleFolder : path) +
+                         "\": the book file of book " + std::to_string(book) +
+                         " is missing or unreadable");
+    }
+}
+
+void TBible::OpenChapter(int book, int chapter) {
+    Verses.clear();
+    ReadBookFile(book, BookLines);
+
+    size_t i = 0;
+    int k = 0;
+    for (; i < BookLines.size(); ++i) {
+        if (Contains(BookLines[i], ChapterSign))
+            ++k;
+        if (k == chapter)
+            break;
+    }
+
+    if (k == chapter && i < BookLines.size()) {
+        for (size_t j = i + 1; j < BookLines.size(); ++j) {
+            const std::string& line = BookLines[j];
+            if (Contains(line, ChapterSign))
+                break;
+            if (Contains(line, VerseSign)) {
+                Verses.push_back(line);
+            } else if (!Verses.empty()) {
+                Verses.back() += ' ';
+                Verses.back() += line;
+            }
+        }
+        CurrentBook = book;
+        CurrentChapter = chapter;
+    }
+
+    if (Filtered && !Verses.empty()) {
+        std::string joined;
+        size_t size = 0;
+        for (const auto& verse : Verses)
+            size += verse.size() + 2;
+        joined.reserve(size);
+        for (const auto& verse : Verses) {
+            joined += verse;
+            joined += "\r\n";
+        }
+        SplitLines(FilterHTML(joined, HTMLFilter), Verses);
+    }
+
+    VerseCount = static_cast<int>(Verses.size());
+    if (Verses.empty())
+        throw EGeneralError(Format(
+            "TBible.OpenChapter: Passage not found.\r\n\r\nIniFile = %s\r\nBook=%d Chapter=%d",
+            IniFile.c_str(), book, chapter));
+}
+
+int TBible::CountVerses(int book, int chapter) const {
+    if (book < 1 || book > MaxBooks)
+        return 0;
+    if (chapter < 1)
+        chapter = 1;
+    if (chapter > ChapterQty[book])
+        chapter = ChapterQty[book];
+    if (chapter < 1)
+        return 0;
+
+    StringList lines;
+    ReadBookFile(book, lines);
+    size_t i = 0;
+    int k = 0;
+    for (; i < lines.size(); ++i) {
+        if (Contains(lines[i], ChapterSign) && ++k == chapter)
+            break;
+    }
+    if (i == lines.size())
+        return 0;
+    int count = 0;
+    for (size_t j = i + 1; j < lines.size() && !Contains(lines[j], ChapterSign); ++j)
+        if (Contains(lines[j], VerseSign))
+            ++count;
+    return count;
+}

@@ -19,6 +19,8 @@ const codepage_data::CodePageTable& Table(int codePage) {
     return codepage_data::kTables[0];
 }
 
+} // namespace
+
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -37,14 +39,16 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+namespace {
+
 // Decodes one UTF-8 sequence at `i`; malformed input yields U+FFFD for one byte.
 char32_t NextCodePoint(std::string_view s, size_t& i) {
     auto b0 = static_cast<unsigned char>(s[i]);
-    int extra = b0 < 0x80                ? 0
-                : (b0 & 0xE0) == 0xC0    ? 1
-                : (b0 & 0xF0) == 0xE0    ? 2
-                : (b0 & 0xF8) == 0xF0    ? 3
-                                         : -1;
+    int extra = b0 < 0x80             ? 0
+                : (b0 & 0xE0) == 0xC0 ? 1
+                : (b0 & 0xF0) == 0xE0 ? 2
+                : (b0 & 0xF8) == 0xF0 ? 3
+                                      : -1;
     if (extra < 0 || i + extra >= s.size()) {
         ++i;
         return 0xFFFD;
@@ -64,9 +68,13 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
 
 } // namespace
 
-int SystemCodePage() { return g_systemCodePage; }
+int SystemCodePage() {
+    return g_systemCodePage;
+}
 
-void SetSystemCodePage(int codePage) { g_systemCodePage = codePage; }
+void SetSystemCodePage(int codePage) {
+    g_systemCodePage = codePage;
+}
 
 int CodePageOfCharset(int charset) {
     switch (charset) {
@@ -96,9 +104,13 @@ int CodePageOfCharset(int charset) {
     }
 }
 
-unsigned char LowerChar(unsigned char c, int codePage) { return Table(codePage).lower[c]; }
+unsigned char LowerChar(unsigned char c, int codePage) {
+    return Table(codePage).lower[c];
+}
 
-unsigned char UpperChar(unsigned char c, int codePage) { return Table(codePage).upper[c]; }
+unsigned char UpperChar(unsigned char c, int codePage) {
+    return Table(codePage).upper[c];
+}
 
 std::string LowerCase(std::string_view text, int codePage) {
     const unsigned char* map = Table(codePage).lower;
@@ -116,9 +128,13 @@ std::string UpperCase(std::string_view text, int codePage) {
     return out;
 }
 
-std::string AnsiLowerCase(std::string_view text) { return LowerCase(text, g_systemCodePage); }
+std::string AnsiLowerCase(std::string_view text) {
+    return LowerCase(text, g_systemCodePage);
+}
 
-std::string AnsiUpperCase(std::string_view text) { return UpperCase(text, g_systemCodePage); }
+std::string AnsiUpperCase(std::string_view text) {
+    return UpperCase(text, g_systemCodePage);
+}
 
 int AnsiCompareText(std::string_view a, std::string_view b) {
     const unsigned char* map = Table(g_systemCodePage).lower;

@@ -33,3 +33,4 @@ bool AnsiSameText(std::string_view a, std::string_view b);
 // characters a code page cannot hold become '?'.
 std::string ToUtf8(std::string_view text, int codePage);
 std::string FromUtf8(std::string_view utf8, int codePage);
+void AppendUtf8(std::string& out, char32_t codePoint);

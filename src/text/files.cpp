@@ -75,7 +75,7 @@ std::string ResolvePath(std::string_view path) {
             if (!fs::exists(candidate, ec) && FindIgnoringCase(resolved, part, match))
                 part = match;
             else if (!fs::exists(candidate, ec))
-                return resolved + p.substr(pos);  // the rest does not exist yet
+                return resolved + p.substr(pos); // the rest does not exist yet
         }
         resolved += part;
         if (!last)

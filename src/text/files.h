@@ -15,8 +15,8 @@ using StringList = std::vector<std::string>;
 // component that matches nothing on, the path is kept as given.
 std::string ResolvePath(std::string_view path);
 
-bool FileExists(std::string_view path);       // a regular file, after ResolvePath
-bool DirectoryExists(std::string_view path);  // a folder, after ResolvePath
+bool FileExists(std::string_view path);      // a regular file, after ResolvePath
+bool DirectoryExists(std::string_view path); // a folder, after ResolvePath
 
 // Whole file as bytes; false when it cannot be opened or read.
 bool ReadFileBytes(std::string_view path, std::string& bytes);

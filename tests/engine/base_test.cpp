@@ -17,8 +17,8 @@ TEST(CodePage, ConversionRoundTripsAndMarksWhatDoesNotFit) {
     EXPECT_EQ(ToUtf8(Cp1251("Иоанн 3:16"), 1251), std::string("Иоанн 3:16"));
     EXPECT_EQ(ToUtf8(FromUtf8("Genèse œuvre", 1252), 1252), std::string("Genèse œuvre"));
     EXPECT_EQ(FromUtf8("αβ", 1252), "??");
-    EXPECT_EQ(ToUtf8("\x98", 1251), std::string("\uFFFD"));  // undefined in 1251
-    EXPECT_EQ(UpperCase("\xE9", 1252), "\xC9");                   // é -> É
+    EXPECT_EQ(ToUtf8("\x98", 1251), std::string("\uFFFD")); // undefined in 1251
+    EXPECT_EQ(UpperCase("\xE9", 1252), "\xC9");             // é -> É
     EXPECT_EQ(CodePageOfCharset(204), 1251);
     EXPECT_EQ(CodePageOfCharset(177), 1255);
     EXPECT_EQ(CodePageOfCharset(999), 1252);
@@ -63,5 +63,5 @@ TEST(Files, NamesThatDifferOnlyInCaseAreFound) {
     StringList lines;
     EXPECT_TRUE(ReadLines(dir.Path() + "Mod/NEW.INI", lines));
     EXPECT_EQ(lines, (StringList{"k = v"}));
-    EXPECT_FALSE(ReadLines(dir.Path() + "Mod", lines));  // a folder is not a file
+    EXPECT_FALSE(ReadLines(dir.Path() + "Mod", lines)); // a folder is not a file
 }

@@ -10,7 +10,9 @@
 #include <string_view>
 
 // Text in Windows-1251 from a UTF-8 literal ("быт" -> bytes of 1251).
-inline std::string Cp1251(std::string_view utf8) { return FromUtf8(utf8, 1251); }
+inline std::string Cp1251(std::string_view utf8) {
+    return FromUtf8(utf8, 1251);
+}
 
 // A fresh empty folder under the system's temporary folder, removed with the object.
 class TempDir {

@@ -1,0 +1,124 @@
+#pragma once
+
+// TBible: one loaded module. A module is a folder with the descriptor
+// "lectorix.ini" and one HTML file per book; TBible holds the descriptor's
+// values and per-book tables, cuts chapters out of book files, names and
+// numbers places, and carries places between numberings.
+
+#include "text/files.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class TBible;
+
+using TBibleNotifyEvent = std::function<void(TBible& sender)>;
+
+class TBible {
+public:
+    static constexpr int MaxBooks = 256;
+    static constexpr std::string_view DefaultAlphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+        "\xC0\xC1\xC2\xC3\xC4\xC5\xA8\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD0\xD1\xD2\xD3\xD4"
+        "\xD5"
+        "\xD6\xD7\xD8\xD9\xDA\xDB\xDC\xDD\xDE\xDF"
+        "\xE0\xE1\xE2\xE3\xE4\xE5\xB8\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF\xF0\xF1\xF2\xF3\xF4"
+        "\xF5"
+        "\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF"; // Latin, then Russian in Windows-1251
+
+    // The character set a module with DesiredFontCharset -1 takes (the settings value "Charset").
+    static int SettingsCharset;
+
+    template <typename T>
+    using PerBook = std::array<T, MaxBooks + 1>; // indexed by book 1..MaxBooks; [0] unused
+
+    TBible();
+    TBible(const TBible&) = delete;
+    TBible& operator=(const TBible&) = delete;
+
+    // Descriptor and module loading. Throws EngineError subclasses; after a
+    // failure the fields must not be relied on.
+    void LoadIniFile(const std::string& path);
+    void SetHTMLFilter(std::string_view tags);
+
+    // Chapter reader: fills Verses with the verses of chapter position
+    // `chapter` (1 = first chapter marker) of `book`.
+    void OpenChapter(int book, int chapter);
+
+    // Passage addressing.
+    bool ParsePassage(std::string_view text, int& book, int& chapter, int& fromVerse,
+                      int& toVerse) const;
+    static bool ParseEnglishPassage(std::string_view text, int& book, int& chapter, int& fromVerse,
+                                    int& toVerse);
+    std::string ShortPassageText(int book, int chapter, int fromVerse, int toVerse) const;
+    std::string FullPassageText(int book, int chapter, int fromVerse, int toVerse) const;
+    int CountVerses(int book, int chapter) const;
+
+    // Numbering conversions; false (with 1, 1, 1) where the place has no counterpart.
+    bool ModuleToRussian(int book, int chapter, int verse, int& rBook, int& rChapter,
+                         int& rVerse) const;
+    bool RussianToModule(int book, int chapter, int verse, int& mBook, int& mChapter,
+                         int& mVerse) const;
+    bool ModuleToEnglish(int book, int chapter, int verse, int& eBook, int& eChapter,
+                         int& eVerse) const;
+    static void EnglishToRussian(int book, int chapter, int verse, int& rBook, int& rChapter,
+                                 int& rVerse);
+    static void RussianToEnglish(int book, int chapter, int verse, int& eBook, int& eChapter,
+                                 int& eVerse);
+
+    // The module is in English book order (Romans right after Acts).
+    bool EnglishOrder() const;
+    bool NewTestamentOnly() const { return !OldTestament && NewTestament; }
+    // The code page the module's text is written in.
+    int TextCodePage() const;
+    // Full path of the file of `book` (empty for a book without a file).
+    std::string BookFilePath(int book) const;
+
+    // Descriptor values. Written only by LoadIniFile.
+    std::string IniFile;
+    std::string ModuleFolder; // ends in '/'
+    std::string ShortPath;    // the module folder's name, lower-cased: its path word
+    std::string BibleName;
+    std::string BibleShortName;
+    std::string Copyright;
+    bool Bible = true;
+    bool OldTestament = true;
+    bool NewTestament = true;
+    bool Apocrypha = false;
+    bool EnglishPsalms = false;
+    bool StrongNumbers = false;
+    int BookQty = 0;
+    std::string ChapterSign;
+    std::string VerseSign;
+    bool ChapterZero = false;
+    std::string DesiredFontName;
+    int DesiredFontCharset = 204;
+    std::string Alphabet{DefaultAlphabet};
+    std::string SoundDirectory;
+    std::string HTMLFilter;
+    bool Filtered = true;
+
+    // The chapter last read and the book file it came from.
+    StringList Verses;
+    StringList BookLines;
+    int CurrentBook = 1;
+    int CurrentChapter = 1;
+    int VerseCount = 0;
+
+    TBibleNotifyEvent OnChangeModule;
+
+    std::array<unsigned char, 256> CharClass{};
+    PerBook<int> ChapterQty{};
+    PerBook<std::string> FullName;
+    PerBook<std::string> ShortName;
+    PerBook<std::string> FirstShortName;
+    PerBook<std::string> PathName;
+
+private:
+    void ResetDescriptor();
+    void ReadBookFile(int book, StringList& lines) const;
+    static bool MatchBook(std::string_view loweredName, std::string_view abbreviations,
+                          int codePage);
+};
