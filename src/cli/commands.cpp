@@ -131,7 +131,9 @@ void PrintPassage(TBible& bible, int book, int chapter, int from, int to, bool s
     const int first = from < 1 ? 1 : from;
     const int last = to != 0 ? to : (from == 0 ? count : from);
 
-    out << Utf8(bible, bible.FullPassageText(book, chapter, from, to)) << '\n';
+    // A single verse is named as one even when it is verse 1.
+    out << Utf8(bible, bible.FullPassageText(book, chapter, from, from >= 1 && to == 0 ? from : to))
+        << '\n';
     for (int v = first; v <= last; ++v) {
         std::string text = bible.Verses[v - 1];
         std::string number;

@@ -1,0 +1,141 @@
+#include "cli/cli.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result RunTool(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    int status = RunCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// Two small modules made the way other translations are: one in Windows-1251,
+// one in Windows-1252, with a Strong's text in the second.
+struct Library {
+    TempDir dir;
+    std::string russian, latin;
+    Library() {
+        russian = dir.Path() + "RST";
+        dir.Write("RST/lectorix.ini",
+                  CrLf({"BibleName = " + Cp1251("Синодальный перевод"), "BibleShortName = RST",
+                        "ChapterSign = <h4>", "VerseSign = <p>", "DesiredFontCharset = 204",
+                        "BookQty = 1", "PathName = 43_John.htm", "FullName = " + Cp1251("От Иоанна"),
+                        "ShortName = " + Cp1251("Ин. Ин Иоан"), "ChapterQty = 3"}));
+        dir.Write("RST/43_john.htm",
+                  CrLf({"<h2>" + Cp1251("От Иоанна") + "</h2>", "<h4>1</h4>",
+                        "<p>1 " + Cp1251("В начале было Слово"), "<h4>2</h4>", "<p>1 x", "<h4>3</h4>",
+                        "<p>1 " + Cp1251("Между фарисеями"), "<p>2 " + Cp1251("Он пришел"),
+                        "<p>3 " + Cp1251("Иисус сказал ему")}));
+        latin = dir.Path() + "lsg";
+        dir.Write("lsg/lectorix.ini",
+                  CrLf({"BibleName = Louis Segond", "ChapterSign = <h4>", "VerseSign = <p>",
+                        "DesiredFontCharset = 0", "StrongNumbers = Y", "BookQty = 1",
+                        "PathName = gen.htm", "FullName = Gen\xE8se", "ShortName = Gen. Gen Gn",
+                        "ChapterQty = 1"}));
+        dir.Write("lsg/gen.htm", CrLf({"Gen\xE8se", "<h4>1</h4>",
+                                       "<p>1 Au commencement 7225, Dieu 430 cr\xE9\x61 <i>les</i> "
+                                       "cieux &amp; la terre.",
+                                       "<p>2 La terre \xE9tait informe"}));
+    }
+};
+
+} // namespace
+
+TEST(Cli, ShowsReferencesInTheModulesOwnCodePage) {
+    Library lib;
+    Result r = RunTool({"show", lib.russian, "ин 3:2-3"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "От Иоанна 3:2,3\n2 Он пришел\n3 Иисус сказал ему\n");
+
+    r = RunTool({"show", lib.latin, "GEN 1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Genèse 1\n1 Au commencement, Dieu créa les cieux & la terre.\n"
+                     "2 La terre était informe\n");
+
+    r = RunTool({"show", lib.latin, "Gn 1:1", "--strong"});
+    EXPECT_EQ(r.out, "Genèse 1:1\n1 Au commencement 7225, Dieu 430 créa les cieux & la terre.\n");
+
+    r = RunTool({"chapter", lib.russian, "1", "1"});
+    EXPECT_EQ(r.out, "От Иоанна 1\n1 В начале было Слово\n");
+}
+
+TEST(Cli, InfoListsDescriptorAndBooks) {
+    Library lib;
+    Result r = RunTool({"info", lib.russian});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("BibleName: Синодальный перевод\n"), std::string::npos);
+    EXPECT_NE(r.out.find("1\t43_John.htm\t3\tОт Иоанна\tИн. Ин Иоан\n"), std::string::npos);
+}
+
+TEST(Cli, BadInputGetsOneLineAndStatusOne) {
+    Library lib;
+    lib.dir.Write("empty/readme.txt", "");
+    lib.dir.Write("broken/lectorix.ini", CrLf({"BookQty = lots"}));
+    lib.dir.Write("dict/words.idx", CrLf({"Words", "alpha", "0"}));
+    lib.dir.Write("dict/words.htm", "<h4>alpha</h4>first letter");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"show", lib.dir.Path() + "nowhere", "Jn 3:16"}, "no such module folder"},
+        {{"show", lib.dir.Path() + "empty", "Jn 3:16"}, "no module descriptor"},
+        {{"info", lib.dir.Path() + "broken"}, "'lots' is not a valid integer value"},
+        {{"show", lib.russian, "Мф 5:1"}, "unknown book 'Мф'"},
+        {{"show", lib.russian, "Ин"}, "cannot read the reference"},
+        {{"show", lib.russian, "Ин 4:1"}, "chapter 4 is outside От Иоанна (1-3)"},
+        {{"show", lib.russian, "Ин 3:4"}, "verse 4 is outside От Иоанна 3 (1-3)"},
+        {{"show", lib.russian, "Ин 3:2-9"}, "verse 9 is outside"},
+        {{"show", lib.russian, "Ин 3:3-1"}, "reversed"},
+        {{"chapter", lib.russian, "2", "1"}, "book 2 is outside the module (1-1)"},
+        {{"chapter", lib.russian, "one", "1"}, "not a book number"},
+        {{"article", lib.dir.Path() + "dict/words.idx", "beta"}, "no article for 'beta' in Words"},
+        {{"article", lib.dir.Path() + "dict/none.idx", "alpha"}, "no such dictionary index"},
+    };
+    for (const auto& c : cases) {
+        Result r = RunTool(c.args);
+        EXPECT_EQ(r.status, 1) << c.args[0] << " " << c.args.back();
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // exactly one line
+        EXPECT_EQ(r.err.rfind("lectorix-cli: ", 0), 0u) << r.err;
+    }
+    Result ok = RunTool({"article", lib.dir.Path() + "dict/words.idx", "ALPHA"});
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_EQ(ok.out, "<h4>alpha</h4>first letter\n");  // the heading stays: case differs
+}
+
+TEST(Cli, WrongUsagePrintsUsageWithStatusTwo) {
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+             {}, {"frobnicate"}, {"show", "x"}, {"info"}, {"info", "a", "b"}, {"--help"},
+             {"info", "x", "--strong"}}) {
+        Result r = RunTool(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind("usage: lectorix-cli", 0), 0u);
+    }
+}
+
+TEST(Cli, TheBinaryReportsErrorsWithoutCrashing) {
+    TempDir dir;
+    std::string command = std::string(LECTORIX_CLI) + " show " + dir.Path() + " 'Jn 3:16' 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 512> buffer{};
+    std::string output;
+    while (std::fgets(buffer.data(), buffer.size(), pipe))
+        output += buffer.data();
+    int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(output, "lectorix-cli: no module descriptor (lectorix.ini) in " + dir.Path() + "\n");
+}
