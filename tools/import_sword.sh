@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Regenerates library/ from Debian's public-domain SWORD packages.
+# Developer tool: installs the packages it reads (skipping what is installed), then
+# runs the importer and checks its output.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+    python3 python3-sword
+    sword-text-kjv sword-text-web
+    sword-dict-strongs-hebrew sword-dict-strongs-greek
+    sword-comm-mhcc sword-dict-naves
+)
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+if ((${#missing[@]})); then
+    sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+/usr/bin/python3 tools/import_sword.py --out library
+/usr/bin/python3 tools/check_library.py
