@@ -1,0 +1,252 @@
+#include "reference/dict.h"
+#include "test_support.h"
+#include "text/errors.h"
+#include "text/files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Articles = std::vector<std::pair<std::string, std::string>>;
+
+// Writes words.idx and words.htm with the articles laid end to end; returns
+// the index path.
+std::string WriteDict(const TempDir& dir, const std::string& name, const Articles& articles) {
+    std::string index = name + "\r\n";
+    std::string htm;
+    for (const auto& [word, article] : articles) {
+        index += word + "\r\n" + std::to_string(htm.size()) + "\r\n";
+        htm += article;
+    }
+    dir.Write("words.htm", htm);
+    return dir.Write("words.idx", index);
+}
+
+struct LoadedDict {
+    TempDir dir;
+    TDict dict;
+    explicit LoadedDict(const Articles& articles, const std::string& name = "Test Lexicon") {
+        std::string index = WriteDict(dir, name, articles);
+        EXPECT_TRUE(dict.LoadDictionary(index, ArticleFileFor(index)));
+    }
+};
+
+std::vector<std::string> ReadAll(TDict& dict) {
+    std::vector<std::string> result;
+    std::string article;
+    while (dict.ReadNextArticle(article))
+        result.push_back(article);
+    return result;
+}
+
+} // namespace
+
+TEST(Dict, LoadsIndexInFileOrderAndCutsArticlesAtTheNextOffset) {
+    const std::string withZero("zero\0byte", 9);
+    LoadedDict d({{"Zeta", "<p>last letter</p>"},
+                  {"Alpha", "<p>first</p>\r\n"},
+                  {"Binary", withZero},
+                  {"Omega", "runs to the end"}});
+    EXPECT_EQ(d.dict.Name(), "Test Lexicon");
+    ASSERT_EQ(d.dict.Words().size(), 4u);
+    EXPECT_EQ(d.dict.Words()[0].word, "Zeta");
+    EXPECT_EQ(d.dict.Words()[0].offset, 0);
+    EXPECT_EQ(d.dict.Words()[1].word, "Alpha");
+    EXPECT_EQ(d.dict.Words()[1].offset, 18);
+
+    EXPECT_EQ(d.dict.GetArticle("Zeta"), "<p>last letter</p>");
+    EXPECT_EQ(d.dict.GetArticle("ALPHA"), "<p>first</p>\r\n");
+    EXPECT_EQ(d.dict.GetArticle("binary"), withZero);
+    EXPECT_EQ(d.dict.GetArticle("Omega"), "runs to the end");
+    EXPECT_EQ(d.dict.GetArticle("Beta"), "");
+    EXPECT_EQ(d.dict.GetArticle(""), "");
+}
+
+TEST(Dict, IndexLinesAreTakenInPairsAfterTheName) {
+    struct Case {
+        const char* label;
+        std::string index;
+        bool loaded;
+        std::string name;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"empty file", "", false, "", {}},
+        {"name only", CrLf({"Only A Name"}), false, "Only A Name", {}},
+        {"unpaired last word", CrLf({"N", "one", "0", "two"}), true, "N", {"one"}},
+        {"words kept untrimmed",
+         CrLf({"N", " two words ", "0", "", "3"}),
+         true,
+         "N",
+         {" two words ", ""}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.Write("d.htm", "abcdef");
+        TDict dict;
+        EXPECT_EQ(dict.LoadDictionary(dir.Write("d.idx", c.index), dir.Path() + "d.htm"), c.loaded)
+            << c.label;
+        EXPECT_EQ(dict.Name(), c.name) << c.label;
+        std::vector<std::string> words;
+        for (const auto& e : dict.Words())
+            words.push_back(e.word);
+        EXPECT_EQ(words, c.words) << c.label;
+    }
+}
+
+TEST(Dict, MalformedOffsetThrows) {
+    TempDir dir;
+    dir.Write("d.htm", "abc");
+    TDict dict;
+    std::string index = dir.Write("d.idx", CrLf({"N", "one", "0", "two", "1x"}));
+    EXPECT_THROW(dict.LoadDictionary(index, dir.Path() + "d.htm"), EConvertError);
+}
+
+TEST(Dict, MissingFileLeavesTheLoadedDictionaryAlone) {
+    LoadedDict d(Articles{{"one", "first"}, {"two", "second"}});
+    const std::string index = d.dict.IndexFile();
+    const std::string articles = d.dict.ArticleFile();
+
+    TempDir other;
+    std::string otherIndex = other.Write("other.idx", CrLf({"Other", "x", "0"}));
+    EXPECT_FALSE(d.dict.LoadDictionary(otherIndex, other.Path() + "other.htm"));
+    EXPECT_FALSE(d.dict.LoadDictionary(other.Path() + "none.idx", articles));
+
+    EXPECT_EQ(d.dict.IndexFile(), index);
+    EXPECT_EQ(d.dict.ArticleFile(), articles);
+    EXPECT_EQ(d.dict.Name(), "Test Lexicon");
+    ASSERT_EQ(d.dict.Words().size(), 2u);
+    EXPECT_EQ(d.dict.GetArticle("two"), "second");
+}
+
+TEST(Dict, FilesAreFoundWhateverTheCaseOfTheirNames) {
+    TempDir dir;
+    WriteDict(dir, "N", {{"one", "first"}});
+    TDict dict;
+    ASSERT_TRUE(dict.LoadDictionary(dir.Path() + "WORDS.IDX", dir.Path() + "Words.Htm"));
+    EXPECT_EQ(dict.GetArticle("one"), "first");
+    ASSERT_TRUE(dict.BeginReading(0));
+    EXPECT_EQ(ReadAll(dict), std::vector<std::string>{"first"});
+}
+
+TEST(Dict, HeadingIsRemovedOnlyForTheExactWord) {
+    LoadedDict d({{"Aaron", "<h4>Aaron</h4>brother of Moses"},
+                  {"Abel", "<h4>Cain</h4>second son"},
+                  {"Adam", " <h4>Adam</h4>first man"},
+                  {"Eve", "<h4>Eve</h4>"}});
+    EXPECT_EQ(d.dict.GetArticle("Aaron"), "brother of Moses");
+    EXPECT_EQ(d.dict.GetArticle("aaron"), "<h4>Aaron</h4>brother of Moses");
+    EXPECT_EQ(d.dict.GetArticle("Abel"), "<h4>Cain</h4>second son");
+    EXPECT_EQ(d.dict.GetArticle("Adam"), " <h4>Adam</h4>first man");
+    EXPECT_EQ(d.dict.GetArticle("Eve"), "");
+
+    // The reader uses each entry's own word.
+    ASSERT_TRUE(d.dict.BeginReading(0));
+    EXPECT_EQ(ReadAll(d.dict),
+              (std::vector<std::string>{"brother of Moses", "<h4>Cain</h4>second son",
+                                        " <h4>Adam</h4>first man", ""}));
+}
+
+TEST(Dict, CyrillicWordsMatchWithoutRegardToCase) {
+    LoadedDict d({{Cp1251("АРОН"), Cp1251("брат Моисея")}, {Cp1251("Ёлка"), "tree"}},
+                 Cp1251("Словарь"));
+    EXPECT_EQ(d.dict.Name(), Cp1251("Словарь"));
+    EXPECT_EQ(d.dict.GetArticle(Cp1251("арон")), Cp1251("брат Моисея"));
+    EXPECT_EQ(d.dict.GetArticle(Cp1251("ёЛКА")), "tree");
+}
+
+TEST(Dict, ArticlesLongerThanTheLimitAreNeverRead) {
+    const std::string atLimit(TDict::MaxArticleSize, 'a');
+    const std::string overLimit(TDict::MaxArticleSize + 1, 'b');
+    LoadedDict d({{"fits", atLimit}, {"big", overLimit}, {"after", "small"}, {"last", overLimit}});
+    EXPECT_EQ(d.dict.GetArticle("fits"), atLimit);
+    EXPECT_EQ(d.dict.GetArticle("big"), "");
+    EXPECT_EQ(d.dict.GetArticle("last"), "");
+    EXPECT_EQ(d.dict.GetArticle("after"), "small");
+
+    EXPECT_FALSE(d.dict.BeginReading(1));
+    EXPECT_FALSE(d.dict.BeginReading(3));
+
+    // Reading on into a long article closes the reader for good.
+    ASSERT_TRUE(d.dict.BeginReading(0));
+    std::string article;
+    ASSERT_TRUE(d.dict.ReadNextArticle(article));
+    EXPECT_EQ(article, atLimit);
+    EXPECT_FALSE(d.dict.ReadNextArticle(article));
+    EXPECT_FALSE(d.dict.ReadNextArticle(article));
+    EXPECT_EQ(article, atLimit);
+}
+
+TEST(Dict, OffsetsThatDoNotFitTheFileGiveShortOrEmptyArticles) {
+    TempDir dir;
+    dir.Write("d.htm", "0123456789");
+    std::string index = dir.Write("d.idx", CrLf({"N", "short", "4", "beyond", "50", "same", "100",
+                                                 "back", "100", "last", "0"}));
+    TDict dict;
+    ASSERT_TRUE(dict.LoadDictionary(index, dir.Path() + "d.htm"));
+    EXPECT_EQ(dict.GetArticle("short"), "456789"); // asks for 46 bytes, gets 6
+    EXPECT_EQ(dict.GetArticle("beyond"), "");      // nothing there to read
+    EXPECT_EQ(dict.GetArticle("same"), "");        // length 0
+    EXPECT_EQ(dict.GetArticle("back"), "");        // negative length
+    EXPECT_EQ(dict.GetArticle("last"), "0123456789");
+
+    std::string article = "kept";
+    for (int entry : {1, 2}) {
+        ASSERT_TRUE(dict.BeginReading(entry)) << entry;
+        EXPECT_FALSE(dict.ReadNextArticle(article)) << entry;
+        EXPECT_EQ(article, "kept");
+    }
+    EXPECT_FALSE(dict.BeginReading(5));
+    EXPECT_FALSE(dict.BeginReading(-1));
+}
+
+TEST(Dict, DuplicateWordsFindTheFirstButAreAllRead) {
+    LoadedDict d({{"word", "first"}, {"WORD", "second"}, {"other", "third"}});
+    EXPECT_EQ(d.dict.GetArticle("Word"), "first");
+    ASSERT_TRUE(d.dict.BeginReading(0));
+    EXPECT_EQ(ReadAll(d.dict), (std::vector<std::string>{"first", "second", "third"}));
+}
+
+TEST(Dict, SequentialReadingStopsAtTheEndAndCanStartAgain) {
+    LoadedDict d({{"a", "one"}, {"b", "two"}, {"c", "three"}});
+    std::string article;
+    EXPECT_FALSE(d.dict.ReadNextArticle(article)); // not begun
+
+    ASSERT_TRUE(d.dict.BeginReading(0));
+    EXPECT_EQ(ReadAll(d.dict), (std::vector<std::string>{"one", "two", "three"}));
+
+    ASSERT_TRUE(d.dict.BeginReading(1));
+    ASSERT_TRUE(d.dict.ReadNextArticle(article));
+    EXPECT_EQ(article, "two");
+    d.dict.EndReading();
+    EXPECT_FALSE(d.dict.ReadNextArticle(article));
+    d.dict.EndReading();
+
+    ASSERT_TRUE(d.dict.BeginReading(2));
+    EXPECT_EQ(ReadAll(d.dict), std::vector<std::string>{"three"});
+    // Beginning again while open starts over at the new entry.
+    ASSERT_TRUE(d.dict.BeginReading(1));
+    ASSERT_TRUE(d.dict.BeginReading(0));
+    EXPECT_EQ(ReadAll(d.dict), (std::vector<std::string>{"one", "two", "three"}));
+}
+
+TEST(Dict, ArticleFileSitsBesideTheIndex) {
+    EXPECT_EQ(ArticleFileFor("library/Strongs/hebrew.idx"), "library/Strongs/hebrew.htm");
+    EXPECT_EQ(ArticleFileFor("C:\\Dict\\EASTON.IDX"), "C:\\Dict\\EASTON.htm");
+    EXPECT_EQ(ArticleFileFor("ab"), "htm");
+}
+
+TEST(Dict, StrongsHebrewLexiconFromTheLibrary) {
+    const std::string index = std::string(LECTORIX_SOURCE_DIR) + "/library/Strongs/hebrew.idx";
+    if (!FileExists(index))
+        GTEST_SKIP() << "library/Strongs/hebrew.idx is not there";
+    TDict dict;
+    ASSERT_TRUE(dict.LoadDictionary(index, ArticleFileFor(index)));
+    const std::string article = dict.GetArticle("00430");
+    EXPECT_FALSE(article.empty());
+    EXPECT_FALSE(article.starts_with("<h4>00430</h4>"));
+}
