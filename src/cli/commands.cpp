@@ -16,8 +16,13 @@ constexpr const char* kUsage =
     "       lectorix-cli show FOLDER REFERENCE [--strong]\n"
     "       lectorix-cli chapter FOLDER BOOK CHAPTER [--strong]\n"
     "       lectorix-cli article IDXFILE WORD\n"
+    "       lectorix-cli search FOLDER QUERY [--any] [--order] [--case] [--parts] [--phrase]\n"
+    "                                        [--books RANGES]\n"
     "FOLDER is a module folder (it holds lectorix.ini); REFERENCE is a book name or\n"
-    "abbreviation of that module with a chapter and optional verses, e.g. \"John 3:16-18\".\n";
+    "abbreviation of that module with a chapter and optional verses, e.g. \"John 3:16-18\".\n"
+    "A search finds verses with all the words of QUERY in any order, whole words, any case;\n"
+    "--any: any one word; --order: in the order typed; --case: respect case; --parts: parts\n"
+    "of words; --phrase: the exact phrase; --books: book positions such as 1-39,45.\n";
 
 // A failure the user caused; its message is printed as it stands.
 struct UsageError {};
@@ -78,6 +83,40 @@ std::string PlainText(std::string_view html, int codePage) {
     return out;
 }
 
+// One verse for the terminal: markup gone, the leading verse number split off into
+// `number`, Strong's numbers removed unless kept. Numeric character references are
+// left whole when the numbers go.
+std::string VerseText(const TBible& bible, std::string_view raw, bool keepStrong,
+                      std::string& number) {
+    std::string text;
+    text.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        size_t end = raw[i] == '<' ? raw.find('>', i) : std::string_view::npos;
+        if (end != std::string_view::npos)
+            i = end;
+        else
+            text += raw[i];
+    }
+    text = Trim(text);
+    CutLeadingNumber(text, number);
+    if (bible.StrongNumbers && !keepStrong) {
+        std::string kept;
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t amp = text.find("&#", start);
+            size_t semi = amp == std::string::npos ? amp : text.find(';', amp);
+            size_t stop = semi == std::string::npos ? text.size() : amp;
+            kept += DeleteStrongNumbers(std::string_view(text).substr(start, stop - start));
+            if (stop == text.size())
+                break;
+            kept.append(text, amp, semi + 1 - amp);
+            start = semi + 1;
+        }
+        text = Trim(kept);
+    }
+    return PlainText(text, bible.TextCodePage());
+}
+
 void LoadModule(TBible& bible, const std::string& folder) {
     Require(DirectoryExists(folder), "no such module folder: " + folder);
     std::string descriptor = WithTrailingSlash(folder) + "lectorix.ini";
@@ -135,14 +174,9 @@ void PrintPassage(TBible& bible, int book, int chapter, int from, int to, bool s
     out << Utf8(bible, bible.FullPassageText(book, chapter, from, from >= 1 && to == 0 ? from : to))
         << '\n';
     for (int v = first; v <= last; ++v) {
-        std::string text = bible.Verses[v - 1];
         std::string number;
-        CutLeadingNumber(text, number);
-        if (number.empty())
-            number = std::to_string(v);
-        if (bible.StrongNumbers && !strong)
-            text = Trim(DeleteStrongNumbers(text));
-        out << number << ' ' << PlainText(text, bible.TextCodePage()) << '\n';
+        std::string text = VerseText(bible, bible.Verses[v - 1], strong, number);
+        out << (number.empty() ? std::to_string(v) : number) << ' ' << text << '\n';
     }
 }
 
@@ -232,6 +266,92 @@ int Article(const std::vector<std::string>& args, std::ostream& out) {
     return 0;
 }
 
+// "1-39,45" -> the book set; every book must lie in 1..bookQty.
+TBookSet ParseBookRanges(const std::string& text, int bookQty) {
+    TBookSet books;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos)
+            comma = text.size();
+        std::string range = Trim(std::string_view(text).substr(start, comma - start));
+        size_t dash = range.find('-');
+        int from = 0, to = 0;
+        bool ok = dash == std::string::npos ? TryStrToInt(range, from) && (to = from, true)
+                                            : TryStrToInt(range.substr(0, dash), from) &&
+                                                  TryStrToInt(range.substr(dash + 1), to);
+        Require(ok && from <= to, "bad book range '" + range + "' in --books " + text);
+        Require(from >= 1 && to <= bookQty, "the book range " + range +
+                                                " is outside the module (1-" +
+                                                std::to_string(bookQty) + ")");
+        for (int b = from; b <= to; ++b)
+            books.set(b - 1);
+        start = comma + 1;
+    }
+    return books;
+}
+
+int Search(const std::vector<std::string>& args, std::ostream& out) {
+    std::vector<std::string> positional;
+    std::uint8_t flags = sfAllWords | sfAnyOrder | sfIgnoreCase;
+    std::string ranges;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--any")
+            flags &= ~sfAllWords;
+        else if (a == "--order")
+            flags &= ~sfAnyOrder;
+        else if (a == "--case")
+            flags &= ~sfIgnoreCase;
+        else if (a == "--parts")
+            flags |= sfPartsOfWords;
+        else if (a == "--phrase")
+            flags |= sfExactPhrase;
+        else if (a == "--books" && i + 1 < args.size())
+            ranges = args[++i];
+        else if (a.rfind("--", 0) == 0)
+            throw UsageError{};
+        else
+            positional.push_back(a);
+    }
+    if (positional.size() != 2)
+        throw UsageError{};
+    // An exact phrase is always matched as whole words.
+    if (flags & sfExactPhrase)
+        flags &= ~sfPartsOfWords;
+
+    TBible bible;
+    LoadModule(bible, positional[0]);
+    const std::string query = FromUtf8(positional[1], bible.TextCodePage());
+    Require(!Trim(query).empty(), "empty query");
+    TBookSet books;
+    if (ranges.empty())
+        for (int b = 1; b <= bible.BookQty; ++b)
+            books.set(b - 1);
+    else
+        books = ParseBookRanges(ranges, bible.BookQty);
+
+    std::string line;
+    bible.OnVerseFound = [&](TBible& b, int, int book, int chapter, int verse,
+                             const std::string& text) {
+        if (chapter == 0)
+            return;
+        std::string number;
+        line = Utf8(b, b.ShortPassageText(book, chapter, verse, verse));
+        line += '\t';
+        line += VerseText(b, text, false, number);
+        line += '\n';
+        out << line;
+    };
+    try {
+        bible.Search(query, flags, books);
+    } catch (const EngineError& e) {
+        throw InputError{std::string("search failed: ") + e.what()};
+    }
+    out << bible.VersesFound() << " verses found\n";
+    return 0;
+}
+
 } // namespace
 
 int RunCli(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostream& err) {
@@ -257,6 +377,8 @@ int RunCli(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostr
             return Chapter(args, strong, out);
         if (command == "article")
             return Article(args, out);
+        if (command == "search")
+            return Search(args, out);
         throw UsageError{};
     } catch (const UsageError&) {
         err << kUsage;

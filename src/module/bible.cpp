@@ -96,6 +96,7 @@ void TBible::ResetDescriptor() {
     BookLines.clear();
     CurrentBook = 1;
     CurrentChapter = 1;
+    StopFlag = false;
     ChapterQty.fill(0);
     for (auto* names : {&FullName, &ShortName, &FirstShortName, &PathName})
         for (auto& name : *names)

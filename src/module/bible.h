@@ -8,6 +8,8 @@
 #include "text/files.h"
 
 #include <array>
+#include <bitset>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,22 @@
 class TBible;
 
 using TBibleNotifyEvent = std::function<void(TBible& sender)>;
+// A search hit (chapter and verse > 0, s the verse's raw text) or, with chapter,
+// verse 0 and s empty, the start of a book.
+using TBibleSearchEvent = std::function<void(TBible& sender, int numVersesFound, int book,
+                                             int chapter, int verse, const std::string& s)>;
+
+// Bits of the search flags.
+enum TSearchFlag : std::uint8_t {
+    sfPartsOfWords = 1, // plain substring matching instead of whole words
+    sfAllWords = 2,     // every word must occur, not just one
+    sfAnyOrder = 4,     // with all words: in any order, not as typed
+    sfIgnoreCase = 8,
+    sfExactPhrase = 16, // the whole query is one item
+};
+
+// The books a search covers: bit b - 1 for book b.
+using TBookSet = std::bitset<256>;
 
 class TBible {
 public:
@@ -68,6 +86,12 @@ public:
     static void RussianToEnglish(int book, int chapter, int verse, int& eBook, int& eChapter,
                                  int& eVerse);
 
+    // Full-text search of the books in `books`; reports through OnVerseFound and
+    // OnSearchComplete. A book file that cannot be read throws EFileError.
+    void Search(std::string_view query, std::uint8_t flags, const TBookSet& books);
+    void CancelSearch() { StopFlag = true; }
+    int VersesFound() const { return FVersesFound; }
+
     // The module is in English book order (Romans right after Acts).
     bool EnglishOrder() const;
     bool NewTestamentOnly() const { return !OldTestament && NewTestament; }
@@ -108,6 +132,9 @@ public:
     int VerseCount = 0;
 
     TBibleNotifyEvent OnChangeModule;
+    TBibleSearchEvent OnVerseFound;
+    TBibleNotifyEvent OnSearchComplete;
+    bool StopFlag = false;
 
     std::array<unsigned char, 256> CharClass{};
     PerBook<int> ChapterQty{};
@@ -118,6 +145,18 @@ public:
 
 private:
     void ResetDescriptor();
+    void SearchBook(const StringList& items, std::uint8_t flags, int book);
+    bool MatchVerse(std::string_view text, const StringList& items, std::uint8_t flags);
+    void GroupRecords();
+
+    int FVersesFound = 0;
+    // Scratch space of the search, kept between calls to spare allocations.
+    std::string FFileText;
+    std::string FJoinedText;
+    std::string FNormalized;
+    StringList FLoweredItems;
+    std::array<unsigned char, 256> FWordTable{}; // CharClass, lower-cased
+    std::array<unsigned char, 256> FCaseTable{}; // lower case of the module's code page
     void ReadBookFile(int book, StringList& lines) const;
     static bool MatchBook(std::string_view loweredName, std::string_view abbreviations,
                           int codePage);

@@ -28,16 +28,17 @@ struct Library {
     std::string russian, latin;
     Library() {
         russian = dir.Path() + "RST";
-        dir.Write("RST/lectorix.ini",
-                  CrLf({"BibleName = " + Cp1251("Синодальный перевод"), "BibleShortName = RST",
-                        "ChapterSign = <h4>", "VerseSign = <p>", "DesiredFontCharset = 204",
-                        "BookQty = 1", "PathName = 43_John.htm", "FullName = " + Cp1251("От Иоанна"),
-                        "ShortName = " + Cp1251("Ин. Ин Иоан"), "ChapterQty = 3"}));
+        dir.Write(
+            "RST/lectorix.ini",
+            CrLf({"BibleName = " + Cp1251("Синодальный перевод"), "BibleShortName = RST",
+                  "ChapterSign = <h4>", "VerseSign = <p>", "DesiredFontCharset = 204",
+                  "BookQty = 1", "PathName = 43_John.htm", "FullName = " + Cp1251("От Иоанна"),
+                  "ShortName = " + Cp1251("Ин. Ин Иоан"), "ChapterQty = 3"}));
         dir.Write("RST/43_john.htm",
                   CrLf({"<h2>" + Cp1251("От Иоанна") + "</h2>", "<h4>1</h4>",
-                        "<p>1 " + Cp1251("В начале было Слово"), "<h4>2</h4>", "<p>1 x", "<h4>3</h4>",
-                        "<p>1 " + Cp1251("Между фарисеями"), "<p>2 " + Cp1251("Он пришел"),
-                        "<p>3 " + Cp1251("Иисус сказал ему")}));
+                        "<p>1 " + Cp1251("В начале было Слово"), "<h4>2</h4>", "<p>1 x",
+                        "<h4>3</h4>", "<p>1 " + Cp1251("Между фарисеями"),
+                        "<p>2 " + Cp1251("Он пришел"), "<p>3 " + Cp1251("Иисус сказал ему")}));
         latin = dir.Path() + "lsg";
         dir.Write("lsg/lectorix.ini",
                   CrLf({"BibleName = Louis Segond", "ChapterSign = <h4>", "VerseSign = <p>",
@@ -107,18 +108,23 @@ TEST(Cli, BadInputGetsOneLineAndStatusOne) {
         Result r = RunTool(c.args);
         EXPECT_EQ(r.status, 1) << c.args[0] << " " << c.args.back();
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // exactly one line
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err; // exactly one line
         EXPECT_EQ(r.err.rfind("lectorix-cli: ", 0), 0u) << r.err;
     }
     Result ok = RunTool({"article", lib.dir.Path() + "dict/words.idx", "ALPHA"});
     EXPECT_EQ(ok.status, 0);
-    EXPECT_EQ(ok.out, "<h4>alpha</h4>first letter\n");  // the heading stays: case differs
+    EXPECT_EQ(ok.out, "<h4>alpha</h4>first letter\n"); // the heading stays: case differs
 }
 
 TEST(Cli, WrongUsagePrintsUsageWithStatusTwo) {
-    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {}, {"frobnicate"}, {"show", "x"}, {"info"}, {"info", "a", "b"}, {"--help"},
-             {"info", "x", "--strong"}}) {
+    for (std::vector<std::string> args :
+         std::vector<std::vector<std::string>>{{},
+                                               {"frobnicate"},
+                                               {"show", "x"},
+                                               {"info"},
+                                               {"info", "a", "b"},
+                                               {"--help"},
+                                               {"info", "x", "--strong"}}) {
         Result r = RunTool(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.rfind("usage: lectorix-cli", 0), 0u);

@@ -1,0 +1,69 @@
+// The bundled library read by the engine, checked against facts about the texts
+// that do not depend on this code.
+#include "module/bible.h"
+#include "text/string_procs.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kLibrary = LECTORIX_SOURCE_DIR "/library/";
+
+class BundledBible : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { bible.LoadIniFile(kLibrary + GetParam() + "/lectorix.ini"); }
+    TBible bible;
+};
+
+} // namespace
+
+TEST_P(BundledBible, HasTheWholeProtestantCanonInEnglishOrder) {
+    EXPECT_EQ(bible.BookQty, 66);
+    EXPECT_TRUE(bible.EnglishOrder());
+    EXPECT_EQ(bible.TextCodePage(), 1252);
+    int chapters = 0, verses = 0;
+    for (int b = 1; b <= bible.BookQty; ++b) {
+        chapters += bible.ChapterQty[b];
+        for (int c = 1; c <= bible.ChapterQty[b]; ++c)
+            verses += bible.CountVerses(b, c);
+    }
+    EXPECT_EQ(chapters, 1189);
+    EXPECT_EQ(verses, 31102);
+    EXPECT_EQ(bible.CountVerses(1, 1), 31);
+    EXPECT_EQ(bible.CountVerses(19, 119), 176);
+    EXPECT_EQ(bible.CountVerses(66, 22), 21);
+}
+
+TEST_P(BundledBible, TypedReferencesFindTheirVerses) {
+    int book, chapter, from, to;
+    ASSERT_TRUE(bible.ParsePassage("jn 3:16", book, chapter, from, to));
+    EXPECT_EQ(book, 43);
+    bible.OpenChapter(book, chapter);
+    std::string verse = bible.Verses[from - 1];
+    std::string number;
+    CutLeadingNumber(verse, number);
+    EXPECT_EQ(number, "16");
+    EXPECT_NE(DeleteStrongNumbers(verse).find("For God so loved the world"), std::string::npos)
+        << verse;
+
+    ASSERT_TRUE(bible.ParsePassage("Psalm 119:176", book, chapter, from, to));
+    bible.OpenChapter(book, chapter);
+    EXPECT_EQ(bible.VerseCount, 176);
+    EXPECT_EQ(bible.FullPassageText(book, chapter, from, to), "Psalms 119:176");
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, BundledBible, ::testing::Values("kjv", "web"));
+
+TEST(BundledKjv, CarriesStrongsNumbersAfterItsWords) {
+    TBible kjv;
+    kjv.LoadIniFile(kLibrary + "kjv/lectorix.ini");
+    EXPECT_TRUE(kjv.StrongNumbers);
+    kjv.OpenChapter(1, 1);
+    EXPECT_NE(kjv.Verses[0].find("God 430"), std::string::npos) << kjv.Verses[0];
+    EXPECT_EQ(DeleteStrongNumbers(kjv.Verses[0]).rfind("1 In the beginning God created", 0),
+              std::string::npos); // the verse number is a digit run too
+    std::string text = kjv.Verses[0];
+    std::string number;
+    CutLeadingNumber(text, number);
+    EXPECT_EQ(DeleteStrongNumbers(text).rfind("In the beginning God created", 0), 0u) << text;
+}
