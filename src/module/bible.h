@@ -157,7 +157,12 @@ private:
     StringList FLoweredItems;
     std::array<unsigned char, 256> FWordTable{}; // CharClass, lower-cased
     std::array<unsigned char, 256> FCaseTable{}; // lower case of the module's code page
-    void ReadBookFile(int book, StringList& lines) const;
+    void ReadBookFile(int book, StringList& lines) const;  // as lines
     static bool MatchBook(std::string_view loweredName, std::string_view abbreviations,
                           int codePage);
+    static bool ParseWithNames(std::string_view text, int bookCount, int codePage,
+                               const std::function<std::string_view(int)>& names, int& book,
+                               int& chapter, int& fromVerse, int& toVerse);
+    // The bytes of the file of `book`; throws EFileError when it cannot be read.
+    void ReadBookText(int book, std::string& text) const;
 };

@@ -12,14 +12,21 @@ bool Contains(const std::string& line, const std::string& marker) {
 
 } // namespace
 
-void TBible::ReadBookFile(int book, StringList& lines) const {
-    std::string path = BookFilePath(book);
-    if (path.empty() || !ReadLines(path, lines)) {
-        lines.clear();
+void TBible::ReadBookText(int book, std::string& text) const {
+    const std::string path = BookFilePath(book);
+    if (path.empty() || !ReadFileBytes(path, text)) {
+        text.clear();
         throw EFileError("Cannot open file \"" + (path.empty() ? ModuleFolder : path) +
                          "\": the book file of book " + std::to_string(book) +
                          " is missing or unreadable");
     }
+}
+
+void TBible::ReadBookFile(int book, StringList& lines) const {
+    lines.clear();
+    std::string text;
+    ReadBookText(book, text);
+    SplitLines(text, lines);
 }
 
 void TBible::OpenChapter(int book, int chapter) {

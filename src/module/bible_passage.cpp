@@ -101,17 +101,17 @@ bool TBible::MatchBook(std::string_view loweredName, std::string_view abbreviati
     return list.find(loweredName) != std::string::npos;
 }
 
-bool TBible::ParsePassage(std::string_view text, int& book, int& chapter, int& fromVerse,
-                          int& toVerse) const {
+bool TBible::ParseWithNames(std::string_view text, int bookCount, int codePage,
+                            const std::function<std::string_view(int)>& names, int& book,
+                            int& chapter, int& fromVerse, int& toVerse) {
     book = 1, chapter = 1, fromVerse = 0, toVerse = 0;
     std::string name;
     int c = 1, f = 0, t = 0;
     if (!SplitPassageText(text, name, c, f, t))
         return false;
-    const int codePage = TextCodePage();
-    std::string n = " " + LowerCase(name, codePage) + " ";
-    for (int b = 1; b <= BookQty; ++b) {
-        if (MatchBook(n, ShortName[b], codePage)) {
+    const std::string n = " " + LowerCase(name, codePage) + " ";
+    for (int b = 1; b <= bookCount; ++b) {
+        if (MatchBook(n, names(b), codePage)) {
             book = b, chapter = c, fromVerse = f, toVerse = t;
             return true;
         }
@@ -119,22 +119,18 @@ bool TBible::ParsePassage(std::string_view text, int& book, int& chapter, int& f
     return false;
 }
 
+bool TBible::ParsePassage(std::string_view text, int& book, int& chapter, int& fromVerse,
+                          int& toVerse) const {
+    return ParseWithNames(
+        text, BookQty, TextCodePage(), [this](int b) { return std::string_view(ShortName[b]); },
+        book, chapter, fromVerse, toVerse);
+}
+
 bool TBible::ParseEnglishPassage(std::string_view text, int& book, int& chapter, int& fromVerse,
                                  int& toVerse) {
-    book = 1, chapter = 1, fromVerse = 0, toVerse = 0;
-    std::string name;
-    int c = 1, f = 0, t = 0;
-    if (!SplitPassageText(text, name, c, f, t))
-        return false;
-    const int codePage = SystemCodePage();
-    std::string n = " " + LowerCase(name, codePage) + " ";
-    for (int b = 1; b <= 66; ++b) {
-        if (MatchBook(n, kEnglishBookNames[b - 1], codePage)) {
-            book = b, chapter = c, fromVerse = f, toVerse = t;
-            return true;
-        }
-    }
-    return false;
+    return ParseWithNames(
+        text, 66, SystemCodePage(), [](int b) { return kEnglishBookNames[b - 1]; }, book,
+        chapter, fromVerse, toVerse);
 }
 
 std::string TBible::ShortPassageText(int book, int chapter, int fromVerse, int toVerse) const {

@@ -88,11 +88,7 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
         verseFlags = flags;
     }
 
-    const std::string path = BookFilePath(book);
-    if (path.empty() || !ReadFileBytes(path, FFileText))
-        throw EFileError("Cannot open file \"" + (path.empty() ? ModuleFolder : path) +
-                         "\": the book file of book " + std::to_string(book) +
-                         " is missing or unreadable");
+    ReadBookText(book, FFileText);
     // A phrase may run over a line break, which joins verse lines as one space.
     if ((flags & sfExactPhrase) && !strongPhrase) {
         FJoinedText.clear();

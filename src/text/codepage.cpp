@@ -112,20 +112,23 @@ unsigned char UpperChar(unsigned char c, int codePage) {
     return Table(codePage).upper[c];
 }
 
-std::string LowerCase(std::string_view text, int codePage) {
-    const unsigned char* map = Table(codePage).lower;
+namespace {
+
+std::string MapBytes(std::string_view text, const unsigned char* map) {
     std::string out(text);
     for (char& ch : out)
         ch = static_cast<char>(map[static_cast<unsigned char>(ch)]);
     return out;
 }
 
+} // namespace
+
+std::string LowerCase(std::string_view text, int codePage) {
+    return MapBytes(text, Table(codePage).lower);
+}
+
 std::string UpperCase(std::string_view text, int codePage) {
-    const unsigned char* map = Table(codePage).upper;
-    std::string out(text);
-    for (char& ch : out)
-        ch = static_cast<char>(map[static_cast<unsigned char>(ch)]);
-    return out;
+    return MapBytes(text, Table(codePage).upper);
 }
 
 std::string AnsiLowerCase(std::string_view text) {
