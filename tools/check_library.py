@@ -1,0 +1,253 @@
+#!/usr/bin/env python3
+"""Independent check of the generated module library.
+
+Usage:  python3 tools/check_library.py [library]
+
+Reads the files itself (it does not use the C++ engine nor the importer) and
+checks the Bible, commentary and dictionary modules against facts known from
+the printed texts and against the file format.  Prints a short summary and
+'N passed, N failed'; exits non-zero if any check failed.
+"""
+
+import collections
+import os
+import re
+import sys
+
+CRLF = b"\r\n"
+MAX_ARTICLE = 65536
+
+
+class Report:
+    def __init__(self):
+        self.passed = 0
+        self.failed = []
+
+    def check(self, ok, what):
+        if ok:
+            self.passed += 1
+        else:
+            self.failed.append(what)
+            print("FAIL: " + what)
+        return ok
+
+
+def read_lines(path, codepage):
+    """(lines, crlf_ok): crlf_ok is False if any line end is not CR LF."""
+    with open(path, "rb") as f:
+        data = f.read()
+    rest = data.replace(CRLF, b"")
+    crlf_ok = b"\n" not in rest and b"\r" not in rest and data.endswith(CRLF)
+    return data.decode(codepage).split("\r\n")[:-1], crlf_ok
+
+
+def read_descriptor(path):
+    values, books = {}, []
+    lines, crlf_ok = read_lines(path, "cp1252")
+    for line in lines:
+        key, sep, value = line.partition(" = ")
+        if not sep:
+            key, value = line.rstrip(" ="), ""
+        if key == "PathName":
+            books.append({})
+        if books and key in ("PathName", "FullName", "ShortName", "ChapterQty"):
+            books[-1][key] = value
+        else:
+            values[key] = value
+    return values, books, crlf_ok
+
+
+def read_module(folder, report):
+    """{'ini': {...}, 'books': [(full name, [chapter: [(verse, text)]])]}"""
+    ini, books, crlf_ok = read_descriptor(os.path.join(folder, "lectorix.ini"))
+    report.check(int(ini.get("BookQty", -1)) == len(books),
+                 "%s: BookQty equals the number of books" % folder)
+    report.check(ini.get("ChapterSign") == "<h4>" and ini.get("VerseSign") == "<p>",
+                 "%s: ChapterSign <h4>, VerseSign <p>" % folder)
+    problems = collections.defaultdict(list)
+    if not crlf_ok:
+        problems["CR LF line ends"].append("lectorix.ini")
+    parsed = []
+    for book in books:
+        path = os.path.join(folder, book["PathName"])
+        chapters = []
+        parsed.append((book["FullName"], chapters))
+        if not os.path.exists(path):
+            problems["book file exists"].append(book["PathName"])
+            continue
+        lines, crlf_ok = read_lines(path, "cp1252")
+        if not crlf_ok:
+            problems["CR LF line ends"].append(book["PathName"])
+        if not lines or lines[0] != "<h2>%s</h2>" % book["FullName"]:
+            problems["first line is the book title"].append(book["PathName"])
+        for line in lines[1:]:
+            m = re.match(r"<h4>(\d+)</h4>$", line)
+            if m:
+                if int(m.group(1)) != len(chapters) + 1:
+                    problems["chapters numbered 1, 2, .."].append(line)
+                chapters.append([])
+                continue
+            m = re.match(r"<p>(\d+)(?: (.*))?$", line)
+            if not m or not chapters:
+                problems["only chapter and verse lines"].append(line[:30])
+                continue
+            verse = int(m.group(1))
+            if chapters[-1] and verse <= chapters[-1][-1][0]:
+                problems["verse numbers increase"].append(
+                    "%s %d:%d" % (book["FullName"], len(chapters), verse))
+            chapters[-1].append((verse, m.group(2) or ""))
+        if len(chapters) != int(book["ChapterQty"]):
+            problems["ChapterQty matches the file"].append(book["PathName"])
+    for what in ("book file exists", "CR LF line ends", "first line is the book title",
+                 "chapters numbered 1, 2, ..", "only chapter and verse lines",
+                 "verse numbers increase", "ChapterQty matches the file"):
+        report.check(not problems[what], "%s: %s %s" % (folder, what, problems[what][:3]))
+    return {"ini": ini, "books": parsed}
+
+
+def plain(text):
+    """Verse text without markup, Strong's numbers and paragraph signs."""
+    text = re.sub(r"<[^>]*>", "", text)
+    text = re.sub(r"(?<![\w&#])\d+", "", text)
+    text = text.replace("\u00b6", "")
+    return re.sub(r"\s+", " ", text).strip()
+
+
+def find(module, book_no, chapter, verse):
+    for v, text in module["books"][book_no - 1][1][chapter - 1]:
+        if v == verse:
+            return text
+    return None
+
+
+def check_bible(report, folder, short, strongs, omitted=()):
+    """omitted: verses the translation leaves out (a bare verse number)."""
+    mod = read_module(folder, report)
+    books = mod["books"]
+    chapters = sum(len(ch) for _, ch in books)
+    verses = sum(len(c) for _, ch in books for c in ch)
+    report.check(len(books) == 66, "%s: 66 books (%d)" % (short, len(books)))
+    report.check(chapters == 1189, "%s: 1,189 chapters (%d)" % (short, chapters))
+    report.check(mod["ini"].get("StrongNumbers") == ("Y" if strongs else "N"),
+                 "%s: StrongNumbers flag" % short)
+    names = [name for name, _ in books]
+    report.check(names[44] == "Romans" and len(books[44][1]) == 16,
+                 "%s: book 45 is Romans with 16 chapters" % short)
+    # only <i> and <b>, entities well formed, digits only as Strong's numbers
+    bad_markup, bad_digits, empty = [], [], []
+    for (name, chs) in books:
+        for c, chapter in enumerate(chs, 1):
+            for v, text in chapter:
+                where = "%s %d:%d" % (name, c, v)
+                if not text:
+                    empty.append(where)
+                rest = re.sub(r"</?[ib]>", "", text)
+                rest = re.sub(r"&(?:amp|lt|gt|#\d+);", "", rest)
+                if re.search(r"[<>&]", rest):
+                    bad_markup.append(where)
+                digits = re.findall(r"\S*\d\S*", rest)
+                loose = [d for d in digits
+                         if not re.fullmatch(r"\d+[^\w]*", d)
+                         or d.startswith("0")]
+                if digits and (not strongs or loose):
+                    bad_digits.append(where)
+    report.check(not bad_markup, "%s: verse markup is only <i>/<b> and entities %s"
+                 % (short, bad_markup[:5]))
+    report.check(not bad_digits, "%s: digits only as Strong's numbers %s"
+                 % (short, bad_digits[:5]))
+    report.check(sorted(empty) == sorted(omitted),
+                 "%s: verses without text are exactly %s (found %s)"
+                 % (short, list(omitted) or "none", empty[:8]))
+    john = plain(find(mod, 43, 3, 16) or "")
+    report.check(john.startswith("For God so loved the world"),
+                 "%s: John 3:16 begins 'For God so loved the world' (%r)"
+                 % (short, john[:40]))
+    return mod, verses, chapters
+
+
+def check_dictionary(report, base, name, must_have):
+    idx, crlf_ok = read_lines(base + ".idx", "cp1251")
+    report.check(crlf_ok, "%s.idx: CR LF line ends" % base)
+    with open(base + ".htm", "rb") as f:
+        htm = f.read()
+    report.check(idx[:1] == [name], "%s.idx: display name %r" % (base, name))
+    body = idx[1:]
+    report.check(len(body) % 2 == 0 and body, "%s.idx: word/offset pairs" % base)
+    words, offsets = body[0::2], body[1::2]
+    ok_num = all(re.fullmatch(r"\d+", o) for o in offsets)
+    report.check(ok_num, "%s.idx: offsets are decimal numbers" % base)
+    if not ok_num:
+        return words
+    offs = [int(o) for o in offsets]
+    report.check(offs[0] == 0 and all(a < b for a, b in zip(offs, offs[1:])),
+                 "%s.idx: offsets start at 0 and strictly increase" % base)
+    report.check(all(o < len(htm) for o in offs),
+                 "%s.idx: every offset lies within %s.htm (%d bytes)"
+                 % (base, base, len(htm)))
+    heads = [w for w, o in zip(words, offs)
+             if not htm.startswith(("<h4>%s</h4>" % w.replace("&", "&amp;"))
+                                   .encode("cp1251"), o)]
+    report.check(not heads, "%s: each offset starts '<h4>word</h4>' %s"
+                 % (base, heads[:3]))
+    sizes = [b - a for a, b in zip(offs, offs[1:] + [len(htm)])]
+    big = [w for w, s in zip(words, sizes) if s > MAX_ARTICLE]
+    report.check(not big, "%s: articles at most %d bytes %s" % (base, MAX_ARTICLE, big[:3]))
+    report.check(not re.search(rb"(?<!\r)\n|\r(?!\n)", htm),
+                 "%s.htm: CR LF line ends" % base)
+    for w in must_have:
+        report.check(w in words, "%s.idx has word %s" % (base, w))
+    return words
+
+
+def main(argv):
+    lib = argv[1] if len(argv) > 1 else "library"
+    report = Report()
+
+    kjv, kjv_verses, kjv_chapters = check_bible(report, os.path.join(lib, "kjv"), "KJV", True)
+    web, web_verses, web_chapters = check_bible(
+        report, os.path.join(lib, "web"), "WEB", False,
+        omitted=("Luke 17:36", "Acts 8:37", "Acts 15:34", "Acts 24:7"))
+    gen1 = len(kjv["books"][0][1][0]) if kjv["books"][0][1] else 0
+    ps119 = len(kjv["books"][18][1][118]) if len(kjv["books"][18][1]) > 118 else 0
+    for what, got, want in [("KJV Genesis 1 verses", gen1, 31),
+                            ("KJV Psalm 119 verses", ps119, 176),
+                            ("KJV verses in all", kjv_verses, 31102)]:
+        report.check(got == want, "%s: %d (expected %d)" % (what, got, want))
+    gen11 = kjv["books"][0][1][0][0][1] if gen1 else ""
+    report.check(re.match(r"In the beginning 7225 God 430 created 1254 ", gen11),
+                 "KJV Genesis 1:1 carries Strong's numbers (%r)" % gen11[:50])
+    report.check(plain(find(web, 1, 1, 1) or "") ==
+                 "In the beginning, God created the heavens and the earth.",
+                 "WEB Genesis 1:1 text")
+
+    mhcc = read_module(os.path.join(lib, "Commentaries", "mhcc"), report)
+    same = [len(ch) for _, ch in mhcc["books"]] == [len(ch) for _, ch in kjv["books"]]
+    report.check(len(mhcc["books"]) == 66 and same,
+                 "MHCC: 66 books with the KJV's chapter counts")
+    pieces = sum(len(c) for _, ch in mhcc["books"] for c in ch)
+    report.check(pieces > 3000, "MHCC: has commentary pieces (%d)" % pieces)
+
+    heb = check_dictionary(report, os.path.join(lib, "Strongs", "hebrew"),
+                           "Strong's Hebrew Lexicon", ["00001", "00430", "08674"])
+    grk = check_dictionary(report, os.path.join(lib, "Strongs", "greek"),
+                           "Strong's Greek Lexicon", ["00001", "00026", "05624"])
+    nav = check_dictionary(report, os.path.join(lib, "Dictionaries", "naves"),
+                           "Nave's Topical Bible", ["AARON", "FAITH"])
+
+    tpl_path = os.path.join(lib, "templates", "default", "text.htm")
+    with open(tpl_path, "rb") as f:
+        tpl = f.read().decode("ascii", "replace")
+    report.check(tpl.count("%HEAD%") == 1 and "<h1>%HEAD%</h1>" in tpl
+                 and tpl.count("%TEXT%") == 1, "%s: %%HEAD%% in <h1> and %%TEXT%% once"
+                 % tpl_path)
+
+    print("kjv: %d books, %d chapters, %d verses; web: %d chapters, %d verses"
+          % (len(kjv["books"]), kjv_chapters, kjv_verses, web_chapters, web_verses))
+    print("mhcc: %d pieces; hebrew: %d words; greek: %d words; naves: %d words"
+          % (pieces, len(heb), len(grk), len(nav)))
+    print("%d passed, %d failed" % (report.passed, len(report.failed)))
+    return 1 if report.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

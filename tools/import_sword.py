@@ -1,0 +1,1081 @@
+#!/usr/bin/python3
+"""Build Lectorix's bundled module library from installed SWORD modules.
+
+Usage:  /usr/bin/python3 tools/import_sword.py [--out library] [--sword /usr/share/sword]
+
+Needs the Debian packages python3-sword, sword-text-kjv, sword-text-web,
+sword-comm-mhcc, sword-dict-naves, sword-dict-strongs-hebrew and
+sword-dict-strongs-greek.  Only the standard library and the Sword
+bindings are used.  The output is deterministic: the same installed
+modules always give byte-identical files.
+
+What is written (all paths below --out):
+  kjv/                 King James Version with Strong's numbers
+  web/                 World English Bible
+  Commentaries/mhcc/   Matthew Henry's Concise Commentary
+  Strongs/hebrew.*     Strong's Hebrew lexicon   (dictionary pair .idx/.htm)
+  Strongs/greek.*      Strong's Greek lexicon
+  Dictionaries/naves.* Nave's Topical Bible
+  templates/default/text.htm
+  README.md
+
+Bible and commentary modules are a folder with lectorix.ini and one HTML
+file per book, text in Windows-1252.  Dictionaries are in Windows-1251.
+Characters a code page cannot hold are written as '&#NNNN;'.
+"""
+
+import argparse
+import collections
+import html
+import os
+import re
+import shutil
+import sys
+import tempfile
+
+try:
+    import Sword
+except ImportError:  # pragma: no cover - depends on the machine
+    sys.exit("import_sword.py: the Sword module is missing; run it with "
+             "/usr/bin/python3 (Debian package python3-sword)")
+
+CRLF = "\r\n"
+MAX_ARTICLE = 65536
+
+# ---------------------------------------------------------------------------
+# Books in English order: OSIS id, file code, full name, short names.
+
+_SHORT = {
+    1: "Gen. Gen Ge. Ge Gn. Gn Genesis",
+    2: "Ex. Ex Exo. Exo Exod. Exod Exodus",
+    3: "Lev. Lev Le. Le Lv. Lv Levit. Levit Leviticus",
+    4: "Num. Num Nu. Nu Nm. Nm Numb. Numb Numbers",
+    5: "Deut. Deut De. De Deu. Deu Dt. Dt Deuteron. Deuteron Deuteronomy",
+    6: "Josh. Josh Jos. Jos Joshua",
+    7: "Judg. Judg Jdg. Jdg Judge. Judge Judges",
+    8: "Ruth Ru. Ru Rth. Rth Rt. Rt",
+    9: "1Sam. 1Sam 1Sa. 1Sa 1S. 1S 1Sm. 1Sm 1Sml. 1Sml 1Samuel",
+    11: "1Kings 1Ki. 1Ki 1K. 1K 1Kn. 1Kn 1Kg. 1Kg 1King. 1King 1Kng. 1Kng",
+    13: "1Chr. 1Chr 1Ch. 1Ch 1Chron. 1Chron 1Chronicles",
+    15: "Ezra Ezr. Ezr",
+    16: "Neh. Neh Ne. Ne Nehem. Nehem Nehemiah",
+    17: "Esth. Esth Est. Est Esther",
+    18: "Job Job. Jb. Jb",
+    19: "Ps. Ps Psa. Psa Psal. Psal Psalm Psalms",
+    20: "Prov. Prov Pr. Pr Pro. Pro Proverb Proverbs",
+    21: "Eccl. Eccl Ec. Ec Ecc. Ecc Ecclesia. Ecclesia Ecclesiastes",
+    22: "Song Song. Songs SS. SS Sol. Sol",
+    23: "Isa. Isa Is. Is Isaiah",
+    24: "Jer. Jer Je. Je Jerem. Jerem Jeremiah",
+    25: "Lam. Lam La. La Lament. Lament Lamentation Lamentations",
+    26: "Ezek. Ezek Ez. Ez Eze. Eze Ezekiel",
+    27: "Dan. Dan Da. Da Daniel",
+    28: "Hos. Hos Ho. Ho Hosea",
+    29: "Joel Joel. Joe. Joe",
+    30: "Amos Am. Am Amo. Amo",
+    31: "Obad. Obad Ob. Ob Obadiah Oba. Oba",
+    32: "Jonah Jon. Jon Jnh. Jnh Jona. Jona",
+    33: "Mic. Mic Mi. Mi Micah",
+    34: "Nah. Nah Na. Na Nahum",
+    35: "Hab. Hab Habak. Habak Habakkuk",
+    36: "Zeph. Zeph Zep. Zep Zephaniah",
+    37: "Hag. Hag Haggai",
+    38: "Zech. Zech Ze. Ze Zec. Zec Zechariah",
+    39: "Mal. Mal Malachi",
+    40: "Matt. Matt Mt. Mt Ma. Ma Mat. Mat Matthew",
+    41: "Mark Mk. Mk Mar. Mar Mr. Mr Mrk. Mrk",
+    42: "Luke Lk. Lk Lu. Lu Luk. Luk",
+    43: "John Jn. Jn Jno. Jno Joh. Joh",
+    44: "Acts Ac. Ac Act. Act",
+    45: "Rom. Rom Ro. Ro Romans",
+    46: "1Cor. 1Cor 1Co. 1Co 1Corinth. 1Corinth 1Corinthians",
+    48: "Gal. Gal Ga. Ga Galat. Galat Galatians",
+    49: "Eph. Eph Ep. Ep Ephes. Ephes Ephesians",
+    50: "Phil. Phil Php. Php Ph. Ph Phi. Phi Philip. Philip Philippians",
+    51: "Col. Col Colos. Colos Colossians",
+    52: "1Thess. 1Thess 1Th. 1Th 1Thes. 1Thes 1Thessalonians",
+    54: "1Tim. 1Tim 1Ti. 1Ti 1Timothy",
+    56: "Titus Tit. Tit Ti. Ti",
+    57: "Phlm. Phlm Phm. Phm Phile. Phile Philemon",
+    58: "Heb. Heb He. He Hebr. Hebr Hebrews",
+    59: "Jas. Jas Ja. Ja Jam. Jam Jms. Jms James",
+    60: "1Pet. 1Pet 1Pe. 1Pe 1Peter",
+    62: "1John 1Jn. 1Jn 1Jo. 1Jo 1Joh. 1Joh 1Jno. 1Jno",
+    65: "Jude Jud. Jud Jd. Jd",
+    66: "Rev. Rev Re. Re Rv. Rv Revelation",
+}
+# The second and third books of a series use the first one's list with the
+# leading digit changed.
+for _second, _first, _digit in ((10, 9, "2"), (12, 11, "2"), (14, 13, "2"),
+                                (47, 46, "2"), (53, 52, "2"), (55, 54, "2"),
+                                (61, 60, "2"), (63, 62, "2"), (64, 62, "3")):
+    _SHORT[_second] = " ".join(_digit + w[1:] for w in _SHORT[_first].split())
+
+_BOOK_TABLE = """
+Gen gen Genesis|Exod exo Exodus|Lev lev Leviticus|Num num Numbers
+Deut deu Deuteronomy|Josh jos Joshua|Judg jdg Judges|Ruth rut Ruth
+1Sam 1sa 1 Samuel|2Sam 2sa 2 Samuel|1Kgs 1ki 1 Kings|2Kgs 2ki 2 Kings
+1Chr 1ch 1 Chronicles|2Chr 2ch 2 Chronicles|Ezra ezr Ezra|Neh neh Nehemiah
+Esth est Esther|Job job Job|Ps psa Psalms|Prov pro Proverbs
+Eccl ecc Ecclesiastes|Song sng Song of Solomon|Isa isa Isaiah
+Jer jer Jeremiah|Lam lam Lamentations|Ezek eze Ezekiel|Dan dan Daniel
+Hos hos Hosea|Joel joe Joel|Amos amo Amos|Obad oba Obadiah|Jonah jon Jonah
+Mic mic Micah|Nah nah Nahum|Hab hab Habakkuk|Zeph zep Zephaniah
+Hag hag Haggai|Zech zec Zechariah|Mal mal Malachi
+Matt mat Matthew|Mark mrk Mark|Luke luk Luke|John jhn John|Acts act Acts
+Rom rom Romans|1Cor 1co 1 Corinthians|2Cor 2co 2 Corinthians
+Gal gal Galatians|Eph eph Ephesians|Phil php Philippians|Col col Colossians
+1Thess 1th 1 Thessalonians|2Thess 2th 2 Thessalonians|1Tim 1ti 1 Timothy
+2Tim 2ti 2 Timothy|Titus tit Titus|Phlm phm Philemon|Heb heb Hebrews
+Jas jas James|1Pet 1pe 1 Peter|2Pet 2pe 2 Peter|1John 1jn 1 John
+2John 2jn 2 John|3John 3jn 3 John|Jude jud Jude|Rev rev Revelation
+"""
+
+Book = collections.namedtuple("Book", "number osis code name short")
+
+
+def _books():
+    items = [x.strip() for x in _BOOK_TABLE.replace("\n", "|").split("|")
+             if x.strip()]
+    books = []
+    for number, item in enumerate(items, 1):
+        osis, code, name = item.split(" ", 2)
+        books.append(Book(number, osis, code, name, _SHORT[number]))
+    assert len(books) == 66
+    return books
+
+
+BOOKS = _books()
+BOOK_BY_OSIS = {b.osis: b for b in BOOKS}
+
+
+def ref_abbrev(book):
+    """Abbreviation used when writing references: first short name, no dot."""
+    return book.short.split()[0].rstrip(".")
+
+
+# ---------------------------------------------------------------------------
+# Text helpers
+
+_WS = re.compile(r"[ \t\r\n\u00a0]+")
+_TOKEN = re.compile(r"<[^>]*>|[^<]+")
+_TAG = re.compile(r"<\s*(/?)\s*([A-Za-z][\w.:-]*)((?:[^>\"'/]|\"[^\"]*\"|'[^']*')*)(/?)\s*>")
+_ATTR = re.compile(r"([\w.:-]+)\s*=\s*(?:\"([^\"]*)\"|'([^']*)')")
+
+
+def parse_tag(token):
+    """Return (name, attrs, kind) with kind 'open', 'close' or 'empty'."""
+    m = _TAG.match(token)
+    if not m:
+        return None, {}, None
+    attrs = {a: html.unescape(v1 if v1 is not None else v2)
+             for a, v1, v2 in _ATTR.findall(m.group(3))}
+    if m.group(1):
+        kind = "close"
+    elif m.group(4):
+        kind = "empty"
+    else:
+        kind = "open"
+    return m.group(2), attrs, kind
+
+
+def esc(text):
+    """Escape plain text for HTML (only &, < and >)."""
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+def squeeze(text):
+    return _WS.sub(" ", text).strip()
+
+
+def tidy_breaks(text):
+    """Collapse spaces and runs of <br>; no <br> at either end."""
+    text = squeeze(text)
+    text = re.sub(r"\s*(?:<br>\s*)+", "<br>", text)
+    text = re.sub(r"^(?:<br>)+|(?:<br>)+$", "", text)
+    return text.strip()
+
+
+def encode(text, codepage):
+    return text.encode(codepage, errors="xmlcharrefreplace")
+
+
+def strong_number(token):
+    """'strong:H07225' -> ('H', 7225); anything else -> None."""
+    m = re.match(r"strong:([HG])0*(\d+)[a-z]?$", token)
+    if not m:
+        return None
+    return m.group(1), int(m.group(2))
+
+
+class Stats:
+    """Things worth telling the developer after a run."""
+
+    def __init__(self):
+        self.lines = []
+        self.unknown_tags = collections.Counter()
+
+    def note(self, text):
+        self.lines.append(text)
+        print("  " + text)
+
+
+STATS = Stats()
+
+# ---------------------------------------------------------------------------
+# OSIS verse text (Bibles)
+
+# Elements whose whole content is left out of Bible text.
+_BIBLE_DROP = {"note", "speaker", "catchWord", "rdg", "figure", "index"}
+# Milestoned divisions whose content is left out (front matter, glossaries).
+_BIBLE_DROP_DIVS = {"front", "introduction", "glossary", "x-introduction"}
+# Elements that carry no markup of their own in our output.
+_BIBLE_TRANSPARENT = {"q", "seg", "divineName", "foreign", "hi", "name",
+                      "abbr", "w", "transChange", "title", "inscription",
+                      "mentioned", "l", "lg", "lb", "div", "chapter", "verse",
+                      "milestone", "p", "list", "item", "reference", "head"}
+_ACROSTIC = re.compile(r"^[A-Z]+\.?$")
+
+
+class VerseText:
+    """Converts one SWORD OSIS entry to a verse line body.
+
+    Result: (title, text, digits) where title is a psalm superscription (or
+    ''), text the verse text in our HTML, digits True if the source's own
+    text (not Strong's numbers) contains a digit.
+    """
+
+    def __init__(self, strongs, book_osis):
+        self.strongs = strongs
+        self.book_osis = book_osis
+
+    def convert(self, raw):
+        main, title, colophon = [], [], []
+        target = main
+        stack = []          # (name, action, attrs, target outside it)
+        drop_depth = 0      # >0 while inside an element that is dropped
+        dropped_divs = set()
+        italic_depth = 0
+        digits = False
+
+        for token in _TOKEN.findall(raw):
+            if not token.startswith("<"):
+                if drop_depth or dropped_divs:
+                    continue
+                text = html.unescape(token)
+                if re.search(r"\d", text):
+                    digits = True
+                if any(entry[0] == "divineName" for entry in stack):
+                    text = text.upper()     # printed in small capitals: LORD
+                target.append(esc(text))
+                continue
+            name, attrs, kind = parse_tag(token)
+            if name is None:
+                continue
+            if name not in _BIBLE_TRANSPARENT and name not in _BIBLE_DROP:
+                STATS.unknown_tags[name] += 1
+
+            if kind == "empty":
+                if name == "div" and attrs.get("type") in _BIBLE_DROP_DIVS:
+                    if "sID" in attrs:
+                        dropped_divs.add(attrs["sID"])
+                    elif "eID" in attrs:
+                        dropped_divs.discard(attrs["eID"])
+                elif name in ("lb", "l", "lg", "div", "p") and not drop_depth:
+                    target.append(" ")
+                elif name == "w" and not (drop_depth or dropped_divs):
+                    target.append(self._numbers(attrs))
+                continue
+
+            if kind == "open":
+                action = "plain"
+                if drop_depth or name in _BIBLE_DROP:
+                    action = "drop"
+                elif name == "div" and attrs.get("type") in _BIBLE_DROP_DIVS:
+                    action = "drop"
+                elif name == "title":
+                    action = self._title_action(attrs)
+                elif name == "transChange" and attrs.get("type", "added") == "added":
+                    action = "italic"
+                elif name == "w":
+                    action = "w"
+                stack.append((name, action, attrs, target))
+                if action == "drop":
+                    drop_depth += 1
+                elif action == "psalm":
+                    target = title
+                elif action == "colophon":
+                    target = colophon
+                elif action == "italic" and not (dropped_divs or target is not main):
+                    if italic_depth == 0:
+                        target.append("<i>")
+                    italic_depth += 1
+                continue
+
+            # closing tag: unwind to the matching element, if there is one
+            if not any(entry[0] == name for entry in stack):
+                continue
+            while stack:
+                ename, action, eattrs, outer = stack.pop()
+                if action == "drop":
+                    drop_depth -= 1
+                    if drop_depth == 0:
+                        # the source may have no blank around a dropped note
+                        target.append("\x02")
+                elif action in ("psalm", "colophon"):
+                    target = outer
+                elif action == "italic" and not (dropped_divs or target is not main):
+                    italic_depth -= 1
+                    if italic_depth == 0:
+                        target.append("</i>")
+                elif action == "w" and not (drop_depth or dropped_divs):
+                    target.append(self._numbers(eattrs))
+                if ename == name:
+                    break
+
+        if italic_depth > 0:
+            main.append("</i>")
+        text = self._joins(squeeze("".join(main)))
+        text = re.sub(r"<i>\s*</i>", "", text)
+        text = re.sub(r"\s+</i>", "</i> ", text)
+        text = re.sub(r"<i>\s+", " <i>", text)
+        text = squeeze(text)
+        col = squeeze("".join(colophon))
+        psalm_raw = squeeze("".join(title))
+        col, psalm_raw = self._joins(col), self._joins(psalm_raw)
+        if col:
+            text = (text + " <i>" + col + "</i>").strip()
+        psalm = psalm_raw
+        if _ACROSTIC.match(re.sub(r"<[^>]*>", "", psalm)):
+            psalm = ""     # acrostic letter heading (Psalm 119)
+        return psalm, text, digits
+
+    @staticmethod
+    def _joins(text):
+        """Resolve the markers left after Strong's numbers (\\x01) and dropped
+        notes (\\x02): a blank where a word follows directly, else nothing."""
+        # a word the source splits across <w> elements ("tha</w>t",
+        # "day</w>’<w>s</w>"): keep the word whole, numbers after it
+        while True:
+            joined = re.sub(r"((?: \d+)+)\x01([\u2019'-]?[^\W\d]+)",
+                            lambda m: m.group(2) + m.group(1) + "\x01", text)
+            if joined == text:
+                break
+            text = joined
+        text = re.sub(r"[\x01\x02]+(?=[\w(\u00b6\u201c\u2018])", " ", text)
+        return squeeze(re.sub(r"[\x01\x02]+", "", text))
+
+    def _title_action(self, attrs):
+        ttype = attrs.get("type")
+        if ttype == "psalm":
+            return "psalm" if self.book_osis == "Ps" else "drop"
+        if ttype is None and self.book_osis != "Ps":
+            # subscriptions after the last verse of the epistles
+            return "colophon"
+        return "drop"
+
+    def _numbers(self, attrs):
+        if not self.strongs:
+            return ""
+        nums = []
+        for token in attrs.get("lemma", "").split():
+            sn = strong_number(token)
+            if sn:
+                nums.append(str(sn[1]))
+        # \x01: a blank only if a word follows directly (not before ',')
+        return (" " + " ".join(nums) + "\x01") if nums else ""
+
+
+# ---------------------------------------------------------------------------
+# SWORD access
+
+class SwordLibrary:
+    """A private SWORD configuration over the installed modules.
+
+    Debian's sword-comm-mhcc declares its driver as zCom4 while the data
+    files use the 10-byte index of zCom; read through zCom4 every entry comes
+    out shifted and garbled.  We keep our own copy of the .conf files and
+    correct the driver when the index size says so.
+    """
+
+    def __init__(self, sword_dir):
+        self.sword_dir = sword_dir
+        self.tmp = tempfile.TemporaryDirectory(prefix="lectorix-sword-")
+        os.makedirs(os.path.join(self.tmp.name, "mods.d"))
+        os.symlink(os.path.join(sword_dir, "modules"),
+                   os.path.join(self.tmp.name, "modules"))
+        confdir = os.path.join(sword_dir, "mods.d")
+        for fn in sorted(os.listdir(confdir)):
+            if not fn.endswith(".conf"):
+                continue
+            with open(os.path.join(confdir, fn), encoding="utf-8",
+                      errors="replace") as f:
+                conf = f.read()
+            conf = self._fix_driver(conf)
+            with open(os.path.join(self.tmp.name, "mods.d", fn), "w",
+                      encoding="utf-8") as f:
+                f.write(conf)
+        self.mgr = Sword.SWMgr(self.tmp.name)
+
+    def _fix_driver(self, conf):
+        m = re.search(r"^ModDrv=zCom4\s*$", conf, re.M)
+        path = re.search(r"^DataPath=(.*?)\s*$", conf, re.M)
+        if not m or not path:
+            return conf
+        data = os.path.normpath(os.path.join(self.sword_dir, path.group(1)))
+        bzv = os.path.join(data, "ot.bzv")
+        if os.path.exists(bzv) and os.path.getsize(bzv) == 10 * self._entries(1):
+            STATS.note("%s: the .conf says zCom4 but the index is zCom; "
+                       "reading it as zCom" % os.path.basename(data))
+            return conf[:m.start()] + "ModDrv=zCom" + conf[m.end():]
+        return conf
+
+    @staticmethod
+    def _entries(testament):
+        """Index slots of one testament in KJV versification (with intros)."""
+        vk = Sword.VerseKey()
+        vk.setVersificationSystem("KJV")
+        vk.setIntros(True)
+        vk.setAutoNormalize(False)
+        vk.setTestament(testament)
+        vk.setBook(1)
+        n = 2                      # module heading and testament heading
+        for b in range(1, vk.getBookMax() + 1):
+            vk.setTestament(testament)
+            vk.setBook(b)
+            vk.setChapter(1)
+            n += 1
+            for c in range(1, vk.getChapterMax() + 1):
+                vk.setTestament(testament)
+                vk.setBook(b)
+                vk.setChapter(c)
+                vk.setVerse(1)
+                n += 1 + vk.getVerseMax()
+        return n
+
+    def module(self, name):
+        m = self.mgr.getModule(name)
+        if m is None:
+            sys.exit("import_sword.py: SWORD module %s is not installed" % name)
+        return m
+
+
+class BibleReader:
+    """Raw OSIS entries of a verse-keyed module, by OSIS book id."""
+
+    def __init__(self, module):
+        self.m = module
+        self.vs = module.getConfigEntry("Versification") or "KJV"
+        self.vk = Sword.VerseKey()
+        self.vk.setVersificationSystem(self.vs)
+        self.vk.setIntros(True)
+        self.vk.setAutoNormalize(False)
+        self.where = {}
+        for t in (1, 2):
+            self.vk.setTestament(t)
+            self.vk.setBook(1)
+            for b in range(1, self.vk.getBookMax() + 1):
+                self._set(t, b, 1, 1)
+                self.where[self.vk.getOSISBookName()] = (t, b)
+
+    def _set(self, t, b, c, v):
+        self.vk.setTestament(t)
+        self.vk.setBook(b)
+        self.vk.setChapter(c)
+        self.vk.setVerse(v)
+
+    def chapters(self, osis):
+        """List of chapters; each a list of raw entries, index 0 = verse 0."""
+        t, b = self.where[osis]
+        self._set(t, b, 1, 1)
+        result = []
+        for c in range(1, self.vk.getChapterMax() + 1):
+            self._set(t, b, c, 1)
+            entries = []
+            for v in range(0, self.vk.getVerseMax() + 1):
+                self._set(t, b, c, v)
+                self.m.setKey(self.vk)
+                entries.append(self.m.getRawEntry())
+            result.append(entries)
+        return result
+
+
+def dictionary_entries(module):
+    """(key, raw) pairs in module order; a key repeated in a row is merged."""
+    module.setPosition(Sword.SW_POSITION(1))   # top
+    out = []
+    while True:
+        err = module.popError()
+        if isinstance(err, str):
+            err = ord(err) if err else 0
+        if err:
+            break
+        key = module.getKeyText().strip()
+        raw = module.getRawEntry()
+        if out and out[-1][0] == key:
+            if raw != out[-1][1][-1]:
+                out[-1][1].append(raw)
+            else:
+                STATS.note("%s: key %s is listed twice with the same text; "
+                           "kept once" % (module.getName(), key))
+        else:
+            out.append((key, [raw]))
+        module.increment()
+    return out
+
+
+# ---------------------------------------------------------------------------
+# Writers
+
+_ROOT = ["."]
+
+
+def shown(path):
+    """Path as the user will find it, relative to the library folder."""
+    return os.path.relpath(path, _ROOT[0])
+
+
+def write_bytes(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def descriptor(name, short, strongs, books, chapter_counts):
+    lines = [
+        "BibleName = " + name,
+        "BibleShortName = " + short,
+        "Bible = Y",
+        "OldTestament = Y",
+        "NewTestament = Y",
+        "Apocrypha = N",
+        "ChapterZero = N",
+        "EnglishPsalms = Y",
+        "StrongNumbers = " + ("Y" if strongs else "N"),
+        "DesiredFontCharset = 0",
+        "ChapterSign = <h4>",
+        "VerseSign = <p>",
+        "BookQty = %d" % len(books),
+    ]
+    for book in books:
+        lines += ["PathName = %02d_%s.htm" % (book.number, book.code),
+                  "FullName = " + book.name,
+                  "ShortName = " + book.short,
+                  "ChapterQty = %d" % chapter_counts[book.osis]]
+    return CRLF.join(lines) + CRLF
+
+
+def write_book(folder, book, chapters):
+    """chapters: list of lists of (verse number, html) pairs."""
+    lines = ["<h2>%s</h2>" % esc(book.name)]
+    for c, verses in enumerate(chapters, 1):
+        lines.append("<h4>%d</h4>" % c)
+        for v, body in verses:
+            lines.append(("<p>%d %s" % (v, body)).rstrip())
+    path = os.path.join(folder, "%02d_%s.htm" % (book.number, book.code))
+    write_bytes(path, encode(CRLF.join(lines) + CRLF, "cp1252"))
+
+
+def import_bible(lib, module_name, out_dir, name, short, strongs):
+    print("%s -> %s" % (module_name, shown(out_dir)))
+    reader = BibleReader(lib.module(module_name))
+    counts = {}
+    total = 0
+    digit_verses = []
+    empty_trailing = []
+    empty_inside = []
+    entity_chars = collections.Counter()
+    for book in BOOKS:
+        conv = VerseText(strongs, book.osis)
+        chapters = []
+        for c, entries in enumerate(reader.chapters(book.osis), 1):
+            verses = []
+            carried = ""
+            for v, raw in enumerate(entries):
+                psalm, text, digits = conv.convert(raw)
+                if v == 0:
+                    carried = psalm      # superscription given before verse 1
+                    continue
+                psalm = psalm or (carried if v == 1 else "")
+                if digits:
+                    digit_verses.append("%s %d:%d" % (book.osis, c, v))
+                body = text
+                if psalm:
+                    body = ("<i>%s</i> %s" % (psalm, text)).strip()
+                verses.append((v, body))
+                total += 1
+                for ch in body:
+                    if ord(ch) > 127:
+                        try:
+                            ch.encode("cp1252")
+                        except UnicodeEncodeError:
+                            entity_chars[ch] += 1
+            # verses that the source's versification has but leaves empty
+            cut = len(verses)
+            while cut and not verses[cut - 1][1]:
+                cut -= 1
+            empty_trailing += ["%s %d:%d" % (book.osis, c, v) for v, _ in verses[cut:]]
+            total -= len(verses) - cut
+            del verses[cut:]
+            empty_inside += ["%s %d:%d" % (book.osis, c, v) for v, t in verses if not t]
+            chapters.append(verses)
+        counts[book.osis] = len(chapters)
+        write_book(out_dir, book, chapters)
+    write_bytes(os.path.join(out_dir, "lectorix.ini"),
+                encode(descriptor(name, short, strongs, BOOKS, counts), "cp1252"))
+    STATS.note("%s: %d verses in %d books, %d chapters (versification %s)"
+               % (short, total, len(BOOKS), sum(counts.values()), reader.vs))
+    if empty_trailing:
+        STATS.note("%s: left out %d empty verse slot(s) at chapter ends: %s"
+                   % (short, len(empty_trailing), ", ".join(empty_trailing)))
+    if empty_inside:
+        STATS.note("%s: %d verse(s) without text in the source (kept as a bare "
+                   "verse number): %s" % (short, len(empty_inside), ", ".join(empty_inside)))
+    if digit_verses:
+        STATS.note("%s: %d verse(s) with digits in the source text: %s"
+                   % (short, len(digit_verses), ", ".join(digit_verses[:20])))
+    else:
+        STATS.note("%s: no digits in the source text" % short)
+    if entity_chars:
+        STATS.note("%s: characters written as entities: %s" % (
+            short, ", ".join("U+%04X x%d" % (ord(c), n)
+                             for c, n in sorted(entity_chars.items()))))
+
+
+# ---------------------------------------------------------------------------
+# Commentary
+
+class CommentaryText:
+    """OSIS commentary entry -> one line of HTML (<b>, <i>, <br>)."""
+
+    def convert(self, raw):
+        out = []
+        stack = []
+        drop = 0
+        for token in _TOKEN.findall(raw):
+            if not token.startswith("<"):
+                if not drop:
+                    out.append(esc(html.unescape(token)))
+                continue
+            name, attrs, kind = parse_tag(token)
+            if name is None:
+                continue
+            if kind == "empty":
+                if name == "div" and attrs.get("type") == "x-p":
+                    out.append("<br>")
+                elif name in ("lb", "l", "lg"):
+                    out.append("<br>" if name == "lb" else " ")
+                continue
+            if kind == "open":
+                action = ""
+                if drop or name in ("note", "figure"):
+                    action = "drop"
+                    drop += 1
+                elif name == "title":
+                    action = "title"
+                    out.append("<br><b>")
+                elif name == "hi" and attrs.get("type") in ("bold", None):
+                    action = "b"
+                    out.append("<b>")
+                elif name == "hi" and attrs.get("type") == "italic":
+                    action = "i"
+                    out.append("<i>")
+                elif name == "row":
+                    action = "row"
+                    out.append("<br>")
+                elif name == "cell":
+                    out.append(" ")
+                elif name not in ("reference", "table", "div", "q", "seg",
+                                  "foreign", "w", "transChange", "hi"):
+                    STATS.unknown_tags["mhcc:" + name] += 1
+                stack.append((name, action))
+                continue
+            if not any(e[0] == name for e in stack):
+                continue
+            while stack:
+                ename, action = stack.pop()
+                if action == "drop":
+                    drop -= 1
+                elif action == "title":
+                    out.append("</b><br>")
+                elif action in ("b", "i"):
+                    out.append("</%s>" % action)
+                elif action == "row":
+                    out.append("<br>")
+                if ename == name:
+                    break
+        text = tidy_breaks("".join(out))
+        text = re.sub(r"<(b|i)>(\s|<br>)*</\1>", "", text)
+        text = re.sub(r"\s*<br>\s*", "<br>", text)
+        return tidy_breaks(text)
+
+
+def import_commentary(lib, module_name, out_dir, name, short):
+    print("%s -> %s" % (module_name, shown(out_dir)))
+    reader = BibleReader(lib.module(module_name))
+    conv = CommentaryText()
+    counts = {}
+    pieces = 0
+    empty_chapters = []
+    for book in BOOKS:
+        chapters = []
+        previous = None
+        for c, entries in enumerate(reader.chapters(book.osis), 1):
+            verses = []
+            intro = conv.convert(entries[0])
+            for v in range(1, len(entries)):
+                raw = entries[v]
+                if raw == previous:       # linked entry: same piece
+                    continue
+                previous = raw
+                body = conv.convert(raw)
+                if v == 1 and intro:
+                    body = (intro + "<br>" + body) if body else intro
+                    intro = ""
+                if body:
+                    verses.append((v, body))
+            if intro:                     # chapter introduction only
+                verses.insert(0, (1, intro))
+            if not verses:
+                empty_chapters.append("%s %d" % (book.osis, c))
+            pieces += len(verses)
+            chapters.append(verses)
+        counts[book.osis] = len(chapters)
+        write_book(out_dir, book, chapters)
+    write_bytes(os.path.join(out_dir, "lectorix.ini"),
+                encode(descriptor(name, short, False, BOOKS, counts), "cp1252"))
+    STATS.note("%s: %d commentary pieces, %d chapters, %d without any"
+               % (short, pieces, sum(counts.values()), len(empty_chapters)))
+
+
+# ---------------------------------------------------------------------------
+# Dictionaries
+
+def write_dictionary(out_dir, basename, display_name, articles):
+    """articles: list of (word, html body with CRLF line ends)."""
+    idx = [display_name]
+    chunks = []
+    offset = 0
+    for word, body in articles:
+        article = encode("<h4>%s</h4>%s%s%s" % (esc(word), CRLF, body, CRLF),
+                         "cp1251")
+        if len(article) > MAX_ARTICLE:
+            raise ValueError("article %s is %d bytes" % (word, len(article)))
+        idx += [word, str(offset)]
+        chunks.append(article)
+        offset += len(article)
+    write_bytes(os.path.join(out_dir, basename + ".htm"), b"".join(chunks))
+    write_bytes(os.path.join(out_dir, basename + ".idx"),
+                encode(CRLF.join(idx) + CRLF, "cp1251"))
+    return offset
+
+
+def split_article(word, body, stats_name):
+    """Split a long body at line ends into parts that fit MAX_ARTICLE."""
+    limit = MAX_ARTICLE - 1024
+    if len(encode(body, "cp1251")) <= limit:
+        return [(word, body)]
+    lines = body.split(CRLF)
+    parts, cur, size = [], [], 0
+    for line in lines:
+        n = len(encode(line, "cp1251")) + 2
+        if cur and size + n > limit:
+            parts.append(cur)
+            cur, size = [], 0
+        cur.append(line)
+        size += n
+    if cur:
+        parts.append(cur)
+    names = [word] + ["%s (PART %d)" % (word, i) for i in range(2, len(parts) + 1)]
+    out = []
+    for i, part in enumerate(parts):
+        text = CRLF.join(part)
+        if i + 1 < len(parts):
+            text += "<br>" + CRLF + "<i>Continued under %s.</i>" % esc(names[i + 1])
+        if i > 0:
+            text = "<i>Continued from %s.</i><br>%s%s" % (esc(names[i - 1]), CRLF, text)
+        out.append((names[i], text))
+    STATS.note("%s: article %s is too long for one article; split into %d parts"
+               % (stats_name, word, len(parts)))
+    return out
+
+
+class LexiconText:
+    """Strong's TEI entry -> HTML.  References: Hebrew '0NNN', Greek 'NNN'."""
+
+    def convert(self, raw):
+        out = []
+        stack = []
+        drop = 0
+        for token in _TOKEN.findall(raw):
+            if not token.startswith("<"):
+                if not drop:
+                    out.append(esc(html.unescape(token)))
+                continue
+            name, attrs, kind = parse_tag(token)
+            if name is None:
+                continue
+            if kind == "empty":
+                if name == "lb" and not drop:
+                    out.append("<br>")
+                continue
+            if kind == "open":
+                action = ""
+                if drop or (name == "orth" and attrs.get("type") == "writing"):
+                    action = "drop"     # beta code transliteration
+                    drop += 1
+                elif name == "ref" and "target" in attrs:
+                    action = "ref"
+                    stack.append((name, action, len(out)))
+                    continue
+                elif name == "orth" and attrs.get("type") == "trans":
+                    action = "b"
+                elif name == "orth":
+                    action = "orth"
+                elif name == "pron" or (name == "hi" and attrs.get("rend") == "italic"):
+                    action = "i"
+                elif name == "hi" and attrs.get("rend") == "bold":
+                    action = "b"
+                elif name == "hi" and attrs.get("rend") == "super":
+                    action = "sup"
+                elif name == "foreign":
+                    action = "i"
+                elif name not in ("entryFree", "def", "orig", "ref", "hi", "etym",
+                                  "note", "sense"):
+                    STATS.unknown_tags["lexicon:" + name] += 1
+                if action in ("b", "i", "sup"):
+                    out.append("<%s>" % action)
+                elif action == "orth":
+                    out.append(" ")
+                stack.append((name, action, len(out)))
+                continue
+            if not any(e[0] == name for e in stack):
+                continue
+            while stack:
+                ename, action, start = stack.pop()
+                if action == "drop":
+                    drop -= 1
+                elif action in ("b", "i", "sup"):
+                    out.append("</%s>" % action)
+                elif action == "orth":
+                    out.append(" ")
+                elif action == "ref":
+                    label = "".join(out[start:])
+                    m = re.match(r"\s*([HG])0*(\d+)\s*$", label)
+                    if m:
+                        number = int(m.group(2))
+                        label = ("0%d" if m.group(1) == "H" else "%d") % number
+                    out[start:] = [label]
+                if ename == name:
+                    break
+        text = "".join(out)
+        text = re.sub(r"<(b|i|sup)>\s*</\1>", "", text)
+        text = tidy_breaks(text)
+        return text.replace("<br>", "<br>" + CRLF)
+
+
+def import_lexicon(lib, module_name, out_dir, basename, display_name):
+    print("%s -> %s" % (module_name, shown(os.path.join(out_dir, basename))))
+    conv = LexiconText()
+    articles = []
+    merged = []
+    for key, raws in dictionary_entries(lib.module(module_name)):
+        if len(raws) > 1:
+            merged.append(key)
+        body = ("<br>" + CRLF).join(conv.convert(r) for r in raws)
+        articles.append((key, body))
+    size = write_dictionary(out_dir, basename, display_name, articles)
+    STATS.note("%s: %d articles, %d bytes, words %s..%s"
+               % (basename, len(articles), size, articles[0][0], articles[-1][0]))
+    if merged:
+        STATS.note("%s: key(s) listed twice in the source, articles joined: %s"
+                   % (basename, ", ".join(merged)))
+
+
+def osis_to_ref(osis_ref):
+    """'Exod.6.16-Exod.6.20' -> 'Ex 6:16-20'; None if a book is unknown."""
+    sides = osis_ref.split("-")
+    if len(sides) > 2:
+        return None
+    parsed = []
+    for side in sides:
+        parts = side.split(".")
+        if parts[0] not in BOOK_BY_OSIS or not all(p.isdigit() for p in parts[1:]):
+            return None
+        parsed.append((parts[0], [int(p) for p in parts[1:]]))
+    book, first = parsed[0]
+    text = ref_abbrev(BOOK_BY_OSIS[book]) + " " + ":".join(map(str, first))
+    if len(parsed) == 2:
+        book2, last = parsed[1]
+        if book2 != book:
+            return None
+        if len(first) == 2 and len(last) == 2 and first[0] == last[0]:
+            text += "-%d" % last[1]
+        else:
+            text += "-" + ":".join(map(str, last))
+    return text
+
+
+class NaveText:
+    """Nave's TEI entry -> HTML with Bible references as links."""
+
+    def convert(self, raw):
+        out = []
+        stack = []
+        for token in _TOKEN.findall(raw):
+            if not token.startswith("<"):
+                out.append(esc(html.unescape(token)))
+                continue
+            name, attrs, kind = parse_tag(token)
+            if name is None:
+                continue
+            if kind == "empty":
+                if name == "lb":
+                    out.append("<br>")
+                continue
+            if kind == "open":
+                action = ""
+                if name == "ref" and "osisRef" in attrs:
+                    action = "bible"
+                elif name == "item":
+                    out.append("<br>&nbsp;&nbsp;&nbsp;&nbsp;")
+                elif name == "list":
+                    action = "list"
+                elif name not in ("entryFree", "def", "ref", "hi"):
+                    STATS.unknown_tags["nave:" + name] += 1
+                stack.append((name, action, len(out), attrs))
+                continue
+            if not any(e[0] == name for e in stack):
+                continue
+            while stack:
+                ename, action, start, eattrs = stack.pop()
+                if action == "bible":
+                    label = squeeze("".join(out[start:]))
+                    target = osis_to_ref(eattrs["osisRef"])
+                    if target and label:
+                        out[start:] = ['<a href="%s">%s</a>' % (target, label)]
+                elif action == "list":
+                    out.append("<br>")
+                if ename == name:
+                    break
+        text = tidy_breaks("".join(out))
+        return text.replace("<br>", "<br>" + CRLF)
+
+
+def import_naves(lib, module_name, out_dir, basename, display_name):
+    print("%s -> %s" % (module_name, shown(os.path.join(out_dir, basename))))
+    conv = NaveText()
+    articles = []
+    merged = []
+    for key, raws in dictionary_entries(lib.module(module_name)):
+        if len(raws) > 1:
+            merged.append(key)
+        body = ("<br>" + CRLF).join(conv.convert(r) for r in raws)
+        articles.extend(split_article(key, body, basename))
+    size = write_dictionary(out_dir, basename, display_name, articles)
+    STATS.note("%s: %d articles, %d bytes" % (basename, len(articles), size))
+    if merged:
+        STATS.note("%s: key(s) listed twice in the source, articles joined: %s"
+                   % (basename, ", ".join(merged)))
+
+
+# ---------------------------------------------------------------------------
+# Template and README
+
+TEMPLATE = ("<h1>%HEAD%</h1>" + CRLF + CRLF + "<font size=+1>" + CRLF + "%TEXT%"
+            + CRLF + "</font>" + CRLF + CRLF
+            + '<A NAME="#endofchapterNMFHJAHSTDGF123">' + CRLF
+            + "<BR>" * 20 + CRLF)
+
+README = """\
+# Bundled module library
+
+Generated from Debian's SWORD packages by `tools/import_sword.py`; do not edit
+by hand. Regenerate with (needs python3-sword and the packages below):
+
+    /usr/bin/python3 tools/import_sword.py --out library
+
+and check the result with `python3 tools/check_library.py library`.
+
+| Path | Content | Debian package (SWORD module) | Licence |
+| --- | --- | --- | --- |
+| `kjv/` | King James Version, 1769 text, with Strong's numbers | sword-text-kjv (engKJV2006eb) | public domain |
+| `web/` | World English Bible, 66 books | sword-text-web (engWEB2015eb) | public domain |
+| `Commentaries/mhcc/` | Matthew Henry's Concise Commentary | sword-comm-mhcc (MHCC) | public domain |
+| `Strongs/hebrew.idx`, `.htm` | Strong's Hebrew Lexicon, words 00001-08674 | sword-dict-strongs-hebrew (StrongsHebrew) | public domain |
+| `Strongs/greek.idx`, `.htm` | Strong's Greek Lexicon, words 00001-05624 | sword-dict-strongs-greek (StrongsGreek) | public domain |
+| `Dictionaries/naves.idx`, `.htm` | Nave's Topical Bible | sword-dict-naves (Nave) | public domain |
+| `templates/default/text.htm` | page template | written by the importer | - |
+
+Bible and commentary modules: a folder with `lectorix.ini` and one HTML file
+per book (`01_gen.htm` .. `66_rev.htm`), Windows-1252. Dictionaries: `NAME.idx`
+(display name, then word / byte offset pairs) and `NAME.htm` (the articles),
+Windows-1251. All files use CR LF; characters the code page lacks are `&#NNNN;`.
+
+Left out of the Bibles: footnotes, cross references, section headings (also
+the Hebrew letters of Psalm 119 and the WEB's speaker labels in the Song of
+Solomon), book introductions, red-letter markup, the WEB's deuterocanonical
+books, preface and glossary. Psalm titles stand in italics at the start of
+verse 1; the KJV keeps its paragraph signs and, in italics after the last
+verse of the epistles, their subscriptions. In the commentary, book and
+chapter introductions are part of the piece for verse 1.
+"""
+
+
+# ---------------------------------------------------------------------------
+
+GENERATED = ["kjv", "web", "Commentaries", "Strongs", "Dictionaries",
+             "templates", "README.md"]
+
+
+def generate(out, sword_dir):
+    _ROOT[0] = out
+    lib = SwordLibrary(sword_dir)
+    import_bible(lib, "engKJV2006eb", os.path.join(out, "kjv"),
+                 "King James Version", "KJV", strongs=True)
+    import_bible(lib, "engWEB2015eb", os.path.join(out, "web"),
+                 "World English Bible", "WEB", strongs=False)
+    import_commentary(lib, "MHCC", os.path.join(out, "Commentaries", "mhcc"),
+                      "Matthew Henry's Concise Commentary", "MHCC")
+    import_lexicon(lib, "StrongsHebrew", os.path.join(out, "Strongs"), "hebrew",
+                   "Strong's Hebrew Lexicon")
+    import_lexicon(lib, "StrongsGreek", os.path.join(out, "Strongs"), "greek",
+                   "Strong's Greek Lexicon")
+    import_naves(lib, "Nave", os.path.join(out, "Dictionaries"), "naves",
+                 "Nave's Topical Bible")
+    write_bytes(os.path.join(out, "templates", "default", "text.htm"),
+                TEMPLATE.encode("ascii"))
+    write_bytes(os.path.join(out, "README.md"), README.encode("utf-8"))
+    if STATS.unknown_tags:
+        STATS.note("markup passed through without special handling: " + ", ".join(
+            "%s x%d" % kv for kv in sorted(STATS.unknown_tags.items())))
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--out", default="library",
+                    help="program folder to (re)generate (default: library)")
+    ap.add_argument("--sword", default="/usr/share/sword",
+                    help="SWORD library folder (default: /usr/share/sword)")
+    args = ap.parse_args(argv)
+
+    # build next to the target and swap in only when everything worked
+    os.makedirs(args.out, exist_ok=True)
+    build = tempfile.mkdtemp(prefix=".import-", dir=args.out)
+    try:
+        generate(build, args.sword)
+        for name in GENERATED:
+            path = os.path.join(args.out, name)
+            if os.path.isdir(path):
+                shutil.rmtree(path)
+            elif os.path.exists(path):
+                os.remove(path)
+            os.rename(os.path.join(build, name), path)
+    finally:
+        shutil.rmtree(build, ignore_errors=True)
+    print("done: %s" % args.out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
