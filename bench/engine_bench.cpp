@@ -37,6 +37,47 @@ void BM_ParseReferences(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseReferences);
 
+// A whole-Bible search whose hit handler only counts, as a caller that keeps
+// the hits for later would.
+void RunSearch(benchmark::State& state, const char* query, std::uint8_t flags) {
+    TBible bible;
+    bible.LoadIniFile(kKjv);
+    int hits = 0;
+    bible.OnVerseFound = [&hits](TBible&, int, int, int chapter, int, const std::string& s) {
+        if (chapter != 0) {
+            ++hits;
+            benchmark::DoNotOptimize(s.data());
+        }
+    };
+    TBookSet books;
+    for (int b = 0; b < bible.BookQty; ++b)
+        books.set(b);
+    for (auto _ : state)
+        bible.Search(query, flags, books);
+    state.counters["hits"] = bible.VersesFound();
+}
+
+constexpr std::uint8_t kDefaultFlags = sfAllWords | sfAnyOrder | sfIgnoreCase;
+
+void BM_SearchLoveGod(benchmark::State& state) { RunSearch(state, "love God", kDefaultFlags); }
+BENCHMARK(BM_SearchLoveGod)->Unit(benchmark::kMillisecond);
+
+void BM_SearchFaith(benchmark::State& state) { RunSearch(state, "faith", kDefaultFlags); }
+BENCHMARK(BM_SearchFaith)->Unit(benchmark::kMillisecond);
+
+void BM_SearchPhraseInTheBeginning(benchmark::State& state) {
+    RunSearch(state, "In the beginning", kDefaultFlags | sfExactPhrase);
+}
+BENCHMARK(BM_SearchPhraseInTheBeginning)->Unit(benchmark::kMillisecond);
+
+void BM_SearchEveryVerse(benchmark::State& state) {
+    RunSearch(state, "the", kDefaultFlags | sfPartsOfWords);
+}
+BENCHMARK(BM_SearchEveryVerse)->Unit(benchmark::kMillisecond);
+
+void BM_SearchNowhere(benchmark::State& state) { RunSearch(state, "zyzzogeton", kDefaultFlags); }
+BENCHMARK(BM_SearchNowhere)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

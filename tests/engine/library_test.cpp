@@ -59,7 +59,7 @@ TEST_P(BundledBible, TypedReferencesFindTheirVerses) {
 
 INSTANTIATE_TEST_SUITE_P(Library, BundledBible,
                          ::testing::Values(BundledModule{"kjv", 31102}, BundledModule{"web", 31099}),
-                         [](const auto& info) { return std::string(info.param.folder); });
+                         [](const auto& param) { return std::string(param.param.folder); });
 
 TEST(BundledKjv, CarriesStrongsNumbersAfterItsWords) {
     TBible kjv;
