@@ -43,7 +43,7 @@ void RunSearch(benchmark::State& state, const char* query, std::uint8_t flags) {
     TBible bible;
     bible.LoadIniFile(kKjv);
     int hits = 0;
-    bible.OnVerseFound = [&hits](TBible&, int, int, int chapter, int, const std::string& s) {
+    bible.OnVerseFound = [&hits](TBible&, int, int, int chapter, int, std::string_view s) {
         if (chapter != 0) {
             ++hits;
             benchmark::DoNotOptimize(s.data());
@@ -59,10 +59,14 @@ void RunSearch(benchmark::State& state, const char* query, std::uint8_t flags) {
 
 constexpr std::uint8_t kDefaultFlags = sfAllWords | sfAnyOrder | sfIgnoreCase;
 
-void BM_SearchLoveGod(benchmark::State& state) { RunSearch(state, "love God", kDefaultFlags); }
+void BM_SearchLoveGod(benchmark::State& state) {
+    RunSearch(state, "love God", kDefaultFlags);
+}
 BENCHMARK(BM_SearchLoveGod)->Unit(benchmark::kMillisecond);
 
-void BM_SearchFaith(benchmark::State& state) { RunSearch(state, "faith", kDefaultFlags); }
+void BM_SearchFaith(benchmark::State& state) {
+    RunSearch(state, "faith", kDefaultFlags);
+}
 BENCHMARK(BM_SearchFaith)->Unit(benchmark::kMillisecond);
 
 void BM_SearchPhraseInTheBeginning(benchmark::State& state) {
@@ -75,7 +79,9 @@ void BM_SearchEveryVerse(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchEveryVerse)->Unit(benchmark::kMillisecond);
 
-void BM_SearchNowhere(benchmark::State& state) { RunSearch(state, "zyzzogeton", kDefaultFlags); }
+void BM_SearchNowhere(benchmark::State& state) {
+    RunSearch(state, "zyzzogeton", kDefaultFlags);
+}
 BENCHMARK(BM_SearchNowhere)->Unit(benchmark::kMillisecond);
 
 } // namespace

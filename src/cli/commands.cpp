@@ -186,7 +186,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out) {
     TBible bible;
     LoadModule(bible, args[1]);
     auto yes = [](bool b) { return b ? "Y" : "N"; };
-    auto text = [&](const std::string& s) { return Utf8(bible, s); };
+    auto text = [&](std::string_view s) { return Utf8(bible, s); };
     out << "BibleName: " << text(bible.BibleName) << '\n'
         << "BibleShortName: " << text(bible.BibleShortName) << '\n'
         << "Copyright: " << text(bible.Copyright) << '\n'
@@ -333,7 +333,7 @@ int Search(const std::vector<std::string>& args, std::ostream& out) {
 
     std::string line;
     bible.OnVerseFound = [&](TBible& b, int, int book, int chapter, int verse,
-                             const std::string& text) {
+                             std::string_view text) {
         if (chapter == 0)
             return;
         std::string number;

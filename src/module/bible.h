@@ -17,10 +17,10 @@
 class TBible;
 
 using TBibleNotifyEvent = std::function<void(TBible& sender)>;
-// A search hit (chapter and verse > 0, s the verse's raw text) or, with chapter,
-// verse 0 and s empty, the start of a book.
+// A search hit (chapter and verse > 0, s the verse's raw text, valid during the
+// call) or, with chapter, verse 0 and s empty, the start of a book.
 using TBibleSearchEvent = std::function<void(TBible& sender, int numVersesFound, int book,
-                                             int chapter, int verse, const std::string& s)>;
+                                             int chapter, int verse, std::string_view s)>;
 
 // Bits of the search flags.
 enum TSearchFlag : std::uint8_t {
@@ -147,17 +147,23 @@ private:
     void ResetDescriptor();
     void SearchBook(const StringList& items, std::uint8_t flags, int book);
     bool MatchVerse(std::string_view text, const StringList& items, std::uint8_t flags);
-    void GroupRecords();
+    const unsigned char* MatchTable(std::uint8_t flags) const;
+    void SplitBookLines();
+    bool EdgesNeedCloseLook(const unsigned char* table, std::size_t from, std::size_t to) const;
 
     int FVersesFound = 0;
     // Scratch space of the search, kept between calls to spare allocations.
+    struct TLineSpan {
+        std::size_t begin, end; // a line of the book file, without its line end
+    };
     std::string FFileText;
-    std::string FJoinedText;
+    std::vector<TLineSpan> FLineSpans;
+    std::string FRecordText;
     std::string FNormalized;
     StringList FLoweredItems;
-    std::array<unsigned char, 256> FWordTable{}; // CharClass, lower-cased
-    std::array<unsigned char, 256> FCaseTable{}; // lower case of the module's code page
-    void ReadBookFile(int book, StringList& lines) const;  // as lines
+    std::array<unsigned char, 256> FWordTable{};          // CharClass, lower-cased
+    std::array<unsigned char, 256> FCaseTable{};          // lower case of the module's code page
+    void ReadBookFile(int book, StringList& lines) const; // as lines
     static bool MatchBook(std::string_view loweredName, std::string_view abbreviations,
                           int codePage);
     static bool ParseWithNames(std::string_view text, int bookCount, int codePage,

@@ -129,8 +129,8 @@ bool TBible::ParsePassage(std::string_view text, int& book, int& chapter, int& f
 bool TBible::ParseEnglishPassage(std::string_view text, int& book, int& chapter, int& fromVerse,
                                  int& toVerse) {
     return ParseWithNames(
-        text, 66, SystemCodePage(), [](int b) { return kEnglishBookNames[b - 1]; }, book,
-        chapter, fromVerse, toVerse);
+        text, 66, SystemCodePage(), [](int b) { return kEnglishBookNames[b - 1]; }, book, chapter,
+        fromVerse, toVerse);
 }
 
 std::string TBible::ShortPassageText(int book, int chapter, int fromVerse, int toVerse) const {

@@ -4,20 +4,169 @@
 #include "text/errors.h"
 #include "text/string_procs.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-bool Contains(const std::string& line, const std::string& marker) {
-    return !marker.empty() && line.find(marker) != std::string::npos;
+constexpr size_t kNone = std::string_view::npos;
+
+// Finds a short needle in text seen through a byte mapping (nullptr: as it is):
+// memchr jumps to the raw bytes that map to the needle's rarest character, and
+// only there is the rest compared.
+class TFinder {
+public:
+    TFinder(std::string_view needle, const unsigned char* table) : needle_(needle), table_(table) {
+        // Letters by falling frequency in running text; what is not listed
+        // (capitals, other scripts, digits) counts as rarer, blanks and markup
+        // characters as the most common.
+        static constexpr std::string_view kCommon = "etaoinshrdlcumwfgypbvkjxqz";
+        auto rarity = [](char c) -> int {
+            if (static_cast<unsigned char>(c) <= ' ' || c == '<' || c == '>')
+                return 0;
+            size_t rank = kCommon.find(c);
+            return rank == kNone ? 100 : static_cast<int>(rank) + 1;
+        };
+        for (size_t i = 0; i < needle_.size(); ++i)
+            if (rarity(needle_[i]) > rarity(needle_[anchor_]))
+                anchor_ = i;
+        if (needle_.empty())
+            return;
+        if (!table_)
+            variants_.push_back(needle_[anchor_]);
+        else
+            for (int b = 0; b < 256; ++b)
+                if (Map(static_cast<char>(b)) == needle_[anchor_])
+                    variants_.push_back(static_cast<char>(b));
+        nextVariant_.assign(variants_.size(), kUnknown);
+    }
+
+    // Position of the first occurrence at or after `from`, or kNone.
+    size_t Find(std::string_view text, size_t from = 0) const {
+        const size_t n = needle_.size();
+        if (n == 0)
+            return from <= text.size() ? from : kNone;
+        if (text.size() < n || from > text.size() - n)
+            return kNone;
+        size_t p = from + anchor_;
+        const size_t last = text.size() - n + anchor_; // the anchor's last possible place
+        while (p <= last) {
+            p = NextAnchor(text, p, last);
+            if (p == kNone)
+                break;
+            if (Matches(text, p - anchor_))
+                return p - anchor_;
+            ++p;
+        }
+        return kNone;
+    }
+
+private:
+    char Map(char c) const {
+        return table_ ? static_cast<char>(table_[static_cast<unsigned char>(c)]) : c;
+    }
+
+    bool Matches(std::string_view text, size_t start) const {
+        if (!table_)
+            return std::memcmp(text.data() + start, needle_.data(), needle_.size()) == 0;
+        for (size_t k = 0; k < needle_.size(); ++k)
+            if (Map(text[start + k]) != needle_[k])
+                return false;
+        return true;
+    }
+
+    // The first place in [p, last] that holds a byte mapping to the anchor. The
+    // next place of each such byte is remembered while the search moves forward
+    // through the same text.
+    size_t NextAnchor(std::string_view text, size_t p, size_t last) const {
+        const char* base = text.data();
+        if (variants_.size() > 3) {
+            const char a = needle_[anchor_];
+            for (; p <= last; ++p)
+                if (Map(base[p]) == a)
+                    return p;
+            return kNone;
+        }
+        if (base != cachedText_ || p < cachedFrom_) {
+            cachedText_ = base;
+            std::fill(nextVariant_.begin(), nextVariant_.end(), kUnknown);
+        }
+        cachedFrom_ = p;
+        size_t best = kNone;
+        for (size_t i = 0; i < variants_.size(); ++i) {
+            size_t& next = nextVariant_[i];
+            if (next == kUnknown || (next != kNone && next < p)) {
+                const void* hit = std::memchr(base + p, variants_[i], text.size() - p);
+                next = hit ? static_cast<size_t>(static_cast<const char*>(hit) - base) : kNone;
+            }
+            best = std::min(best, next);
+        }
+        return best <= last ? best : kNone;
+    }
+
+    std::string_view needle_;
+    const unsigned char* table_;
+    size_t anchor_ = 0;
+    std::vector<char> variants_;
+    static constexpr size_t kUnknown = kNone - 1;
+    mutable std::vector<size_t> nextVariant_;
+    mutable const char* cachedText_ = nullptr;
+    mutable size_t cachedFrom_ = 0;
+};
+
+// The occurrences of a needle in a text, visited front to back.
+class TOccurrences {
+public:
+    TOccurrences(std::string_view text, std::string_view needle, const unsigned char* table)
+        : text_(text), empty_(needle.empty()), finder_(needle, table) {}
+
+    // Whether an occurrence starts in [from, to). `from` must not decrease from
+    // one call to the next.
+    bool StartsIn(size_t from, size_t to) {
+        if (empty_ || from >= text_.size())
+            return false;
+        if (!searched_ || (next_ != kNone && next_ < from)) {
+            next_ = finder_.Find(text_, from);
+            searched_ = true;
+        }
+        return next_ != kNone && next_ < to;
+    }
+
+private:
+    std::string_view text_;
+    bool empty_;
+    TFinder finder_;
+    size_t next_ = kNone;
+    bool searched_ = false;
+};
+
+bool Contains(std::string_view text, const std::string& marker) {
+    return !marker.empty() && text.find(marker) != kNone;
 }
 
 // 1-based position of `item` in `text`, 0 when absent.
 size_t Pos(std::string_view text, const std::string& item) {
-    if (item.empty())
-        return 1;
-    const void* hit = memmem(text.data(), text.size(), item.data(), item.size());
-    return hit ? static_cast<const char*>(hit) - text.data() + 1 : 0;
+    size_t p = text.find(item);
+    return p == kNone ? 0 : p + 1;
+}
+
+// Any word: one item is enough. All words: every item, and unless any order is
+// allowed, none found before the one typed before it.
+bool FindItems(std::string_view text, const StringList& items, std::uint8_t flags) {
+    if (!(flags & sfAllWords)) {
+        for (const auto& item : items)
+            if (Pos(text, item) != 0)
+                return true;
+        return false;
+    }
+    size_t previous = 0;
+    for (const auto& item : items) {
+        size_t p = Pos(text, item);
+        if (p == 0 || (!(flags & sfAnyOrder) && p < previous))
+            return false;
+        previous = p;
+    }
+    return true;
 }
 
 StringList Words(std::string text) {
@@ -31,10 +180,33 @@ StringList Words(std::string text) {
     return words;
 }
 
+// What a record must hold, in mapped form, to be worth a close look: the item
+// itself, or for a phrase its longest word (a phrase may run over a line break,
+// which the book file writes as two characters). Longest first: the rarer ones.
+StringList Needles(const StringList& items, bool wholeWords) {
+    StringList needles;
+    for (const auto& item : items) {
+        if (wholeWords && item.find(' ', 1) < item.size() - 1) {
+            std::string longest;
+            for (auto& word : Words(item))
+                if (word.size() > longest.size())
+                    longest = word;
+            needles.push_back(" " + longest + " ");
+        } else {
+            needles.push_back(item);
+        }
+    }
+    std::stable_sort(
+        needles.begin(), needles.end(),
+        [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    return needles;
+}
+
 } // namespace
 
 void TBible::Search(std::string_view query, std::uint8_t flags, const TBookSet& books) {
     Verses.clear();
+    BookLines.clear();
     FVersesFound = 0;
     StopFlag = false;
 
@@ -63,7 +235,7 @@ void TBible::Search(std::string_view query, std::uint8_t flags, const TBookSet& 
             if (StopFlag)
                 break;
             if (OnVerseFound)
-                OnVerseFound(*this, FVersesFound, book, 0, 0, std::string());
+                OnVerseFound(*this, FVersesFound, book, 0, 0, std::string_view());
             SearchBook(items, flags, book);
         }
     }
@@ -71,142 +243,207 @@ void TBible::Search(std::string_view query, std::uint8_t flags, const TBookSet& 
         OnSearchComplete(*this);
 }
 
+// A book is first tested as a whole: one without the words is passed over. In
+// the others, only the verse records that hold the words (as the book file is
+// seen for matching) get the full verse test.
 void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
-    // The whole-file test and, for a phrase in a text with Strong's numbers, the
-    // word test of each verse only rule out what cannot hit, so they ignore word
-    // order: a later occurrence may be the one in the right order.
+    // In a text with Strong's numbers a phrase's words are found one by one and
+    // the phrase itself is checked on the verse with the numbers taken out. The
+    // word tests only rule out what cannot hit, so they ignore word order.
     const bool strongPhrase = (flags & sfExactPhrase) && StrongNumbers;
     StringList testItems;
-    std::uint8_t quickFlags, verseFlags;
+    std::uint8_t verseFlags;
     if (strongPhrase) {
         testItems = Words(Trim(items.front()));
-        quickFlags = verseFlags =
+        verseFlags =
             static_cast<std::uint8_t>((flags & ~sfExactPhrase) | sfPartsOfWords | sfAnyOrder);
     } else {
         testItems = items;
-        quickFlags = static_cast<std::uint8_t>(flags | sfAnyOrder);
         verseFlags = flags;
     }
+    if (flags & sfIgnoreCase)
+        for (auto& item : testItems)
+            for (char& c : item)
+                c = static_cast<char>(FCaseTable[static_cast<unsigned char>(c)]);
 
     ReadBookText(book, FFileText);
-    // A phrase may run over a line break, which joins verse lines as one space.
-    if ((flags & sfExactPhrase) && !strongPhrase) {
-        FJoinedText.clear();
-        FJoinedText.reserve(FFileText.size());
-        for (size_t i = 0; i < FFileText.size(); ++i) {
-            char c = FFileText[i];
-            if (c == '\r' && i + 1 < FFileText.size() && FFileText[i + 1] == '\n')
-                ++i;
-            FJoinedText += (c == '\r' || c == '\n') ? ' ' : c;
-        }
-        if (!MatchVerse(FJoinedText, testItems, quickFlags))
-            return;
-    } else if (!MatchVerse(FFileText, testItems, quickFlags)) {
-        return;
-    }
+    const std::string_view file = FFileText;
+    const unsigned char* table = MatchTable(verseFlags);
+    const bool wholeWords = !(verseFlags & sfPartsOfWords);
+    const bool allWords = (verseFlags & sfAllWords) != 0;
 
-    GroupRecords();
+    const StringList needleTexts = Needles(testItems, wholeWords);
+    std::vector<TOccurrences> needles;
+    for (const auto& needle : needleTexts)
+        needles.emplace_back(file, needle, table);
+    // Whole words see a text padded with spaces: a padded word may begin before
+    // the first byte and end after the last.
+    auto mayHold = [&](size_t from, size_t to) {
+        bool found = allWords;
+        for (auto& n : needles) {
+            if (n.StartsIn(from, to) != allWords) {
+                found = !allWords;
+                break;
+            }
+        }
+        return found;
+    };
+    if (!mayHold(0, file.size()) && !wholeWords)
+        return;
+    if (wholeWords && !mayHold(0, file.size()) && !EdgesNeedCloseLook(table, 0, file.size()))
+        return;
+
+    SplitBookLines();
+    TOccurrences chapterMarks(file, ChapterSign, nullptr), verseMarks(file, VerseSign, nullptr);
+    auto lineHas = [](TOccurrences& marks, const TLineSpan& line) {
+        return marks.StartsIn(line.begin, line.end);
+    };
+    const bool markerWithSpace =
+        ChapterSign.find(' ') != std::string::npos || VerseSign.find(' ') != std::string::npos;
+
+    // Records: a line with a chapter or verse marker starts one; other lines join
+    // the current one. The lines before the first marker form a record too.
     int chapter = 0, verse = 0;
-    for (const std::string& record : BookLines) {
+    size_t first = 0;
+    while (first < FLineSpans.size()) {
+        // The head line is looked at before the lines after it: marker
+        // occurrences are visited front to back.
+        bool chapterRecord = lineHas(chapterMarks, FLineSpans[first]);
+        bool verseRecord = lineHas(verseMarks, FLineSpans[first]);
+        size_t last = first + 1;
+        while (last < FLineSpans.size() && !lineHas(chapterMarks, FLineSpans[last]) &&
+               !lineHas(verseMarks, FLineSpans[last]))
+            ++last;
         if (StopFlag)
             return;
-        if (Contains(record, ChapterSign)) {
+
+        const size_t from = FLineSpans[first].begin, to = FLineSpans[last - 1].end;
+        auto rawRecord = [&]() -> std::string_view {
+            if (last - first == 1)
+                return file.substr(from, to - from);
+            FRecordText.clear();
+            for (size_t i = first; i < last; ++i) {
+                if (i != first)
+                    FRecordText += ' ';
+                FRecordText.append(file, FLineSpans[i].begin,
+                                   FLineSpans[i].end - FLineSpans[i].begin);
+            }
+            return FRecordText;
+        };
+        // A marker with a space in it may also stand across two joined lines.
+        if (markerWithSpace && last - first > 1 && !chapterRecord) {
+            std::string_view record = rawRecord();
+            chapterRecord = Contains(record, ChapterSign);
+            verseRecord = verseRecord || Contains(record, VerseSign);
+        }
+
+        if (chapterRecord) {
             ++chapter;
             verse = 0;
-        } else if (Contains(record, VerseSign)) {
+        } else if (verseRecord) {
             ++verse;
-            if (chapter > 0 && MatchVerse(record, testItems, verseFlags) &&
-                (!strongPhrase || MatchVerse(DeleteStrongNumbers(record), items, flags))) {
-                ++FVersesFound;
-                if (OnVerseFound)
-                    OnVerseFound(*this, FVersesFound, book, chapter, verse, record);
+            const bool candidate = mayHold(from > 0 ? from - 1 : 0, to) ||
+                                   (wholeWords && EdgesNeedCloseLook(table, from, to));
+            if (chapter > 0 && candidate) {
+                std::string_view record = rawRecord();
+                if (MatchVerse(record, testItems, verseFlags) &&
+                    (!strongPhrase || MatchVerse(DeleteStrongNumbers(record), items, flags))) {
+                    ++FVersesFound;
+                    if (OnVerseFound)
+                        OnVerseFound(*this, FVersesFound, book, chapter, verse, record);
+                }
             }
         }
+        first = last;
     }
 }
 
-// Lines of the book file become records: a line with a chapter or verse marker
-// starts one, other lines join the current one after a space.
-void TBible::GroupRecords() {
-    SplitLines(FFileText, BookLines);
-    size_t count = 0;
-    for (size_t i = 0; i < BookLines.size(); ++i) {
-        std::string& line = BookLines[i];
-        if (i == 0 || Contains(line, ChapterSign) || Contains(line, VerseSign)) {
-            if (count != i)
-                BookLines[count] = std::move(line);
-            ++count;
-        } else {
-            BookLines[count - 1] += ' ';
-            BookLines[count - 1] += line;
-        }
-    }
-    BookLines.resize(count);
-}
-
-bool TBible::MatchVerse(std::string_view text, const StringList& items, std::uint8_t flags) {
-    const bool wholeWords = !(flags & sfPartsOfWords);
-    const bool ignoreCase = flags & sfIgnoreCase;
-
-    std::string_view t = text;
-    if (wholeWords) {
-        // Word characters stay, everything else becomes a space; the text is then
-        // padded so that every word has a space on both sides.
-        FNormalized.resize(text.size() + 2);
-        char* out = FNormalized.data();
-        const unsigned char* table = ignoreCase ? FWordTable.data() : CharClass.data();
-        for (size_t i = 0; i < text.size(); ++i)
-            out[i + 1] = static_cast<char>(table[static_cast<unsigned char>(text[i])]);
-        size_t begin = 1, end = text.size() + 1;
-        if (Bible) {
-            auto blank = [&](size_t i) { return static_cast<unsigned char>(out[i]) <= ' '; };
-            while (begin < end && blank(begin))
+// Whether the whole-word view of the file bytes [from, to) has text at its edges
+// that the padding spaces of the view make matchable but the file itself does
+// not: a verse number cut off right before a word, or an edge of the file.
+bool TBible::EdgesNeedCloseLook(const unsigned char* table, size_t from, size_t to) const {
+    const std::string_view file = FFileText;
+    auto mapped = [&](size_t i) { return table[static_cast<unsigned char>(file[i])]; };
+    size_t begin = from, end = to;
+    if (Bible) {
+        while (begin < end && mapped(begin) <= ' ')
+            ++begin;
+        while (end > begin && mapped(end - 1) <= ' ')
+            --end;
+        size_t digits = begin;
+        while (digits < end && mapped(digits) >= '0' && mapped(digits) <= '9')
+            ++digits;
+        if (digits > begin) {
+            begin = digits;
+            while (begin < end && mapped(begin) <= ' ')
                 ++begin;
-            while (end > begin && blank(end - 1))
-                --end;
-            size_t digits = begin;
-            while (digits < end && out[digits] >= '0' && out[digits] <= '9')
-                ++digits;
-            if (digits > begin) {
-                begin = digits;
-                while (begin < end && blank(begin))
-                    ++begin;
-            }
         }
-        out[begin - 1] = ' ';
-        out[end] = ' ';
-        t = std::string_view(out + begin - 1, end - begin + 2);
-    } else if (ignoreCase) {
-        FNormalized.resize(text.size());
-        char* out = FNormalized.data();
-        for (size_t i = 0; i < text.size(); ++i)
-            out[i] = static_cast<char>(FCaseTable[static_cast<unsigned char>(text[i])]);
-        t = FNormalized;
+    }
+    return begin == 0 || mapped(begin - 1) != ' ' || end >= file.size() || mapped(end) != ' ';
+}
+
+// The table that maps text for matching: word characters stay and the rest
+// become spaces for whole words; letters are lower-cased when case is ignored.
+const unsigned char* TBible::MatchTable(std::uint8_t flags) const {
+    if (!(flags & sfPartsOfWords))
+        return (flags & sfIgnoreCase) ? FWordTable.data() : CharClass.data();
+    return (flags & sfIgnoreCase) ? FCaseTable.data() : nullptr;
+}
+
+// The lines of FFileText, without their line ends.
+void TBible::SplitBookLines() {
+    FLineSpans.clear();
+    ForEachLine(FFileText, [this](size_t begin, size_t end) {
+        FLineSpans.push_back({begin, end});
+    });
+}
+
+// Items are looked for in the text mapped through MatchTable(flags); for whole
+// words, in a Bible without the verse number a verse may begin with, and with
+// one space before and after.
+bool TBible::MatchVerse(std::string_view text, const StringList& items, std::uint8_t flags) {
+    const unsigned char* table = MatchTable(flags);
+    const bool wholeWords = !(flags & sfPartsOfWords);
+    size_t begin = 0, end = text.size();
+    auto mapped = [&](size_t i) {
+        return table ? table[static_cast<unsigned char>(text[i])]
+                     : static_cast<unsigned char>(text[i]);
+    };
+    if (wholeWords && Bible) {
+        while (begin < end && mapped(begin) <= ' ')
+            ++begin;
+        while (end > begin && mapped(end - 1) <= ' ')
+            --end;
+        size_t digits = begin;
+        while (digits < end && mapped(digits) >= '0' && mapped(digits) <= '9')
+            ++digits;
+        if (digits > begin) {
+            begin = digits;
+            while (begin < end && mapped(begin) <= ' ')
+                ++begin;
+        }
+    }
+    const size_t pad = wholeWords ? 1 : 0;
+    FNormalized.resize(end - begin + 2 * pad);
+    char* out = FNormalized.data() + pad;
+    if (table) {
+        for (size_t i = begin; i < end; ++i)
+            *out++ = static_cast<char>(table[static_cast<unsigned char>(text[i])]);
+    } else {
+        std::memcpy(out, text.data() + begin, end - begin);
+    }
+    if (wholeWords) {
+        FNormalized.front() = ' ';
+        FNormalized.back() = ' ';
     }
 
-    const StringList* used = &items;
-    if (ignoreCase) {
-        FLoweredItems.resize(items.size());
-        for (size_t i = 0; i < items.size(); ++i) {
-            FLoweredItems[i].assign(items[i]);
-            for (char& c : FLoweredItems[i])
-                c = static_cast<char>(FCaseTable[static_cast<unsigned char>(c)]);
-        }
-        used = &FLoweredItems;
+    if (!(flags & sfIgnoreCase))
+        return FindItems(FNormalized, items, flags);
+    FLoweredItems.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        FLoweredItems[i].assign(items[i]);
+        for (char& c : FLoweredItems[i])
+            c = static_cast<char>(FCaseTable[static_cast<unsigned char>(c)]);
     }
-
-    if (!(flags & sfAllWords)) {
-        for (const auto& item : *used)
-            if (Pos(t, item) != 0)
-                return true;
-        return false;
-    }
-    size_t previous = 0;
-    for (const auto& item : *used) {
-        size_t p = Pos(t, item);
-        if (p == 0 || (!(flags & sfAnyOrder) && p < previous))
-            return false;
-        previous = p;
-    }
-    return true;
+    return FindItems(FNormalized, FLoweredItems, flags);
 }

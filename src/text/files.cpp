@@ -125,17 +125,9 @@ bool ReadFileBytes(std::string_view path, std::string& bytes) {
 
 void SplitLines(std::string_view text, StringList& lines) {
     lines.clear();
-    size_t start = 0;
-    const size_t n = text.size();
-    while (start < n) {
-        size_t i = start;
-        while (i < n && text[i] != '\n' && text[i] != '\r')
-            ++i;
-        lines.emplace_back(text.substr(start, i - start));
-        if (i < n && text[i] == '\r' && i + 1 < n && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
+    ForEachLine(text, [&](size_t begin, size_t end) {
+        lines.emplace_back(text.substr(begin, end - begin));
+    });
 }
 
 StringList SplitLines(std::string_view text) {

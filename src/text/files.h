@@ -3,6 +3,7 @@
 // File access for 8-bit text files authored on systems whose file names
 // ignore letter case.
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,27 @@ bool DirectoryExists(std::string_view path); // a folder, after ResolvePath
 // Whole file as bytes; false when it cannot be opened or read.
 bool ReadFileBytes(std::string_view path, std::string& bytes);
 
-// Splits at CR LF, LF or CR. A last line without a line end counts; a line end
-// at the very end does not start another line.
+// Calls f(begin, end) for each line of `text`, the line end left out. Lines end
+// at CR LF, LF or CR; a last line without a line end counts, and a line end at
+// the very end does not start another line.
+template <typename F>
+void ForEachLine(std::string_view text, F&& f) {
+    const char* data = text.data();
+    const size_t size = text.size();
+    size_t start = 0;
+    while (start < size) {
+        const void* lf = std::memchr(data + start, '\n', size - start);
+        size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : size;
+        if (const void* cr = std::memchr(data + start, '\r', end - start))
+            end = static_cast<size_t>(static_cast<const char*>(cr) - data);
+        f(start, end);
+        start = end + 1;
+        if (end < size && data[end] == '\r' && end + 1 < size && data[end + 1] == '\n')
+            ++start;
+    }
+}
+
+// The lines of `text` (see ForEachLine).
 StringList SplitLines(std::string_view text);
 void SplitLines(std::string_view text, StringList& lines);
 

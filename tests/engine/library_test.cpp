@@ -11,7 +11,7 @@ const std::string kLibrary = LECTORIX_SOURCE_DIR "/library/";
 
 struct BundledModule {
     const char* folder;
-    int verses;  // the WEB of the source leaves out five verse slots at chapter ends
+    int verses; // the WEB of the source leaves out five verse slots at chapter ends
 };
 
 class BundledBible : public ::testing::TestWithParam<BundledModule> {
@@ -58,7 +58,8 @@ TEST_P(BundledBible, TypedReferencesFindTheirVerses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, BundledBible,
-                         ::testing::Values(BundledModule{"kjv", 31102}, BundledModule{"web", 31099}),
+                         ::testing::Values(BundledModule{"kjv", 31102},
+                                           BundledModule{"web", 31099}),
                          [](const auto& param) { return std::string(param.param.folder); });
 
 TEST(BundledKjv, CarriesStrongsNumbersAfterItsWords) {

@@ -38,13 +38,13 @@ struct SearchModule {
                                    "<p>2 " + Cp1251("БОГ. и бог,")}));
         bible.LoadIniFile(dir.Path() + "m/lectorix.ini");
         bible.OnVerseFound = [this](TBible& sender, int n, int book, int chapter, int verse,
-                                    const std::string& s) {
+                                    std::string_view s) {
             EXPECT_EQ(&sender, &bible);
             events.push_back("found " + std::to_string(n) + " " + std::to_string(book) + " " +
                              std::to_string(chapter) + " " + std::to_string(verse));
             if (chapter != 0) {
                 hits.push_back({n, book, chapter, verse});
-                texts.push_back(s);
+                texts.emplace_back(s);
             }
         };
         bible.OnSearchComplete = [this](TBible&) { events.push_back("complete"); };
@@ -158,7 +158,7 @@ TEST(Search, EventsComeInOrderWithProgressPerBook) {
 
 TEST(Search, StopEndsTheSearchBeforeTheNextVerse) {
     SearchModule m;
-    m.bible.OnVerseFound = [&](TBible& b, int n, int book, int chapter, int, const std::string&) {
+    m.bible.OnVerseFound = [&](TBible& b, int n, int book, int chapter, int, std::string_view) {
         m.events.push_back(std::to_string(book) + ":" + std::to_string(chapter));
         if (n == 2)
             b.CancelSearch();
