@@ -156,12 +156,9 @@ TEST(MultiLanguage, MissingFileKeepsTheLinesButTakesTheName) {
 }
 
 TEST(MultiLanguage, UnreadableFileEmptiesTheLinesAndThrows) {
-    TempDir dir;
-    const std::string path = dir.Write("locked.ini", "A = 1\r\n");
-    namespace fs = std::filesystem;
-    fs::permissions(path, fs::perms::none);
-    if (std::ifstream(path).is_open())
-        GTEST_SKIP() << "permissions do not stop this user from reading";
+    // A file that exists and cannot be read by any user, root included: the
+    // process's memory file fails at offset 0, where nothing is mapped.
+    const std::string path = "/proc/self/mem";
     TMultiLanguage ml = WithLines({"B = 2"});
     try {
         ml.LoadIniFile(path);
@@ -170,7 +167,6 @@ TEST(MultiLanguage, UnreadableFileEmptiesTheLinesAndThrows) {
         EXPECT_EQ(std::string(e.what()), "TMultiLanguage.LoadIniFile: Error loading file " + path);
     }
     EXPECT_TRUE(ml.Lines().empty());
-    fs::permissions(path, fs::perms::owner_all);
 }
 
 TEST(MultiLanguage, SplitItemsTrimsPiecesAndDropsOnlyAnEmptyTail) {
