@@ -1,6 +1,8 @@
 // The bundled library read by the engine, checked against facts about the texts
 // that do not depend on this code.
+#include "i18n/multi_language.h"
 #include "module/bible.h"
+#include "reference/dict.h"
 #include "text/string_procs.h"
 
 #include <gtest/gtest.h>
@@ -74,4 +76,20 @@ TEST(BundledKjv, CarriesStrongsNumbersAfterItsWords) {
     std::string number;
     CutLeadingNumber(text, number);
     EXPECT_EQ(DeleteStrongNumbers(text).rfind("In the beginning God created", 0), 0u) << text;
+}
+
+TEST(BundledLibrary, LexiconsAndLanguageFileAnswerTheirKeys) {
+    TDict hebrew, greek;
+    ASSERT_TRUE(
+        hebrew.LoadDictionary(kLibrary + "Strongs/hebrew.idx", kLibrary + "Strongs/hebrew.htm"));
+    ASSERT_TRUE(
+        greek.LoadDictionary(kLibrary + "Strongs/greek.idx", kLibrary + "Strongs/greek.htm"));
+    EXPECT_NE(hebrew.GetArticle("00430").find("supreme <i>God</i>"), std::string::npos);
+    EXPECT_NE(greek.GetArticle("00026").find("love"), std::string::npos);
+
+    TMultiLanguage english;
+    english.LoadIniFile(kLibrary + "english.lng");
+    EXPECT_EQ(english.Translate("0012"), "Module file not found or corrupted");
+    EXPECT_EQ(english.Translate("StartSearch"), "Find");
+    EXPECT_EQ(english.ReadValue("NoSuchKey", "default"), "default");
 }
