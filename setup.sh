@@ -8,6 +8,8 @@ cd "$(dirname "$0")"
 packages=(
     g++ cmake make
     libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-dev libgl-dev
+    xvfb xauth xdotool
 )
 
 missing=()

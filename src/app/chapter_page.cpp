@@ -1,0 +1,125 @@
+#include "app/chapter_page.h"
+
+#include "app/error_report.h"
+#include "i18n/multi_language.h"
+#include "module/bible.h"
+#include "text/codepage.h"
+#include "text/convert.h"
+#include "text/errors.h"
+#include "text/string_procs.h"
+
+const char* const kBuiltInPageTemplate =
+    "<h1>%HEAD%</h1>\r\n\r\n<font size=+1>\r\n%TEXT%\r\n</font>\r\n\r\n"
+    "<A NAME=\"#endofchapterNMFHJAHSTDGF123\">"
+    "<BR><BR><BR><BR><BR><BR><BR><BR><BR><BR><BR><BR><BR><BR><BR><BR><BR><BR><BR><BR>";
+
+namespace {
+
+std::string Translated(TMultiLanguage* language, const std::string& key) {
+    return language ? language->Translate(key) : key;
+}
+
+} // namespace
+
+TChapterPage BuildChapterPage(TBible& bible, const TPageOptions& options, int& book, int& chapter,
+                              int& to, int& from) {
+    TChapterPage page;
+    if (book < 1)
+        book = 1;
+    if (book > bible.BookQty)
+        book = bible.BookQty;
+    if (book < 1 || book > TBible::MaxBooks)
+        book = 1;
+    if (chapter < 0)
+        chapter = 1;
+    if (chapter > bible.ChapterQty[book])
+        chapter = bible.ChapterQty[book];
+
+    try {
+        bible.OpenChapter(book, chapter);
+    } catch (const EngineError& e) {
+        std::string detail = e.what();
+        if (options.Language) {
+            std::string text = options.Language->ReadValue("0018", "");
+            if (options.Language->LastLine() >= 0)
+                detail = text;
+        }
+        if (options.Log)
+            options.Log->Report(errPassage, detail);
+        bible.OpenChapter(1, 1);
+        book = 1, chapter = 1, from = 1, to = 0;
+    }
+
+    if (from > bible.VerseCount)
+        from = 1;
+    if (to > bible.VerseCount || to < from)
+        to = 0;
+    const char* separator = bible.Bible ? "<BR>" : "<P>";
+
+    if (to == 0)
+        page.Heading = bible.ChapterQty[book] == 1 ? bible.FullName[book]
+                                                   : bible.FullPassageText(book, chapter, 1, 0);
+    else
+        page.Heading = bible.FullPassageText(book, chapter, from, to);
+
+    if (from == 0)
+        from = 1;
+    page.FirstShown = to > 0 ? from : 1;
+    page.LastShown = to > 0 ? to : bible.VerseCount;
+
+    std::string body;
+    for (int d = page.FirstShown; d <= page.LastShown; ++d) {
+        std::string text = bible.Verses[d - 1];
+        std::string number;
+        CutLeadingNumber(text, number);
+        if (bible.Bible)
+            number = "<a href=\"verse " + number + "\">" + number + "</a>";
+        if (bible.StrongNumbers)
+            text = options.ShowStrongNumbers ? StrongNumbersToLinks(text, true)
+                                             : DeleteStrongNumbers(text);
+        body += "\r\n<a name=\"" + std::to_string(d) + "\">" + number + " <F>" + text + "</F>";
+        body += separator;
+        if (options.ShowMemos && options.Memos) {
+            const std::string key =
+                bible.BibleShortName + " " +
+                bible.ShortPassageText(bible.CurrentBook, bible.CurrentChapter, d, d) + " $$$";
+            int index = FindByPrefix(*options.Memos, key);
+            if (index >= 0) {
+                body += "<font color=" + options.SelTextColor + ">" +
+                        TextAfterSeparator((*options.Memos)[static_cast<size_t>(index)]) +
+                        "</font>";
+                body += separator;
+            }
+        }
+    }
+
+    std::string text = options.Template;
+    ReplaceText(text, "%HEAD%", page.Heading, false);
+    ReplaceText(text, "%TEXT%", body, false);
+    if (!bible.DesiredFontName.empty()) {
+        page.FontName = bible.DesiredFontName;
+        ReplaceText(text, "<F>", "<font face=\"" + bible.DesiredFontName + "\">", true);
+    } else {
+        ReplaceText(text, "<F>", "<font face=\"" + options.DefaultFontName + "\">", true);
+    }
+    ReplaceText(text, "</F>", "</font>", true);
+
+    page.Lines.push_back("<title>" + page.Heading + "</title>");
+    for (auto& line : SplitLines(text))
+        page.Lines.push_back(std::move(line));
+
+    page.ScrollToVerse = (to == 0 && from > 1) ? from : 0;
+    page.SelectedVerse = from;
+
+    page.Info = bible.BibleShortName + " " + bible.FullPassageText(book, chapter, from, to);
+    if (!bible.Copyright.empty())
+        page.Info += "; \xA9 " + bible.Copyright;
+    else
+        page.Info += "; " + Translated(options.Language, "PublicDomainText");
+    return page;
+}
+
+std::string TitleLabelText(const std::string& info) {
+    std::string hint = info + "   ";
+    return hint.size() <= 82 ? hint : hint.substr(0, 80) + "...";
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// The chapter page of the reading pane: a chapter (or a range of its verses) of
+// a module laid into the page template, with one anchor per verse, verse-number
+// links, Strong's numbers as links or hidden, memos, the module's font and the
+// information line. Widget-free: the main window shows what this builds.
+
+#include "text/files.h"
+
+#include <string>
+
+class TBible;
+class TErrorLog;
+class TMultiLanguage;
+
+struct TPageOptions {
+    std::string Template;        // the page template with %HEAD% and %TEXT%
+    std::string DefaultFontName; // the reading pane's font, for modules without their own
+    bool ShowStrongNumbers = false;
+    bool ShowMemos = false;
+    const StringList* Memos = nullptr; // sorted memo lines
+    std::string SelTextColor = "#FF0000";
+    TMultiLanguage* Language = nullptr;
+    TErrorLog* Log = nullptr;
+};
+
+struct TChapterPage {
+    StringList Lines; // the page as handed to the pane: title line, then the page text
+    std::string Heading;
+    std::string Info;   // short name, passage and copyright or public-domain text
+    int FirstShown = 1; // verse indexes (from 1) of the first and last verse on the page
+    int LastShown = 0;
+    int SelectedVerse = 1; // the first requested verse
+    int ScrollToVerse = 0; // the anchor to scroll to after showing, 0 for the top
+    std::string FontName;  // the module's font file name when it has one, else empty
+};
+
+// Builds the page of `book`, `chapter` (positions in the book file) showing verses
+// from..to (to 0: to the end of the chapter). The four numbers come back
+// corrected to what the page shows. A chapter that cannot be read is reported
+// (error 18) and chapter 1 of book 1 is shown instead; if that cannot be read
+// either, the error goes to the caller.
+TChapterPage BuildChapterPage(TBible& bible, const TPageOptions& options, int& book, int& chapter,
+                              int& to, int& from);
+
+// The text of the information line label: the info with three spaces, cut to
+// 80 characters and "..." when longer than 82.
+std::string TitleLabelText(const std::string& info);
+
+// The built-in page template, used when the template folder has no "text.htm".
+extern const char* const kBuiltInPageTemplate;

@@ -1,0 +1,361 @@
+#include "platform/html_view.h"
+
+#include "platform/services.h"
+#include "text/codepage.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace {
+
+std::string LocalBytes(const QString& path) {
+    const QByteArray bytes = QFile::encodeName(path);
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+QString FromLocalBytes(const std::string& path) {
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+// `name` (a leading '#' already taken off) matches an anchor called `name` or
+// `#name`: pages write both forms.
+bool AnchorMatches(const QString& anchor, const QString& name) {
+    if (anchor.compare(name, Qt::CaseInsensitive) == 0)
+        return true;
+    return anchor.startsWith(QLatin1Char('#')) &&
+           QStringView(anchor).mid(1).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+bool HasAnchorName(const QTextCharFormat& format, const QString& name) {
+    if (!format.isAnchor())
+        return false;
+    const QStringList names = format.anchorNames();
+    for (const QString& anchor : names)
+        if (AnchorMatches(anchor, name))
+            return true;
+    return false;
+}
+
+// Document position of the named anchor; -1 when the page has none. The first
+// anchor of a block is kept in the block's format, the others in fragments.
+int FindAnchor(const QTextDocument* document, QString name) {
+    if (name.startsWith(QLatin1Char('#')))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        return -1;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (HasAnchorName(block.charFormat(), name))
+            return block.position();
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (HasAnchorName(fragment.charFormat(), name))
+                return fragment.position();
+        }
+    }
+    return -1;
+}
+
+bool IsPageFile(const QString& target) {
+    return target.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive) ||
+           target.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+THtmlView::THtmlView(QWidget* parent) : QTextBrowser(parent) {
+    setReadOnly(true);
+    setUndoRedoEnabled(false);
+    // Links are followed by Activate() only; the browser's own navigation
+    // would turn page targets into URLs.
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ApplyStyle();
+}
+
+void THtmlView::LoadLines(const StringList& lines) {
+    std::string html;
+    size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 1;
+    html.reserve(size);
+    for (const std::string& line : lines) {
+        if (&line != &lines.front())
+            html += '\n';
+        html += line;
+    }
+    source_ = std::move(html);
+    ShowSource();
+    SetPosition(0);
+}
+
+void THtmlView::LoadHtml(std::string_view html) {
+    source_.assign(html);
+    ShowSource();
+    SetPosition(0);
+}
+
+bool THtmlView::LoadFile(const QString& path) {
+    const std::string resolved = ResolvePath(LocalBytes(path));
+    std::string bytes;
+    if (!ReadFileBytes(resolved, bytes))
+        return false;
+    SetBaseFolder(QFileInfo(FromLocalBytes(resolved)).absolutePath());
+    LoadHtml(bytes);
+    return true;
+}
+
+void THtmlView::SetBaseFolder(const QString& folder) {
+    baseFolder_ = folder;
+    baseFolder_.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!baseFolder_.isEmpty() && !baseFolder_.endsWith(QLatin1Char('/')))
+        baseFolder_ += QLatin1Char('/');
+}
+
+void THtmlView::SetCodePage(int codePage) {
+    codePage_ = codePage;
+}
+
+void THtmlView::SetCharset(int charset) {
+    codePage_ = CodePageOfCharset(charset);
+}
+
+QString THtmlView::Decode(std::string_view bytes) const {
+    return platform::Decode(bytes, codePage_);
+}
+
+std::string THtmlView::Encode(const QString& text) const {
+    return platform::Encode(text, codePage_);
+}
+
+void THtmlView::SetDefaultFont(const QString& family, int pointSize, const QColor& color) {
+    fontFamily_ = family;
+    fontSize_ = pointSize;
+    textColor_ = color;
+    ApplyStyle();
+}
+
+void THtmlView::SetBackgroundColor(const QColor& color) {
+    background_ = color;
+    ApplyStyle();
+}
+
+void THtmlView::SetLinkColor(const QColor& color) {
+    linkColor_ = color;
+    ApplyStyle();
+}
+
+void THtmlView::SetUnderlineLinks(bool underline) {
+    underline_ = underline;
+    ApplyStyle();
+}
+
+int THtmlView::Position() const {
+    if (pendingPosition_ >= 0)
+        return pendingPosition_;
+    return verticalScrollBar()->value();
+}
+
+void THtmlView::SetPosition(int position) {
+    position = std::max(position, 0);
+    // Until the view is shown its width, and so the height of the page, is not
+    // known; the position is applied when it is.
+    if (!isVisible()) {
+        pendingPosition_ = position;
+        pendingAnchor_.clear();
+        return;
+    }
+    pendingPosition_ = -1;
+    pendingAnchor_.clear();
+    QScrollBar* bar = verticalScrollBar();
+    if (bar->maximum() < position) {
+        // Lays the page out to its end, which updates the scroll range.
+        const QTextDocument* doc = document();
+        doc->documentLayout()->blockBoundingRect(doc->lastBlock());
+    }
+    bar->setValue(position);
+}
+
+bool THtmlView::ScrollToAnchorName(const QString& name) {
+    const int position = FindAnchor(document(), name);
+    if (position < 0)
+        return false;
+    ScrollToDocumentPosition(position);
+    // The place of the anchor depends on the width of the view.
+    if (!isVisible())
+        pendingAnchor_ = name;
+    return true;
+}
+
+void THtmlView::ScrollToDocumentPosition(int position) {
+    const QTextDocument* doc = document();
+    const QTextBlock block = doc->findBlock(position);
+    const QRectF blockRect = doc->documentLayout()->blockBoundingRect(block);
+    qreal top = blockRect.top();
+    if (const QTextLayout* layout = block.layout()) {
+        const QTextLine line = layout->lineForTextPosition(position - block.position());
+        if (line.isValid())
+            top += line.y();
+    }
+    SetPosition(qRound(top));
+}
+
+bool THtmlView::HasAnchor(const QString& name) const {
+    return FindAnchor(document(), name) >= 0;
+}
+
+QString THtmlView::DocumentTitle() const {
+    return document()->metaInformation(QTextDocument::DocumentTitle);
+}
+
+void THtmlView::mousePressEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    pressedAnchor_ = event->button() == Qt::LeftButton ? anchorAt(pos) : QString();
+    pressPoint_ = pos;
+    QTextBrowser::mousePressEvent(event);
+}
+
+void THtmlView::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    QString target;
+    // A drag that selects text inside a link does not follow it.
+    if (event->button() == Qt::LeftButton && !pressedAnchor_.isEmpty() &&
+        (pos - pressPoint_).manhattanLength() < QApplication::startDragDistance() &&
+        anchorAt(pos) == pressedAnchor_)
+        target = pressedAnchor_;
+    pressedAnchor_.clear();
+    QTextBrowser::mouseReleaseEvent(event);
+    if (!target.isEmpty())
+        Activate(target);
+}
+
+void THtmlView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTextBrowser::mouseDoubleClickEvent(event);
+    QTextCursor cursor = cursorForPosition(event->position().toPoint());
+    cursor.select(QTextCursor::WordUnderCursor);
+    emit DoubleClicked(cursor.selectedText());
+}
+
+void THtmlView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        textCursor().hasSelection()) {
+        // The link that keyboard navigation (Tab) selected.
+        QTextCursor cursor = textCursor();
+        cursor.setPosition(cursor.selectionStart());
+        cursor.movePosition(QTextCursor::NextCharacter);
+        const QString target = cursor.charFormat().anchorHref();
+        if (!target.isEmpty()) {
+            event->accept();
+            Activate(target);
+            return;
+        }
+    }
+    QTextBrowser::keyPressEvent(event);
+}
+
+void THtmlView::showEvent(QShowEvent* event) {
+    QTextBrowser::showEvent(event);
+    const QString anchor = pendingAnchor_;
+    if (!anchor.isEmpty() && ScrollToAnchorName(anchor))
+        return;
+    if (pendingPosition_ >= 0)
+        SetPosition(pendingPosition_);
+}
+
+QVariant THtmlView::loadResource(int type, const QUrl& name) {
+    if (type != QTextDocument::ImageResource && type != QTextDocument::StyleSheetResource)
+        return QVariant();
+    QString path;
+    if (name.isLocalFile())
+        path = name.toLocalFile();
+    else if (name.scheme().isEmpty())
+        path = name.path(QUrl::FullyDecoded);
+    else
+        return QTextBrowser::loadResource(type, name);
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.startsWith(QLatin1Char('/')))
+        path.prepend(baseFolder_);
+    std::string bytes;
+    if (!ReadFileBytes(ResolvePath(LocalBytes(path)), bytes))
+        return QVariant();
+    if (type == QTextDocument::StyleSheetResource)
+        return Decode(bytes);
+    QImage image;
+    image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                       static_cast<int>(bytes.size()));
+    if (image.isNull())
+        return QVariant();
+    return image;
+}
+
+void THtmlView::ApplyStyle() {
+    const QString css = QStringLiteral("body { color: %1; background-color: %2; }\n"
+                                       "a[href] { color: %3; text-decoration: %4; }\n")
+                            .arg(textColor_.name(), background_.name(), linkColor_.name(),
+                                 underline_ ? QStringLiteral("underline") : QStringLiteral("none"));
+    document()->setDefaultStyleSheet(css);
+
+    QFont font(fontFamily_);
+    if (fontSize_ > 0)
+        font.setPointSize(fontSize_);
+    // The widget passes its own font on to the document when it changes.
+    setFont(font);
+    document()->setDefaultFont(font);
+
+    QPalette colors = palette();
+    colors.setColor(QPalette::Text, textColor_);
+    colors.setColor(QPalette::Base, background_);
+    colors.setColor(QPalette::Link, linkColor_);
+    setPalette(colors);
+
+    if (!source_.empty()) {
+        const int position = Position();
+        ShowSource();
+        SetPosition(position);
+    }
+}
+
+void THtmlView::ShowSource() {
+    pendingPosition_ = -1;
+    pendingAnchor_.clear();
+    setHtml(Decode(source_));
+}
+
+void THtmlView::Activate(const QString& target) {
+    bool handled = false;
+    emit HotSpotClicked(target, &handled);
+    if (handled)
+        return;
+    if (target.startsWith(QLatin1Char('#'))) {
+        ScrollToAnchorName(target);
+        return;
+    }
+    // "page.htm#name" opens the page at that anchor.
+    QString path = target;
+    QString anchor;
+    const qsizetype hash = target.lastIndexOf(QLatin1Char('#'));
+    if (hash > 0 && IsPageFile(target.left(hash))) {
+        path = target.left(hash);
+        anchor = target.mid(hash);
+    }
+    if (!IsPageFile(path))
+        return;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.startsWith(QLatin1Char('/')))
+        path.prepend(baseFolder_);
+    if (LoadFile(path) && !anchor.isEmpty())
+        ScrollToAnchorName(anchor);
+}

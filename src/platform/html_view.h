@@ -1,0 +1,100 @@
+#pragma once
+
+// The HTML display control of every pane: a QTextBrowser that takes pages as
+// 8-bit text in a code page, as modules and pages are written, and reports link
+// clicks with the link's target exactly as the page wrote it.
+
+#include "text/files.h"
+
+#include <QColor>
+#include <QTextBrowser>
+
+#include <string>
+#include <string_view>
+
+class THtmlView : public QTextBrowser {
+    Q_OBJECT
+
+public:
+    explicit THtmlView(QWidget* parent = nullptr);
+
+    // The page: HTML as 8-bit text in CodePage(). Loading replaces the page,
+    // scrolls to the top and keeps the source for SourceText().
+    void LoadLines(const StringList& lines);
+    void LoadHtml(std::string_view html);
+    // Loads an HTML file (8-bit, CodePage()); false when it cannot be read. The
+    // base folder becomes the file's folder.
+    bool LoadFile(const QString& path);
+    // The page as last loaded (8-bit).
+    const std::string& SourceText() const { return source_; }
+
+    // Folder that relative links and pictures are taken from (ends in '/').
+    void SetBaseFolder(const QString& folder);
+    QString BaseFolder() const { return baseFolder_; }
+
+    // The code page of the pages (1251 by default); SetCharset takes a Windows
+    // character set number (204, 0, 161, ...).
+    void SetCodePage(int codePage);
+    void SetCharset(int charset);
+    int CodePage() const { return codePage_; }
+    // Text of the page's code page to and from Unicode.
+    QString Decode(std::string_view bytes) const;
+    std::string Encode(const QString& text) const;
+
+    // Appearance of pages; applied to the current page and the next ones.
+    void SetDefaultFont(const QString& family, int pointSize, const QColor& color);
+    void SetBackgroundColor(const QColor& color);
+    void SetLinkColor(const QColor& color);
+    void SetUnderlineLinks(bool underline);
+    QString DefaultFontName() const { return fontFamily_; }
+
+    // Vertical scroll position, in the control's own units.
+    int Position() const;
+    void SetPosition(int position);
+    // Scrolls to the anchor of that name (names compared without regard to case,
+    // a leading '#' ignored); false when the page has no such anchor.
+    bool ScrollToAnchorName(const QString& name);
+    bool HasAnchor(const QString& name) const;
+    // The page's <title>.
+    QString DocumentTitle() const;
+
+signals:
+    // A link was activated (mouse or keyboard). `target` is the href exactly as
+    // written in the page, decoded from the code page. Set *handled to stop the
+    // control's own handling: unhandled "#anchor" targets are scrolled to and
+    // targets ending in ".htm" or ".html" are loaded (relative to the base
+    // folder; "page.htm#name" also scrolls to the anchor); anything else is
+    // ignored.
+    void HotSpotClicked(const QString& target, bool* handled);
+    // Double click at a place of the page; `word` is the word under the pointer.
+    void DoubleClicked(const QString& word);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    void ApplyStyle();
+    void ShowSource();
+    void Activate(const QString& target);
+    void ScrollToDocumentPosition(int position);
+
+    std::string source_;
+    QString baseFolder_;
+    int codePage_ = 1251;
+    QString fontFamily_ = QStringLiteral("Times New Roman");
+    int fontSize_ = 12;
+    QColor textColor_ = Qt::black;
+    QColor background_ = Qt::white;
+    QColor linkColor_ = Qt::blue;
+    bool underline_ = false;
+    QString pressedAnchor_;
+    QPoint pressPoint_;
+    // Scroll position and anchor waiting for the view to be shown.
+    int pendingPosition_ = -1;
+    QString pendingAnchor_;
+};

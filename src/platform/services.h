@@ -1,0 +1,51 @@
+#pragma once
+
+// Services of the desktop the program needs, each behind one function so that
+// tests can answer or record instead of showing or launching anything.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace platform {
+
+enum class Buttons { Ok, OkCancel, YesNo };
+enum class Answer { Ok, Cancel, Yes, No };
+
+// A modal message box; returns the button chosen (Esc gives Cancel or No).
+Answer ShowMessage(QWidget* parent, const QString& caption, const QString& text,
+                   Buttons buttons = Buttons::Ok);
+// Opens a web address, a mail address or a file with the desktop's default handler.
+bool OpenWithShell(const QString& target);
+
+// Test hooks: while set, these are called instead of showing or launching.
+using MessageHook = std::function<Answer(const QString& caption, const QString& text, Buttons)>;
+using ShellHook = std::function<bool(const QString& target)>;
+void SetMessageHook(MessageHook hook);
+void SetShellHook(ShellHook hook);
+
+// Mount points of the mounted CD and DVD file systems (iso9660, udf), in the
+// order of their names, each ending in '/'. Read from `mountTable` (the
+// system's by default) so that tests can give their own.
+QStringList CdRomRoots(const QString& mountTable = QStringLiteral("/proc/self/mounts"));
+
+// Makes the fonts of a font file available to the program; false when the file
+// is missing or holds no font.
+bool RegisterFont(const QString& file);
+
+// The folder of the program's data: `--program-folder DIR` among the arguments,
+// else the environment variable LECTORIX_PROGRAM_FOLDER, else the folder of the
+// executable. Ends in '/'.
+QString ProgramFolder(const QStringList& arguments);
+
+// 8-bit text of a code page to and from Unicode (characters the code page lacks
+// become '?').
+QString Decode(std::string_view bytes, int codePage);
+std::string Encode(const QString& text, int codePage);
+
+} // namespace platform

@@ -1,0 +1,147 @@
+// The chapter page built for a fixture chapter, compared in full.
+#include "app/chapter_page.h"
+#include "app/error_report.h"
+#include "i18n/multi_language.h"
+#include "module/bible.h"
+#include "support/gui_test_support.h"
+
+#include <QtTest>
+
+namespace {
+
+const char* kDescriptor = "BibleName = Test Bible\r\nBibleShortName = TB\r\nChapterSign = <h4>\r\n"
+                          "VerseSign = <p>\r\nStrongNumbers = Y\r\nBookQty = 2\r\n"
+                          "PathName = gen.htm\r\nFullName = Genesis\r\nShortName = Gen. Gen\r\n"
+                          "ChapterQty = 2\r\nPathName = jude.htm\r\nFullName = Jude\r\n"
+                          "ShortName = Jude\r\nChapterQty = 1\r\n";
+
+const char* kGenesis = "Genesis\r\n<h4>1</h4>\r\n<p>1 In the beginning 7225 God 430 created\r\n"
+                       "<p>2 And the earth\r\n<p>3 And God said\r\n<h4>2</h4>\r\n<p>1 Thus\r\n";
+
+} // namespace
+
+class ChapterPageTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    TBible bible_;
+    TMultiLanguage language_;
+    TErrorLog log_{&language_};
+
+    TPageOptions Options() {
+        TPageOptions options;
+        options.Template = "<h1>%HEAD%</h1>\r\n%TEXT%\r\nend";
+        options.DefaultFontName = "Serif";
+        options.Language = &language_;
+        options.Log = &log_;
+        return options;
+    }
+
+private slots:
+    void initTestCase() {
+        log_.EchoToStandardError = false;
+        WriteFile(dir_, "tb/lectorix.ini", kDescriptor);
+        WriteFile(dir_, "tb/gen.htm", kGenesis);
+        WriteFile(dir_, "tb/jude.htm", "Jude\r\n<h4>1</h4>\r\n<p>1 Jude, the servant\r\n");
+        bible_.LoadIniFile(dir_.filePath("tb/lectorix.ini").toStdString());
+    }
+
+    void init() { log_.Clear(); }
+
+    void wholeChapterScrolledToItsVerse() {
+        int book = 1, chapter = 1, to = 0, from = 2;
+        TChapterPage page = BuildChapterPage(bible_, Options(), book, chapter, to, from);
+        const StringList expected = {
+            "<title>Genesis 1</title>",
+            "<h1>Genesis 1</h1>",
+            "",
+            "<a name=\"1\"><a href=\"verse 1\">1</a> <font face=\"Serif\">In the beginning God "
+            "created</font><BR>",
+            "<a name=\"2\"><a href=\"verse 2\">2</a> <font face=\"Serif\">And the earth</font><BR>",
+            "<a name=\"3\"><a href=\"verse 3\">3</a> <font face=\"Serif\">And God said</font><BR>",
+            "end",
+        };
+        QCOMPARE(page.Lines, expected);
+        QCOMPARE(page.FirstShown, 1);
+        QCOMPARE(page.LastShown, 3);
+        QCOMPARE(page.ScrollToVerse, 2);
+        QCOMPARE(page.SelectedVerse, 2);
+        QCOMPARE(page.Info, std::string("TB Genesis 1:2; PublicDomainText"));
+    }
+
+    void rangeWithStrongLinksAndMemo() {
+        TPageOptions options = Options();
+        options.ShowStrongNumbers = true;
+        options.ShowMemos = true;
+        StringList memos = {"TB Gen.1:1 $$$Look here", "TB Gen.1:3 $$$Other"};
+        options.Memos = &memos;
+        int book = 1, chapter = 1, to = 1, from = 1;
+        TChapterPage page = BuildChapterPage(bible_, options, book, chapter, to, from);
+        QCOMPARE(page.Heading, std::string("Genesis 1:1"));
+        QCOMPARE(page.Lines[3],
+                 std::string("<a name=\"1\"><a href=\"verse 1\">1</a> <font face=\"Serif\">In the "
+                             "beginning <font size=1><a href=s7225>7225</a></font>  God <font "
+                             "size=1><a href=s430>430</a></font>  created</font><BR><font "
+                             "color=#FF0000>Look here</font><BR>"));
+        QCOMPARE(page.Lines.size(), size_t(5));
+        QCOMPARE(page.ScrollToVerse, 0);
+    }
+
+    void numbersAreCorrected_data() {
+        QTest::addColumn<int>("book");
+        QTest::addColumn<int>("chapter");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QList<int>>("corrected"); // book, chapter, from, to, first, last
+        QTest::newRow("to beyond the chapter") << 1 << 1 << 2 << 9 << QList<int>{1, 1, 2, 0, 1, 3};
+        QTest::newRow("to before from") << 1 << 1 << 3 << 2 << QList<int>{1, 1, 3, 0, 1, 3};
+        QTest::newRow("from beyond") << 1 << 1 << 7 << 0 << QList<int>{1, 1, 1, 0, 1, 3};
+        QTest::newRow("book beyond") << 9 << 1 << 1 << 0 << QList<int>{2, 1, 1, 0, 1, 1};
+        QTest::newRow("chapter beyond") << 1 << 5 << 1 << 0 << QList<int>{1, 2, 1, 0, 1, 1};
+    }
+
+    void numbersAreCorrected() {
+        QFETCH(int, book);
+        QFETCH(int, chapter);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QList<int>, corrected);
+        TChapterPage page = BuildChapterPage(bible_, Options(), book, chapter, to, from);
+        QCOMPARE((QList<int>{book, chapter, from, to, page.FirstShown, page.LastShown}), corrected);
+    }
+
+    void oneChapterBookIsHeadedByItsName() {
+        int book = 2, chapter = 1, to = 0, from = 1;
+        TChapterPage page = BuildChapterPage(bible_, Options(), book, chapter, to, from);
+        QCOMPARE(page.Heading, std::string("Jude"));
+    }
+
+    void unreadableChapterFallsBackToTheFirst() {
+        // Chapter 2 of Jude does not exist although the descriptor is asked for it.
+        bible_.ChapterQty[2] = 2;
+        int book = 2, chapter = 2, to = 0, from = 1;
+        TChapterPage page = BuildChapterPage(bible_, Options(), book, chapter, to, from);
+        bible_.ChapterQty[2] = 1;
+        QCOMPARE((QList<int>{book, chapter, from, to}), (QList<int>{1, 1, 1, 0}));
+        QCOMPARE(log_.Lines().size(), size_t(1));
+        QVERIFY(
+            log_.Lines()[0].rfind("Error 0018: Wrong passage number or file(TBible.OpenChapter: "
+                                  "Passage not found.",
+                                  0) == 0);
+        QCOMPARE(page.Heading, std::string("Genesis 1"));
+    }
+
+    void copyrightAndTitleLabel() {
+        bible_.Copyright = "Somebody";
+        int book = 1, chapter = 1, to = 3, from = 2;
+        TChapterPage page = BuildChapterPage(bible_, Options(), book, chapter, to, from);
+        bible_.Copyright.clear();
+        QCOMPARE(page.Info, std::string("TB Genesis 1:2,3; \xA9 Somebody"));
+        QCOMPARE(TitleLabelText(std::string(79, 'x')), std::string(79, 'x') + "   ");
+        QCOMPARE(TitleLabelText(std::string(80, 'x')), std::string(80, 'x') + "...");
+    }
+};
+
+QTEST_MAIN(ChapterPageTest)
+#include "chapter_page_test.moc"

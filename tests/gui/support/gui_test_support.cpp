@@ -1,0 +1,21 @@
+#include "support/gui_test_support.h"
+
+#include "text/codepage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+QByteArray Cp1251(const QString& text) {
+    std::string bytes = FromUtf8(text.toStdString(), 1251);
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
