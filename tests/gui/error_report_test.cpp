@@ -1,0 +1,51 @@
+// The error log: texts by code from the language, details, the last 30 lines.
+#include "app/error_report.h"
+#include "i18n/multi_language.h"
+#include "support/gui_test_support.h"
+
+#include <QtTest>
+
+class ErrorReportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void linesTakeLanguageTextsOrEnglishDefaults() {
+        QTemporaryDir dir;
+        TMultiLanguage language;
+        TErrorLog log(&language);
+        log.EchoToStandardError = false;
+        int reports = 0;
+        log.OnReport = [&] { ++reports; };
+
+        log.Report(errModuleFile);
+        log.Report(errFileNotFound, "nosuchmodule\\lectorix.ini");
+        log.Report(errPassage, "line one\r\nline two");
+        log.Report(77);
+        language.LoadIniFile(WriteFile(dir, "x.lng", "0012 = Modul fehlt\r\nProgramError = Fehler\r\n")
+                                 .toStdString());
+        log.Report(errModuleFile, "hebrew.*");
+
+        const StringList expected = {
+            "Error 0012: Module file not found or corrupted",
+            "Error 0006: File not found(nosuchmodule\\lectorix.ini)",
+            "Error 0018: Wrong passage number or file(line one line two)",
+            "Error 0077: Unknown",
+            "Fehler 0012: Modul fehlt(hebrew.*)",
+        };
+        QCOMPARE(log.Lines(), expected);
+        QCOMPARE(reports, 5);
+    }
+
+    void keepsTheLastThirty() {
+        TErrorLog log;
+        log.EchoToStandardError = false;
+        for (int i = 1; i <= 31; ++i)
+            log.Report(errUnknown, std::to_string(i));
+        QCOMPARE(log.Lines().size(), size_t(30));
+        QCOMPARE(log.Lines().front(), std::string("Error 0002: Unknown(2)"));
+        QCOMPARE(log.Lines().back(), std::string("Error 0002: Unknown(31)"));
+    }
+};
+
+QTEST_MAIN(ErrorReportTest)
+#include "error_report_test.moc"
