@@ -1,0 +1,319 @@
+#include "app/module_discovery.h"
+
+#include "app/error_report.h"
+#include "i18n/multi_language.h"
+#include "module/bible.h"
+#include "text/codepage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kEntrySeparator = " $$$ ";
+const std::string kDescriptorName = "lectorix.ini";
+
+struct CaseLess {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return AnsiCompareText(a, b) < 0;
+    }
+};
+using CaseSet = std::set<std::string, CaseLess>;
+
+// Names of the entries of `folder` (subfolders or regular files) in the order
+// Windows shows them: compared without regard to case, ties by bytes so that
+// the order never depends on the file system.
+StringList FolderEntries(const std::string& folder, bool directories) {
+    StringList names;
+    std::error_code ec;
+    const std::string resolved = ResolvePath(folder);
+    if (!fs::is_directory(resolved, ec))
+        return names;
+    for (fs::directory_iterator it(resolved, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        const bool isDirectory = it->is_directory(typeError);
+        const bool isFile = it->is_regular_file(typeError);
+        if (directories ? isDirectory : isFile)
+            names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const int byCase = AnsiCompareText(a, b);
+        return byCase != 0 ? byCase < 0 : a < b;
+    });
+    return names;
+}
+
+// Adds `name` at its sorted place unless the list holds it already (without
+// regard to case); false when it was held.
+bool AddSorted(StringList& list, const std::string& name) {
+    auto it = std::lower_bound(list.begin(), list.end(), name, CaseLess());
+    if (it != list.end() && AnsiCompareText(*it, name) == 0)
+        return false;
+    list.insert(it, name);
+    return true;
+}
+
+bool HoldsWithoutCase(const StringList& list, const std::string& text) {
+    return std::any_of(list.begin(), list.end(),
+                       [&text](const std::string& item) { return AnsiSameText(item, text); });
+}
+
+enum class ScanKind {
+    BiblesAndBooks, // program folder and second path
+    Commentaries,   // every "Commentaries" folder
+    CdBiblesAndBooks,
+};
+
+class Discovery {
+public:
+    Discovery(TModuleLibrary& library, const TDiscoveryInput& input)
+        : library_(library), input_(input) {}
+
+    void Run();
+
+private:
+    void Progress(const std::string& text) const {
+        if (input_.SetProgressText)
+            input_.SetProgressText(text);
+    }
+    void Report(int code, const std::string& detail = std::string()) const {
+        if (input_.Log)
+            input_.Log->Report(code, detail);
+    }
+    std::string Translate(const std::string& key) const {
+        return input_.Language ? input_.Language->Translate(key) : key;
+    }
+
+    void Scan(const std::string& location, ScanKind kind);
+    void AddModule(ScanKind kind);
+    void ScanCdRoms();
+    void LoadDictionaries();
+    void AddActiveModules(const std::string& fileName, const StringList& names);
+    void AppendNewBiblesToComparison();
+
+    TModuleLibrary& library_;
+    const TDiscoveryInput& input_;
+    TBible scratch_;
+    CaseSet namesSeen_;
+    CaseSet pathsSeen_;
+};
+
+void Discovery::Run() {
+    TModuleLibrary& lib = library_;
+    lib.BibleNames.clear();
+    lib.BookNames.clear();
+    lib.CommentaryNames.clear();
+    lib.CommentaryPaths.clear();
+    lib.ModuleEntries.clear();
+    lib.ModuleShortNames.clear();
+    lib.BooksCBItems.clear();
+    lib.CommentsCBItems.clear();
+
+    const std::string programFolder = WithTrailingSlash(input_.ProgramFolder);
+    Scan(programFolder, ScanKind::BiblesAndBooks);
+    if (!input_.SecondPath.empty()) {
+        const std::string secondPath = WithTrailingSlash(input_.SecondPath);
+        if (ExtractFilePath(secondPath) != ExtractFilePath(programFolder))
+            Scan(secondPath, ScanKind::BiblesAndBooks);
+    }
+    Scan(programFolder + "Commentaries/", ScanKind::Commentaries);
+    ScanCdRoms();
+
+    lib.CommentaryNames.push_back("---------");
+    lib.CommentaryNames.insert(lib.CommentaryNames.end(), lib.BibleNames.begin(),
+                               lib.BibleNames.end());
+
+    LoadDictionaries();
+
+    Progress("Initializing list of books...");
+    lib.BooksCBItems.push_back(BooksCBHeading(Translate("StrBibleTranslations")));
+    AddActiveModules("bibles_checked.ini", lib.BibleNames);
+    lib.BooksCBItems.push_back(BooksCBHeading(Translate("StrBooks")));
+    AddActiveModules("books_checked.ini", lib.BookNames);
+    AppendNewBiblesToComparison();
+    lib.BooksCBItems.push_back(BooksCBHeading(Translate("StrCommentaries")));
+    const int commentaries = std::max(0, lib.CommentaryCount());
+    lib.BooksCBItems.insert(lib.BooksCBItems.end(), lib.CommentaryNames.begin(),
+                            lib.CommentaryNames.begin() + commentaries);
+
+    lib.CommentsCBItems = lib.CommentaryNames;
+    Progress(std::string());
+}
+
+void Discovery::Scan(const std::string& location, ScanKind kind) {
+    const std::string folder = WithTrailingSlash(ResolvePath(location));
+    for (const std::string& name : FolderEntries(folder, true)) {
+        const std::string descriptor = folder + name + "/" + kDescriptorName;
+        if (!FileExists(descriptor))
+            continue;
+        try {
+            scratch_.LoadIniFile(descriptor);
+        } catch (const std::exception&) {
+            Report(errIniFile, descriptor);
+            continue;
+        }
+        AddModule(kind);
+    }
+}
+
+void Discovery::AddModule(ScanKind kind) {
+    TModuleLibrary& lib = library_;
+    const std::string& name = scratch_.BibleName;
+    const std::string& path = scratch_.ShortPath;
+    const std::string entry = name + kEntrySeparator + path;
+    StringList& names = scratch_.Bible ? lib.BibleNames : lib.BookNames;
+
+    if (kind == ScanKind::CdBiblesAndBooks) {
+        if (HoldsWithoutCase(lib.ModuleEntries, entry))
+            return;
+        // The name lists take a name once; an entry whose name they already
+        // hold would shift the boundary between books and commentaries.
+        if (std::binary_search(names.begin(), names.end(), name, CaseLess()))
+            return;
+        Progress("Initializing books...(" + name + ")");
+        const auto at = static_cast<std::ptrdiff_t>(lib.BibleAndBookCount());
+        lib.ModuleEntries.insert(lib.ModuleEntries.begin() + at, entry);
+        lib.ModuleShortNames.insert(lib.ModuleShortNames.begin() + at, scratch_.BibleShortName);
+        AddSorted(names, name);
+        return;
+    }
+
+    if (namesSeen_.count(name) != 0 || pathsSeen_.count(path) != 0)
+        return;
+    Progress("Initializing books...(" + name + ")");
+    namesSeen_.insert(name);
+    pathsSeen_.insert(path);
+    lib.ModuleEntries.push_back(entry);
+    lib.ModuleShortNames.push_back(scratch_.BibleShortName);
+    if (kind == ScanKind::Commentaries) {
+        lib.CommentaryNames.push_back(name);
+        lib.CommentaryPaths.push_back(path);
+    } else {
+        AddSorted(names, name);
+    }
+}
+
+void Discovery::ScanCdRoms() {
+    if (input_.CdRomRoots.empty()) {
+        Report(errNoCdDrive);
+        return;
+    }
+    try {
+        for (const std::string& root : input_.CdRomRoots) {
+            const std::string modules = WithTrailingSlash(root) + "Modules/";
+            Scan(modules, ScanKind::CdBiblesAndBooks);
+            Scan(modules + "Commentaries/", ScanKind::Commentaries);
+        }
+    } catch (...) {
+        Report(errUnknown, "CD-ROM");
+        throw;
+    }
+}
+
+void Discovery::LoadDictionaries() {
+    TModuleLibrary& lib = library_;
+    lib.Dictionaries.clear();
+    lib.DictionaryFilterItems.clear();
+    Progress("Initializing dictionaries...");
+
+    const std::string folder =
+        WithTrailingSlash(ResolvePath(WithTrailingSlash(input_.ProgramFolder) + "Dictionaries"));
+    for (const std::string& name : FolderEntries(folder, false)) {
+        if (name.size() < 4 || !AnsiSameText(name.substr(name.size() - 4), ".idx"))
+            continue;
+        if (lib.Dictionaries.size() >= TModuleLibrary::MaxDictionaries) {
+            Report(errTooManyDicts, std::to_string(lib.Dictionaries.size()));
+            break;
+        }
+        const std::string indexFile = folder + name;
+        auto dictionary = std::make_unique<TDict>();
+        try {
+            // A dictionary whose files are incomplete still takes its place.
+            dictionary->LoadDictionary(indexFile, ArticleFileFor(indexFile));
+        } catch (const std::exception&) {
+            continue;
+        }
+        Progress("Initializing dictionaries...(" + dictionary->Name() + ")");
+        lib.Dictionaries.push_back(std::move(dictionary));
+    }
+    Progress("Initializing dictionaries...");
+
+    lib.DictionaryFilterItems.push_back(Translate("StrAllDictionaries"));
+    for (const auto& dictionary : lib.Dictionaries)
+        lib.DictionaryFilterItems.push_back(dictionary->Name());
+}
+
+// A line of an activation file is a module name and one marker character,
+// "*" for a module shown in the choice box.
+void Discovery::AddActiveModules(const std::string& fileName, const StringList& names) {
+    const std::string path = WithTrailingSlash(input_.UserFolder) + fileName;
+    StringList lines;
+    ReadLines(path, lines);
+
+    StringList written;
+    written.reserve(names.size());
+    for (const std::string& name : names) {
+        const std::string* remembered = nullptr;
+        for (const std::string& line : lines) {
+            if (line.size() != name.size() + 1 || line.compare(0, name.size(), name) != 0)
+                continue;
+            if (line.back() == '*')
+                library_.BooksCBItems.push_back(name);
+            remembered = &line;
+        }
+        if (remembered) {
+            written.push_back(*remembered);
+        } else {
+            written.push_back(name + "*");
+            library_.BooksCBItems.push_back(name);
+        }
+    }
+    // An unwritable user folder leaves the old file; the choice box is complete anyway.
+    WriteLines(path, written);
+}
+
+void Discovery::AppendNewBiblesToComparison() {
+    const std::string folder = WithTrailingSlash(input_.UserFolder);
+    StringList known;
+    ReadLines(folder + "bibles_all.ini", known);
+
+    // Only a comparison list the user already has is extended.
+    const std::string path = ResolvePath(folder + "bibles_paral_view.ini");
+    std::string existing;
+    if (!FileExists(path) || !ReadFileBytes(path, existing))
+        return;
+
+    std::string added;
+    for (const std::string& name : library_.BibleNames)
+        if (std::find(known.begin(), known.end(), name) == known.end())
+            added += name + "\r\n";
+    if (added.empty())
+        return;
+    // A last line without its line end would otherwise run into the first new name.
+    if (!existing.empty() && existing.back() != '\n' && existing.back() != '\r')
+        added.insert(0, "\r\n");
+
+    if (std::FILE* file = std::fopen(path.c_str(), "ab")) {
+        std::fwrite(added.data(), 1, added.size(), file);
+        std::fclose(file);
+    }
+}
+
+} // namespace
+
+void DiscoverModules(TModuleLibrary& library, const TDiscoveryInput& input) {
+    Discovery(library, input).Run();
+}
+
+std::string BooksCBHeading(const std::string& languageText) {
+    return "\x97\x97\x97 " + languageText + " \x97\x97\x97";
+}
+
+bool IsBooksCBHeading(const std::string& item) {
+    return !item.empty() && item.front() == kBooksCBHeadingMark;
+}

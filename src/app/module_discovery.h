@@ -1,0 +1,74 @@
+#pragma once
+
+// Finding the installed modules and dictionaries and building the module lists
+// the rest of the program works from. No widgets: the main window fills its
+// choice boxes from the item lists built here.
+
+#include "reference/dict.h"
+#include "text/files.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TErrorLog;
+class TMultiLanguage;
+
+struct TModuleLibrary {
+    static constexpr size_t MaxDictionaries = 10;
+
+    // Sorted without regard to case, no repeats.
+    StringList BibleNames;
+    StringList BookNames;
+    // The commentaries in the order found, then "---------", then BibleNames.
+    StringList CommentaryNames;
+    // Path words of the commentaries, parallel to the head of CommentaryNames.
+    StringList CommentaryPaths;
+    // name + " $$$ " + path word; Bibles and books first, commentaries after them.
+    StringList ModuleEntries;
+    // BibleShortName of the module at the same index of ModuleEntries.
+    StringList ModuleShortNames;
+
+    // At most MaxDictionaries, in the order their index files were found.
+    std::vector<std::unique_ptr<TDict>> Dictionaries;
+    // The dictionary filter: the text for all dictionaries, then each name.
+    StringList DictionaryFilterItems;
+
+    // The module choice box: headings with the active Bibles, the active books
+    // and the commentaries under them.
+    StringList BooksCBItems;
+    // The commentary choice box: all of CommentaryNames.
+    StringList CommentsCBItems;
+
+    // Entries of ModuleEntries before this index are Bibles and books.
+    int BibleAndBookCount() const { return static_cast<int>(BibleNames.size() + BookNames.size()); }
+    int CommentaryCount() const {
+        return static_cast<int>(ModuleEntries.size()) - BibleAndBookCount();
+    }
+};
+
+struct TDiscoveryInput {
+    std::string ProgramFolder; // each folder ends in '/'
+    std::string SecondPath;    // may be empty
+    std::string UserFolder;
+    std::vector<std::string> CdRomRoots; // mount points in order
+    TMultiLanguage* Language = nullptr;  // headings and the all-dictionaries text
+    TErrorLog* Log = nullptr;
+    // Status line of the splash window (8-bit text); may be empty.
+    std::function<void(const std::string&)> SetProgressText;
+};
+
+// Rebuilds every list of `library` (dictionaries included) from the module
+// folders, rewrites the activation files in the user folder and adds new
+// Bibles to the comparison list. Throws only when the CD-ROM scan fails
+// outside the handling of single modules (after logging error 2).
+void DiscoverModules(TModuleLibrary& library, const TDiscoveryInput& input);
+
+// The em dash of Windows-1251 that starts every heading of the module choice box.
+inline constexpr char kBooksCBHeadingMark = '\x97';
+
+// "——— " + text + " ———" in Windows-1251.
+std::string BooksCBHeading(const std::string& languageText);
+// Whether an item of the module choice box is a heading.
+bool IsBooksCBHeading(const std::string& item);

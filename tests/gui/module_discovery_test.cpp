@@ -1,0 +1,477 @@
+// Module discovery over module folders built in a temporary folder.
+
+#include "app/error_report.h"
+#include "app/module_discovery.h"
+#include "i18n/multi_language.h"
+#include "support/gui_test_support.h"
+#include "text/codepage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(ToUtf8(text, 1251));
+}
+
+QStringList Q(const StringList& list) {
+    QStringList result;
+    for (const std::string& item : list)
+        result << Q(item);
+    return result;
+}
+
+std::string Bytes(const QString& text) {
+    const QByteArray bytes = Cp1251(text);
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+QByteArray Descriptor(const QString& name, bool bible) {
+    return Cp1251(QStringLiteral("BibleName = %1\r\nBibleShortName = %2\r\nBible = %3\r\n"
+                                 "BookQty = 0\r\n")
+                      .arg(name, name.left(3).toUpper(), bible ? "Y" : "N"));
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The four-digit codes of the log lines ("Error 0004: ...").
+QStringList Codes(const TErrorLog& log) {
+    QStringList codes;
+    for (const std::string& line : log.Lines())
+        codes << Q(line).section(' ', 1, 1).remove(':');
+    return codes;
+}
+
+// One program installation: program folder, second path, user folder and
+// two CD-ROM roots, all under a temporary folder.
+struct Installation {
+    QTemporaryDir dir;
+    TErrorLog log;
+    TMultiLanguage language;
+    StringList progress;
+    int cdRoots = 2;
+
+    Installation() {
+        log.EchoToStandardError = false;
+        language.Lines() = {"StrBibleTranslations = Bibles", "StrBooks = Books",
+                            "StrCommentaries = Comments", "StrAllDictionaries = All"};
+        for (const char* folder : {"program", "second", "user", "cd1", "cd2"})
+            QDir().mkpath(dir.filePath(folder));
+    }
+
+    std::string Folder(const QString& name) const { return dir.filePath(name).toStdString() + "/"; }
+
+    // "P|folder|Name|B": location P program folder, S second path, C
+    // commentaries, D1/D2 a CD's Modules folder, D1C/D2C its commentaries; B
+    // a Bible, b a book.
+    void Add(const QString& spec) {
+        const QStringList parts = spec.split('|');
+        static const QMap<QString, QString> locations = {{"P", "program/"},
+                                                         {"S", "second/"},
+                                                         {"C", "program/Commentaries/"},
+                                                         {"D1", "cd1/Modules/"},
+                                                         {"D2", "cd2/Modules/"},
+                                                         {"D1C", "cd1/Modules/Commentaries/"},
+                                                         {"D2C", "cd2/Modules/Commentaries/"}};
+        WriteFile(dir, locations.value(parts[0]) + parts[1] + "/lectorix.ini",
+                  Descriptor(parts[2], parts[3] == "B"));
+    }
+
+    TDiscoveryInput Input() {
+        TDiscoveryInput input;
+        input.ProgramFolder = Folder("program");
+        input.SecondPath = Folder("second");
+        input.UserFolder = Folder("user");
+        for (int i = 1; i <= cdRoots; ++i)
+            input.CdRomRoots.push_back(Folder(QStringLiteral("cd%1").arg(i)));
+        input.Language = &language;
+        input.Log = &log;
+        input.SetProgressText = [this](const std::string& text) { progress.push_back(text); };
+        return input;
+    }
+
+    TModuleLibrary Discover() {
+        TModuleLibrary library;
+        DiscoverModules(library, Input());
+        return library;
+    }
+};
+
+QString Entry(const QString& name, const QString& path) {
+    return name + " $$$ " + path;
+}
+
+QString Heading(const QString& text) {
+    return Q(BooksCBHeading(Bytes(text)));
+}
+
+// Every entry before the boundary is a listed Bible or book, every later one
+// the commentary at the same place of CommentaryNames.
+void VerifyEntryBlocks(const TModuleLibrary& library) {
+    const QStringList entries = Q(library.ModuleEntries);
+    const QStringList listed = Q(library.BibleNames) + Q(library.BookNames);
+    const QStringList commentaries = Q(library.CommentaryNames);
+    QCOMPARE(library.ModuleShortNames.size(), library.ModuleEntries.size());
+    QVERIFY(library.BibleAndBookCount() <= entries.size());
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString name = entries[i].section(" $$$ ", 0, 0);
+        if (i < library.BibleAndBookCount())
+            QVERIFY2(listed.contains(name), qPrintable(entries[i]));
+        else
+            QCOMPARE(name, commentaries.value(i - library.BibleAndBookCount()));
+    }
+}
+
+} // namespace
+
+class ModuleDiscoveryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lists_data();
+    void lists();
+    void booksCBLayout();
+    void activation_data();
+    void activation();
+    void comparisonList_data();
+    void comparisonList();
+    void dictionaries_data();
+    void dictionaries();
+    void brokenDescriptor_data();
+    void brokenDescriptor();
+};
+
+void ModuleDiscoveryTest::lists_data() {
+    QTest::addColumn<QStringList>("modules");
+    QTest::addColumn<int>("cdRoots");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("bibles");
+    QTest::addColumn<QStringList>("books");
+    QTest::addColumn<QStringList>("commentaryNames");
+    QTest::addColumn<QStringList>("commentaryPaths");
+    QTest::addColumn<QStringList>("codes");
+
+    QTest::newRow("folders in case-insensitive order, names sorted")
+        << QStringList{"P|Zeta|Alpha Bible|B", "P|beta|Zulu Book|b", "P|alpha|Omega Bible|B"} << 0
+        << QStringList{Entry("Omega Bible", "alpha"), Entry("Zulu Book", "beta"),
+                       Entry("Alpha Bible", "zeta")}
+        << QStringList{"Alpha Bible", "Omega Bible"} << QStringList{"Zulu Book"}
+        << QStringList{"---------", "Alpha Bible", "Omega Bible"} << QStringList{}
+        << QStringList{"0008"};
+    QTest::newRow("same name in the second path left out")
+        << QStringList{"P|kjv|King James|B", "S|kjv2|King James|B", "S|web|World|B"} << 0
+        << QStringList{Entry("King James", "kjv"), Entry("World", "web")}
+        << QStringList{"King James", "World"} << QStringList{}
+        << QStringList{"---------", "King James", "World"} << QStringList{} << QStringList{"0008"};
+    QTest::newRow("same folder in the second path left out")
+        << QStringList{"P|kjv|King James|B", "S|KJV|Other Bible|B"} << 1
+        << QStringList{Entry("King James", "kjv")} << QStringList{"King James"} << QStringList{}
+        << QStringList{"---------", "King James"} << QStringList{} << QStringList{};
+    QTest::newRow("names differing in case: second one left out")
+        << QStringList{"P|one|Study Bible|B", "P|two|STUDY bible|b"} << 1
+        << QStringList{Entry("Study Bible", "one")} << QStringList{"Study Bible"} << QStringList{}
+        << QStringList{"---------", "Study Bible"} << QStringList{} << QStringList{};
+    QTest::newRow("Cyrillic names differing in case")
+        << QStringList{QString::fromUtf8("P|a|Синодальный|B"),
+                       QString::fromUtf8("P|b|СИНОДАЛЬНЫЙ|B")}
+        << 1 << QStringList{Entry(QString::fromUtf8("Синодальный"), "a")}
+        << QStringList{QString::fromUtf8("Синодальный")} << QStringList{}
+        << QStringList{"---------", QString::fromUtf8("Синодальный")} << QStringList{}
+        << QStringList{};
+    QTest::newRow("commentaries after the Bibles whatever their descriptor says")
+        << QStringList{"C|mhcc|Concise|B", "C|gill|Exposition|b", "P|kjv|King James|B",
+                       "C|dup|King James|B"}
+        << 1
+        << QStringList{Entry("King James", "kjv"), Entry("Exposition", "gill"),
+                       Entry("Concise", "mhcc")}
+        << QStringList{"King James"} << QStringList{}
+        << QStringList{"Exposition", "Concise", "---------", "King James"}
+        << QStringList{"gill", "mhcc"} << QStringList{};
+    QTest::newRow("CD only: first module at index 0, block order kept")
+        << QStringList{"D1|z|Zed|B", "D1|a|Apple|b", "C|mhcc|Concise|b"} << 1
+        << QStringList{Entry("Apple", "a"), Entry("Zed", "z"), Entry("Concise", "mhcc")}
+        << QStringList{"Zed"} << QStringList{"Apple"} << QStringList{"Concise", "---------", "Zed"}
+        << QStringList{"mhcc"} << QStringList{};
+    QTest::newRow("CD modules at the end of the Bible and book block")
+        << QStringList{"P|kjv|King James|B", "C|mhcc|Concise|b", "D1|rst|Synodal|B",
+                       "D2|aaa|Atlas|b", "D1C|cdc|CD Notes|b"}
+        << 2
+        << QStringList{Entry("King James", "kjv"), Entry("Synodal", "rst"), Entry("Atlas", "aaa"),
+                       Entry("Concise", "mhcc"), Entry("CD Notes", "cdc")}
+        << QStringList{"King James", "Synodal"} << QStringList{"Atlas"}
+        << QStringList{"Concise", "CD Notes", "---------", "King James", "Synodal"}
+        << QStringList{"mhcc", "cdc"} << QStringList{};
+    QTest::newRow("CD copy of an installed module left out")
+        << QStringList{"P|kjv|King James|B", "D1|KJV|king james|B"} << 1
+        << QStringList{Entry("King James", "kjv")} << QStringList{"King James"} << QStringList{}
+        << QStringList{"---------", "King James"} << QStringList{} << QStringList{};
+    QTest::newRow("CD module named like an installed one in another folder left out")
+        << QStringList{"P|kjv|King James|B", "C|mhcc|Concise|b", "D1|kjv1611|King James|B",
+                       "D1|web|World|B"}
+        << 1
+        << QStringList{Entry("King James", "kjv"), Entry("World", "web"), Entry("Concise", "mhcc")}
+        << QStringList{"King James", "World"} << QStringList{}
+        << QStringList{"Concise", "---------", "King James", "World"} << QStringList{"mhcc"}
+        << QStringList{};
+    QTest::newRow("no CD-ROM root: error 8, CD folders not scanned")
+        << QStringList{"P|kjv|King James|B", "D1|rst|Synodal|B"} << 0
+        << QStringList{Entry("King James", "kjv")} << QStringList{"King James"} << QStringList{}
+        << QStringList{"---------", "King James"} << QStringList{} << QStringList{"0008"};
+}
+
+void ModuleDiscoveryTest::lists() {
+    QFETCH(QStringList, modules);
+    QFETCH(int, cdRoots);
+    Installation installation;
+    installation.cdRoots = cdRoots;
+    for (const QString& module : modules)
+        installation.Add(module);
+
+    const TModuleLibrary library = installation.Discover();
+
+    QTEST(Q(library.ModuleEntries), "entries");
+    QTEST(Q(library.BibleNames), "bibles");
+    QTEST(Q(library.BookNames), "books");
+    QTEST(Q(library.CommentaryNames), "commentaryNames");
+    QTEST(Q(library.CommentaryPaths), "commentaryPaths");
+    QTEST(Codes(installation.log), "codes");
+    VerifyEntryBlocks(library);
+    QCOMPARE(library.CommentsCBItems, library.CommentaryNames);
+}
+
+void ModuleDiscoveryTest::booksCBLayout() {
+    Installation installation;
+    installation.cdRoots = 1;
+    for (const char* module : {"P|kjv|King James|B", "P|web|World|B", "P|apoc|Apocrypha|b",
+                               "C|mhcc|Concise|b", "D1|cdb|CD Book|b"})
+        installation.Add(module);
+    WriteFile(installation.dir, "user/bibles_checked.ini", "World~\r\n");
+
+    const TModuleLibrary library = installation.Discover();
+
+    QCOMPARE(Q(library.BooksCBItems),
+             (QStringList{Heading("Bibles"), "King James", Heading("Books"), "Apocrypha", "CD Book",
+                          Heading("Comments"), "Concise"}));
+    QCOMPARE(library.BooksCBItems.front().substr(0, 4), std::string("\x97\x97\x97 "));
+    QVERIFY(IsBooksCBHeading(library.BooksCBItems.front()));
+    QVERIFY(!IsBooksCBHeading("King James"));
+    QVERIFY(!IsBooksCBHeading(""));
+    QVERIFY(!installation.progress.empty());
+    QCOMPARE(installation.progress.back(), std::string());
+    QVERIFY(std::find(installation.progress.begin(), installation.progress.end(),
+                      "Initializing books...(CD Book)") != installation.progress.end());
+}
+
+void ModuleDiscoveryTest::activation_data() {
+    QTest::addColumn<bool>("bible");
+    QTest::addColumn<QByteArray>("fileBefore"); // "<none>": no file
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QByteArray>("fileAfter");
+
+    QTest::newRow("no file: every Bible new and shown")
+        << true << QByteArray("<none>") << QStringList{"Alpha", "Beta"}
+        << QByteArray("Alpha*\r\nBeta*\r\n");
+    QTest::newRow("tilde keeps a Bible out of the box")
+        << true << QByteArray("Alpha~\r\nBeta*\r\n") << QStringList{"Beta"}
+        << QByteArray("Alpha~\r\nBeta*\r\n");
+    QTest::newRow("line without marker replaced by a star line")
+        << true << QByteArray("Alpha\r\nBeta~\r\n") << QStringList{"Alpha"}
+        << QByteArray("Alpha*\r\nBeta~\r\n");
+    QTest::newRow("marker line differing in case counts as new")
+        << true << QByteArray("alpha~\r\nBeta~") << QStringList{"Alpha"}
+        << QByteArray("Alpha*\r\nBeta~\r\n");
+    QTest::newRow("lines of removed modules dropped, file order follows the names")
+        << true << QByteArray("Gone*\r\nBeta~\r\nAlpha*\r\n") << QStringList{"Alpha"}
+        << QByteArray("Alpha*\r\nBeta~\r\n");
+    QTest::newRow("two star lines show the module twice, written once")
+        << true << QByteArray("Alpha*\r\nAlpha*\r\nBeta~\r\n") << QStringList{"Alpha", "Alpha"}
+        << QByteArray("Alpha*\r\nBeta~\r\n");
+    QTest::newRow("books: tilde and new book")
+        << false << QByteArray("Alpha~\r\n") << QStringList{"Beta"}
+        << QByteArray("Alpha~\r\nBeta*\r\n");
+}
+
+void ModuleDiscoveryTest::activation() {
+    QFETCH(bool, bible);
+    QFETCH(QByteArray, fileBefore);
+    const QString fileName = bible ? "bibles_checked.ini" : "books_checked.ini";
+    const QString otherName = bible ? "books_checked.ini" : "bibles_checked.ini";
+    Installation installation;
+    installation.Add(QStringLiteral("P|b|Beta|%1").arg(bible ? "B" : "b"));
+    installation.Add(QStringLiteral("P|a|Alpha|%1").arg(bible ? "B" : "b"));
+    if (fileBefore != "<none>")
+        WriteFile(installation.dir, "user/" + fileName, fileBefore);
+
+    const TModuleLibrary library = installation.Discover();
+
+    const QStringList items = Q(library.BooksCBItems);
+    const int from = items.indexOf(Heading(bible ? "Bibles" : "Books")) + 1;
+    const int to = items.indexOf(Heading(bible ? "Books" : "Comments"));
+    QTEST(items.mid(from, to - from), "shown");
+    QCOMPARE(Q(bible ? library.BibleNames : library.BookNames), (QStringList{"Alpha", "Beta"}));
+    QTEST(ReadAll(installation.dir.filePath("user/" + fileName)), "fileAfter");
+    QCOMPARE(ReadAll(installation.dir.filePath("user/" + otherName)), QByteArray());
+    QVERIFY(QFile::exists(installation.dir.filePath("user/" + otherName)));
+}
+
+void ModuleDiscoveryTest::comparisonList_data() {
+    QTest::addColumn<QByteArray>("parallelBefore"); // "<none>": no file
+    QTest::addColumn<QString>("allFileName");
+    QTest::addColumn<QByteArray>("allBefore"); // "<none>": no file
+    QTest::addColumn<QByteArray>("parallelAfter");
+
+    QTest::newRow("new Bible appended") << QByteArray("Old\r\n") << "bibles_all.ini"
+                                        << QByteArray("Old\r\n") << QByteArray("Old\r\nNew\r\n");
+    QTest::newRow("list file written at close with capital B")
+        << QByteArray("Old\r\n") << "Bibles_all.ini" << QByteArray("Old\r\n")
+        << QByteArray("Old\r\nNew\r\n");
+    QTest::newRow("last line without line end kept apart")
+        << QByteArray("Old") << "bibles_all.ini" << QByteArray("Old\r\n")
+        << QByteArray("Old\r\nNew\r\n");
+    QTest::newRow("no list of the last run: every Bible is new")
+        << QByteArray("") << "bibles_all.ini" << QByteArray("<none>")
+        << QByteArray("New\r\nOld\r\n");
+    QTest::newRow("no comparison list: not created")
+        << QByteArray("<none>") << "bibles_all.ini" << QByteArray("Old\r\n")
+        << QByteArray("<none>");
+}
+
+void ModuleDiscoveryTest::comparisonList() {
+    QFETCH(QByteArray, parallelBefore);
+    QFETCH(QString, allFileName);
+    QFETCH(QByteArray, allBefore);
+    QFETCH(QByteArray, parallelAfter);
+    Installation installation;
+    installation.Add("P|old|Old|B");
+    installation.Add("P|new|New|B");
+    installation.Add("P|book|Some Book|b");
+    const QString parallel = installation.dir.filePath("user/bibles_paral_view.ini");
+    if (parallelBefore != "<none>")
+        WriteFile(installation.dir, "user/bibles_paral_view.ini", parallelBefore);
+    if (allBefore != "<none>")
+        WriteFile(installation.dir, "user/" + allFileName, allBefore);
+
+    const TModuleLibrary library = installation.Discover();
+    QCOMPARE(QFile::exists(parallel), parallelAfter != "<none>");
+    if (parallelAfter == "<none>")
+        return;
+    QCOMPARE(ReadAll(parallel), parallelAfter);
+
+    // At close the Bibles of this run become the list of the last run.
+    QFile::remove(installation.dir.filePath("user/" + allFileName));
+    QVERIFY(WriteLines(installation.Folder("user") + "Bibles_all.ini", library.BibleNames));
+    installation.Discover();
+    QCOMPARE(ReadAll(parallel), parallelAfter);
+}
+
+void ModuleDiscoveryTest::dictionaries_data() {
+    QTest::addColumn<QStringList>("files"); // name:ok | name:broken | name:noarticles
+    QTest::addColumn<QStringList>("filter");
+    QTest::addColumn<QStringList>("codes");
+
+    QStringList twelve;
+    QStringList firstTen{"All"};
+    for (int i = 12; i >= 1; --i) {
+        twelve << QStringLiteral("d%1:ok").arg(i, 2, 10, QChar('0'));
+        if (i <= 10)
+            firstTen.insert(1, QStringLiteral("Dictionary d%1").arg(i, 2, 10, QChar('0')));
+    }
+    QTest::newRow("at most ten, in name order, error 26 once")
+        << twelve << firstTen << QStringList{"0026"};
+
+    QStringList elevenOneBroken;
+    QStringList tenLoaded{"All"};
+    for (int i = 1; i <= 11; ++i) {
+        const QString name = QStringLiteral("d%1").arg(i, 2, 10, QChar('0'));
+        elevenOneBroken << name + (i == 5 ? ":broken" : ":ok");
+        if (i != 5)
+            tenLoaded << "Dictionary " + name;
+    }
+    QTest::newRow("a dictionary that fails to load does not take a place")
+        << elevenOneBroken << tenLoaded << QStringList{};
+    QTest::newRow("missing article file keeps its place without a name")
+        << QStringList{"Naves:ok", "empty:noarticles", "Easton:ok"}
+        << QStringList{"All", "Dictionary Easton", "", "Dictionary Naves"} << QStringList{};
+    QTest::newRow("upper-case extension, other files ignored")
+        << QStringList{"BIG.IDX:ok", "notes.txt:ok"} << QStringList{"All", "Dictionary BIG"}
+        << QStringList{};
+}
+
+void ModuleDiscoveryTest::dictionaries() {
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, filter);
+    Installation installation;
+    installation.cdRoots = 1;
+    for (const QString& spec : files) {
+        const QString name = spec.section(':', 0, 0);
+        const QString kind = spec.section(':', 1, 1);
+        const QString base = name.contains('.') ? name.section('.', 0, 0) : name;
+        const QString index = name.contains('.') ? name : name + ".idx";
+        const QString offset = kind == "broken" ? "x1" : "0";
+        WriteFile(installation.dir, "program/Dictionaries/" + index,
+                  Cp1251("Dictionary " + base + "\r\nword\r\n" + offset + "\r\n"));
+        if (kind != "noarticles")
+            WriteFile(installation.dir, "program/Dictionaries/" + base + ".htm", "<p>text</p>");
+    }
+
+    const TModuleLibrary library = installation.Discover();
+
+    QTEST(Q(library.DictionaryFilterItems), "filter");
+    QCOMPARE(library.Dictionaries.size() + 1, library.DictionaryFilterItems.size());
+    QTEST(Codes(installation.log), "codes");
+    if (!library.Dictionaries.empty() && !library.Dictionaries.front()->Name().empty())
+        QCOMPARE(library.Dictionaries.front()->GetArticle("word"), std::string("<p>text</p>"));
+    if (Codes(installation.log).contains("0026"))
+        QVERIFY(Q(installation.log.Lines().front()).endsWith("(10)"));
+
+    // A second run replaces the dictionaries instead of adding to them.
+    TModuleLibrary again;
+    DiscoverModules(again, installation.Input());
+    DiscoverModules(again, installation.Input());
+    QTEST(Q(again.DictionaryFilterItems), "filter");
+}
+
+void ModuleDiscoveryTest::brokenDescriptor_data() {
+    QTest::addColumn<QString>("broken"); // location|folder
+    QTest::addColumn<QString>("reported");
+
+    QTest::newRow("program folder") << "P|bad"
+                                    << "program/bad/lectorix.ini";
+    QTest::newRow("second path") << "S|bad"
+                                 << "second/bad/lectorix.ini";
+    QTest::newRow("commentaries") << "C|bad"
+                                  << "program/Commentaries/bad/lectorix.ini";
+    QTest::newRow("CD-ROM") << "D1|bad"
+                            << "cd1/Modules/bad/lectorix.ini";
+}
+
+void ModuleDiscoveryTest::brokenDescriptor() {
+    QFETCH(QString, broken);
+    QFETCH(QString, reported);
+    Installation installation;
+    installation.cdRoots = 1;
+    installation.Add("P|kjv|King James|B");
+    installation.Add("C|mhcc|Concise|b");
+    installation.Add(broken + "|Broken|B");
+    const QString descriptor = installation.dir.filePath(reported);
+    QFile file(descriptor);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("BookQty = many\r\n");
+    file.close();
+
+    const TModuleLibrary library = installation.Discover();
+
+    QCOMPARE(Q(library.ModuleEntries),
+             (QStringList{Entry("King James", "kjv"), Entry("Concise", "mhcc")}));
+    QCOMPARE(Codes(installation.log), QStringList{"0004"});
+    QVERIFY2(Q(installation.log.Lines().front()).endsWith("(" + descriptor + ")"),
+             installation.log.Lines().front().c_str());
+}
+
+QTEST_GUILESS_MAIN(ModuleDiscoveryTest)
+#include "module_discovery_test.moc"
