@@ -1,0 +1,368 @@
+#include "app/settings.h"
+
+#include "app/error_report.h"
+#include "i18n/multi_language.h"
+#include "text/convert.h"
+#include "text/errors.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kUnitsX = 25600;
+constexpr int kUnitsY = 218400;
+
+// value * multiplier / divisor with a 64-bit intermediate, truncated toward
+// zero and kept within int; 0 when the screen size involved is not positive.
+int Scale(int value, int multiplier, int divisor) {
+    if (multiplier <= 0 || divisor <= 0)
+        return 0;
+    const long long scaled = static_cast<long long>(value) * multiplier / divisor;
+    return static_cast<int>(std::clamp<long long>(scaled, INT_MIN, INT_MAX));
+}
+
+bool IsWritableFolder(const std::string& folder) {
+    std::error_code ec;
+    return fs::is_directory(folder, ec) && access(folder.c_str(), W_OK) == 0;
+}
+
+std::string LowerColor(TColor colour) {
+    std::string text = ColorToHTML(colour);
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'A' && c <= 'F' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return text;
+}
+
+const char* Flag(bool value) {
+    return value ? "1" : "0";
+}
+
+// Replaces the file by `lines` through a file beside it, so that a failed write
+// keeps the old content.
+bool ReplaceFile(const std::string& file, const StringList& lines) {
+    const std::string target = ResolvePath(file);
+    const std::string temporary = target + ".new";
+    if (!WriteLines(temporary, lines)) {
+        std::error_code ec;
+        fs::remove(temporary, ec);
+        return false;
+    }
+    std::error_code ec;
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+// Writes a list file unless it exists and is read-only.
+bool WriteListFile(const std::string& path, const StringList& lines) {
+    if (FileExists(path) && IsReadOnlyFile(path))
+        return false;
+    return WriteLines(path, lines);
+}
+
+void ReadListFile(const std::string& path, StringList& lines) {
+    lines.clear();
+    if (FileExists(path))
+        ReadLines(path, lines);
+}
+
+} // namespace
+
+std::string UserFolderFor(const std::string& programFolder) {
+    return UserFolderFor(programFolder, CurrentUserName());
+}
+
+std::string UserFolderFor(const std::string& programFolder, const std::string& userName) {
+    std::string user = SafeFileName(userName);
+    if (user.empty())
+        user = "default";
+    std::error_code ec;
+    const std::string candidate =
+        WithTrailingSlash(ResolvePath(WithTrailingSlash(programFolder) + "users/" + user));
+    fs::create_directories(candidate, ec);
+    if (IsWritableFolder(candidate))
+        return candidate;
+    const std::string fallback =
+        WithTrailingSlash(ResolvePath(WindowsFolder() + "lectorix/" + user));
+    fs::create_directories(fallback, ec);
+    return fallback;
+}
+
+bool IsReadOnlyFile(const std::string& path) {
+    const std::string resolved = ResolvePath(path);
+    struct stat info {};
+    if (stat(resolved.c_str(), &info) != 0)
+        return false;
+    return access(resolved.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0;
+}
+
+int ToUnitsX(int px, int screenWidth) {
+    return Scale(px, kUnitsX, screenWidth);
+}
+
+int ToUnitsY(int px, int screenHeight) {
+    return Scale(px, kUnitsY, screenHeight);
+}
+
+int FromUnitsX(int units, int screenWidth) {
+    return Scale(units, screenWidth, kUnitsX);
+}
+
+int FromUnitsY(int units, int screenHeight) {
+    return Scale(units, screenHeight, kUnitsY);
+}
+
+std::string DefaultSaveDirectory() {
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h != nullptr && *h != '\0')
+        home = h;
+    else if (const passwd* pw = getpwuid(geteuid()); pw != nullptr && pw->pw_dir != nullptr)
+        home = pw->pw_dir;
+    return home.empty() ? std::string("/") : WithTrailingSlash(home);
+}
+
+void LoadSettings(TSettings& settings, const std::string& file, int screenWidth, int screenHeight,
+                  TErrorLog* log, const std::string& lineWord, TTabTable* tabs) {
+    settings = TSettings{};
+    TSettings& s = settings;
+    TMultiLanguage ini;
+    ini.LoadIniFile(file);
+    auto text = [&](const char* key, const char* defaultValue) {
+        return ini.ReadValue(key, defaultValue);
+    };
+    auto number = [&](const char* key, const char* defaultValue) {
+        return StrToInt(ini.ReadValue(key, defaultValue));
+    };
+    auto flag = [&](const char* key, const char* defaultValue) {
+        return ini.ReadValue(key, defaultValue) == "1";
+    };
+    auto colour = [&](const char* key, const char* defaultValue) {
+        return HTMLToColor(ini.ReadValue(key, defaultValue));
+    };
+
+    s.LastLanguageFile = text("LastLanguageFile", "");
+
+    s.MainFormWidth = FromUnitsX(number("MainFormWidth", "0"), screenWidth);
+    s.MainFormHeight = FromUnitsY(number("MainFormHeight", "0"), screenHeight);
+    s.MainFormLeft = FromUnitsX(number("MainFormLeft", "0"), screenWidth);
+    s.MainFormTop = FromUnitsY(number("MainFormTop", "0"), screenHeight);
+    s.MainFormMaximized = flag("MainFormMaximized", "0");
+    s.MainPagesWidth = FromUnitsY(number("MainPagesWidth", "0"), screenHeight);
+
+    s.SearchOptionsPanelVisible = flag("SearchOptionsPanelVisible", "0");
+    s.MainPagesAlign = AlignFromText(text("MainPagesAlign", "alRight"));
+
+    s.MainFormFontName = text("MainFormFontName", "Arial");
+    s.MainFormFontCharset = number("MainFormFontCharset", "204");
+    s.MainFormFontSize = number("MainFormFontSize", "9");
+
+    s.DefFontName = text("DefFontName", "Times New Roman");
+    s.DefFontSize = number("DefFontSize", "12");
+    s.DefFontColor = colour("DefFontColor", "#000000");
+    s.Charset = number("Charset", "204");
+    s.DefBackground = colour("DefBackground", "#FFFFFF");
+    s.DefHotSpotColor = colour("DefHotSpotColor", "#0000FF");
+
+    s.RefFontName = text("RefFontName", "Times New Roman");
+    s.RefFontSize = number("RefFontSize", "12");
+    s.RefFontColor = colour("RefFontColor", "#000000");
+
+    s.LastAddress = text("LastAddress", "");
+    s.SecondPath = text("SecondPath", "");
+    s.LastTab = number("LastTab", "0");
+
+    for (int i = 0; i < TTabTable::SlotCount; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        s.Address[slot] = ini.ReadValue("Address" + std::to_string(i), "");
+        s.AddressLine[slot] = ini.LastLine();
+        if (ini.LastLine() > 0)
+            s.AddressCount = i + 1;
+    }
+    if (tabs)
+        tabs->LoadSaved(s.Address, s.AddressLine, log, lineWord);
+
+    s.SaveDirectory = ini.ReadValue("SaveDirectory", DefaultSaveDirectory());
+    s.SelTextColor = text("SelTextColor", "#FF0000");
+    s.HrefUnderline = flag("HrefUnderline", "0");
+
+    s.CopyOptionsCopyVerseNumbers = flag("CopyOptionsCopyVerseNumbers", "1");
+    s.CopyOptionsCopyFontParams = flag("CopyOptionsCopyFontParams", "0");
+    s.CopyOptionsAddReference = flag("CopyOptionsAddReference", "1");
+    s.CopyOptionsAddReferenceRadio = number("CopyOptionsAddReferenceRadio", "1");
+    s.CopyOptionsAddLineBreaks = flag("CopyOptionsAddLineBreaks", "1");
+    s.CopyOptionsAddModuleName = flag("CopyOptionsAddModuleName", "0");
+    s.ConfigFormHotKeyChoiceItemIndex = number("ConfigFormHotKeyChoiceItemIndex", "0");
+    s.VersesPerPage = text("VersesPerPage", "1");
+    s.MinimizeToTray = flag("MinimizeToTray", "0");
+}
+
+bool SaveSettings(const TSettings& settings, const std::string& file, int screenWidth,
+                  int screenHeight, bool maximized) {
+    if (FileExists(file) && IsReadOnlyFile(file))
+        return false;
+    const TSettings& s = settings;
+    StringList lines;
+    auto put = [&](const std::string& key, const std::string& value) {
+        lines.push_back(key + " = " + value);
+    };
+    auto putNumber = [&](const std::string& key, int value) { put(key, std::to_string(value)); };
+
+    if (maximized) {
+        lines.push_back("[Main]");
+        put("MainFormMaximized", "1");
+    } else {
+        putNumber("MainFormWidth", ToUnitsX(s.MainFormWidth, screenWidth));
+        putNumber("MainFormHeight", ToUnitsY(s.MainFormHeight, screenHeight));
+        putNumber("MainFormLeft", ToUnitsX(s.MainFormLeft, screenWidth));
+        putNumber("MainFormTop", ToUnitsY(s.MainFormTop, screenHeight));
+        put("MainFormMaximized", "0");
+    }
+    putNumber("MainPagesWidth", ToUnitsY(s.MainPagesWidth, screenHeight));
+    put("SearchOptionsPanelVisible", Flag(s.SearchOptionsPanelVisible));
+    put("MainPagesAlign", AlignToText(s.MainPagesAlign));
+    put("DefFontName", s.DefFontName);
+    putNumber("DefFontSize", s.DefFontSize);
+    put("DefFontColor", LowerColor(s.DefFontColor));
+    putNumber("Charset", s.Charset);
+    put("RefFontName", s.RefFontName);
+    putNumber("RefFontSize", s.RefFontSize);
+    put("RefFontColor", LowerColor(s.RefFontColor));
+    put("DefBackground", LowerColor(s.DefBackground));
+    put("DefHotSpotColor", LowerColor(s.DefHotSpotColor));
+    put("SelTextColor", s.SelTextColor);
+    const int addressCount = std::clamp(s.AddressCount, 0, TTabTable::SlotCount);
+    for (int i = 0; i < addressCount; ++i)
+        put("Address" + std::to_string(i), s.Address[static_cast<std::size_t>(i)]);
+    putNumber("LastTab", s.LastTab);
+    put("HrefUnderline", Flag(s.HrefUnderline));
+    put("CopyOptionsCopyVerseNumbers", Flag(s.CopyOptionsCopyVerseNumbers));
+    put("CopyOptionsCopyFontParams", Flag(s.CopyOptionsCopyFontParams));
+    put("CopyOptionsAddReference", Flag(s.CopyOptionsAddReference));
+    putNumber("CopyOptionsAddReferenceRadio", s.CopyOptionsAddReferenceRadio);
+    put("CopyOptionsAddLineBreaks", Flag(s.CopyOptionsAddLineBreaks));
+    put("CopyOptionsAddModuleName", Flag(s.CopyOptionsAddModuleName));
+    putNumber("ConfigFormHotKeyChoiceItemIndex", s.ConfigFormHotKeyChoiceItemIndex);
+    put("MinimizeToTray", Flag(s.MinimizeToTray));
+    put("LastAddress", s.LastAddress);
+    put("LastLanguageFile", s.LastLanguageFile);
+    put("SecondPath", s.SecondPath);
+    put("MainFormFontName", s.MainFormFontName);
+    putNumber("MainFormFontSize", s.MainFormFontSize);
+    putNumber("MainFormFontCharset", s.MainFormFontCharset);
+    put("SaveDirectory", s.SaveDirectory);
+    put("VersesPerPage", s.VersesPerPage);
+    return ReplaceFile(file, lines);
+}
+
+bool SaveModuleList(const std::string& userFolder) {
+    // The module list is never filled, so the file is always written empty.
+    return WriteListFile(userFolder + "lectorix_list.ini", StringList());
+}
+
+void LoadUserLists(const std::string& userFolder, StringList& history, StringList& bookmarks,
+                   StringList& memos) {
+    ReadListFile(userFolder + "lectorix_bookmarks.ini", bookmarks);
+    ReadListFile(userFolder + "lectorix_memos.ini", memos);
+    std::stable_sort(memos.begin(), memos.end());
+    ReadListFile(userFolder + "lectorix_history.ini", history);
+}
+
+StringList HistoryToKeep(const StringList& history) {
+    StringList kept;
+    kept.reserve(history.size());
+    for (const std::string& entry : history) {
+        if (!(entry.starts_with("file") && entry.find("***") != std::string::npos))
+            kept.push_back(entry);
+    }
+    return kept;
+}
+
+TListsWritten SaveUserLists(const std::string& userFolder, const StringList& history,
+                            const StringList& bookmarks, const StringList& memos) {
+    TListsWritten written;
+    written.History = WriteListFile(userFolder + "lectorix_history.ini", HistoryToKeep(history));
+    written.Bookmarks = WriteListFile(userFolder + "lectorix_bookmarks.ini", bookmarks);
+    written.Memos = WriteListFile(userFolder + "lectorix_memos.ini", memos);
+    return written;
+}
+
+std::vector<TToolbarLayout> ReadToolbarLayouts(const std::string& file, const StringList& names,
+                                               TErrorLog* log) {
+    std::vector<TToolbarLayout> layouts;
+    try {
+        TMultiLanguage ini;
+        ini.LoadIniFile(file);
+        for (const std::string& name : names) {
+            if (ini.ReadSectionValue(name, "Rev", "") != "2000")
+                continue;
+            auto value = [&](const char* key, const char* defaultValue) {
+                return ini.ReadSectionValue(name, key, defaultValue);
+            };
+            TToolbarLayout layout;
+            layout.name = name;
+            layout.visible = value("Visible", "1") == "1";
+            layout.dockedTo = value("DockedTo", "");
+            layout.lastDock = value("LastDock", "");
+            layout.dockRow = StrToInt(value("DockRow", "0"));
+            layout.dockPos = StrToInt(value("DockPos", "0"));
+            layout.floatLeft = StrToInt(value("FloatLeft", "0"));
+            layout.floatTop = StrToInt(value("FloatTop", "0"));
+            layouts.push_back(std::move(layout));
+        }
+    } catch (const EngineError&) {
+        if (log)
+            log->Report(errIniFile, file);
+    }
+    return layouts;
+}
+
+bool AppendToolbarLayouts(const std::string& file, const std::vector<TToolbarLayout>& layouts) {
+    const bool exists = FileExists(file);
+    if (exists && IsReadOnlyFile(file))
+        return false;
+    StringList lines;
+    if (exists && !ReadLines(file, lines))
+        return false;
+
+    auto isReplaced = [&](const std::string& line) {
+        const std::string trimmed = Trim(line);
+        return std::any_of(layouts.begin(), layouts.end(), [&](const TToolbarLayout& layout) {
+            return trimmed == "[" + layout.name + "]";
+        });
+    };
+    StringList kept;
+    kept.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!isReplaced(lines[i])) {
+            kept.push_back(lines[i]);
+            continue;
+        }
+        while (i + 1 < lines.size() && !lines[i + 1].starts_with("["))
+            ++i;
+    }
+
+    for (const TToolbarLayout& layout : layouts) {
+        kept.push_back("[" + layout.name + "]");
+        kept.push_back("Rev = 2000");
+        kept.push_back(std::string("Visible = ") + Flag(layout.visible));
+        kept.push_back("DockedTo = " + layout.dockedTo);
+        kept.push_back("LastDock = " + layout.lastDock);
+        kept.push_back("DockRow = " + std::to_string(layout.dockRow));
+        kept.push_back("DockPos = " + std::to_string(layout.dockPos));
+        kept.push_back("FloatLeft = " + std::to_string(layout.floatLeft));
+        kept.push_back("FloatTop = " + std::to_string(layout.floatTop));
+    }
+    return ReplaceFile(file, kept);
+}

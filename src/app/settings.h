@@ -1,0 +1,150 @@
+#pragma once
+
+// The per-user folder, the settings file "lectorix.ini" and the list files kept
+// beside it. No widgets here: the main window copies the values to and from its
+// controls.
+
+#include "app/tab_info.h"
+#include "text/files.h"
+#include "text/string_procs.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class TErrorLog;
+
+// The per-user folder: "users/<user>/" in the program folder when it can be
+// created there and written to, else "lectorix/<user>/" in the user's data
+// folder. Created when missing. <user> is the login name made safe for a file
+// name ("default" when nothing of it is left).
+std::string UserFolderFor(const std::string& programFolder);
+std::string UserFolderFor(const std::string& programFolder, const std::string& userName);
+
+// Whether an existing file must be left alone: it cannot be written, or none of
+// its permission bits allows writing (which also holds for the superuser).
+bool IsReadOnlyFile(const std::string& path);
+
+// Window geometry is stored in units of 1/25600 of the screen width and
+// 1/218400 of the screen height. Integer arithmetic truncating toward zero; a
+// screen size of 0 or less gives 0.
+int ToUnitsX(int px, int screenWidth);
+int ToUnitsY(int px, int screenHeight);
+int FromUnitsX(int units, int screenWidth);
+int FromUnitsY(int units, int screenHeight);
+
+// The folder the save dialog starts in when none was saved: the home folder.
+std::string DefaultSaveDirectory();
+
+// Every key of the settings file with its default. Geometry is in pixels.
+struct TSettings {
+    bool MainFormMaximized = false;
+    int MainFormWidth = 0; // 0: no geometry saved, the window opens maximised
+    int MainFormHeight = 0;
+    int MainFormLeft = 0;
+    int MainFormTop = 0;
+    int MainPagesWidth = 0; // 0 keeps the design width
+    bool SearchOptionsPanelVisible = false;
+    TAlign MainPagesAlign = TAlign::Right;
+    std::string DefFontName = "Times New Roman";
+    int DefFontSize = 12;
+    TColor DefFontColor = 0x000000;
+    int Charset = 204;
+    std::string RefFontName = "Times New Roman";
+    int RefFontSize = 12;
+    TColor RefFontColor = 0x000000;
+    TColor DefBackground = 0xFFFFFF;
+    TColor DefHotSpotColor = 0xFF0000; // "#0000FF": blue sits in the high byte
+    std::string SelTextColor = "#FF0000";
+    // The saved reading tabs "Address0".."Address9". AddressCount: how many keys
+    // are written (the tabs on the strip); after loading, one past the last key
+    // present. AddressLine: the 1-based line of each key read, -1 when missing.
+    std::array<std::string, TTabTable::SlotCount> Address{};
+    std::array<int, TTabTable::SlotCount> AddressLine{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int AddressCount = 0;
+    int LastTab = 0;
+    bool HrefUnderline = false;
+    bool CopyOptionsCopyVerseNumbers = true;
+    bool CopyOptionsCopyFontParams = false;
+    bool CopyOptionsAddReference = true;
+    int CopyOptionsAddReferenceRadio = 1;
+    bool CopyOptionsAddLineBreaks = true;
+    bool CopyOptionsAddModuleName = false;
+    int ConfigFormHotKeyChoiceItemIndex = 0;
+    bool MinimizeToTray = false;
+    std::string LastAddress;
+    std::string LastLanguageFile;
+    std::string SecondPath;
+    std::string MainFormFontName = "Arial";
+    int MainFormFontSize = 9;
+    int MainFormFontCharset = 204;
+    std::string SaveDirectory = DefaultSaveDirectory();
+    std::string VersesPerPage = "1";
+
+    bool operator==(const TSettings&) const = default;
+};
+
+// Reads the settings file (a missing file gives the defaults) into `settings`,
+// converting geometry to pixels of the given screen. A number key that is not
+// an integer throws EConvertError: the keys read before it keep their values,
+// the later ones their defaults. When `tabs` is given, the saved tabs are also
+// restored into it, unreadable ones recorded in `log` as error 4 with
+// "<lineWord> <line>". The list files are read by LoadUserLists and the toolbar
+// layout by ReadToolbarLayouts, so that a damaged key cannot cost them.
+void LoadSettings(TSettings& settings, const std::string& file, int screenWidth, int screenHeight,
+                  TErrorLog* log, const std::string& lineWord, TTabTable* tabs = nullptr);
+
+// Rewrites the settings file from scratch; when `maximized`, no geometry is
+// written. A read-only file is left as it is. False when nothing was written.
+bool SaveSettings(const TSettings& settings, const std::string& file, int screenWidth,
+                  int screenHeight, bool maximized);
+
+// The module list file "lectorix_list.ini" of `userFolder`; always written empty.
+// False when it is read-only or cannot be written.
+bool SaveModuleList(const std::string& userFolder);
+
+// History, bookmarks and memos of `userFolder`. A missing file gives an empty
+// list; memos are sorted byte-wise ascending (the memo lookup relies on it).
+void LoadUserLists(const std::string& userFolder, StringList& history, StringList& bookmarks,
+                   StringList& memos);
+
+// Which list files were written.
+struct TListsWritten {
+    bool History = false;
+    bool Bookmarks = false;
+    bool Memos = false;
+};
+
+// The history as it is kept between runs: without pages of search hits
+// (entries beginning with "file" and containing "***").
+StringList HistoryToKeep(const StringList& history);
+
+// Writes the three list files (the history through HistoryToKeep); a file that
+// exists and is read-only keeps its content.
+TListsWritten SaveUserLists(const std::string& userFolder, const StringList& history,
+                            const StringList& bookmarks, const StringList& memos);
+
+// The layout of one toolbar, kept in a section named after it in the settings
+// file.
+struct TToolbarLayout {
+    std::string name;
+    bool visible = true;
+    std::string dockedTo;
+    std::string lastDock;
+    int dockRow = 0;
+    int dockPos = 0;
+    int floatLeft = 0;
+    int floatTop = 0;
+
+    bool operator==(const TToolbarLayout&) const = default;
+};
+
+// The layouts of the named toolbars found in the file (sections with
+// "Rev = 2000"), in the order of `names`. A damaged file or number ends the
+// reading there and records error 4 with the file's path in `log`.
+std::vector<TToolbarLayout> ReadToolbarLayouts(const std::string& file, const StringList& names,
+                                               TErrorLog* log);
+
+// Puts one section per layout at the end of the file, replacing sections of the
+// same names. False when the file is read-only or cannot be written.
+bool AppendToolbarLayouts(const std::string& file, const std::vector<TToolbarLayout>& layouts);
