@@ -81,6 +81,7 @@ void TProgressForm::SetPicture(const QString& picturePath) {
 void TProgressForm::SetProgress(const std::string& text, int position) {
     StatusText->setText(FromSystemCodePage(text));
     ProgressBar->setValue(std::clamp(position, ProgressBar->minimum(), ProgressBar->maximum()));
+    emit ProgressChanged(StatusText->text(), ProgressBar->value());
     QCoreApplication::processEvents();
 }
 

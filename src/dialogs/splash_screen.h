@@ -26,6 +26,12 @@ public:
     void SetProgress(const std::string& text, int position);
     void AdvanceProgress(const std::string& text, int amount);
     void SetProgressText(const std::string& text);
+
+signals:
+    // Every change of the bar, with the status text.
+    void ProgressChanged(const QString& text, int position);
+
+public:
     int Position() const;
 
     QLabel* Image1 = nullptr;

@@ -328,10 +328,42 @@ void THtmlView::ApplyStyle() {
     }
 }
 
+// Qt's HTML reader joins the text after a heading to the heading when blank
+// lines stand between them ("</h1>\n\n<font>text" renders as one line). Blank
+// lines mean nothing in HTML outside <pre>, so they are taken out first.
+QString THtmlView::WithoutBlankLines(const QString& html) {
+    QString out;
+    out.reserve(html.size());
+    int preDepth = 0;
+    for (qsizetype i = 0; i < html.size(); ++i) {
+        const QChar c = html[i];
+        if (c == QLatin1Char('<')) {
+            if (html.mid(i, 4).compare(QLatin1String("<pre"), Qt::CaseInsensitive) == 0)
+                ++preDepth;
+            else if (html.mid(i, 5).compare(QLatin1String("</pre"), Qt::CaseInsensitive) == 0 &&
+                     preDepth > 0)
+                --preDepth;
+        }
+        if (c == QLatin1Char('\n') && preDepth == 0) {
+            // Skip a run of blank lines: keep one line break.
+            qsizetype j = i + 1;
+            while (j < html.size() &&
+                   (html[j] == QLatin1Char('\n') || html[j] == QLatin1Char('\r') ||
+                    html[j] == QLatin1Char(' ') || html[j] == QLatin1Char('\t')))
+                ++j;
+            out += QLatin1Char('\n');
+            i = j - 1;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
 void THtmlView::ShowSource() {
     pendingPosition_ = -1;
     pendingAnchor_.clear();
-    setHtml(Decode(source_));
+    setHtml(WithoutBlankLines(Decode(source_)));
 }
 
 void THtmlView::Activate(const QString& target) {

@@ -21,8 +21,9 @@ private slots:
         log.Report(errFileNotFound, "nosuchmodule\\lectorix.ini");
         log.Report(errPassage, "line one\r\nline two");
         log.Report(77);
-        language.LoadIniFile(WriteFile(dir, "x.lng", "0012 = Modul fehlt\r\nProgramError = Fehler\r\n")
-                                 .toStdString());
+        language.LoadIniFile(
+            WriteFile(dir, "x.lng", "0012 = Modul fehlt\r\nProgramError = Fehler\r\n")
+                .toStdString());
         log.Report(errModuleFile, "hebrew.*");
 
         const StringList expected = {

@@ -1,0 +1,583 @@
+// The command processor: every move of the reading pane is a command string
+// ("go", "file", "showword" or a file name) run by ProcessCommand. Around it:
+// the history with Back and Forward, previous and next chapter, the address
+// panel and typed references, switching modules, the random passage, links
+// in pages, opening an HTML file, and the error report.
+#include "app/main_form.h"
+
+#include "app/main_form_ui.h"
+#include "platform/html_view.h"
+#include "platform/services.h"
+#include "text/codepage.h"
+#include "text/convert.h"
+#include "text/errors.h"
+#include "text/links_parser.h"
+#include "text/string_procs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+
+#include <random>
+
+namespace {
+
+constexpr size_t kMaxHistory = 100;
+
+// Cuts the next word off `text`; false when there is none.
+bool NextWord(std::string& text, std::string& word) {
+    if (Trim(text).empty())
+        return false;
+    CutFirstWord(text, word);
+    return true;
+}
+
+int NextNumber(std::string& text, int absent) {
+    std::string word;
+    return NextWord(text, word) ? StrToInt(word) : absent;
+}
+
+std::string Slashed(std::string path) {
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
+} // namespace
+
+bool TMainForm::IsCommand(const std::string& text) {
+    const std::string word = FirstWord(text);
+    return word == "go" || word == "file" || word == "showword";
+}
+
+// The descriptor of a module by its path word: the program folder, the second
+// module folder, the commentaries, then the CD-ROM drives.
+std::string TMainForm::FindModuleDescriptor(const std::string& path) {
+    const std::string relative = Slashed(path) + "/lectorix.ini";
+    for (const std::string& folder :
+         {ProgramFolder, Settings.SecondPath.empty() ? std::string() : Slashed(Settings.SecondPath),
+          ProgramFolder + "Commentaries/"}) {
+        if (!folder.empty() && FileExists(folder + relative))
+            return ResolvePath(folder + relative);
+    }
+    const QStringList roots = platform::CdRomRoots();
+    if (roots.isEmpty())
+        throw ELectorix(errNoCdDrive);
+    std::string found;
+    for (const QString& root : roots) {
+        const std::string modules = root.toStdString() + "Modules/";
+        if (FileExists(modules + relative))
+            found = ResolvePath(modules + relative);
+        else if (FileExists(modules + "Commentaries/" + relative))
+            found = ResolvePath(modules + "Commentaries/" + relative);
+    }
+    return found;
+}
+
+std::string TMainForm::FindModuleFile(const std::string& relativeName) {
+    const std::string relative = Slashed(relativeName);
+    for (const std::string& folder :
+         {ProgramFolder,
+          Settings.SecondPath.empty() ? std::string() : Slashed(Settings.SecondPath)}) {
+        if (!folder.empty() && FileExists(folder + relative))
+            return ResolvePath(folder + relative);
+    }
+    std::string found;
+    for (const QString& root : platform::CdRomRoots()) {
+        const std::string file = root.toStdString() + "Modules/" + relative;
+        if (FileExists(file))
+            found = ResolvePath(file);
+    }
+    return found;
+}
+
+std::string TMainForm::MainFileExists2(const std::string& relativeName) {
+    const std::string relative = Slashed(relativeName);
+    for (const std::string& folder :
+         {ProgramFolder, Settings.SecondPath.empty() ? std::string() : Slashed(Settings.SecondPath),
+          ProgramFolder + "Commentaries/"}) {
+        if (!folder.empty() && FileExists(folder + relative))
+            return ResolvePath(folder + relative);
+    }
+    return {};
+}
+
+bool TMainForm::ProcessCommand(const std::string& command) {
+    if (command.empty())
+        return false;
+    const std::string keyword = FirstWord(command);
+
+    if (keyword == "showword") {
+        std::string rest = command, word;
+        NextWord(rest, word);
+        const int number = NextNumber(rest, 1);
+        std::string dictionaryWord;
+        NextWord(rest, dictionaryWord);
+        if (number < 0 || number >= static_cast<int>(Library.Dictionaries.size()))
+            return false;
+        ShowWordInDictionary(number, dictionaryWord);
+        return true;
+    }
+
+    const int position = ui_->Browser->Position();
+    PageKind = 0;
+    const std::string previousIni = MainBook.IniFile;
+    const int previousBook = MainBook.CurrentBook, previousChapter = MainBook.CurrentChapter;
+    SetBusy(true);
+
+    if (keyword == "go") {
+        std::string rest = command, word, path;
+        NextWord(rest, word);
+        NextWord(rest, path);
+        int book = NextNumber(rest, 1);
+        int chapter = NextNumber(rest, 1);
+        int from = NextNumber(rest, 1);
+        int to = NextNumber(rest, 0);
+
+        const std::string descriptor = FindModuleDescriptor(path);
+        if (descriptor.empty()) {
+            SetBusy(false);
+            throw ELectorix(errFileNotFound, path + "\\lectorix.ini");
+        }
+        if (descriptor != MainBook.IniFile) {
+            try {
+                MainBook.LoadIniFile(descriptor);
+            } catch (const std::exception&) {
+                ReportError(errIniFile, descriptor);
+                if (!previousIni.empty())
+                    MainBook.LoadIniFile(previousIni);
+                book = previousBook;
+                chapter = previousChapter;
+            }
+        }
+        try {
+            ShowChapter(book, chapter, to, from);
+            const std::string place =
+                Format("go %s %d %d %d %d", MainBook.ShortPath.c_str(), MainBook.CurrentBook,
+                       MainBook.CurrentChapter, from, to);
+            AddToHistory(
+                place + " $$$" + MainBook.BibleShortName + " " +
+                MainBook.FullPassageText(MainBook.CurrentBook, MainBook.CurrentChapter, from, to));
+            const int selected = ui_->BibleTabs->currentIndex();
+            if (selected >= 0 && selected < TTabTable::SlotCount) {
+                TabInfos[selected].SetCommand(place);
+                CurrentTab = selected;
+                LastAddress = TabInfos[selected].GetCommand();
+            }
+        } catch (const std::exception&) {
+            ReportError(errPassage);
+        }
+    } else if (keyword == "file") {
+        std::string rest = command.substr(std::min(command.size(), keyword.size() + 1));
+        const size_t stars = command.find("***");
+        const bool marked = stars != std::string::npos;
+        if (marked) {
+            const size_t dollars = command.find("$$$", stars);
+            std::string module = command.substr(
+                stars + 3, dollars == std::string::npos ? std::string::npos : dollars - stars - 3);
+            module = Trim(module);
+            const std::string descriptor = FindModuleFile(module + "\\lectorix.ini");
+            if (!descriptor.empty() && descriptor != MainBook.IniFile)
+                MainBook.LoadIniFile(descriptor);
+        }
+        const size_t dollars = rest.find("$$$"), restStars = rest.find("***");
+        std::string file;
+        if (dollars != std::string::npos && (restStars == std::string::npos || dollars < restStars))
+            file = rest.substr(0, dollars);
+        else if (restStars != std::string::npos)
+            file = rest.substr(0, restStars);
+        file = Trim(file);
+        if (dollars == std::string::npos)
+            file.clear(); // a file command names its file only with its display text
+
+        if (file.empty() || !FileExists(file)) {
+            SetBusy(false);
+            platform::ShowMessage(
+                this, windowTitle(),
+                Text(Format(InterfaceLanguage.Translate("FileNotFound").c_str(), file.c_str())));
+            ReportError(errFileNotFound, file);
+        } else {
+            const std::string resolved = ResolvePath(Slashed(file));
+            ui_->Browser->SetBaseFolder(QString::fromStdString(ExtractFilePath(resolved)));
+            ui_->Browser->SetCharset(Settings.Charset);
+            ReadLines(resolved, PageLines);
+            if (marked) {
+                std::string text;
+                for (const auto& line : PageLines)
+                    text += line + "\r\n";
+                ReplaceText(text, "<*>", "<font color=\"" + Settings.SelTextColor + "\">", true);
+                ReplaceText(text, "</*>", "</font>", true);
+                PageLines = SplitLines(text);
+            }
+            ui_->Browser->LoadLines(PageLines);
+            if (!HistoryList.empty() && HistoryList.front() == command)
+                ui_->Browser->SetPosition(position);
+            AddToHistory(command);
+            PageKind = marked ? 5 : 1;
+        }
+    } else if (ExtractFilePath(command).empty()) {
+        const std::string file = Bytes(ui_->Browser->BaseFolder()) + command;
+        if (!ui_->Browser->LoadFile(QString::fromStdString(ResolvePath(file))))
+            ReportError(errUnknown, file);
+    }
+
+    CommonTail();
+    return true;
+}
+
+void TMainForm::CommonTail() {
+    SetBusy(false);
+    const int selected = ui_->BibleTabs->currentIndex();
+    if (selected >= 0) {
+        std::string caption = MainBook.BibleShortName;
+        if (selected < TTabTable::SlotCount && TabInfos[selected].State() == TabState::bttTranslate)
+            caption += InterfaceLanguage.ReadValue("TranslateSign", " =");
+        ui_->BibleTabs->setTabText(
+            selected, QString::fromStdString(ToUtf8(caption, MainBook.TextCodePage())));
+    }
+    ui_->miStrong->setEnabled(MainBook.StrongNumbers);
+
+    const int moduleItem = ui_->BooksCB->findText(Text(MainBook.BibleName));
+    ui_->BooksCB->blockSignals(true);
+    ui_->BooksCB->setCurrentIndex(moduleItem);
+    ui_->BooksCB->blockSignals(false);
+
+    ui_->BookLB->blockSignals(true);
+    ui_->BookLB->setCurrentRow(MainBook.CurrentBook - 1);
+    ui_->BookLB->blockSignals(false);
+    FillChapterList(MainBook.CurrentBook);
+    ui_->ChapterLB->blockSignals(true);
+    ui_->ChapterLB->setCurrentRow(MainBook.CurrentChapter - 1);
+    ui_->ChapterLB->blockSignals(false);
+
+    const int current = ui_->HistoryLB->currentRow();
+    if (current >= 0) {
+        ui_->BackButton->setEnabled(current != ui_->HistoryLB->count() - 1);
+        ui_->ForwardButton->setEnabled(current != 0);
+    }
+}
+
+void TMainForm::FillChapterList(int book) {
+    ui_->ChapterLB->blockSignals(true);
+    ui_->ChapterLB->clear();
+    if (book >= 1 && book <= TBible::MaxBooks) {
+        const int first = MainBook.ChapterZero ? 0 : 1;
+        for (int c = 0; c < MainBook.ChapterQty[book]; ++c)
+            ui_->ChapterLB->addItem(QString::number(first + c));
+    }
+    ui_->ChapterLB->blockSignals(false);
+}
+
+void TMainForm::FillBookList() {
+    ui_->BookLB->blockSignals(true);
+    ui_->BookLB->clear();
+    for (int b = 1; b <= MainBook.BookQty; ++b)
+        ui_->BookLB->addItem(
+            QString::fromStdString(ToUtf8(MainBook.FullName[b], MainBook.TextCodePage())));
+    if (ui_->BookLB->count() > 0)
+        ui_->BookLB->setCurrentRow(0);
+    ui_->BookLB->blockSignals(false);
+    FillChapterList(1);
+    if (ui_->ChapterLB->count() > 0)
+        ui_->ChapterLB->setCurrentRow(0);
+}
+
+void TMainForm::AddToHistory(const std::string& command) {
+    if (!HistoryRecording || (!HistoryList.empty() && HistoryList.front() == command))
+        return;
+    if (HistoryList.size() >= kMaxHistory) {
+        HistoryList.pop_back();
+        delete ui_->HistoryLB->takeItem(ui_->HistoryLB->count() - 1);
+    }
+    HistoryList.insert(HistoryList.begin(), command);
+    ui_->HistoryLB->insertItem(0, Text(TextAfterSeparator(command)));
+    ui_->HistoryLB->setCurrentRow(0);
+}
+
+void TMainForm::RunWithoutHistory(const std::string& command) {
+    HistoryRecording = false;
+    try {
+        ProcessCommand(command);
+    } catch (...) {
+        HistoryRecording = true;
+        throw;
+    }
+    HistoryRecording = true;
+}
+
+void TMainForm::BackButtonClick() {
+    const int current = ui_->HistoryLB->currentRow();
+    if (current >= 0 && current < ui_->HistoryLB->count() - 1) {
+        ui_->HistoryLB->setCurrentRow(current + 1);
+        RunWithoutHistory(HistoryList[static_cast<size_t>(current + 1)]);
+    }
+    ui_->Browser->setFocus();
+}
+
+void TMainForm::ForwardButtonClick() {
+    const int current = ui_->HistoryLB->currentRow();
+    if (current > 0) {
+        ui_->HistoryLB->setCurrentRow(current - 1);
+        RunWithoutHistory(HistoryList[static_cast<size_t>(current - 1)]);
+    }
+    ui_->Browser->setFocus();
+}
+
+void TMainForm::HistoryLBClick() {
+    const int row = ui_->HistoryLB->currentRow();
+    if (row >= 0 && row < static_cast<int>(HistoryList.size()))
+        RunWithoutHistory(HistoryList[static_cast<size_t>(row)]);
+}
+
+void TMainForm::GoPrevChapter() {
+    if (!ui_->PrevChapterButton->isEnabled() || MainBook.BookQty == 0)
+        return;
+    const int book = MainBook.CurrentBook, chapter = MainBook.CurrentChapter;
+    if (chapter == 1) {
+        if (book <= 1)
+            return;
+        RunWithoutHistory(Format("go %s %d %d", MainBook.ShortPath.c_str(), book - 1,
+                                 MainBook.ChapterQty[book - 1]));
+    } else {
+        RunWithoutHistory(Format("go %s %d %d", MainBook.ShortPath.c_str(), book, chapter - 1));
+    }
+    CommentsVerse = 0;
+    ui_->Browser->setFocus();
+}
+
+void TMainForm::GoNextChapter() {
+    if (!ui_->NextChapterButton->isEnabled() || MainBook.BookQty == 0)
+        return;
+    if (CurrentTab >= 0 && CurrentTab < TTabTable::SlotCount &&
+        TabInfos[CurrentTab].State() == TabState::bttTranslate)
+        return;
+    const int book = MainBook.CurrentBook, chapter = MainBook.CurrentChapter;
+    if (chapter < MainBook.ChapterQty[book])
+        RunWithoutHistory(Format("go %s %d %d", MainBook.ShortPath.c_str(), book, chapter + 1));
+    else if (book < MainBook.BookQty)
+        RunWithoutHistory(Format("go %s %d %d", MainBook.ShortPath.c_str(), book + 1, 1));
+    else
+        return;
+    CommentsVerse = 0;
+    ui_->Browser->setFocus();
+}
+
+void TMainForm::GoRandomPassage() {
+    if (MainBook.BookQty < 1)
+        return;
+    std::mt19937 generator(std::random_device{}());
+    auto below = [&](int bound) {
+        return bound <= 0 ? 0 : std::uniform_int_distribution<int>(0, bound - 1)(generator);
+    };
+    const int book = below(MainBook.BookQty);
+    const int chapter = below(MainBook.ChapterQty[book + 1]);
+    const int verse = below(MainBook.CountVerses(book + 1, chapter + 1));
+    ProcessCommand(
+        Format("go %s %d %d %d", MainBook.ShortPath.c_str(), book + 1, chapter + 1, verse + 1));
+}
+
+void TMainForm::BookLBClick() {
+    FillChapterList(ui_->BookLB->currentRow() + 1);
+    if (ui_->ChapterLB->count() > 0)
+        ui_->ChapterLB->setCurrentRow(0);
+    AddressFromLists = true;
+    AddressOKButtonClick();
+}
+
+void TMainForm::ChapterLBClick() {
+    AddressFromLists = true;
+    AddressOKButtonClick();
+}
+
+void TMainForm::AddressOKButtonClick() {
+    if (AddressFromLists) {
+        ProcessCommand(Format("go %s %d %d", MainBook.ShortPath.c_str(),
+                              ui_->BookLB->currentRow() + 1, ui_->ChapterLB->currentRow() + 1));
+        ui_->LinksCB->setVisible(false);
+    } else {
+        GoEditDblClick();
+    }
+}
+
+// The typed address: split into single references, the first one opened.
+void TMainForm::GoEditDblClick() {
+    const int codePage = MainBook.TextCodePage();
+    const std::string typed = FromUtf8(ui_->GoEdit->text().toStdString(), codePage);
+    if (Trim(typed).empty())
+        return;
+    StringList references;
+    try {
+        ParseReferences(typed, references);
+    } catch (const EConvertError&) {
+        // What was read before the failure still counts; the text may be a command.
+    }
+    if (!references.empty()) {
+        ui_->LinksCB->blockSignals(true);
+        ui_->LinksCB->clear();
+        for (const auto& reference : references)
+            ui_->LinksCB->addItem(QString::fromStdString(ToUtf8(reference, codePage)));
+        ui_->LinksCB->setCurrentIndex(0);
+        ui_->LinksCB->blockSignals(false);
+        ui_->LinksCB->setVisible(references.size() > 1);
+        ui_->GoEdit->blockSignals(true);
+        ui_->GoEdit->setText(QString::fromStdString(ToUtf8(references.front(), codePage)));
+        ui_->GoEdit->blockSignals(false);
+    }
+    GoToTypedReference();
+}
+
+void TMainForm::GoToTypedReference() {
+    const std::string text = FromUtf8(ui_->GoEdit->text().toStdString(), MainBook.TextCodePage());
+    int book, chapter, from, to;
+    if (MainBook.ParsePassage(text, book, chapter, from, to)) {
+        if (MainBook.ChapterZero)
+            ++chapter;
+        ProcessCommand(
+            Format("go %s %d %d %d %d", MainBook.ShortPath.c_str(), book, chapter, from, to));
+    } else {
+        ProcessCommand(text);
+    }
+}
+
+void TMainForm::LinksCBChange(int index) {
+    if (index < 0)
+        return;
+    ui_->GoEdit->blockSignals(true);
+    ui_->GoEdit->setText(ui_->LinksCB->itemText(index));
+    ui_->GoEdit->blockSignals(false);
+    GoToTypedReference();
+}
+
+void TMainForm::OpenButtonClick() {
+    const QString start = lastOpenFolder_.isEmpty() ? ProgramFolderQ : lastOpenFolder_;
+    const QString file = QFileDialog::getOpenFileName(
+        this, QString(), start, QStringLiteral("HTML (*.htm *.html);;*.* (*)"));
+    if (file.isEmpty())
+        return;
+    lastOpenFolder_ = QFileInfo(file).absolutePath();
+    const std::string path = Bytes(file);
+    ProcessCommand("file " + path + " $$$" + path);
+}
+
+void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
+    const std::string t = ui_->Browser->Encode(target);
+    if (t.rfind("go ", 0) == 0) {
+        ProcessCommand(t);
+        *handled = true;
+    } else if (t.rfind("http://", 0) == 0 || t.rfind("https://", 0) == 0) {
+        const std::string question =
+            Format(InterfaceLanguage.Translate("GoingOnline").c_str(), t.c_str());
+        if (platform::ShowMessage(this, QStringLiteral("WWW"), Text(question),
+                                  platform::Buttons::OkCancel) == platform::Answer::Ok)
+            platform::OpenWithShell(target);
+        *handled = true;
+    } else if (t.rfind("mailto:", 0) == 0) {
+        platform::OpenWithShell(target);
+        *handled = true;
+    } else if (t.rfind("verse ", 0) == 0) {
+        int verse = 0;
+        if (!TryStrToInt(t.substr(6), verse))
+            return;
+        XRefVerse = CommentsVerse = verse;
+        AddToHistory(
+            Format("go %s %d %d %d %d $$$%s %s", MainBook.ShortPath.c_str(), MainBook.CurrentBook,
+                   MainBook.CurrentChapter, verse, 0, MainBook.BibleShortName.c_str(),
+                   MainBook.FullPassageText(MainBook.CurrentBook, MainBook.CurrentChapter, verse, 0)
+                       .c_str()));
+        ShowVerseStudyPane();
+        *handled = true;
+    } else if (t.size() > 1 && t[0] == 's') {
+        int number = 0;
+        if (TryStrToInt(t.substr(1), number)) {
+            ShowStrongNumber(number, MainBook.CurrentBook < 40 && MainBook.OldTestament);
+            *handled = true;
+        }
+    }
+}
+
+void TMainForm::GoModuleName(const std::string& name) {
+    const std::string prefix = name + " $$$ ";
+    int index = -1;
+    for (size_t i = 0; i < Library.ModuleEntries.size(); ++i)
+        if (Library.ModuleEntries[i].rfind(prefix, 0) == 0) {
+            index = static_cast<int>(i);
+            break;
+        }
+    if (index < 0) {
+        ReportError(errUnknown, "GoModuleName(" + name + ")");
+        return;
+    }
+    const std::string folderPrefix = index >= Library.BibleAndBookCount() ? "Commentaries\\" : "";
+    const std::string path = TextAfterSeparator(Library.ModuleEntries[static_cast<size_t>(index)]);
+
+    const bool wasBible = MainBook.Bible && !MainBook.IniFile.empty();
+    int rBook = 1, rChapter = 1, rVerse = 1, rEndBook = 1, rEndChapter = 1, rEnd = 0;
+    const bool converted = MainBook.ModuleToRussian(MainBook.CurrentBook, MainBook.CurrentChapter,
+                                                    SelectedVerse, rBook, rChapter, rVerse);
+    const bool partial = LastShownVerse - FirstShownVerse + 1 < MainBook.VerseCount;
+    if (partial)
+        MainBook.ModuleToRussian(MainBook.CurrentBook, MainBook.CurrentChapter, LastShownVerse,
+                                 rEndBook, rEndChapter, rEnd);
+
+    const std::string descriptor = MainFileExists2(folderPrefix + path + "\\lectorix.ini");
+    try {
+        MainBook.LoadIniFile(descriptor);
+    } catch (const std::exception&) {
+        ReportError(errModuleFile, "GoModuleName(" + name + "); " + descriptor);
+    }
+
+    const int tab = std::clamp(CurrentTab, 0, TTabTable::SlotCount - 1);
+    const bool bothBibles = wasBible && converted && MainBook.Bible;
+    if (bothBibles) {
+        int book = 1, chapter = 1, verse = 1, endBook, endChapter, end = 0;
+        MainBook.RussianToModule(rBook, rChapter, rVerse, book, chapter, verse);
+        if (partial)
+            MainBook.RussianToModule(rEndBook, rEndChapter, rEnd, endBook, endChapter, end);
+        TabInfos[tab].SetCommand(Format("go %s%s %d %d %d %d", folderPrefix.c_str(), path.c_str(),
+                                        book, chapter, verse, partial ? end : 0));
+    } else {
+        TabInfos[tab].SetCommand("go " + folderPrefix + path + " 1 1 0");
+    }
+    try {
+        ProcessCommand(TabInfos[tab].GetCommand());
+    } catch (const std::exception& e) {
+        if (!bothBibles)
+            throw;
+        ReportError(errPassage, InterfaceLanguage.Translate("PassageNotFoundInThisBook"));
+    }
+}
+
+void TMainForm::BooksCBChange(int index) {
+    if (index < 0)
+        return;
+    const std::string item = Bytes(ui_->BooksCB->itemText(index));
+    if (IsBooksCBHeading(item))
+        return;
+    GoModuleName(item);
+}
+
+void TMainForm::MainBookChangeModule() {
+    if (DiscoveringAtStartup)
+        return;
+    const int item = ui_->BooksCB->findText(Text(MainBook.BibleName));
+    ui_->BooksCB->blockSignals(true);
+    ui_->BooksCB->setCurrentIndex(item);
+    ui_->BooksCB->blockSignals(false);
+    FillBookList();
+}
+
+void TMainForm::ReportError(int code, const std::string& detail) {
+    ErrorLog.Report(code, detail);
+}
+
+void TMainForm::HandleException(const std::exception& e) {
+    if (const auto* own = dynamic_cast<const ELectorix*>(&e))
+        ReportError(own->Code(), own->what());
+    else
+        ReportError(errUnknown, e.what());
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+// TMainForm: the main window and the program's driver. Its parts live in files
+// of their own: start-up and shutdown (startup.cpp), settings (main_form_settings.cpp),
+// the module library (main_form_modules.cpp), the command processor and navigation
+// (command_processor.cpp), the chapter page (chapter_page.cpp) and the reading
+// tabs (reading_tabs.cpp).
+
+#include "app/error_report.h"
+#include "app/module_discovery.h"
+#include "app/settings.h"
+#include "app/tab_info.h"
+#include "i18n/multi_language.h"
+#include "module/bible.h"
+#include "reference/dict.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+#include <string>
+
+struct TMainFormUi;
+class TProgressForm;
+class QTimer;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(const QString& programFolder, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    TMainFormUi& Ui() { return *ui_; }
+    TProgressForm* Splash() { return splash_; }
+
+    // Start-up and shutdown.
+    // Creates the splash window and runs the first start-up stage.
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+
+    // Commands and navigation.
+    bool ProcessCommand(const std::string& command);
+    void AddToHistory(const std::string& command);
+    void GoModuleName(const std::string& name);
+    void GoPrevChapter();
+    void GoNextChapter();
+    void GoRandomPassage();
+    void FillBookList();
+    void ReportError(int code, const std::string& detail = std::string());
+    void HandleException(const std::exception& e);
+    static bool IsCommand(const std::string& text);
+    std::string FindModuleDescriptor(const std::string& path);
+    std::string FindModuleFile(const std::string& relativeName);
+    std::string MainFileExists2(const std::string& relativeName);
+
+    // The chapter page.
+    void ShowChapter(int& book, int& chapter, int& to, int& from);
+
+    // Reading tabs.
+    void RebindTabs();
+    void BuildTabStrip();
+    void BibleTabsChange(int index);
+    void ActNewWindowExecute();
+    void ActCloseWindowExecute();
+
+    // Settings and the module library.
+    void LoadSettings();
+    void SaveSettings();
+    void DiscoverModules();
+
+    // Text of the program (8-bit, system code page) for widgets and back.
+    static QString Text(const std::string& bytes);
+    static std::string Bytes(const QString& text);
+
+    // The window's state, shared by its parts.
+    QString ProgramFolderQ;
+    std::string ProgramFolder;
+    std::string UserFolder;
+    std::string TemplateFolder;
+    std::string ScratchFolder;
+    std::string PageTemplate;
+    std::string HelpFileName = "Lectorix.chm";
+    StringList HistoryList;
+    StringList BookmarkList;
+    StringList MemoList;
+    StringList PageLines;
+    bool HistoryRecording = true;
+    TErrorLog ErrorLog;
+    TMultiLanguage InterfaceLanguage;
+    std::string LanguageName;
+    TSettings Settings;
+    TModuleLibrary Library;
+    std::unique_ptr<TDict> HebrewLexicon;
+    std::unique_ptr<TDict> GreekLexicon;
+    TBible MainBook;
+    TBible SecondBook;
+    TTabTable TabInfos{&Library.ModuleEntries, &Library.ModuleShortNames};
+    int CurrentTab = 0;
+    std::string LastAddress;
+    bool ShowStrongNumbers = false;
+    bool ShowMemos = false;
+    bool SearchRunning = false;
+    int FirstShownVerse = 1;
+    int LastShownVerse = 0;
+    int SelectedVerse = 1;
+    int ShownTo = 0;
+    int PageKind = 0; // 0 after a "go" command, 1 after a file, 5 after a file of marked hits
+    int CommentsVerse = 0;
+    int XRefVerse = 0;
+    bool AddressFromLists = true;
+    bool DiscoveringAtStartup = false;
+    std::string RegisteredModuleFont;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ConnectHandlers();
+    void MainBookChangeModule();
+    void BrowserHotSpotClick(const QString& target, bool* handled);
+    void BackButtonClick();
+    void ForwardButtonClick();
+    void BookLBClick();
+    void ChapterLBClick();
+    void AddressOKButtonClick();
+    void GoEditDblClick();
+    void LinksCBChange(int index);
+    void OpenButtonClick();
+    void BooksCBChange(int index);
+    void HistoryLBClick();
+    void CommonTail();
+    void FillChapterList(int book);
+    void GoToTypedReference();
+    void SelectStartupLanguage();
+    void TranslateInterface(const std::string& file);
+    void LanguageItemClick(class QAction* item);
+    void UpdateTabActions();
+    void UpdateTitleLine();
+    void LoadFavourites();
+    void ShowStudyPage(QWidget* page);
+    void ToggleStrongNumbers();
+    void ShowVerseStudyPane();
+    void ShowStrongNumber(int number, bool hebrew);
+    void ShowWordInDictionary(int dictionary, const std::string& word);
+    void RunWithoutHistory(const std::string& command);
+    void SetBusy(bool busy);
+    void ApplyPaneSettings();
+    void ApplyLibraryToWidgets();
+    void FillListBox(const StringList& commands, class QListWidget* box);
+    bool IsPathRelativeToModule(const std::string& path) const;
+
+    std::unique_ptr<TMainFormUi> ui_;
+    TProgressForm* splash_ = nullptr;
+    bool formShowDone_ = false;
+    bool tabStripBuilt_ = false;
+    bool busy_ = false;
+    QString lastOpenFolder_;
+};

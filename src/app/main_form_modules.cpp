@@ -1,0 +1,119 @@
+// The module library of the main window: discovery into its lists and choice
+// boxes, and the interface language chosen at start-up.
+#include "app/main_form.h"
+
+#include "app/main_form_ui.h"
+#include "dialogs/splash_screen.h"
+#include "i18n/translate_form_qt.h"
+#include "platform/html_view.h"
+#include "platform/services.h"
+#include "text/codepage.h"
+#include "text/string_procs.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QMenu>
+
+#include <algorithm>
+
+void TMainForm::DiscoverModules() {
+    TDiscoveryInput input;
+    input.ProgramFolder = ProgramFolder;
+    input.SecondPath = Settings.SecondPath;
+    input.UserFolder = UserFolder;
+    for (const QString& root : platform::CdRomRoots())
+        input.CdRomRoots.push_back(root.toStdString());
+    input.Language = &InterfaceLanguage;
+    input.Log = &ErrorLog;
+    input.SetProgressText = [this](const std::string& text) {
+        if (splash_)
+            splash_->SetProgressText(text);
+    };
+    ::DiscoverModules(Library, input);
+    ApplyLibraryToWidgets();
+}
+
+void TMainForm::ApplyLibraryToWidgets() {
+    auto fill = [](QComboBox* box, const StringList& items) {
+        box->blockSignals(true);
+        box->clear();
+        for (const auto& item : items)
+            box->addItem(Text(item));
+        box->blockSignals(false);
+    };
+    fill(ui_->BooksCB, Library.BooksCBItems);
+    fill(ui_->CommentsCB, Library.CommentsCBItems);
+    fill(ui_->DicFilterCB, Library.DictionaryFilterItems);
+    ui_->BooksCB->blockSignals(true);
+    ui_->BooksCB->setCurrentIndex(
+        MainBook.BibleName.empty() ? -1 : ui_->BooksCB->findText(Text(MainBook.BibleName)));
+    ui_->BooksCB->blockSignals(false);
+    if (ui_->CommentsCB->count() > 0)
+        ui_->CommentsCB->setCurrentIndex(0);
+    if (ui_->DicFilterCB->count() > 0)
+        ui_->DicFilterCB->setCurrentIndex(0);
+}
+
+// One item per language file of the program folder; the saved language, else
+// Russian when there is such a file or none at all, else the last one.
+void TMainForm::SelectStartupLanguage() {
+    ui_->miLanguage->clear();
+    QStringList files = QDir(ProgramFolderQ).entryList({QStringLiteral("*.lng")}, QDir::Files);
+    std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    for (const QString& file : files) {
+        const std::string name = CapitalizeFirst(Bytes(file.left(file.size() - 4)));
+        QAction* item = ui_->miLanguage->addAction(Text(name));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, item] { LanguageItemClick(item); });
+    }
+    if (LanguageName.empty()) {
+        const auto items = ui_->miLanguage->actions();
+        const bool hasRussian = std::any_of(items.begin(), items.end(), [](QAction* a) {
+            return a->text() == QStringLiteral("Russian");
+        });
+        LanguageName = (hasRussian || items.isEmpty()) ? "Russian" : Bytes(items.back()->text());
+    }
+    TranslateInterface(LanguageName + ".lng");
+}
+
+void TMainForm::TranslateInterface(const std::string& file) {
+    InterfaceLanguage.LoadIniFile(ProgramFolder + file);
+    for (QAction* item : ui_->miLanguage->actions())
+        item->setChecked(AnsiSameText(Bytes(item->text()) + ".lng", file));
+    TranslateForm(InterfaceLanguage, this);
+    const std::string help = InterfaceLanguage.Translate("HelpFileName");
+    if (help != "HelpFileName")
+        HelpFileName = help;
+    if (!MainBook.IniFile.empty() && MainBook.VerseCount > 0) {
+        UpdateTitleLine();
+        FillBookList();
+    }
+}
+
+void TMainForm::LanguageItemClick(QAction* item) {
+    const std::string name = Bytes(item->text());
+    if (!FileExists(ProgramFolder + name + ".lng")) {
+        ReportError(errFileNotFound, name + ".lng");
+        item->setChecked(AnsiSameText(name, LanguageName));
+        return;
+    }
+    LanguageName = name;
+    TranslateInterface(LanguageName + ".lng");
+    DiscoverModules();
+}
+
+// The favourite modules: the first ten lines of the favourites file become the
+// captions of the menu items that open them.
+void TMainForm::LoadFavourites() {
+    StringList lines;
+    if (!ReadLines(UserFolder + "bibles_favorites.ini", lines))
+        return;
+    QAction* items[] = {ui_->miHot1, ui_->miHot2, ui_->miHot3, ui_->miHot4, ui_->miHot5,
+                        ui_->miHot6, ui_->miHot7, ui_->miHot8, ui_->miHot9, ui_->miHot0};
+    for (size_t i = 0; i < 10; ++i)
+        items[i]->setText(i < lines.size() ? Text(lines[i]) : QString());
+}

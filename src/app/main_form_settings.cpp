@@ -1,0 +1,128 @@
+// The main window's settings: read at start-up into the window, written at close.
+#include "app/main_form.h"
+
+#include "app/main_form_ui.h"
+#include "platform/html_view.h"
+#include "text/codepage.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+namespace {
+
+QColor ToQColor(TColor c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
+
+QSize ScreenSize() {
+    const QScreen* screen = QApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+
+} // namespace
+
+void TMainForm::LoadSettings() {
+    UserFolder = UserFolderFor(ProgramFolder);
+    const std::string file = UserFolder + "lectorix.ini";
+
+    // The interface language comes first: its texts name what is reported below.
+    TMultiLanguage saved;
+    saved.LoadIniFile(file);
+    LanguageName = saved.ReadValue("LastLanguageFile", "");
+    if (!LanguageName.empty() && FileExists(ProgramFolder + LanguageName + ".lng"))
+        InterfaceLanguage.LoadIniFile(ProgramFolder + LanguageName + ".lng");
+    else
+        InterfaceLanguage.LoadIniFile(ProgramFolder + "russian.lng");
+
+    const QSize screen = ScreenSize();
+    try {
+        ::LoadSettings(Settings, file, screen.width(), screen.height(), &ErrorLog,
+                       InterfaceLanguage.Translate("Line"), &TabInfos);
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
+    // The lists are read whatever happened to the settings, so that the close
+    // never writes empty lists over the user's.
+    LoadUserLists(UserFolder, HistoryList, BookmarkList, MemoList);
+    LastAddress = Settings.LastAddress;
+    CurrentTab = Settings.LastTab;
+    ApplyPaneSettings();
+    for (const auto& layout :
+         ReadToolbarLayouts(file, {"MainToolbar", "SearchToolbar"}, &ErrorLog)) {
+        if (auto* toolbar = findChild<QToolBar*>(QString::fromStdString(layout.name)))
+            toolbar->setVisible(layout.visible);
+    }
+}
+
+void TMainForm::ApplyPaneSettings() {
+    THtmlView* browser = ui_->Browser;
+    browser->SetDefaultFont(Text(Settings.DefFontName), Settings.DefFontSize,
+                            ToQColor(Settings.DefFontColor));
+    browser->SetBackgroundColor(ToQColor(Settings.DefBackground));
+    browser->SetLinkColor(ToQColor(Settings.DefHotSpotColor));
+    browser->SetUnderlineLinks(Settings.HrefUnderline);
+    for (THtmlView* pane : {ui_->SearchBrowser, ui_->DicBrowser, ui_->StrongBrowser,
+                            ui_->CommentsBrowser, ui_->XRefBrowser, ui_->AbridgBrowser}) {
+        pane->SetDefaultFont(Text(Settings.RefFontName), Settings.RefFontSize,
+                             ToQColor(Settings.RefFontColor));
+        pane->SetBackgroundColor(ToQColor(Settings.DefBackground));
+        pane->SetLinkColor(ToQColor(Settings.DefHotSpotColor));
+    }
+    ui_->XRefBrowser->SetUnderlineLinks(false);
+
+    QFont font(Text(Settings.MainFormFontName), Settings.MainFormFontSize);
+    setFont(font);
+    ui_->SearchOptionsPanel->setVisible(Settings.SearchOptionsPanelVisible);
+    // The study pages sit on the side the settings name.
+    QSplitter* splitter = ui_->Splitter1;
+    const bool left = Settings.MainPagesAlign == TAlign::Left;
+    splitter->insertWidget(left ? 0 : 1, ui_->MainPages);
+    if (Settings.MainPagesWidth > 0) {
+        const int total = std::max(splitter->width(), width());
+        QList<int> sizes =
+            left ? QList<int>{Settings.MainPagesWidth, total - Settings.MainPagesWidth}
+                 : QList<int>{total - Settings.MainPagesWidth, Settings.MainPagesWidth};
+        splitter->setSizes(sizes);
+    }
+}
+
+void TMainForm::SaveSettings() {
+    UserFolder = UserFolderFor(ProgramFolder);
+    const std::string file = UserFolder + "lectorix.ini";
+    const QSize screen = ScreenSize();
+    const QRect normal = normalGeometry();
+    Settings.MainFormWidth = normal.width();
+    Settings.MainFormHeight = normal.height();
+    Settings.MainFormLeft = normal.left();
+    Settings.MainFormTop = normal.top();
+    Settings.MainFormMaximized = isMaximized();
+    Settings.MainPagesWidth =
+        ui_->MainPages->isVisible() ? ui_->MainPages->width() : Settings.MainPagesWidth;
+    Settings.SearchOptionsPanelVisible = ui_->SearchOptionsPanel->isVisible();
+    const int tabs = ui_->BibleTabs->count();
+    Settings.AddressCount = tabs;
+    Settings.Address = TabInfos.SaveStrings(tabs);
+    Settings.LastTab = CurrentTab;
+    const int selected = ui_->BibleTabs->currentIndex();
+    if (selected >= 0 && selected < TTabTable::SlotCount)
+        Settings.LastAddress = TabInfos[selected].GetCommand();
+    Settings.LastLanguageFile = LanguageName;
+
+    if (!::SaveSettings(Settings, file, screen.width(), screen.height(), isMaximized()))
+        ReportError(errUserConfig, file);
+    std::vector<TToolbarLayout> layouts;
+    for (QToolBar* toolbar : findChildren<QToolBar*>()) {
+        TToolbarLayout layout;
+        layout.name = Bytes(toolbar->objectName());
+        layout.visible = toolbar->isVisible();
+        layouts.push_back(layout);
+    }
+    AppendToolbarLayouts(file, layouts);
+    SaveUserLists(UserFolder, HistoryList, BookmarkList, MemoList);
+    SaveModuleList(UserFolder);
+}

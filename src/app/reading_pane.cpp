@@ -1,0 +1,68 @@
+// The reading pane: the chapter page shown, and the information line under it.
+#include "app/chapter_page.h"
+#include "app/main_form.h"
+#include "app/main_form_ui.h"
+#include "app/widgets.h"
+#include "platform/html_view.h"
+#include "platform/services.h"
+#include "text/codepage.h"
+
+#include <QAction>
+#include <QComboBox>
+
+void TMainForm::ShowChapter(int& book, int& chapter, int& to, int& from) {
+    TPageOptions options;
+    options.Template = PageTemplate;
+    options.DefaultFontName = Bytes(ui_->Browser->DefaultFontName());
+    options.ShowStrongNumbers = ShowStrongNumbers;
+    options.ShowMemos = ShowMemos;
+    options.Memos = &MemoList;
+    options.SelTextColor = Settings.SelTextColor;
+    options.Language = &InterfaceLanguage;
+    options.Log = &ErrorLog;
+    TChapterPage page = BuildChapterPage(MainBook, options, book, chapter, to, from);
+
+    if (!page.FontName.empty() && page.FontName != RegisteredModuleFont) {
+        const std::string lowered = AnsiLowerCase(page.FontName);
+        const std::string file = MainBook.ModuleFolder + page.FontName +
+                                 (lowered.find(".ttf") == std::string::npos ? ".ttf" : "");
+        platform::RegisterFont(QString::fromStdString(file));
+        RegisteredModuleFont = page.FontName;
+    }
+
+    PageLines = std::move(page.Lines);
+    FirstShownVerse = page.FirstShown;
+    LastShownVerse = page.LastShown;
+    SelectedVerse = page.SelectedVerse;
+
+    THtmlView* browser = ui_->Browser;
+    browser->SetBaseFolder(QString::fromStdString(MainBook.ModuleFolder));
+    browser->SetCharset(MainBook.DesiredFontCharset == -1 ? Settings.Charset
+                                                          : MainBook.DesiredFontCharset);
+    QFont searchFont = ui_->SearchCB->font();
+    searchFont.setFamily(
+        QString::fromStdString(page.FontName.empty() ? options.DefaultFontName : page.FontName));
+    ui_->SearchCB->setFont(searchFont);
+    browser->LoadLines(PageLines);
+    if (page.ScrollToVerse > 0)
+        browser->ScrollToAnchorName(QString::number(page.ScrollToVerse));
+
+    ShownTo = to;
+    UpdateTitleLine();
+}
+
+// The information line under the reading pane: module, passage, and the
+// copyright or the public-domain text.
+void TMainForm::UpdateTitleLine() {
+    std::string info = MainBook.BibleShortName + " " +
+                       MainBook.FullPassageText(MainBook.CurrentBook, MainBook.CurrentChapter,
+                                                SelectedVerse, ShownTo);
+    if (!MainBook.Copyright.empty())
+        info += "; \xA9 " + MainBook.Copyright;
+    else
+        info += "; " + InterfaceLanguage.Translate("PublicDomainText");
+    const QString text = ui_->Browser->Decode(info);
+    ui_->TitleLabel->setToolTip(text + QStringLiteral("   "));
+    ui_->TitleLabel->setText(ui_->Browser->Decode(TitleLabelText(info)));
+    ui_->CopyrightButton->setToolTip(text);
+}

@@ -1,0 +1,303 @@
+// Start-up and shutdown of the main window.
+#include "app/main_form.h"
+
+#include "app/chapter_page.h"
+#include "app/main_form_ui.h"
+#include "app/widgets.h"
+#include "dialogs/copyright.h"
+#include "dialogs/splash_screen.h"
+#include "i18n/translate_form_qt.h"
+#include "platform/html_view.h"
+#include "platform/services.h"
+#include "text/codepage.h"
+#include "text/string_procs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <filesystem>
+
+TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
+    : QMainWindow(parent), ui_(std::make_unique<TMainFormUi>()) {
+    ProgramFolderQ = programFolder;
+    ProgramFolder = programFolder.toStdString();
+    ErrorLog.SetLanguage(&InterfaceLanguage);
+    ErrorLog.OnReport = [this] { SetBusy(false); };
+    ui_->setupUi(this);
+    splash_ = new TProgressForm(SplashPicturePath(ProgramFolderQ));
+    MainBook.OnChangeModule = [this](TBible&) { MainBookChangeModule(); };
+    ConnectHandlers();
+}
+
+TMainForm::~TMainForm() {
+    delete splash_;
+}
+
+QString TMainForm::Text(const std::string& bytes) {
+    return QString::fromStdString(ToUtf8(bytes, SystemCodePage()));
+}
+
+std::string TMainForm::Bytes(const QString& text) {
+    return FromUtf8(text.toStdString(), SystemCodePage());
+}
+
+void TMainForm::SetBusy(bool busy) {
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TMainForm::FormCreate() {
+    splash_->show();
+    QCoreApplication::processEvents();
+    splash_->SetProgress("Initializing components...", 0);
+
+    // A failing step is reported and the start-up goes on with the next one.
+    auto step = [this](auto&& work) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            HandleException(e);
+        }
+    };
+
+    step([&] {
+        splash_->AdvanceProgress("Initializing fonts...", 5);
+        const std::string strongs = ProgramFolder + "Strongs/";
+        const std::string folder = FileExists(strongs + "grk.ttf") ? strongs : ProgramFolder;
+        platform::RegisterFont(QString::fromStdString(folder + "grk.ttf"));
+        platform::RegisterFont(QString::fromStdString(folder + "heb.ttf"));
+    });
+
+    ShowStrongNumbers = false;
+    ShowMemos = false;
+    HistoryRecording = true;
+    SearchRunning = false;
+    ui_->MainPages->setCurrentWidget(ui_->GoTab);
+
+    step([&] {
+        splash_->AdvanceProgress("Loading saved configuration...", 5);
+        LoadSettings();
+    });
+
+    step([&] {
+        splash_->AdvanceProgress("Restoring saved parameters...", 20);
+        const QRect screen = QApplication::primaryScreen()->geometry();
+        if (Settings.MainFormWidth != 0) {
+            setGeometry(Settings.MainFormLeft, Settings.MainFormTop, Settings.MainFormWidth,
+                        Settings.MainFormHeight);
+            if (Settings.MainFormMaximized)
+                setWindowState(windowState() | Qt::WindowMaximized);
+        } else {
+            const int w = std::min(1024, screen.width()), h = std::min(768, screen.height());
+            setGeometry((screen.width() - w) / 2, (screen.height() - h) / 2, w, h);
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+    });
+
+    step([&] {
+        TemplateFolder = ProgramFolder + "templates/default/";
+        ScratchFolder = TempFolder() + "Lectorix/";
+        std::error_code ec;
+        std::filesystem::create_directories(ScratchFolder, ec);
+        const std::string templateFile = TemplateFolder + "text.htm";
+        PageTemplate = FileExists(templateFile) ? LoadTextFile(templateFile) : kBuiltInPageTemplate;
+        // The template's first relative reference points into its folder.
+        if (!ReplaceText(PageTemplate, "background=\"", "background=\"" + TemplateFolder, false))
+            ReplaceText(PageTemplate, "background=", "background=" + TemplateFolder, false);
+        if (!ReplaceText(PageTemplate, "src=\"", "src=\"" + TemplateFolder, false))
+            ReplaceText(PageTemplate, "src=", "src=" + TemplateFolder, false);
+    });
+
+    step([&] {
+        splash_->AdvanceProgress("Initializing interface language...", 20);
+        SelectStartupLanguage();
+    });
+
+    step([&] {
+        splash_->AdvanceProgress("Initializing books...", 10);
+        DiscoveringAtStartup = true;
+        try {
+            DiscoverModules();
+        } catch (...) {
+            DiscoveringAtStartup = false;
+            throw;
+        }
+        DiscoveringAtStartup = false;
+        RebindTabs();
+    });
+
+    step([&] { FillListBox(HistoryList, ui_->HistoryLB); });
+
+    step([&] {
+        splash_->AdvanceProgress("Initializing bookmarks...", 2);
+        FillListBox(BookmarkList, ui_->BookmarksLB);
+        ui_->BookmarkLabel->setText(
+            BookmarkList.empty() ? QString() : Text(TextAfterSeparator(BookmarkList.front())));
+    });
+
+    step([&] {
+        splash_->AdvanceProgress("Initializing Strong's Numbers...", 10);
+        auto openLexicon = [this](std::unique_ptr<TDict>& lexicon, const std::string& name) {
+            lexicon = std::make_unique<TDict>();
+            const std::string base = ProgramFolder + "Strongs/" + name;
+            if (!lexicon->LoadDictionary(base + ".idx", base + ".htm"))
+                ReportError(errModuleFile, base + ".*");
+        };
+        openLexicon(HebrewLexicon, "hebrew");
+        openLexicon(GreekLexicon, "greek");
+    });
+}
+
+void TMainForm::FillListBox(const StringList& commands, QListWidget* box) {
+    box->clear();
+    for (const auto& command : commands)
+        box->addItem(Text(TextAfterSeparator(command)));
+    if (box->count() > 0)
+        box->setCurrentRow(0);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!formShowDone_)
+        FormShow();
+}
+
+void TMainForm::FormShow() {
+    if (formShowDone_)
+        return;
+    formShowDone_ = true;
+    ui_->HistoryBookmarkPages->setCurrentWidget(ui_->HistoryTab);
+    ui_->LinksCB->setVisible(false);
+    if (ui_->CBQty->count() > 0)
+        ui_->CBQty->setCurrentIndex(0);
+    if (splash_) {
+        splash_->AdvanceProgress("Translating...", 10);
+        splash_->AdvanceProgress("Initializing options...", 5);
+        splash_->AdvanceProgress("Loading list of Bibles...", 5);
+        splash_->AdvanceProgress("Loading list of Books...", 5);
+    }
+    LoadFavourites();
+    if (splash_)
+        splash_->AdvanceProgress("Activating window...", 5);
+    ui_->Browser->setFocus();
+    if (splash_)
+        splash_->hide();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TMainForm::FormClose() {
+    if (height() < 100)
+        resize(width(), 600);
+
+    std::error_code ec;
+    if (!ScratchFolder.empty() && std::filesystem::is_directory(ScratchFolder, ec)) {
+        for (const auto& entry : std::filesystem::directory_iterator(ScratchFolder, ec))
+            std::filesystem::remove(entry.path(), ec);
+        std::filesystem::remove(ScratchFolder, ec);
+    }
+
+    try {
+        SaveSettings();
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
+    if (!UserFolder.empty() && !WriteLines(UserFolder + "Bibles_all.ini", Library.BibleNames))
+        ReportError(errUserConfig, UserFolder + "Bibles_all.ini");
+}
+
+void TMainForm::ConnectHandlers() {
+    TMainFormUi& ui = *ui_;
+    connect(ui.Browser, &THtmlView::HotSpotClicked, this, &TMainForm::BrowserHotSpotClick);
+    connect(ui.BackButton, &QAction::triggered, this, &TMainForm::BackButtonClick);
+    connect(ui.ForwardButton, &QAction::triggered, this, &TMainForm::ForwardButtonClick);
+    connect(ui.PrevChapterButton, &QAction::triggered, this, &TMainForm::GoPrevChapter);
+    connect(ui.NextChapterButton, &QAction::triggered, this, &TMainForm::GoNextChapter);
+    connect(ui.BookLB, &QListWidget::currentRowChanged, this, [this] { BookLBClick(); });
+    connect(ui.ChapterLB, &QListWidget::currentRowChanged, this, [this] { ChapterLBClick(); });
+    connect(ui.AddressOKButton, &QPushButton::clicked, this, &TMainForm::AddressOKButtonClick);
+    connect(ui.GoEdit, &QLineEdit::textEdited, this, [this] { AddressFromLists = false; });
+    connect(ui.GoEdit, &QLineEdit::returnPressed, this, &TMainForm::GoEditDblClick);
+    ui.GoEdit->installEventFilter(this);
+    connect(ui.LinksCB, &QComboBox::activated, this, &TMainForm::LinksCBChange);
+    connect(ui.miOpen, &QAction::triggered, this, &TMainForm::OpenButtonClick);
+    connect(ui.miExit, &QAction::triggered, this, &QWidget::close);
+    connect(ui.miOpenPassage, &QAction::triggered, this, [this] { ShowStudyPage(ui_->GoTab); });
+    connect(ui.miDic, &QAction::triggered, this, [this] { ShowStudyPage(ui_->DicTab); });
+    connect(ui.miComments, &QAction::triggered, this, [this] { ShowStudyPage(ui_->CommentsTab); });
+    connect(ui.miXref, &QAction::triggered, this, [this] { ShowStudyPage(ui_->XRefTab); });
+    connect(ui.miSearch, &QAction::triggered, this, [this] { ShowStudyPage(ui_->SearchTab); });
+    for (QAction* toggle : {ui.miToggle, ui.ToggleButton})
+        connect(toggle, &QAction::triggered, this,
+                [this] { ui_->MainPages->setVisible(!ui_->MainPages->isVisible()); });
+    for (QAction* strong : {ui.miStrong, ui.StrongNumbersButton})
+        connect(strong, &QAction::triggered, this, &TMainForm::ToggleStrongNumbers);
+    connect(ui.BooksCB, &QComboBox::activated, this, &TMainForm::BooksCBChange);
+    connect(ui.HistoryLB, &QListWidget::itemClicked, this, [this] { HistoryLBClick(); });
+    connect(ui.BookmarksLB, &QListWidget::itemClicked, this, [this] {
+        const int row = ui_->BookmarksLB->currentRow();
+        if (row >= 0 && row < static_cast<int>(BookmarkList.size())) {
+            ProcessCommand(BookmarkList[static_cast<size_t>(row)]);
+            ui_->BookmarkLabel->setText(ui_->BookmarksLB->currentItem()->text());
+        }
+    });
+    connect(ui.BibleTabs, &QTabBar::currentChanged, this, &TMainForm::BibleTabsChange);
+    connect(ui.ActNewWindow, &QAction::triggered, this, &TMainForm::ActNewWindowExecute);
+    connect(ui.ActCloseWindow, &QAction::triggered, this, &TMainForm::ActCloseWindowExecute);
+    connect(ui.tab_menu, &QMenu::aboutToShow, this,
+            [this] { ui_->Close1->setEnabled(ui_->BibleTabs->count() > 1); });
+    auto showCopyright = [this] { ShowCopyright(this, MainBook, ui_->TitleLabel->toolTip()); };
+    connect(ui.TitleLabel, &TClickableLabel::clicked, this, showCopyright);
+    connect(ui.CopyrightButton, &QAction::triggered, this, showCopyright);
+    QAction* favourites[] = {ui.miHot1, ui.miHot2, ui.miHot3, ui.miHot4, ui.miHot5,
+                             ui.miHot6, ui.miHot7, ui.miHot8, ui.miHot9, ui.miHot0};
+    for (QAction* item : favourites)
+        connect(item, &QAction::triggered, this, [this, item] {
+            if (!item->text().isEmpty())
+                GoModuleName(Bytes(item->text()));
+        });
+    auto* random = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    connect(random, &QShortcut::activated, this, &TMainForm::GoRandomPassage);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->GoEdit && event->type() == QEvent::MouseButtonDblClick) {
+        GoEditDblClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::ShowStudyPage(QWidget* page) {
+    ui_->MainPages->setVisible(true);
+    ui_->MainPages->setCurrentWidget(page);
+}
+
+void TMainForm::ToggleStrongNumbers() {
+    ShowStrongNumbers = !ShowStrongNumbers;
+    ui_->miStrong->setChecked(ShowStrongNumbers);
+    if (CurrentTab >= 0 && CurrentTab < TTabTable::SlotCount && !TabInfos[CurrentTab].IsEmpty()) {
+        const int position = ui_->Browser->Position();
+        RunWithoutHistory(TabInfos[CurrentTab].GetCommand());
+        ui_->Browser->SetPosition(position);
+    }
+}

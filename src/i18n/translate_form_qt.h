@@ -1,0 +1,39 @@
+#pragma once
+
+// Puts the texts of a language file on a form: the caption, hint and item list
+// of every named component, addressed as "<form>.<component>.Caption", ".Hint"
+// and ".Items", and the form's own caption as "<form>.Caption".
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QObject;
+class QWidget;
+class TMultiLanguage;
+
+// The components of `form`: every object below it with a name, in a
+// depth-first walk of the children, actions and menus included. Left out are
+// Qt's own parts: objects named "qt_...", layouts, and the insides of tab bars
+// and of dialogs that the form owns.
+QList<QObject*> FormComponents(QWidget* form);
+
+// Sets a text property of one component, as the translation does. Caption is
+// the text or title the component shows (for a page of a tab widget, its tab's
+// text; for a toolbar or dock, its window title), Hint the tool tip (for a page
+// of a tab widget, its tab's tip), Items the item list of a combo box, list box,
+// or any widget with an "items" string-list property. False when the component
+// has no such property; it is then left alone.
+bool SetComponentCaption(QObject* component, const QString& text);
+bool SetComponentHint(QObject* component, const QString& text);
+bool SetComponentItems(QObject* component, const QStringList& items);
+
+// Reads them back (empty when the component has no such property).
+QString ComponentCaption(const QObject* component);
+QString ComponentHint(const QObject* component);
+
+// Translates `form` (whose objectName is the form name) from `language`: for
+// each component and each of Caption, Hint and Items, a key that the language
+// has with a value other than the key itself is applied; Items values are
+// split with language.SplitItems. Language texts are in the system code page.
+void TranslateForm(TMultiLanguage& language, QWidget* form);

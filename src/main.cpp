@@ -1,0 +1,73 @@
+// The program's entry: the application object, the main window and the
+// windows that live as long as it, and the message loop.
+#include "app/main_form.h"
+#include "platform/services.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Reports what an event handler throws instead of letting it through the
+// event loop.
+class TApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    TMainForm* MainForm = nullptr;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            if (MainForm)
+                MainForm->HandleException(e);
+        } catch (...) {
+            if (MainForm)
+                MainForm->ReportError(errUnknown);
+        }
+        return false;
+    }
+};
+
+// Resident memory of this process in KiB (Linux), 0 when unknown.
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QElapsedTimer clock;
+    clock.start();
+    TApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lectorix"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Лекторикс"));
+
+    TMainForm form(platform::ProgramFolder(QApplication::arguments()));
+    app.MainForm = &form;
+    form.FormCreate();
+    form.show();
+    // --measure-startup: report the time to the first page shown and the
+    // memory in use then, and quit (used by bench/startup.sh).
+    if (QApplication::arguments().contains(QStringLiteral("--measure-startup"))) {
+        QTimer::singleShot(0, &form, [&] {
+            std::printf("startup_ms %lld\nrss_kib %ld\n", static_cast<long long>(clock.elapsed()),
+                        ResidentKiB());
+            QApplication::quit();
+        });
+    }
+    const int status = QApplication::exec();
+    app.MainForm = nullptr;
+    return status;
+}
