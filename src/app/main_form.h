@@ -21,6 +21,8 @@
 #include <string>
 
 struct TMainFormUi;
+class TPageSearch;
+class TSearchPane;
 class TProgressForm;
 class QTimer;
 
@@ -112,6 +114,8 @@ public:
     bool AddressFromLists = true;
     bool DiscoveringAtStartup = false;
     std::string RegisteredModuleFont;
+    std::unique_ptr<TSearchPane> SearchPane;
+    std::unique_ptr<TPageSearch> PageSearch;
 
 protected:
     void showEvent(QShowEvent* event) override;

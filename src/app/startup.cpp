@@ -3,6 +3,8 @@
 
 #include "app/chapter_page.h"
 #include "app/main_form_ui.h"
+#include "app/page_search.h"
+#include "app/search_pane.h"
 #include "app/widgets.h"
 #include "dialogs/copyright.h"
 #include "dialogs/splash_screen.h"
@@ -38,6 +40,10 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     splash_ = new TProgressForm(SplashPicturePath(ProgramFolderQ));
     MainBook.OnChangeModule = [this](TBible&) { MainBookChangeModule(); };
     ConnectHandlers();
+    SearchPane = std::make_unique<TSearchPane>(*this);
+    SearchPane->Connect();
+    PageSearch = std::make_unique<TPageSearch>(*this);
+    PageSearch->Connect();
 }
 
 TMainForm::~TMainForm() {
