@@ -169,6 +169,24 @@ bool FindItems(std::string_view text, const StringList& items, std::uint8_t flag
     return true;
 }
 
+// Narrows [begin, end) of mapped text to what whole-word matching sees in a
+// Bible: no blanks at either end and no verse number at the start.
+template <typename Mapped>
+void SkipBlanksAndVerseNumber(size_t& begin, size_t& end, Mapped mapped) {
+    while (begin < end && mapped(begin) <= ' ')
+        ++begin;
+    while (end > begin && mapped(end - 1) <= ' ')
+        --end;
+    size_t digits = begin;
+    while (digits < end && mapped(digits) >= '0' && mapped(digits) <= '9')
+        ++digits;
+    if (digits > begin) {
+        begin = digits;
+        while (begin < end && mapped(begin) <= ' ')
+            ++begin;
+    }
+}
+
 StringList Words(std::string text) {
     StringList words;
     std::string word;
@@ -365,20 +383,8 @@ bool TBible::EdgesNeedCloseLook(const unsigned char* table, size_t from, size_t 
     const std::string_view file = FFileText;
     auto mapped = [&](size_t i) { return table[static_cast<unsigned char>(file[i])]; };
     size_t begin = from, end = to;
-    if (Bible) {
-        while (begin < end && mapped(begin) <= ' ')
-            ++begin;
-        while (end > begin && mapped(end - 1) <= ' ')
-            --end;
-        size_t digits = begin;
-        while (digits < end && mapped(digits) >= '0' && mapped(digits) <= '9')
-            ++digits;
-        if (digits > begin) {
-            begin = digits;
-            while (begin < end && mapped(begin) <= ' ')
-                ++begin;
-        }
-    }
+    if (Bible)
+        SkipBlanksAndVerseNumber(begin, end, mapped);
     return begin == 0 || mapped(begin - 1) != ' ' || end >= file.size() || mapped(end) != ' ';
 }
 
@@ -409,20 +415,8 @@ bool TBible::MatchVerse(std::string_view text, const StringList& items, std::uin
         return table ? table[static_cast<unsigned char>(text[i])]
                      : static_cast<unsigned char>(text[i]);
     };
-    if (wholeWords && Bible) {
-        while (begin < end && mapped(begin) <= ' ')
-            ++begin;
-        while (end > begin && mapped(end - 1) <= ' ')
-            --end;
-        size_t digits = begin;
-        while (digits < end && mapped(digits) >= '0' && mapped(digits) <= '9')
-            ++digits;
-        if (digits > begin) {
-            begin = digits;
-            while (begin < end && mapped(begin) <= ' ')
-                ++begin;
-        }
-    }
+    if (wholeWords && Bible)
+        SkipBlanksAndVerseNumber(begin, end, mapped);
     const size_t pad = wholeWords ? 1 : 0;
     FNormalized.resize(end - begin + 2 * pad);
     char* out = FNormalized.data() + pad;
