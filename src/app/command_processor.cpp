@@ -6,6 +6,7 @@
 #include "app/main_form.h"
 
 #include "app/main_form_ui.h"
+#include "app/search_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "text/codepage.h"
@@ -222,7 +223,9 @@ bool TMainForm::ProcessCommand(const std::string& command) {
         }
     } else if (ExtractFilePath(command).empty()) {
         const std::string file = Bytes(ui_->Browser->BaseFolder()) + command;
-        if (!ui_->Browser->LoadFile(QString::fromStdString(ResolvePath(file))))
+        if (ui_->Browser->LoadFile(QString::fromStdString(ResolvePath(file))))
+            PageLines = SplitLines(ui_->Browser->SourceText());
+        else
             ReportError(errUnknown, file);
     }
 
@@ -569,6 +572,8 @@ void TMainForm::MainBookChangeModule() {
     ui_->BooksCB->setCurrentIndex(item);
     ui_->BooksCB->blockSignals(false);
     FillBookList();
+    if (SearchPane)
+        SearchPane->FillSearchRanges();
 }
 
 void TMainForm::ReportError(int code, const std::string& detail) {

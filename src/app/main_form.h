@@ -50,6 +50,8 @@ public:
     void GoNextChapter();
     void GoRandomPassage();
     void FillBookList();
+    // Opens what is typed into the address box, as Enter there does.
+    void OpenTypedAddress() { GoEditDblClick(); }
     void ReportError(int code, const std::string& detail = std::string());
     void HandleException(const std::exception& e);
     static bool IsCommand(const std::string& text);

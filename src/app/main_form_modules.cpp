@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 
 #include "app/main_form_ui.h"
+#include "app/search_pane.h"
 #include "dialogs/splash_screen.h"
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
@@ -91,6 +92,8 @@ void TMainForm::TranslateInterface(const std::string& file) {
     if (!MainBook.IniFile.empty() && MainBook.VerseCount > 0) {
         UpdateTitleLine();
         FillBookList();
+        if (SearchPane)
+            SearchPane->FillSearchRanges();
     }
 }
 

@@ -103,7 +103,7 @@ void TMainForm::SaveSettings() {
     Settings.MainFormMaximized = isMaximized();
     Settings.MainPagesWidth =
         ui_->MainPages->isVisible() ? ui_->MainPages->width() : Settings.MainPagesWidth;
-    Settings.SearchOptionsPanelVisible = ui_->SearchOptionsPanel->isVisible();
+    Settings.SearchOptionsPanelVisible = !ui_->SearchOptionsPanel->isHidden();
     const int tabs = ui_->BibleTabs->count();
     Settings.AddressCount = tabs;
     Settings.Address = TabInfos.SaveStrings(tabs);

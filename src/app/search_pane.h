@@ -3,14 +3,19 @@
 // The search page of the study pane: the query with its options and range, the
 // module search through the engine's events, and the paged result list.
 
+#include "module/bible.h"
 #include "text/files.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 class TMainForm;
+class QEvent;
 
 class TSearchPane : public QObject {
     Q_OBJECT
@@ -21,6 +26,74 @@ public:
     // Connects the page's controls and the engine's search events.
     void Connect();
 
+    // CBList for the module loaded in the main book (nothing while the
+    // dictionaries are chosen as the place to search).
+    void FillSearchRanges();
+    // Page `page` of the results; nothing when it would hold no result.
+    void ShowResultPage(int page);
+    // The books item `item` of CBList stands for, as FillSearchRanges filled it.
+    TBookSet SearchBookSet(int item) const;
+    // The option bits the check boxes ask for.
+    std::uint8_t OptionsFromCheckBoxes() const;
+
+    void FindButtonClick();
+    void SearchButtonClick();
+    void miSearchWordClick();
+    void miQuickSearchClick();
+    void SearchOptionsButtonClick();
+    void CBExactPhraseClick();
+    void CBCutResultsClick();
+    void CBQtyChange();
+    void RGSearchInClick();
+    void SearchBrowserHotSpotClick(const QString& target, bool* handled);
+
+    // The engine is inside a search of the main book (also for the moment
+    // between a stop and its return).
+    bool EngineBusy() const { return engineBusy_; }
+
+    // Shared with the dictionary search.
+    StringList SearchResultLines; // one HTML item per hit
+    StringList SearchWords;       // the query's words as typed, for highlighting
+    std::uint8_t SearchOptions = 0;
+    bool CutResults = false;
+    int CutLength = 80;
+    int ResultPageSize = 50;
+    int ResultPage = 0;
+    StringList SearchPageLines;
+    bool StopRequested = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void RunSearch();
+    void StopSearch();
+    void GoIdle();
+    void MainBookVerseFound(TBible& sender, int numVersesFound, int book, int chapter, int verse,
+                            std::string_view s);
+    void MainBookSearchComplete();
+    void ShowPage(int page, bool evenIfEmpty);
+    void ShowProgress();
+    void AddToHistory(const QString& query);
+    void SetWaitCursor(bool wait);
+    void SetFindCaption(bool running);
+    int ChosenPageSize() const;
+    bool FilterDuringSearch(QObject* watched, QEvent* event);
+    void SearchWordAfterStop(const QString& text);
+
     TMainForm& form_;
+    bool engineBusy_ = false;
+    bool waitCursor_ = false;
+    bool caseSensitive_ = false;
+    // What the results were found with: the query as typed, the module's font
+    // and code page (the main book may hold another module when they are paged).
+    std::string resultQuery_;
+    std::string resultFont_;
+    int resultCodePage_ = 1251;
+    int scrollMark_ = -1;
+    int progressCount_ = 0;
+    int progressBook_ = 0;
+    QElapsedTimer sinceEvents_;
+    // A request that came while the engine was busy; run when it has returned.
+    std::function<void()> pending_;
 };

@@ -251,7 +251,6 @@ void TMainForm::ConnectHandlers() {
     connect(ui.miDic, &QAction::triggered, this, [this] { ShowStudyPage(ui_->DicTab); });
     connect(ui.miComments, &QAction::triggered, this, [this] { ShowStudyPage(ui_->CommentsTab); });
     connect(ui.miXref, &QAction::triggered, this, [this] { ShowStudyPage(ui_->XRefTab); });
-    connect(ui.miSearch, &QAction::triggered, this, [this] { ShowStudyPage(ui_->SearchTab); });
     for (QAction* toggle : {ui.miToggle, ui.ToggleButton})
         connect(toggle, &QAction::triggered, this,
                 [this] { ui_->MainPages->setVisible(!ui_->MainPages->isVisible()); });

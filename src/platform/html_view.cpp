@@ -71,6 +71,46 @@ bool IsPageFile(const QString& target) {
            target.endsWith(QLatin1String(".html"), Qt::CaseInsensitive);
 }
 
+bool IsEntityNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '#';
+}
+
+// The start of the page source up to `end`, cut back to before a tag, comment
+// or entity that `end` falls into: a half-read tag would be shown as text.
+std::string_view WholeMarkupBefore(std::string_view text, size_t end) {
+    text = text.substr(0, end);
+    const size_t comment = text.rfind("<!--");
+    if (comment != std::string_view::npos &&
+        text.find("-->", comment + 4) == std::string_view::npos)
+        text = text.substr(0, comment);
+    const size_t open = text.rfind('<');
+    if (open != std::string_view::npos && text.find('>', open) == std::string_view::npos)
+        text = text.substr(0, open);
+    // Entity names are short; a longer run after '&' is plain text.
+    const size_t amp = text.rfind('&');
+    if (amp != std::string_view::npos && text.size() - amp <= 10 &&
+        std::all_of(text.begin() + static_cast<std::ptrdiff_t>(amp) + 1, text.end(),
+                    IsEntityNameChar))
+        text = text.substr(0, amp);
+    return text;
+}
+
+// Put into the source where a position is mapped; a character pages do not use.
+constexpr char16_t kEndMark = 0xE000;
+
+// Top of the line holding document position `position`, in document (and
+// scroll) coordinates.
+qreal LineTop(const QTextDocument* document, int position) {
+    const QTextBlock block = document->findBlock(position);
+    qreal top = document->documentLayout()->blockBoundingRect(block).top();
+    if (const QTextLayout* layout = block.layout()) {
+        const QTextLine line = layout->lineForTextPosition(position - block.position());
+        if (line.isValid())
+            top += line.y();
+    }
+    return top;
+}
+
 } // namespace
 
 THtmlView::THtmlView(QWidget* parent) : QTextBrowser(parent) {
@@ -199,16 +239,12 @@ bool THtmlView::ScrollToAnchorName(const QString& name) {
 }
 
 void THtmlView::ScrollToDocumentPosition(int position) {
+    SetPosition(DocumentY(position));
+}
+
+int THtmlView::DocumentY(int position) const {
     const QTextDocument* doc = document();
-    const QTextBlock block = doc->findBlock(position);
-    const QRectF blockRect = doc->documentLayout()->blockBoundingRect(block);
-    qreal top = blockRect.top();
-    if (const QTextLayout* layout = block.layout()) {
-        const QTextLine line = layout->lineForTextPosition(position - block.position());
-        if (line.isValid())
-            top += line.y();
-    }
-    SetPosition(qRound(top));
+    return qRound(LineTop(doc, std::clamp(position, 0, doc->characterCount() - 1)));
 }
 
 bool THtmlView::HasAnchor(const QString& name) const {
@@ -217,6 +253,56 @@ bool THtmlView::HasAnchor(const QString& name) const {
 
 QString THtmlView::DocumentTitle() const {
     return document()->metaInformation(QTextDocument::DocumentTitle);
+}
+
+// The page is rendered again, as ShowSource renders it, with a mark put into
+// the source at the position: the mark lands where the text from there on
+// goes (in a new block after a heading, after the line break of a <BR>,
+// behind collapsed white space), so its position is the display position.
+// Rendering only the source before the position is not enough: what follows
+// decides where white space and block breaks fall.
+int THtmlView::DisplayPosition(std::string_view pageText, int sourcePosition) const {
+    const size_t end =
+        static_cast<size_t>(std::clamp(sourcePosition - 1, 0, static_cast<int>(pageText.size())));
+    std::string_view prefix = WholeMarkupBefore(pageText, end);
+    // Not between the CR and the LF of a line end.
+    if (!prefix.empty() && prefix.back() == '\r' && prefix.size() < pageText.size() &&
+        pageText[prefix.size()] == '\n')
+        prefix.remove_suffix(1);
+
+    QTextDocument scratch;
+    scratch.setDefaultStyleSheet(document()->defaultStyleSheet());
+    scratch.setDefaultFont(document()->defaultFont());
+    scratch.setHtml(WithoutBlankLines(Decode(prefix) + QChar(kEndMark) +
+                                      Decode(pageText.substr(prefix.size()))));
+    const QTextCursor mark = scratch.find(QString(QChar(kEndMark)));
+    int position = mark.isNull() ? -1 : mark.selectionStart();
+    if (position < 0) {
+        // The position is inside something not shown (the <title>, a
+        // <style>): what the page shows before it.
+        scratch.setHtml(WithoutBlankLines(Decode(prefix)));
+        position = scratch.characterCount() - 1;
+    }
+    return std::min(position, document()->characterCount() - 1) + 1;
+}
+
+void THtmlView::SelectDisplayRange(int start, int length) {
+    const int last = document()->characterCount() - 1;
+    start = std::clamp(start, 0, last);
+    QTextCursor cursor(document());
+    cursor.setPosition(start);
+    cursor.setPosition(std::clamp(start + std::max(length, 0), start, last),
+                       QTextCursor::KeepAnchor);
+    // setTextCursor scrolls the cursor into view; the caller places the page.
+    const int vertical = verticalScrollBar()->value();
+    const int horizontal = horizontalScrollBar()->value();
+    setTextCursor(cursor);
+    verticalScrollBar()->setValue(vertical);
+    horizontalScrollBar()->setValue(horizontal);
+}
+
+int THtmlView::DisplayY(int displayPosition) const {
+    return DocumentY(displayPosition - 1);
 }
 
 void THtmlView::mousePressEvent(QMouseEvent* event) {
@@ -329,8 +415,10 @@ void THtmlView::ApplyStyle() {
 }
 
 // Qt's HTML reader joins the text after a heading to the heading when blank
-// lines stand between them ("</h1>\n\n<font>text" renders as one line). Blank
-// lines mean nothing in HTML outside <pre>, so they are taken out first.
+// lines stand between them ("</h1>\n\n<font>text" renders as one line), and so
+// it does when the line ends in CR LF. Blank lines mean nothing in HTML outside
+// <pre>, so they are taken out first, and CR LF becomes LF (also in <pre>, where
+// both show as one line break).
 QString THtmlView::WithoutBlankLines(const QString& html) {
     QString out;
     out.reserve(html.size());
@@ -344,6 +432,8 @@ QString THtmlView::WithoutBlankLines(const QString& html) {
                      preDepth > 0)
                 --preDepth;
         }
+        if (c == QLatin1Char('\r') && i + 1 < html.size() && html[i + 1] == QLatin1Char('\n'))
+            continue;
         if (c == QLatin1Char('\n') && preDepth == 0) {
             // Skip a run of blank lines: keep one line break.
             qsizetype j = i + 1;

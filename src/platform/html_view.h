@@ -58,6 +58,24 @@ public:
     // The page's <title>.
     QString DocumentTitle() const;
 
+    // Positions in the page source and in the text shown. A display position
+    // counts the characters of the shown document from 1 (document position
+    // + 1). DisplayPosition maps a 1-based byte position of the page source to
+    // the display position of what the page shows from there on; a position
+    // inside a tag, comment or entity maps to the place before that markup.
+    // `pageText` is the page as the caller holds it: this page's lines may be
+    // joined by LF or by CR LF.
+    int DisplayPosition(std::string_view pageText, int sourcePosition) const;
+    int DisplayPosition(int sourcePosition) const {
+        return DisplayPosition(source_, sourcePosition);
+    }
+    // Selects `length` characters after the first `start` characters of the
+    // shown text, without scrolling.
+    void SelectDisplayRange(int start, int length);
+    // Top of the line that holds display position `displayPosition`, in the
+    // units of Position().
+    int DisplayY(int displayPosition) const;
+
 signals:
     // A link was activated (mouse or keyboard). `target` is the href exactly as
     // written in the page, decoded from the code page. Set *handled to stop the
@@ -84,6 +102,7 @@ private:
     void ShowSource();
     void Activate(const QString& target);
     void ScrollToDocumentPosition(int position);
+    int DocumentY(int position) const;
 
     std::string source_;
     QString baseFolder_;

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -54,6 +55,86 @@ QColor ColorOf(const THtmlView& view, const QString& text) {
     return brush.style() != Qt::NoBrush ? brush.color() : view.palette().color(QPalette::Text);
 }
 
+// Lines of a chapter page as the reading pane gets them.
+StringList ChapterLines() {
+    const QStringList lines = {
+        QStringLiteral("<title>Бытие 1</title>"),
+        QStringLiteral("<h1>Бытие 1</h1>"),
+        QString(),
+        QStringLiteral("<font size=+1>"),
+        QString(),
+        QStringLiteral("<a name=\"1\"><a href=\"verse 1\">1</a> <font face=\"Times New "
+                       "Roman\">В начале сотворил Бог небо и землю.</font><BR>"),
+        QStringLiteral("<a name=\"2\"><a href=\"verse 2\">2</a> <font face=\"Times New "
+                       "Roman\">Земля же была &laquo;безвидна&raquo; и  пуста,\tи тьма "
+                       "над бездною &amp; Дух Божий <i>носился</i> над водою.</font><BR>"),
+        QStringLiteral("<a name=\"3\"><a href=\"verse 3\">3</a> <font face=\"Times New "
+                       "Roman\">И сказал Бог: да будет свет. <!-- a <b>note</b> --> И стал "
+                       "свет.</font><BR>"),
+        QStringLiteral("</font>"),
+        QString(),
+        QStringLiteral("<A NAME=\"#endofchapterNMFHJAHSTDGF123\"><BR><BR><BR>"),
+    };
+    StringList out;
+    for (const QString& line : lines)
+        out.push_back(Bytes(Cp1251(line)));
+    return out;
+}
+
+std::string Joined(const StringList& lines, const char* end) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + end;
+    return text;
+}
+
+// What each byte of a page source is: shown text, the start of an entity, or
+// anything else (markup, the hidden title and style sheet, white space, the
+// inside of an entity).
+enum class SourceByte { Text, Entity, Other };
+
+std::vector<SourceByte> Classify(const std::string& html) {
+    std::vector<SourceByte> kinds(html.size(), SourceByte::Other);
+    size_t i = 0;
+    auto startsWith = [&](size_t at, std::string_view what) {
+        return html.compare(at, what.size(), what) == 0;
+    };
+    while (i < html.size()) {
+        if (startsWith(i, "<!--")) {
+            i = html.find("-->", i);
+            i = i == std::string::npos ? html.size() : i + 3;
+        } else if (startsWith(i, "<title>") || startsWith(i, "<style>")) {
+            const std::string end = "</" + html.substr(i + 1, 6);
+            i = html.find(end, i);
+            i = i == std::string::npos ? html.size() : i + end.size();
+        } else if (html[i] == '<') {
+            i = html.find('>', i);
+            i = i == std::string::npos ? html.size() : i + 1;
+        } else if (html[i] == '&') {
+            kinds[i] = SourceByte::Entity;
+            i = html.find(';', i) + 1;
+        } else {
+            const unsigned char c = static_cast<unsigned char>(html[i]);
+            if (c > ' ')
+                kinds[i] = SourceByte::Text;
+            ++i;
+        }
+    }
+    return kinds;
+}
+
+QString EntityText(const std::string& html, size_t at) {
+    const std::string name = html.substr(at, html.find(';', at) + 1 - at);
+    if (name == "&amp;")
+        return QStringLiteral("&");
+    if (name == "&laquo;")
+        return QStringLiteral("«");
+    if (name == "&raquo;")
+        return QStringLiteral("»");
+    if (name == "&nbsp;")
+        return QString(QChar(0xA0));
+    return QString();
+}
 } // namespace
 
 class THtmlViewTest : public QObject {
@@ -85,6 +166,13 @@ private slots:
     void positionRoundTrip_data();
     void positionRoundTrip();
     void doubleClickReportsTheWord();
+
+    void lineEndsDoNotChangeThePage();
+    void everySourcePositionMapsOntoTheShownText_data();
+    void everySourcePositionMapsOntoTheShownText();
+    void sourcePositionsAtMarkup_data();
+    void sourcePositionsAtMarkup();
+    void selectedRangeAndItsHeight();
 
 private:
     std::unique_ptr<THtmlView> view_;
@@ -420,6 +508,167 @@ void THtmlViewTest::doubleClickReportsTheWord() {
     QCOMPARE(words.count(), 1);
     QCOMPARE(words.at(0).at(0).toString(), QStringLiteral("Иерусалим"));
     QCOMPARE(view.textCursor().selectedText(), QStringLiteral("Иерусалим"));
+}
+
+// Page files written on Windows end their lines in CR LF; they show as the
+// same page does from lines (the verses in a block of their own, not run on
+// after the heading).
+void THtmlViewTest::lineEndsDoNotChangeThePage() {
+    THtmlView& view = *view_;
+    view.LoadLines(ChapterLines());
+    const QString fromLines = view.document()->toRawText();
+    QVERIFY(fromLines.startsWith(QStringLiteral("Бытие 1 \u20291 В начале")));
+    view.LoadHtml(Joined(ChapterLines(), "\r\n"));
+    QCOMPARE(view.document()->toRawText(), fromLines);
+    view.LoadHtml("<pre>one\r\ntwo\r\n\r\nthree</pre>");
+    QCOMPARE(view.toPlainText(), QStringLiteral("one\ntwo\n\nthree"));
+}
+
+void THtmlViewTest::everySourcePositionMapsOntoTheShownText_data() {
+    QTest::addColumn<QByteArray>("page");   // loaded as it is
+    QTest::addColumn<QByteArray>("mapped"); // the text positions are counted in
+    QTest::addColumn<bool>("asLines");      // loaded with LoadLines
+    // Places between markup keep the order of the source. Inside a table's
+    // markup they may not: Qt shows stray text of a table in front of it.
+    QTest::addColumn<bool>("ordered");
+
+    const StringList lines = ChapterLines();
+    const auto bytes = [](const std::string& text) {
+        return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    QTest::newRow("chapter page, counted with CR LF")
+        << QByteArray() << bytes(Joined(lines, "\r\n")) << true << true;
+    QTest::newRow("chapter page, counted in its own source")
+        << QByteArray() << bytes(Joined(lines, "\n")) << true << true;
+    QTest::newRow("page file with CR LF")
+        << bytes(Joined(lines, "\r\n")) << bytes(Joined(lines, "\r\n")) << false << true;
+    const QByteArray blocks =
+        "<html><head><title>Blocks</title><style>p { margin: 0 }</style></head><body>\r\n"
+        "<h2>First &nbsp;heading</h2>\r\n\r\n\r\n"
+        "<p>A paragraph<br>\r\n   with a break,</p>  <p>another one</p>\r\n"
+        "<ul><li>one</li>\r\n<li>two <b>bold</b></li></ul>\r\n"
+        "<pre>pre  formatted\r\n\r\n  text</pre>\r\n"
+        "Loose text after it <img src=\"none.png\"> and a picture.\r\n"
+        "<div>Last <sup>1</sup> block</div>\r\n</body></html>\r\n";
+    QTest::newRow("blocks, a list and <pre>") << blocks << blocks << false << true;
+    const QByteArray table =
+        "<p>Before</p>\r\n<table border=1><tr><td>cell a</td><td>cell <i>b</i></td></tr>\r\n"
+        "<tr><td>cell c</td></tr></table>\r\n<p>After</p>";
+    QTest::newRow("a table") << table << table << false << false;
+}
+
+// Every shown character is found where its source is, every entity where its
+// character is, and the rest (markup, white space, the title) maps onto places
+// that keep the order of the source.
+void THtmlViewTest::everySourcePositionMapsOntoTheShownText() {
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArray, mapped);
+    QFETCH(bool, asLines);
+    QFETCH(bool, ordered);
+    THtmlView& view = *view_;
+    const std::string text = Bytes(mapped);
+    if (asLines)
+        view.LoadLines(ChapterLines());
+    else
+        view.LoadHtml(Bytes(page));
+    const QString shown = view.document()->toRawText();
+    const int count = view.document()->characterCount();
+
+    const std::vector<SourceByte> kinds = Classify(text);
+    int previous = 1;
+    int checked = 0;
+    for (int q = 1; q <= static_cast<int>(text.size()) + 1; ++q) {
+        const int position = view.DisplayPosition(text, q);
+        const QByteArray where = "source position " + QByteArray::number(q);
+        QVERIFY2(position >= 1 && position <= count, where.constData());
+        QVERIFY2(!ordered || position >= previous, where.constData());
+        previous = position;
+        if (q > static_cast<int>(text.size()))
+            break;
+        const SourceByte kind = kinds[static_cast<size_t>(q - 1)];
+        if (kind == SourceByte::Other)
+            continue;
+        const QString expected = kind == SourceByte::Text
+                                     ? view.Decode(text.substr(static_cast<size_t>(q - 1), 1))
+                                     : EntityText(text, static_cast<size_t>(q - 1));
+        const QByteArray context =
+            where + " in '" +
+            QByteArray::fromStdString(text.substr(static_cast<size_t>(std::max(q - 12, 0)), 24)) +
+            "' shows '" + shown.mid(std::max(position - 6, 0), 12).toUtf8() + "'";
+        QVERIFY2(!expected.isEmpty(), context.constData());
+        QVERIFY2(shown.mid(position - 1, 1) == expected, context.constData());
+        ++checked;
+    }
+    QVERIFY(checked >= 20);
+    if (mapped.startsWith("<title>")) // the chapter page: the title is not shown
+        QCOMPARE(view.DisplayPosition(text, 1), 1);
+}
+
+void THtmlViewTest::sourcePositionsAtMarkup_data() {
+    // `at` is found in the CR LF page text, `offset` added; `shown` is the text
+    // that must follow the display position.
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("inside the title") << "1</title>" << 0 << "Бытие 1 \u2029";
+    QTest::newRow("start of the heading") << "<h1>" << 0 << "Бытие 1 \u2029";
+    QTest::newRow("inside a tag") << "<h1>" << 2 << "Бытие 1 \u2029";
+    // The line end after </h1> stays in the heading's block as a space.
+    QTest::newRow("end of the heading") << "</h1>" << 0 << " \u20291 В";
+    QTest::newRow("blank lines after the heading") << "</h1>" << 6 << "\u20291 В";
+    QTest::newRow("inside the tags before a verse") << "<a href=\"verse 1\"" << 5 << "1 В начале";
+    QTest::newRow("inside an attribute value") << "Times New" << 3 << "В начале";
+    QTest::newRow("line end after <BR>") << "землю.</font><BR>" << 17 << "2 Земля";
+    QTest::newRow("inside an entity") << "&laquo;" << 3 << "«безвидна";
+    QTest::newRow("after an entity") << "&laquo;" << 7 << "безвидна";
+    QTest::newRow("doubled space") << "и  пуста" << 2 << "пуста";
+    QTest::newRow("tab") << "\tи тьма" << 0 << " и тьма";
+    QTest::newRow("inside a comment") << "<b>note" << 0 << "И стал";
+    QTest::newRow("inside the last closing tag")
+        << "</font>\r\n\r\n<A NAME" << 3 << "\u2028\u2028\u2028";
+    QTest::newRow("past the end") << "<BR><BR><BR>\r\n" << 100 << "";
+}
+
+void THtmlViewTest::sourcePositionsAtMarkup() {
+    QFETCH(QString, at);
+    QFETCH(int, offset);
+    QFETCH(QString, shown);
+    THtmlView& view = *view_;
+    view.LoadLines(ChapterLines());
+    const std::string text = Joined(ChapterLines(), "\r\n");
+    const size_t found = text.find(Bytes(Cp1251(at)));
+    QVERIFY(found != std::string::npos);
+    const int position = view.DisplayPosition(text, static_cast<int>(found) + 1 + offset);
+    QCOMPARE(view.document()->toRawText().mid(position - 1, shown.size()), shown);
+}
+
+void THtmlViewTest::selectedRangeAndItsHeight() {
+    THtmlView& view = *view_;
+    view.LoadHtml(Bytes(Filler(60) + "<p>The <b>hidden</b> word</p>" + Filler(60)));
+    const std::string& source = view.SourceText();
+    const int q = static_cast<int>(source.find("hidden")) + 1;
+    const int c = view.DisplayPosition(q);
+    const int d = view.DisplayPosition(q + 6);
+    view.SetPosition(40);
+    view.SelectDisplayRange(c - 1, d - c);
+    QCOMPARE(view.textCursor().selectedText(), QStringLiteral("hidden"));
+    QCOMPARE(view.Position(), 40); // selecting does not scroll
+
+    const int y = view.DisplayY(c);
+    QVERIFY(y > 1000);
+    view.SetPosition(y - 10);
+    QCOMPARE(view.cursorRect(view.textCursor()).top(), 10);
+
+    // Ranges past either end are cut to the page.
+    view.SelectDisplayRange(-5, 3);
+    QCOMPARE(view.textCursor().selectionStart(), 0);
+    QCOMPARE(view.textCursor().selectionEnd(), 3);
+    const int last = view.document()->characterCount() - 1;
+    view.SelectDisplayRange(last - 2, 100);
+    QCOMPARE(view.textCursor().selectionEnd(), last);
+    QCOMPARE(view.DisplayY(last + 50), view.DisplayY(last + 1));
+    QCOMPARE(view.DisplayY(-3), view.DisplayY(1));
 }
 
 QTEST_MAIN(THtmlViewTest)
