@@ -698,6 +698,7 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     MAKE(CBCase, new QCheckBox(QStringLiteral("различать регистры"), SearchOptionsPanel));
     MAKE(CBCutResults, new QCheckBox(QStringLiteral("Усекать стихи"), SearchOptionsPanel));
     CBCutResults->setToolTip(QStringLiteral("Выводить только несколько первых строк стиха"));
+    CBParts->setChecked(true);  // whole words unless the user asks for parts of words
     for (QCheckBox* box : {CBAll, CBPhrase, CBExactPhrase, CBParts, CBCase, CBCutResults})
         optionsLayout->addWidget(box);
     SearchOptionsPanel->hide();
