@@ -1,5 +1,6 @@
 #include "app/main_form_ui.h"
 
+#include "app/ui_building.h"
 #include "app/widgets.h"
 #include "platform/html_view.h"
 
@@ -36,15 +37,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename T>
-T* Named(T* object, const char* name) {
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
-
-// Creates the object and names it after the member it is stored in.
-#define MAKE(member, expression) (member = Named((expression), #member))
 
 QAction* NewAction(QWidget* form, const QString& caption, const QKeySequence& key = {},
                    const QString& hint = {}) {
@@ -258,10 +250,7 @@ QIcon PaneIcon(PanePicture picture, const QColor& ink) {
 }
 
 QVBoxLayout* PageLayout(QWidget* page) {
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(4);
-    return layout;
+    return ::PageLayout(page, 4, 4);
 }
 
 } // namespace
@@ -698,7 +687,7 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     MAKE(CBCase, new QCheckBox(QStringLiteral("различать регистры"), SearchOptionsPanel));
     MAKE(CBCutResults, new QCheckBox(QStringLiteral("Усекать стихи"), SearchOptionsPanel));
     CBCutResults->setToolTip(QStringLiteral("Выводить только несколько первых строк стиха"));
-    CBParts->setChecked(true);  // whole words unless the user asks for parts of words
+    CBParts->setChecked(true); // whole words unless the user asks for parts of words
     for (QCheckBox* box : {CBAll, CBPhrase, CBExactPhrase, CBParts, CBCase, CBCutResults})
         optionsLayout->addWidget(box);
     SearchOptionsPanel->hide();

@@ -1,5 +1,6 @@
 #include "dialogs/config_form_ui.h"
 
+#include "app/ui_building.h"
 #include "app/widgets.h"
 
 #include <QCheckBox>
@@ -16,20 +17,8 @@
 
 namespace {
 
-template <typename T>
-T* Named(T* object, const char* name) {
-    object->setObjectName(QLatin1String(name));
-    return object;
-}
-
-// Creates the object and names it after the member it is stored in.
-#define MAKE(member, expression) (member = Named((expression), #member))
-
 QVBoxLayout* PageLayout(QWidget* page) {
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setSpacing(6);
-    return layout;
+    return ::PageLayout(page, 8, 6);
 }
 
 } // namespace
