@@ -69,8 +69,8 @@ struct Installation {
     // "P|folder|Name|B": location P program folder, S second path, C
     // commentaries, D1/D2 a CD's Modules folder, D1C/D2C its commentaries; B
     // a Bible, b a book.
-    void Add(const QString& spec) {
-        const QStringList parts = spec.split('|');
+    void Add(const QString& description) {
+        const QStringList parts = description.split('|');
         static const QMap<QString, QString> locations = {{"P", "program/"},
                                                          {"S", "second/"},
                                                          {"C", "program/Commentaries/"},
@@ -407,9 +407,9 @@ void ModuleDiscoveryTest::dictionaries() {
     QFETCH(QStringList, filter);
     Installation installation;
     installation.cdRoots = 1;
-    for (const QString& spec : files) {
-        const QString name = spec.section(':', 0, 0);
-        const QString kind = spec.section(':', 1, 1);
+    for (const QString& file : files) {
+        const QString name = file.section(':', 0, 0);
+        const QString kind = file.section(':', 1, 1);
         const QString base = name.contains('.') ? name.section('.', 0, 0) : name;
         const QString index = name.contains('.') ? name : name + ".idx";
         const QString offset = kind == "broken" ? "x1" : "0";

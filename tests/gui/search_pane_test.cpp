@@ -148,9 +148,9 @@ std::set<int> ResultBooks(const TSearchPane& pane) {
 }
 
 // "1-5,9" as a set of numbers.
-std::set<int> Numbers(const QString& spec) {
+std::set<int> Numbers(const QString& list) {
     std::set<int> numbers;
-    for (const QString& part : spec.split(',', Qt::SkipEmptyParts)) {
+    for (const QString& part : list.split(',', Qt::SkipEmptyParts)) {
         const QStringList ends = part.split('-');
         for (int n = ends.first().toInt(); n <= ends.last().toInt(); ++n)
             numbers.insert(n);
