@@ -645,10 +645,14 @@ def import_bible(lib, module_name, out_dir, name, short, strongs):
 # ---------------------------------------------------------------------------
 # Commentary
 
-class CommentaryText:
-    """OSIS commentary entry -> one line of HTML (<b>, <i>, <br>)."""
+class MarkupConverter:
+    """Walks the tokens of an entry, keeping a stack of open elements.
 
-    def convert(self, raw):
+    Subclasses say what an empty element writes (empty), what opening an
+    element writes and which action closes it (open; "drop" hides everything
+    inside), and what that action writes at the close (close)."""
+
+    def walk(self, raw):
         out = []
         stack = []
         drop = 0
@@ -661,50 +665,68 @@ class CommentaryText:
             if name is None:
                 continue
             if kind == "empty":
-                if name == "div" and attrs.get("type") == "x-p":
-                    out.append("<br>")
-                elif name in ("lb", "l", "lg"):
-                    out.append("<br>" if name == "lb" else " ")
+                self.empty(name, attrs, out, drop)
                 continue
             if kind == "open":
-                action = ""
-                if drop or name in ("note", "figure"):
-                    action = "drop"
+                action = "drop" if drop else self.open(name, attrs, out)
+                if action == "drop":
                     drop += 1
-                elif name == "title":
-                    action = "title"
-                    out.append("<br><b>")
-                elif name == "hi" and attrs.get("type") in ("bold", None):
-                    action = "b"
-                    out.append("<b>")
-                elif name == "hi" and attrs.get("type") == "italic":
-                    action = "i"
-                    out.append("<i>")
-                elif name == "row":
-                    action = "row"
-                    out.append("<br>")
-                elif name == "cell":
-                    out.append(" ")
-                elif name not in ("reference", "table", "div", "q", "seg",
-                                  "foreign", "w", "transChange", "hi"):
-                    STATS.unknown_tags["mhcc:" + name] += 1
-                stack.append((name, action))
+                stack.append((name, action, len(out)))
                 continue
             if not any(e[0] == name for e in stack):
                 continue
             while stack:
-                ename, action = stack.pop()
+                ename, action, start = stack.pop()
                 if action == "drop":
                     drop -= 1
-                elif action == "title":
-                    out.append("</b><br>")
-                elif action in ("b", "i"):
-                    out.append("</%s>" % action)
-                elif action == "row":
-                    out.append("<br>")
+                else:
+                    self.close(action, out, start)
                 if ename == name:
                     break
-        text = tidy_breaks("".join(out))
+        return out
+
+
+class CommentaryText(MarkupConverter):
+    """OSIS commentary entry -> one line of HTML (<b>, <i>, <br>)."""
+
+    def empty(self, name, attrs, out, drop):
+        if name == "div" and attrs.get("type") == "x-p":
+            out.append("<br>")
+        elif name in ("lb", "l", "lg"):
+            out.append("<br>" if name == "lb" else " ")
+
+    def open(self, name, attrs, out):
+        if name in ("note", "figure"):
+            return "drop"
+        if name == "title":
+            out.append("<br><b>")
+            return "title"
+        if name == "hi" and attrs.get("type") in ("bold", None):
+            out.append("<b>")
+            return "b"
+        if name == "hi" and attrs.get("type") == "italic":
+            out.append("<i>")
+            return "i"
+        if name == "row":
+            out.append("<br>")
+            return "row"
+        if name == "cell":
+            out.append(" ")
+        elif name not in ("reference", "table", "div", "q", "seg",
+                          "foreign", "w", "transChange", "hi"):
+            STATS.unknown_tags["mhcc:" + name] += 1
+        return ""
+
+    def close(self, action, out, start):
+        if action == "title":
+            out.append("</b><br>")
+        elif action in ("b", "i"):
+            out.append("</%s>" % action)
+        elif action == "row":
+            out.append("<br>")
+
+    def convert(self, raw):
+        text = tidy_breaks("".join(self.walk(raw)))
         text = re.sub(r"<(b|i)>(\s|<br>)*</\1>", "", text)
         text = re.sub(r"\s*<br>\s*", "<br>", text)
         return tidy_breaks(text)
@@ -800,74 +822,55 @@ def split_article(word, body, stats_name):
     return out
 
 
-class LexiconText:
+class LexiconText(MarkupConverter):
     """Strong's TEI entry -> HTML.  References: Hebrew '0NNN', Greek 'NNN'."""
 
+    def empty(self, name, attrs, out, drop):
+        if name == "lb" and not drop:
+            out.append("<br>")
+
+    def open(self, name, attrs, out):
+        if name == "orth" and attrs.get("type") == "writing":
+            return "drop"     # beta code transliteration
+        if name == "ref" and "target" in attrs:
+            return "ref"
+        action = ""
+        if name == "orth" and attrs.get("type") == "trans":
+            action = "b"
+        elif name == "orth":
+            action = "orth"
+        elif name == "pron" or (name == "hi" and attrs.get("rend") == "italic"):
+            action = "i"
+        elif name == "hi" and attrs.get("rend") == "bold":
+            action = "b"
+        elif name == "hi" and attrs.get("rend") == "super":
+            action = "sup"
+        elif name == "foreign":
+            action = "i"
+        elif name not in ("entryFree", "def", "orig", "ref", "hi", "etym",
+                          "note", "sense"):
+            STATS.unknown_tags["lexicon:" + name] += 1
+        if action in ("b", "i", "sup"):
+            out.append("<%s>" % action)
+        elif action == "orth":
+            out.append(" ")
+        return action
+
+    def close(self, action, out, start):
+        if action in ("b", "i", "sup"):
+            out.append("</%s>" % action)
+        elif action == "orth":
+            out.append(" ")
+        elif action == "ref":
+            label = "".join(out[start:])
+            m = re.match(r"\s*([HG])0*(\d+)\s*$", label)
+            if m:
+                number = int(m.group(2))
+                label = ("0%d" if m.group(1) == "H" else "%d") % number
+            out[start:] = [label]
+
     def convert(self, raw):
-        out = []
-        stack = []
-        drop = 0
-        for token in _TOKEN.findall(raw):
-            if not token.startswith("<"):
-                if not drop:
-                    out.append(esc(html.unescape(token)))
-                continue
-            name, attrs, kind = parse_tag(token)
-            if name is None:
-                continue
-            if kind == "empty":
-                if name == "lb" and not drop:
-                    out.append("<br>")
-                continue
-            if kind == "open":
-                action = ""
-                if drop or (name == "orth" and attrs.get("type") == "writing"):
-                    action = "drop"     # beta code transliteration
-                    drop += 1
-                elif name == "ref" and "target" in attrs:
-                    action = "ref"
-                    stack.append((name, action, len(out)))
-                    continue
-                elif name == "orth" and attrs.get("type") == "trans":
-                    action = "b"
-                elif name == "orth":
-                    action = "orth"
-                elif name == "pron" or (name == "hi" and attrs.get("rend") == "italic"):
-                    action = "i"
-                elif name == "hi" and attrs.get("rend") == "bold":
-                    action = "b"
-                elif name == "hi" and attrs.get("rend") == "super":
-                    action = "sup"
-                elif name == "foreign":
-                    action = "i"
-                elif name not in ("entryFree", "def", "orig", "ref", "hi", "etym",
-                                  "note", "sense"):
-                    STATS.unknown_tags["lexicon:" + name] += 1
-                if action in ("b", "i", "sup"):
-                    out.append("<%s>" % action)
-                elif action == "orth":
-                    out.append(" ")
-                stack.append((name, action, len(out)))
-                continue
-            if not any(e[0] == name for e in stack):
-                continue
-            while stack:
-                ename, action, start = stack.pop()
-                if action == "drop":
-                    drop -= 1
-                elif action in ("b", "i", "sup"):
-                    out.append("</%s>" % action)
-                elif action == "orth":
-                    out.append(" ")
-                elif action == "ref":
-                    label = "".join(out[start:])
-                    m = re.match(r"\s*([HG])0*(\d+)\s*$", label)
-                    if m:
-                        number = int(m.group(2))
-                        label = ("0%d" if m.group(1) == "H" else "%d") % number
-                    out[start:] = [label]
-                if ename == name:
-                    break
+        out = self.walk(raw)
         text = "".join(out)
         text = re.sub(r"<(b|i|sup)>\s*</\1>", "", text)
         text = tidy_breaks(text)
@@ -1019,6 +1022,13 @@ books, preface and glossary. Psalm titles stand in italics at the start of
 verse 1; the KJV keeps its paragraph signs and, in italics after the last
 verse of the epistles, their subscriptions. In the commentary, book and
 chapter introductions are part of the piece for verse 1.
+
+Not generated, kept by hand: `splash.png`, the start-up picture, and the
+interface languages. `english.lng` holds the interface texts in English as
+`Key = Value` lines (Windows-1251 text, CR LF line ends): the program's
+messages, the names of the search ranges, the error texts by their four-digit
+codes, and the window texts keyed by window and control name
+(`MainForm.Caption`).
 """
 
 
