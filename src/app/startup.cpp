@@ -27,6 +27,8 @@
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBrowser>
+#include <QToolBar>
 
 #include <filesystem>
 
@@ -280,6 +282,71 @@ void TMainForm::ConnectHandlers() {
             if (!item->text().isEmpty())
                 GoModuleName(Bytes(item->text()));
         });
+    connect(ui.miA, &QAction::triggered, ui.MainToolbar, &QToolBar::setVisible);
+    connect(ui.MainToolbar, &QToolBar::visibilityChanged, this, [this](bool visible) {
+        if (isVisible())
+            ui_->miA->setChecked(visible);
+    });
+    connect(ui.miCopySelection, &QAction::triggered, ui.Browser, &QTextBrowser::copy);
+    // Commands whose parts are not built yet stay visible but cannot be chosen,
+    // so that nothing seems to work and then does nothing.
+    for (QAction* waiting : {ui.miSave,
+                             ui.miPrint,
+                             ui.miPrintPreview,
+                             ui.miAddM,
+                             ui.miCopy,
+                             ui.miCopyOptions,
+                             ui.miMainpanel,
+                             ui.miZam,
+                             ui.miFontConfig,
+                             ui.miRefFontConfig,
+                             ui.miDialogFontConfig,
+                             ui.miBGConfig,
+                             ui.miHrefConfig,
+                             ui.miFoundTextConfig,
+                             ui.miQuickNav,
+                             ui.miParal,
+                             ui.miNotepad,
+                             ui.miOptions,
+                             ui.miHotKey,
+                             ui.miHelp,
+                             ui.miSiteB,
+                             ui.mi1,
+                             ui.mi2,
+                             ui.mi3,
+                             ui.mi4,
+                             ui.mi5,
+                             ui.miSiteMission,
+                             ui.miAboutMission,
+                             ui.miAboutText,
+                             ui.miAbout,
+                             ui.CopyButton,
+                             ui.PrintButton,
+                             ui.PreviewButton,
+                             ui.MemosButton,
+                             ui.SoundButton,
+                             ui.miCopyVerse,
+                             ui.miCopyPassage,
+                             ui.miAddBookmark,
+                             ui.miAddMemo,
+                             ui.miMemosToggle,
+                             ui.miCompare,
+                             ui.miDeleteHistoryItem,
+                             ui.miClearHistory,
+                             ui.miEditBookmark,
+                             ui.miDeleteBookmark,
+                             ui.miDeleteAllBookmarks,
+                             ui.TBMemoOpen,
+                             ui.TBMemoSave,
+                             ui.TBMemoPrint,
+                             ui.TBMemoFont,
+                             ui.TBMemoBold,
+                             ui.TBMemoItalic,
+                             ui.TBMemoUnderline,
+                             ui.TBMemoPainter,
+                             ui.miRefCopy,
+                             ui.miRefPrint})
+        waiting->setEnabled(false);
     auto* random = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
     connect(random, &QShortcut::activated, this, &TMainForm::GoRandomPassage);
 }
