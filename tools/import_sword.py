@@ -877,22 +877,32 @@ class LexiconText(MarkupConverter):
         return text.replace("<br>", "<br>" + CRLF)
 
 
-def import_lexicon(lib, module_name, out_dir, basename, display_name):
+def import_dictionary(lib, module_name, out_dir, basename, display_name, conv,
+                      split=False):
+    """Converts every entry; keys the source lists twice get one joined article."""
     print("%s -> %s" % (module_name, shown(os.path.join(out_dir, basename))))
-    conv = LexiconText()
     articles = []
     merged = []
     for key, raws in dictionary_entries(lib.module(module_name)):
         if len(raws) > 1:
             merged.append(key)
         body = ("<br>" + CRLF).join(conv.convert(r) for r in raws)
-        articles.append((key, body))
+        if split:
+            articles.extend(split_article(key, body, basename))
+        else:
+            articles.append((key, body))
     size = write_dictionary(out_dir, basename, display_name, articles)
-    STATS.note("%s: %d articles, %d bytes, words %s..%s"
-               % (basename, len(articles), size, articles[0][0], articles[-1][0]))
     if merged:
         STATS.note("%s: key(s) listed twice in the source, articles joined: %s"
                    % (basename, ", ".join(merged)))
+    return articles, size
+
+
+def import_lexicon(lib, module_name, out_dir, basename, display_name):
+    articles, size = import_dictionary(lib, module_name, out_dir, basename, display_name,
+                                       LexiconText())
+    STATS.note("%s: %d articles, %d bytes, words %s..%s"
+               % (basename, len(articles), size, articles[0][0], articles[-1][0]))
 
 
 def osis_to_ref(osis_ref):
@@ -919,67 +929,42 @@ def osis_to_ref(osis_ref):
     return text
 
 
-class NaveText:
+class NaveText(MarkupConverter):
     """Nave's TEI entry -> HTML with Bible references as links."""
 
+    def empty(self, name, attrs, out, drop):
+        if name == "lb":
+            out.append("<br>")
+
+    def open(self, name, attrs, out):
+        if name == "ref" and "osisRef" in attrs:
+            return ("bible", attrs["osisRef"])
+        if name == "item":
+            out.append("<br>&nbsp;&nbsp;&nbsp;&nbsp;")
+        elif name == "list":
+            return "list"
+        elif name not in ("entryFree", "def", "ref", "hi"):
+            STATS.unknown_tags["nave:" + name] += 1
+        return ""
+
+    def close(self, action, out, start):
+        if isinstance(action, tuple):
+            label = squeeze("".join(out[start:]))
+            target = osis_to_ref(action[1])
+            if target and label:
+                out[start:] = ['<a href="%s">%s</a>' % (target, label)]
+        elif action == "list":
+            out.append("<br>")
+
     def convert(self, raw):
-        out = []
-        stack = []
-        for token in _TOKEN.findall(raw):
-            if not token.startswith("<"):
-                out.append(esc(html.unescape(token)))
-                continue
-            name, attrs, kind = parse_tag(token)
-            if name is None:
-                continue
-            if kind == "empty":
-                if name == "lb":
-                    out.append("<br>")
-                continue
-            if kind == "open":
-                action = ""
-                if name == "ref" and "osisRef" in attrs:
-                    action = "bible"
-                elif name == "item":
-                    out.append("<br>&nbsp;&nbsp;&nbsp;&nbsp;")
-                elif name == "list":
-                    action = "list"
-                elif name not in ("entryFree", "def", "ref", "hi"):
-                    STATS.unknown_tags["nave:" + name] += 1
-                stack.append((name, action, len(out), attrs))
-                continue
-            if not any(e[0] == name for e in stack):
-                continue
-            while stack:
-                ename, action, start, eattrs = stack.pop()
-                if action == "bible":
-                    label = squeeze("".join(out[start:]))
-                    target = osis_to_ref(eattrs["osisRef"])
-                    if target and label:
-                        out[start:] = ['<a href="%s">%s</a>' % (target, label)]
-                elif action == "list":
-                    out.append("<br>")
-                if ename == name:
-                    break
-        text = tidy_breaks("".join(out))
+        text = tidy_breaks("".join(self.walk(raw)))
         return text.replace("<br>", "<br>" + CRLF)
 
 
 def import_naves(lib, module_name, out_dir, basename, display_name):
-    print("%s -> %s" % (module_name, shown(os.path.join(out_dir, basename))))
-    conv = NaveText()
-    articles = []
-    merged = []
-    for key, raws in dictionary_entries(lib.module(module_name)):
-        if len(raws) > 1:
-            merged.append(key)
-        body = ("<br>" + CRLF).join(conv.convert(r) for r in raws)
-        articles.extend(split_article(key, body, basename))
-    size = write_dictionary(out_dir, basename, display_name, articles)
+    articles, size = import_dictionary(lib, module_name, out_dir, basename, display_name,
+                                       NaveText(), split=True)
     STATS.note("%s: %d articles, %d bytes" % (basename, len(articles), size))
-    if merged:
-        STATS.note("%s: key(s) listed twice in the source, articles joined: %s"
-                   % (basename, ", ".join(merged)))
 
 
 # ---------------------------------------------------------------------------
