@@ -5,6 +5,7 @@
 #include "app/widgets.h"
 #include "dialogs/input.h"
 #include "platform/html_view.h"
+#include "reference/dict_search_pane.h"
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/string_procs.h"
@@ -73,6 +74,19 @@ void DropUnfinishedMarkup(std::string& text) {
 }
 
 } // namespace
+
+// While a search runs, the window's events are filtered (FilterDuringSearch).
+struct TSearchPane::TEngineGuard {
+    TSearchPane& pane;
+    explicit TEngineGuard(TSearchPane& p) : pane(p) {
+        pane.engineBusy_ = true;
+        qApp->installEventFilter(&pane);
+    }
+    ~TEngineGuard() {
+        qApp->removeEventFilter(&pane);
+        pane.engineBusy_ = false;
+    }
+};
 
 TSearchPane::TSearchPane(TMainForm& form) : form_(form) {}
 
@@ -253,29 +267,13 @@ void TSearchPane::RunSearch() {
         return;
     }
     if (ui.RGSearchIn->itemIndex() == 1) {
-        // Searching the dictionaries is not there yet: nothing is found.
-        SearchResultLines.clear();
-        SearchWords.clear();
-        SearchPageLines.clear();
-        ResultPage = 0;
-        ui.SearchBrowser->LoadLines(SearchPageLines);
-        ui.SearchLabel->clear();
-        GoIdle();
+        RunDictionarySearch();
         return;
     }
 
     AddToHistory(QString::fromStdString(ToUtf8(query, codePage)));
     SearchResultLines.clear();
-    SearchWords.clear();
-    if (ui.CBExactPhrase->isChecked()) {
-        SearchWords.push_back(Trim(typed));
-    } else {
-        std::string rest = typed, word;
-        while (!Trim(rest).empty()) {
-            CutFirstWord(rest, word);
-            SearchWords.push_back(word);
-        }
-    }
+    SetSearchWords(typed);
     SearchOptions = OptionsFromCheckBoxes();
     caseSensitive_ = ui.CBCase->isChecked();
     resultQuery_ = Trim(typed);
@@ -286,17 +284,6 @@ void TSearchPane::RunSearch() {
     progressCount_ = 0;
     progressBook_ = 0;
 
-    struct TEngineGuard {
-        TSearchPane& pane;
-        explicit TEngineGuard(TSearchPane& p) : pane(p) {
-            pane.engineBusy_ = true;
-            qApp->installEventFilter(&pane);
-        }
-        ~TEngineGuard() {
-            qApp->removeEventFilter(&pane);
-            pane.engineBusy_ = false;
-        }
-    };
     {
         TEngineGuard guard(*this);
         sinceEvents_.start();
@@ -310,11 +297,51 @@ void TSearchPane::RunSearch() {
         }
     }
     SetFindCaption(false);
+    RunPending();
+}
 
+void TSearchPane::RunPending() {
     while (pending_ && !engineBusy_) {
         const auto request = std::exchange(pending_, nullptr);
         request();
     }
+}
+
+// The dictionaries are searched by their own pane, into this page's results.
+void TSearchPane::RunDictionarySearch() {
+    {
+        TEngineGuard guard(*this);
+        form_.DictionarySearch->Run();
+    }
+    SetFindCaption(false);
+    RunPending();
+}
+
+void TSearchPane::SetSearchWords(const std::string& typed) {
+    SearchWords.clear();
+    if (form_.Ui().CBExactPhrase->isChecked()) {
+        SearchWords.push_back(Trim(typed));
+    } else {
+        std::string rest = typed, word;
+        while (!Trim(rest).empty()) {
+            CutFirstWord(rest, word);
+            SearchWords.push_back(word);
+        }
+    }
+}
+
+void TSearchPane::BeginResults(const std::string& query, const std::string& font, int codePage) {
+    SearchResultLines.clear();
+    resultQuery_ = query;
+    resultFont_ = font;
+    resultCodePage_ = codePage;
+    ResultPage = 0;
+    StopRequested = false;
+}
+
+void TSearchPane::CompleteResults() {
+    form_.SearchRunning = false;
+    ShowPage(1, true);
 }
 
 void TSearchPane::AddToHistory(const QString& query) {
