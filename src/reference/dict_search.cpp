@@ -199,5 +199,9 @@ std::string DictionaryResultItem(std::string_view article, int dictionary, std::
                        std::string(dictionaryName) + ")</i></small><br> ";
     item += text;
     item += cut ? "</font>...<br><br>" : "</font><br><br>";
+    // What follows starts a paragraph of its own, which looks the same: the
+    // viewer lays a page out a paragraph at a time, and a page of long
+    // articles in one paragraph takes it a second to show.
+    item += "<p style=\"margin:0\">";
     return item;
 }

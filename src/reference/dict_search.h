@@ -82,6 +82,7 @@ struct TResultItemStyle {
 // The result item of entry `word` of dictionary `dictionary` (table index)
 // named `dictionaryName`: a "showword" link with the word and the dictionary's
 // name, then the article (cut to its first CutLength characters of text when
-// cutting is on and it is longer, followed by "...").
+// cutting is on and it is longer, followed by "..."), ending in a paragraph
+// break.
 std::string DictionaryResultItem(std::string_view article, int dictionary, std::string_view word,
                                  std::string_view dictionaryName, const TResultItemStyle& style);

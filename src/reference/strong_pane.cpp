@@ -62,10 +62,15 @@ void TStrongPane::ShowStrongNumber(int number, bool hebrew) {
     ui.StrongEdit->setText(list->item(row)->text());
 }
 
+// An article begins with the word in Hebrew or Greek letters; the page reads
+// left to right all the same.
 void TStrongPane::ShowPageAgain() {
     THtmlView* browser = form_.Ui().StrongBrowser;
     browser->SetCodePage(SystemCodePage());
-    browser->LoadLines(StrongPageLines);
+    StringList lines = StrongPageLines;
+    lines.insert(lines.begin(), "<div dir=\"ltr\">");
+    lines.push_back("</div>");
+    browser->LoadLines(lines);
 }
 
 bool TStrongPane::ShowTypedNumber(const QString& text) {

@@ -173,22 +173,24 @@ TEST(DictSearch, ResultItemLinksTheWordAndMarksOnlyText) {
     style.SearchWords = {"Ex"};
     EXPECT_EQ(DictionaryResultItem("See <a href=\"Ex 6:1\">Ex 6:1</a>", 2, "AARON", "Nave", style),
               "<font face=\"Serif\"><a href=\"showword 2 AARON\">AARON</a><small><i> (Nave)</i>"
-              "</small><br> See <a href=\"Ex 6:1\"><*>Ex</*> 6:1</a></font><br><br>");
+              "</small><br> See <a href=\"Ex 6:1\"><*>Ex</*> 6:1</a></font><br><br><p "
+              "style=\"margin:0\">");
 
     // Cut: the text without tags, no longer than CutLength, then "...".
     style.Cut = true;
     style.CutLength = 12;
     style.SearchWords = {"lord"};
-    EXPECT_EQ(DictionaryResultItem("<b>The Lord</b> &amp; his people", 0, "say \"x\"", "D", style),
-              "<font face=\"Serif\"><a href=\"showword 0 say &quot;x&quot;\">say \"x\"</a>"
-              "<small><i> (D)</i></small><br> The <*>Lord</*> </font>...<br><br>");
+    EXPECT_EQ(
+        DictionaryResultItem("<b>The Lord</b> &amp; his people", 0, "say \"x\"", "D", style),
+        "<font face=\"Serif\"><a href=\"showword 0 say &quot;x&quot;\">say \"x\"</a>"
+        "<small><i> (D)</i></small><br> The <*>Lord</*> </font>...<br><br><p style=\"margin:0\">");
     // A short article is kept whole; the cut length is at least 3.
     style.CutLength = 0;
     EXPECT_EQ(DictionaryResultItem("abc", 0, "w", "D", style),
               "<font face=\"Serif\"><a href=\"showword 0 w\">w</a><small><i> (D)</i></small><br> "
-              "abc</font><br><br>");
+              "abc</font><br><br><p style=\"margin:0\">");
     style.CaseSensitive = true;
     EXPECT_EQ(DictionaryResultItem("<i>Lord</i>", 0, "w", "D", style),
               "<font face=\"Serif\"><a href=\"showword 0 w\">w</a><small><i> (D)</i></small><br> "
-              "Lor</font>...<br><br>");
+              "Lor</font>...<br><br><p style=\"margin:0\">");
 }

@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
 
@@ -73,7 +75,8 @@ struct Program {
             WriteStrongBible(dir, "rststrong", "Link Bible");
         WriteDictionary(
             dir, "Strongs/hebrew", "Hebrew Lexicon",
-            {{"00430", "<h4>00430</h4>\r\nGod; plural of 0433"}, {"00433", "a god, from 0410"}});
+            {{"00430", "<h4>00430</h4>\r\n&#1488;&#1500;&#1492;<br>\r\nGod; plural of 0433"},
+             {"00433", "a god, from 0410"}});
         WriteDictionary(dir, "Strongs/greek", "Greek Lexicon",
                         {{"00430", "endure, from 303 and 2192"}});
         WriteDictionary(dir, "Dictionaries/a", "Bible Words",
@@ -150,6 +153,9 @@ private slots:
         QVERIFY(Shows(ui.StrongBrowser, "plural of <a href=s0433>0433</a> "));
         QVERIFY(!Shows(ui.StrongBrowser, "<h4>"));
         QVERIFY(Shows(ui.StrongBrowser, "<p><font size=-1>Hebrew Lexicon</font>"));
+        // The Hebrew word at its head does not turn the article right to left.
+        const QTextBlock head = ui.StrongBrowser->document()->find(QStringLiteral("God")).block();
+        QCOMPARE(head.textDirection(), Qt::LeftToRight);
         QCOMPARE(Items(ui.StrongLB), QStringList{"0430"});
         QCOMPARE(ui.StrongEdit->text(), QStringLiteral("0430"));
 
@@ -298,7 +304,7 @@ private slots:
         QCOMPARE(pane.SearchResultLines.front(),
                  "<font face=\"Times New Roman\"><a href=\"showword 0 Grace\">Grace</a><small><i> "
                  "(Bible Words)</i></small><br> Unmerited <*>favour</*>; see <a href=\"Gen 1:2\">"
-                 "Gen 1:2</a></font><br><br>");
+                 "Gen 1:2</a></font><br><br><p style=\"margin:0\">");
         QVERIFY(Shows(ui.SearchBrowser, "(1) <p>"));
         QVERIFY(Shows(ui.SearchBrowser, "Unmerited <font color=#FF0000>favour</font>"));
         QCOMPARE(ui.SearchLabel->text(), QStringLiteral("[1] Names"));
