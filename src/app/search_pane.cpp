@@ -5,6 +5,7 @@
 #include "app/widgets.h"
 #include "dialogs/input.h"
 #include "platform/html_view.h"
+#include "reference/dict_search.h"
 #include "reference/dict_search_pane.h"
 #include "text/codepage.h"
 #include "text/convert.h"
@@ -31,16 +32,6 @@ namespace {
 constexpr int kAllOnOnePage = 50000;
 constexpr qint64 kEventInterval = 15; // ms between two rounds of window events during a search
 constexpr std::string_view kEndAnchor = "endofsearchresults";
-
-// The query the engine gets: the text without the characters a query cannot
-// search for.
-std::string CleanQuery(std::string_view typed) {
-    std::string query = Trim(typed);
-    for (char& c : query)
-        if (c == '.' || c == ',' || c == ';' || c == '?' || c == '"')
-            c = ' ';
-    return Trim(query);
-}
 
 std::string EscapeHtml(std::string_view text) {
     std::string out;
@@ -261,7 +252,7 @@ void TSearchPane::RunSearch() {
     const TBookSet books = SearchBookSet(ui.CBList->currentIndex());
     const int codePage = book.TextCodePage();
     const std::string typed = FromUtf8(ui.SearchCB->currentText().toStdString(), codePage);
-    const std::string query = CleanQuery(typed);
+    const std::string query = PrepareSearchText(typed);
     if (query.empty()) {
         GoIdle();
         return;

@@ -1,6 +1,6 @@
 #include "cli/cli.h"
 
-#include "cli/cli_errors.h"
+#include "cli/cli_support.h"
 #include "cli/dict_commands.h"
 
 #include "module/bible.h"
@@ -292,33 +292,10 @@ TBookSet ParseBookRanges(const std::string& text, int bookQty) {
 }
 
 int Search(const std::vector<std::string>& args, std::ostream& out) {
-    std::vector<std::string> positional;
-    std::uint8_t flags = sfAllWords | sfAnyOrder | sfIgnoreCase;
-    std::string ranges;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--any")
-            flags &= ~sfAllWords;
-        else if (a == "--order")
-            flags &= ~sfAnyOrder;
-        else if (a == "--case")
-            flags &= ~sfIgnoreCase;
-        else if (a == "--parts")
-            flags |= sfPartsOfWords;
-        else if (a == "--phrase")
-            flags |= sfExactPhrase;
-        else if (a == "--books" && i + 1 < args.size())
-            ranges = args[++i];
-        else if (a.rfind("--", 0) == 0)
-            throw UsageError{};
-        else
-            positional.push_back(a);
-    }
-    if (positional.size() != 2)
-        throw UsageError{};
-    // An exact phrase is always matched as whole words.
-    if (flags & sfExactPhrase)
-        flags &= ~sfPartsOfWords;
+    const TSearchArgs read = ReadSearchArgs(args, true, "--books");
+    const std::vector<std::string>& positional = read.Positional;
+    const std::uint8_t flags = read.Flags;
+    const std::string& ranges = read.Value;
 
     TBible bible;
     LoadModule(bible, positional[0]);

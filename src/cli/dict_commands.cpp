@@ -1,6 +1,6 @@
 #include "cli/dict_commands.h"
 
-#include "cli/cli_errors.h"
+#include "cli/cli_support.h"
 #include "module/bible.h"
 #include "reference/dict_folder.h"
 #include "reference/dict_search.h"
@@ -68,30 +68,10 @@ int WordCommand(const std::vector<std::string>& args, std::ostream& out) {
 }
 
 int DictionarySearchCommand(const std::vector<std::string>& args, std::ostream& out) {
-    std::vector<std::string> positional;
-    std::uint8_t flags = sfAllWords | sfIgnoreCase;
-    std::string dictionary;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--any")
-            flags &= ~sfAllWords;
-        else if (a == "--case")
-            flags &= ~sfIgnoreCase;
-        else if (a == "--parts")
-            flags |= sfPartsOfWords;
-        else if (a == "--phrase")
-            flags |= sfExactPhrase;
-        else if (a == "--dict" && i + 1 < args.size())
-            dictionary = args[++i];
-        else if (a.rfind("--", 0) == 0)
-            throw UsageError{};
-        else
-            positional.push_back(a);
-    }
-    if (positional.size() != 2)
-        throw UsageError{};
-    if (flags & sfExactPhrase)
-        flags &= ~sfPartsOfWords;
+    const TSearchArgs read = ReadSearchArgs(args, false, "--dict");
+    const std::vector<std::string>& positional = read.Positional;
+    const std::uint8_t flags = read.Flags;
+    const std::string& dictionary = read.Value;
 
     const std::string folder = ProgramFolder(positional[0]);
     const std::string query = PrepareSearchText(FromUtf8(positional[1], SystemCodePage()));
