@@ -187,6 +187,13 @@ private slots:
         QVERIFY(Shows(ui.StrongBrowser, "Hebrew Lexicon"));
         QCOMPARE(ui.StrongEdit->text(), QStringLiteral("0430"));
 
+        // A double click on a number opens its article, on a word the dictionaries.
+        emit ui.StrongBrowser->DoubleClicked(QStringLiteral("0433"));
+        QVERIFY(Shows(ui.StrongBrowser, "a god"));
+        emit ui.StrongBrowser->DoubleClicked(QStringLiteral("Moses"));
+        QCOMPARE(ui.MainPages->currentWidget(), ui.DicTab);
+        QCOMPARE(ui.DicLB->currentItem()->text(), QStringLiteral("Moses"));
+
         ui.miStrong->trigger();
         QVERIFY(!form->ShowStrongNumbers);
         QVERIFY(!Shows(ui.Browser, "s430"));
@@ -325,6 +332,23 @@ private slots:
         ui.FindButton->click();
         QCOMPARE(pane.SearchResultLines.size(), size_t(1));
         QVERIFY(pane.SearchResultLines.front().find("showword 1 Moses") != std::string::npos);
+    }
+
+    void dictionaryResultsArePaged() {
+        Program program(false, 120);
+        auto form = Start(program, "go stb 1 1");
+        TMainFormUi& ui = form->Ui();
+        TSearchPane& pane = *form->SearchPane;
+        pane.SearchButtonClick();
+        ui.RGSearchIn->setItemIndex(1);
+        ui.SearchCB->setEditText(QStringLiteral("favour"));
+        ui.FindButton->click();
+        QCOMPARE(pane.SearchResultLines.size(), size_t(121));
+        QVERIFY(Shows(ui.SearchBrowser, "1-50 <a href=\"2\">51-100</a> <a href=\"3\">101-121</a>"));
+        Click(ui.SearchBrowser, QStringLiteral("3"));
+        QCOMPARE(pane.ResultPage, 3);
+        QVERIFY(Shows(ui.SearchBrowser, "<font size=-1>101.</font> <font face="));
+        QVERIFY(Shows(ui.SearchBrowser, "showword 2 w100119"));
     }
 
     void aDictionarySearchCanBeStopped() {
