@@ -126,6 +126,13 @@ bool Shows(const THtmlView* view, const char* text) {
     return view->SourceText().find(text) != std::string::npos;
 }
 
+// The search page, set to search the dictionaries.
+TSearchPane& DictionarySearchPage(TMainForm& form) {
+    form.SearchPane->SearchButtonClick();
+    form.Ui().RGSearchIn->setItemIndex(1);
+    return *form.SearchPane;
+}
+
 void Click(THtmlView* view, const QString& target) {
     bool handled = false;
     emit view->HotSpotClicked(target, &handled);
@@ -300,9 +307,7 @@ private slots:
         Program program;
         auto form = Start(program, "go stb 1 1");
         TMainFormUi& ui = form->Ui();
-        TSearchPane& pane = *form->SearchPane;
-        pane.SearchButtonClick();
-        ui.RGSearchIn->setItemIndex(1);
+        TSearchPane& pane = DictionarySearchPage(*form);
         QCOMPARE(Items(ui.CBList), Items(ui.DicFilterCB));
         ui.SearchCB->setEditText(QStringLiteral("favour"));
         ui.FindButton->click();
@@ -338,9 +343,7 @@ private slots:
         Program program(false, 120);
         auto form = Start(program, "go stb 1 1");
         TMainFormUi& ui = form->Ui();
-        TSearchPane& pane = *form->SearchPane;
-        pane.SearchButtonClick();
-        ui.RGSearchIn->setItemIndex(1);
+        TSearchPane& pane = DictionarySearchPage(*form);
         ui.SearchCB->setEditText(QStringLiteral("favour"));
         ui.FindButton->click();
         QCOMPARE(pane.SearchResultLines.size(), size_t(121));
@@ -355,9 +358,7 @@ private slots:
         Program program(false, 20000);
         auto form = Start(program, "go stb 1 1");
         TMainFormUi& ui = form->Ui();
-        TSearchPane& pane = *form->SearchPane;
-        pane.SearchButtonClick();
-        ui.RGSearchIn->setItemIndex(1);
+        TSearchPane& pane = DictionarySearchPage(*form);
         bool stopped = false;
         QTimer during;
         connect(&during, &QTimer::timeout, [&] {
