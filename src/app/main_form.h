@@ -4,7 +4,8 @@
 // of their own: start-up and shutdown (startup.cpp), settings (main_form_settings.cpp),
 // the module library (main_form_modules.cpp), the command processor and navigation
 // (command_processor.cpp), the chapter page (chapter_page.cpp) and the reading
-// tabs (reading_tabs.cpp).
+// tabs (reading_tabs.cpp). The study pages are classes of their own, held here:
+// the search page, the dictionaries and the Strong's lexicon (src/reference).
 
 #include "app/error_report.h"
 #include "app/module_discovery.h"
@@ -23,6 +24,9 @@
 struct TMainFormUi;
 class TPageSearch;
 class TSearchPane;
+class TDictionaryPane;
+class TStrongPane;
+class TDictSearchPane;
 class TProgressForm;
 class QTemporaryDir;
 class QTimer;
@@ -71,6 +75,8 @@ public:
 
     // The chapter page.
     void ShowChapter(int& book, int& chapter, int& to, int& from);
+    // Shows the current tab's place again where it was scrolled to.
+    void RedrawChapter();
 
     // Reading tabs.
     void RebindTabs();
@@ -131,6 +137,9 @@ public:
     std::string RegisteredModuleFont;
     std::unique_ptr<TSearchPane> SearchPane;
     std::unique_ptr<TPageSearch> PageSearch;
+    std::unique_ptr<TDictionaryPane> DictionaryPane;
+    std::unique_ptr<TStrongPane> StrongPane;
+    std::unique_ptr<TDictSearchPane> DictionarySearch;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -161,10 +170,7 @@ private:
     void UpdateTitleLine();
     void LoadFavourites();
     void ShowStudyPage(QWidget* page);
-    void ToggleStrongNumbers();
     void ShowVerseStudyPane();
-    void ShowStrongNumber(int number, bool hebrew);
-    void ShowWordInDictionary(int dictionary, const std::string& word);
     void RunWithoutHistory(const std::string& command);
     void SetBusy(bool busy);
     void ApplyPaneSettings();
