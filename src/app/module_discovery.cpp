@@ -4,6 +4,7 @@
 #include "i18n/multi_language.h"
 #include "module/bible.h"
 #include "text/codepage.h"
+#include "text/utf8_case.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,9 +26,16 @@ struct CaseLess {
 };
 using CaseSet = std::set<std::string, CaseLess>;
 
+// Path words are lower-cased folder names, which are UTF-8 on Linux.
+struct PathLess {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return Utf8CompareText(a, b) < 0;
+    }
+};
+
 // Names of the entries of `folder` (subfolders or regular files) in the order
-// Windows shows them: compared without regard to case, ties by bytes so that
-// the order never depends on the file system.
+// Windows shows them: compared without regard to case (as UTF-8), ties by bytes
+// so that the order never depends on the file system.
 StringList FolderEntries(const std::string& folder, bool directories) {
     StringList names;
     std::error_code ec;
@@ -42,7 +50,7 @@ StringList FolderEntries(const std::string& folder, bool directories) {
             names.push_back(it->path().filename().string());
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const int byCase = AnsiCompareText(a, b);
+        const int byCase = Utf8CompareText(a, b);
         return byCase != 0 ? byCase < 0 : a < b;
     });
     return names;
@@ -58,9 +66,17 @@ bool AddSorted(StringList& list, const std::string& name) {
     return true;
 }
 
-bool HoldsWithoutCase(const StringList& list, const std::string& text) {
-    return std::any_of(list.begin(), list.end(),
-                       [&text](const std::string& item) { return AnsiSameText(item, text); });
+// Whether `entries` hold the module entry `name` + " $$$ " + `path`, the name
+// compared without regard to case in the system code page and the path word
+// as UTF-8.
+bool HoldsEntry(const StringList& entries, const std::string& name, const std::string& path) {
+    return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
+        const size_t separator = entry.find(kEntrySeparator);
+        return separator != std::string::npos &&
+               AnsiSameText(std::string_view(entry).substr(0, separator), name) &&
+               Utf8SameText(std::string_view(entry).substr(separator + kEntrySeparator.size()),
+                            path);
+    });
 }
 
 enum class ScanKind {
@@ -100,7 +116,7 @@ private:
     const TDiscoveryInput& input_;
     TBible scratch_;
     CaseSet namesSeen_;
-    CaseSet pathsSeen_;
+    std::set<std::string, PathLess> pathsSeen_;
 };
 
 void Discovery::Run() {
@@ -169,7 +185,7 @@ void Discovery::AddModule(ScanKind kind) {
     StringList& names = scratch_.Bible ? lib.BibleNames : lib.BookNames;
 
     if (kind == ScanKind::CdBiblesAndBooks) {
-        if (HoldsWithoutCase(lib.ModuleEntries, entry))
+        if (HoldsEntry(lib.ModuleEntries, name, path))
             return;
         // The name lists take a name once; an entry whose name they already
         // hold would shift the boundary between books and commentaries.

@@ -135,6 +135,7 @@ class ModuleDiscoveryTest : public QObject {
 private slots:
     void lists_data();
     void lists();
+    void folderNamesOutsideAscii();
     void booksCBLayout();
     void activation_data();
     void activation();
@@ -242,6 +243,18 @@ void ModuleDiscoveryTest::lists() {
     QTEST(Codes(installation.log), "codes");
     VerifyEntryBlocks(library);
     QCOMPARE(library.CommentsCBItems, library.CommentaryNames);
+}
+
+// Folder names are UTF-8: their path words are lower-cased and told apart as
+// such, not as Windows-1251 bytes ("с" D1 81 and "у" D1 83 are a case pair there).
+void ModuleDiscoveryTest::folderNamesOutsideAscii() {
+    Installation installation;
+    installation.cdRoots = 1;
+    installation.Add(QString::fromUtf8("P|Сила|Power|B"));
+    installation.Add(QString::fromUtf8("P|уила|Other|B"));
+    installation.Add(QString::fromUtf8("S|СИЛА|Copy|B")); // the same path word: left out
+    const TModuleLibrary library = installation.Discover();
+    QCOMPARE(library.ModuleEntries, (StringList{"Power $$$ сила", "Other $$$ уила"}));
 }
 
 void ModuleDiscoveryTest::booksCBLayout() {
