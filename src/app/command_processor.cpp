@@ -250,6 +250,18 @@ void TMainForm::CommonTail() {
     ui_->BooksCB->setCurrentIndex(moduleItem);
     ui_->BooksCB->blockSignals(false);
 
+    SelectPlaceInLists();
+
+    const int current = ui_->HistoryLB->currentRow();
+    if (current >= 0) {
+        ui_->BackButton->setEnabled(current != ui_->HistoryLB->count() - 1);
+        ui_->ForwardButton->setEnabled(current != 0);
+    }
+}
+
+// The book and chapter lists show the place of the reading pane. Selecting in
+// them by program is no move: their signals stay blocked.
+void TMainForm::SelectPlaceInLists() {
     ui_->BookLB->blockSignals(true);
     ui_->BookLB->setCurrentRow(MainBook.CurrentBook - 1);
     ui_->BookLB->blockSignals(false);
@@ -257,12 +269,6 @@ void TMainForm::CommonTail() {
     ui_->ChapterLB->blockSignals(true);
     ui_->ChapterLB->setCurrentRow(MainBook.CurrentChapter - 1);
     ui_->ChapterLB->blockSignals(false);
-
-    const int current = ui_->HistoryLB->currentRow();
-    if (current >= 0) {
-        ui_->BackButton->setEnabled(current != ui_->HistoryLB->count() - 1);
-        ui_->ForwardButton->setEnabled(current != 0);
-    }
 }
 
 void TMainForm::FillChapterList(int book) {
@@ -286,8 +292,12 @@ void TMainForm::FillBookList() {
         ui_->BookLB->setCurrentRow(0);
     ui_->BookLB->blockSignals(false);
     FillChapterList(1);
+    // A module load is no move: selecting the first chapter must not open it
+    // (and enter it into the history) behind the caller's back.
+    ui_->ChapterLB->blockSignals(true);
     if (ui_->ChapterLB->count() > 0)
         ui_->ChapterLB->setCurrentRow(0);
+    ui_->ChapterLB->blockSignals(false);
 }
 
 void TMainForm::AddToHistory(const std::string& command) {

@@ -140,6 +140,7 @@ private:
     void HistoryLBClick();
     void CommonTail();
     void FillChapterList(int book);
+    void SelectPlaceInLists();
     void GoToTypedReference();
     void SelectStartupLanguage();
     void TranslateInterface(const std::string& file);

@@ -92,6 +92,7 @@ void TMainForm::TranslateInterface(const std::string& file) {
     if (!MainBook.IniFile.empty() && MainBook.VerseCount > 0) {
         UpdateTitleLine();
         FillBookList();
+        SelectPlaceInLists(); // the page stays where it is
         if (SearchPane)
             SearchPane->FillSearchRanges();
     }

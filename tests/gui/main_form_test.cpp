@@ -76,6 +76,16 @@ std::string PageText(TMainForm& form) {
     return text;
 }
 
+// The per-user folder of `program`, where the settings and list files live.
+std::string UserFolderOf(const Program& program) {
+    return UserFolderFor(program.Folder().toStdString());
+}
+
+// Writes the settings file (and list files) that a previous run would have left.
+void WriteUserFile(const Program& program, const std::string& name, const StringList& lines) {
+    QVERIFY(WriteLines(UserFolderOf(program) + name, lines));
+}
+
 void TypeReference(TMainForm& form, const QString& text) {
     form.Ui().GoEdit->setText(text);
     emit form.Ui().GoEdit->textEdited(text);
@@ -129,6 +139,69 @@ private slots:
         QVERIFY(form->Ui().LinksCB->isVisibleTo(form.get()));
         QCOMPARE(form->Ui().LinksCB->count(), 2);
         QCOMPARE(form->MainBook.CurrentChapter, 1);
+    }
+
+    // Loading a module is no move of its own: nothing but the places the user
+    // went to enters the history, and Back returns to the place before.
+    void historyHoldsOnlyThePlacesGoneTo() {
+        Program program;
+        WriteUserFile(program, "lectorix.ini",
+                      {"Address0 = Test Bible ||| go tst 2 2 7 0 bttNormal",
+                       "Address1 = Test Bible ||| go tst 1 2 1 0 bttNormal", "LastTab = 0"});
+        auto form = Start(program);
+        QCOMPARE(form->HistoryList, (StringList{"go tst 2 2 7 0 $$$TB John 2:7"}));
+
+        form->GoModuleName("Another Bible");
+        form->Ui().BibleTabs->setCurrentIndex(1);
+        QCOMPARE(form->MainBook.ShortPath, std::string("tst"));
+        emit form->Ui().BackButton->triggered();
+
+        QCOMPARE(form->HistoryList,
+                 (StringList{"go tst 1 2 1 0 $$$TB Genesis 2", "go alt 2 2 7 0 $$$AB John 2:7",
+                             "go tst 2 2 7 0 $$$TB John 2:7"}));
+        QCOMPARE(form->Ui().HistoryLB->count(), 3);
+        QCOMPARE(form->Ui().HistoryLB->currentRow(), 1);
+        QCOMPARE(form->MainBook.ShortPath, std::string("alt"));
+        QCOMPARE(form->MainBook.CurrentBook, 2);
+        QCOMPARE(form->SelectedVerse, 7);
+        QCOMPARE(form->Ui().BookLB->currentRow(), 1);
+        QCOMPARE(form->Ui().ChapterLB->currentRow(), 1);
+    }
+
+    // A negative first verse in any place a command comes from is taken as the
+    // first verse of the chapter.
+    void damagedVerseNumbersAreClamped() {
+        Program program;
+        const std::string damaged = "go tst 2 1 -100000000 3";
+        WriteUserFile(program, "lectorix.ini",
+                      {"Address0 = Test Bible ||| " + damaged + " bttNormal"});
+        WriteUserFile(program, "lectorix_bookmarks.ini", {damaged + " $$$TB bookmark"});
+        WriteUserFile(program, "lectorix_history.ini", {damaged + " $$$TB history"});
+        auto form = Start(program);
+        auto shown = [&form] {
+            return QList<int>{form->MainBook.CurrentBook, form->MainBook.CurrentChapter,
+                              form->FirstShownVerse, form->LastShownVerse};
+        };
+        QCOMPARE(shown(), (QList<int>{2, 1, 1, 3}));
+        QCOMPARE(form->HistoryList.front(), std::string("go tst 2 1 1 3 $$$TB John 1:1-3"));
+        QCOMPARE(form->TabInfos[0].GetCommand(), std::string("go tst 2 1 1 3 bttNormal"));
+
+        form->ProcessCommand("go tst 1 1");
+        QListWidget* bookmarks = form->Ui().BookmarksLB;
+        emit bookmarks->itemClicked(bookmarks->item(0));
+        QCOMPARE(shown(), (QList<int>{2, 1, 1, 3}));
+
+        form->ProcessCommand("go tst 1 1");
+        bool handled = false;
+        emit form->Ui().Browser->HotSpotClicked(QString::fromStdString(damaged), &handled);
+        QVERIFY(handled);
+        QCOMPARE(shown(), (QList<int>{2, 1, 1, 3}));
+
+        form->ProcessCommand("go tst 1 1");
+        QListWidget* history = form->Ui().HistoryLB;
+        history->setCurrentRow(history->count() - 1); // the line from the file
+        emit history->itemClicked(history->currentItem());
+        QCOMPARE(shown(), (QList<int>{2, 1, 1, 3}));
     }
 
     void historyKeepsAHundredAndRecordsAMoveOnce() {
