@@ -245,10 +245,7 @@ void TMainForm::CommonTail() {
     }
     ui_->miStrong->setEnabled(MainBook.StrongNumbers);
 
-    const int moduleItem = ui_->BooksCB->findText(Text(MainBook.BibleName));
-    ui_->BooksCB->blockSignals(true);
-    ui_->BooksCB->setCurrentIndex(moduleItem);
-    ui_->BooksCB->blockSignals(false);
+    SelectModuleInBooksCB();
 
     SelectPlaceInLists();
 
@@ -308,8 +305,17 @@ void TMainForm::AddToHistory(const std::string& command) {
         delete ui_->HistoryLB->takeItem(ui_->HistoryLB->count() - 1);
     }
     HistoryList.insert(HistoryList.begin(), command);
-    ui_->HistoryLB->insertItem(0, Text(TextAfterSeparator(command)));
+    ui_->HistoryLB->insertItem(0, DisplayText(command));
     ui_->HistoryLB->setCurrentRow(0);
+}
+
+QString TMainForm::DisplayText(const std::string& command) const {
+    return QString::fromStdString(
+        ToUtf8(TextAfterSeparator(command), Library.CodePageOfCommand(command, Settings.Charset)));
+}
+
+QString TMainForm::ModuleNameText(const std::string& name) const {
+    return QString::fromStdString(ToUtf8(name, Library.CodePageOfName(name, Settings.Charset)));
 }
 
 void TMainForm::RunWithoutHistory(const std::string& command) {
@@ -568,7 +574,7 @@ void TMainForm::GoModuleName(const std::string& name) {
 void TMainForm::BooksCBChange(int index) {
     if (index < 0)
         return;
-    const std::string item = Bytes(ui_->BooksCB->itemText(index));
+    const std::string item = ItemBytes(ui_->BooksCB, index);
     if (IsBooksCBHeading(item))
         return;
     GoModuleName(item);
@@ -577,10 +583,7 @@ void TMainForm::BooksCBChange(int index) {
 void TMainForm::MainBookChangeModule() {
     if (DiscoveringAtStartup)
         return;
-    const int item = ui_->BooksCB->findText(Text(MainBook.BibleName));
-    ui_->BooksCB->blockSignals(true);
-    ui_->BooksCB->setCurrentIndex(item);
-    ui_->BooksCB->blockSignals(false);
+    SelectModuleInBooksCB();
     FillBookList();
     if (SearchPane)
         SearchPane->FillSearchRanges();

@@ -77,6 +77,10 @@ public:
     // Text of the program (8-bit, system code page) for widgets and back.
     static QString Text(const std::string& bytes);
     static std::string Bytes(const QString& text);
+    // Module text for widgets: the display text of a command (history,
+    // bookmarks) and a module's name, each in the code page of its module.
+    QString DisplayText(const std::string& command) const;
+    QString ModuleNameText(const std::string& name) const;
 
     // The window's state, shared by its parts.
     QString ProgramFolderQ;
@@ -158,6 +162,9 @@ private:
     void ApplyPaneSettings();
     void ApplyLibraryToWidgets();
     void FillListBox(const StringList& commands, class QListWidget* box);
+    void SelectModuleInBooksCB();
+    // The bytes an item of a module choice box stands for.
+    static std::string ItemBytes(const class QComboBox* box, int index);
     bool IsPathRelativeToModule(const std::string& path) const;
 
     std::unique_ptr<TMainFormUi> ui_;

@@ -4,6 +4,7 @@
 #include "i18n/multi_language.h"
 #include "module/bible.h"
 #include "text/codepage.h"
+#include "text/string_procs.h"
 #include "text/utf8_case.h"
 
 #include <algorithm>
@@ -127,6 +128,7 @@ void Discovery::Run() {
     lib.CommentaryPaths.clear();
     lib.ModuleEntries.clear();
     lib.ModuleShortNames.clear();
+    lib.ModuleCharsets.clear();
     lib.BooksCBItems.clear();
     lib.CommentsCBItems.clear();
 
@@ -195,6 +197,7 @@ void Discovery::AddModule(ScanKind kind) {
         const auto at = static_cast<std::ptrdiff_t>(lib.BibleAndBookCount());
         lib.ModuleEntries.insert(lib.ModuleEntries.begin() + at, entry);
         lib.ModuleShortNames.insert(lib.ModuleShortNames.begin() + at, scratch_.BibleShortName);
+        lib.ModuleCharsets.insert(lib.ModuleCharsets.begin() + at, scratch_.DesiredFontCharset);
         AddSorted(names, name);
         return;
     }
@@ -206,6 +209,7 @@ void Discovery::AddModule(ScanKind kind) {
     pathsSeen_.insert(path);
     lib.ModuleEntries.push_back(entry);
     lib.ModuleShortNames.push_back(scratch_.BibleShortName);
+    lib.ModuleCharsets.push_back(scratch_.DesiredFontCharset);
     if (kind == ScanKind::Commentaries) {
         lib.CommentaryNames.push_back(name);
         lib.CommentaryPaths.push_back(path);
@@ -324,6 +328,49 @@ void Discovery::AppendNewBiblesToComparison() {
 
 void DiscoverModules(TModuleLibrary& library, const TDiscoveryInput& input) {
     Discovery(library, input).Run();
+}
+
+int TModuleLibrary::CodePageOfEntry(int index, int settingsCharset) const {
+    if (index < 0 || static_cast<size_t>(index) >= ModuleCharsets.size())
+        return SystemCodePage();
+    const int charset = ModuleCharsets[static_cast<size_t>(index)];
+    return CodePageOfCharset(charset == -1 ? settingsCharset : charset);
+}
+
+int TModuleLibrary::CodePageOfName(std::string_view name, int settingsCharset) const {
+    for (size_t i = 0; i < ModuleEntries.size(); ++i) {
+        const std::string& entry = ModuleEntries[i];
+        if (entry.size() > name.size() && entry.starts_with(name) &&
+            std::string_view(entry).substr(name.size()).starts_with(kEntrySeparator))
+            return CodePageOfEntry(static_cast<int>(i), settingsCharset);
+    }
+    return SystemCodePage();
+}
+
+int TModuleLibrary::CodePageOfPath(std::string_view pathWord, int settingsCharset) const {
+    constexpr std::string_view commentaries = "commentaries";
+    if (pathWord.size() > commentaries.size() &&
+        Utf8SameText(pathWord.substr(0, commentaries.size()), commentaries) &&
+        (pathWord[commentaries.size()] == '\\' || pathWord[commentaries.size()] == '/'))
+        pathWord.remove_prefix(commentaries.size() + 1);
+    const std::string wanted = Utf8LowerCase(pathWord);
+    for (size_t i = 0; i < ModuleEntries.size(); ++i) {
+        const std::string& entry = ModuleEntries[i];
+        const size_t separator = entry.find(kEntrySeparator);
+        if (separator != std::string::npos && Utf8LowerCase(std::string_view(entry).substr(
+                                                  separator + kEntrySeparator.size())) == wanted)
+            return CodePageOfEntry(static_cast<int>(i), settingsCharset);
+    }
+    return SystemCodePage();
+}
+
+int TModuleLibrary::CodePageOfCommand(std::string_view command, int settingsCharset) const {
+    std::string rest(command), word, path;
+    CutFirstWord(rest, word);
+    if (word != "go")
+        return SystemCodePage();
+    CutFirstWord(rest, path);
+    return CodePageOfPath(path, settingsCharset);
 }
 
 std::string BooksCBHeading(const std::string& languageText) {

@@ -155,8 +155,8 @@ void TMainForm::FormCreate() {
     step([&] {
         splash_->AdvanceProgress("Initializing bookmarks...", 2);
         FillListBox(BookmarkList, ui_->BookmarksLB);
-        ui_->BookmarkLabel->setText(
-            BookmarkList.empty() ? QString() : Text(TextAfterSeparator(BookmarkList.front())));
+        ui_->BookmarkLabel->setText(BookmarkList.empty() ? QString()
+                                                         : DisplayText(BookmarkList.front()));
     });
 
     step([&] {
@@ -175,7 +175,7 @@ void TMainForm::FormCreate() {
 void TMainForm::FillListBox(const StringList& commands, QListWidget* box) {
     box->clear();
     for (const auto& command : commands)
-        box->addItem(Text(TextAfterSeparator(command)));
+        box->addItem(DisplayText(command));
     if (box->count() > 0)
         box->setCurrentRow(0);
 }
@@ -279,8 +279,9 @@ void TMainForm::ConnectHandlers() {
                              ui.miHot6, ui.miHot7, ui.miHot8, ui.miHot9, ui.miHot0};
     for (QAction* item : favourites)
         connect(item, &QAction::triggered, this, [this, item] {
-            if (!item->text().isEmpty())
-                GoModuleName(Bytes(item->text()));
+            const std::string name = item->data().toByteArray().toStdString();
+            if (!name.empty())
+                GoModuleName(name);
         });
     connect(ui.miA, &QAction::triggered, ui.MainToolbar, &QToolBar::setVisible);
     connect(ui.MainToolbar, &QToolBar::visibilityChanged, this, [this](bool visible) {

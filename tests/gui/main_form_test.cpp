@@ -42,6 +42,18 @@ void WriteBible(const QTemporaryDir& dir, const QString& folder, const QString& 
     WriteFile(dir, folder + "/john.htm", john);
 }
 
+// A Windows-1252 Bible in the folder "esp": one book, "Génesis", of one chapter.
+void WriteSpanishBible(const QTemporaryDir& dir) {
+    WriteFile(dir, "esp/lectorix.ini",
+              QString::fromUtf8("BibleName = Biblia Española\r\nBibleShortName = Españ\r\n"
+                                "DesiredFontCharset = 0\r\nChapterSign = <h4>\r\n"
+                                "VerseSign = <p>\r\nBookQty = 1\r\nPathName = gen.htm\r\n"
+                                "FullName = Génesis\r\nShortName = Gn\r\nChapterQty = 2\r\n")
+                  .toLatin1());
+    WriteFile(dir, "esp/gen.htm",
+              "<h4>1</h4>\r\n<p>1 En el principio\r\n<h4>2</h4>\r\n<p>1 Fueron\r\n");
+}
+
 struct Program {
     QTemporaryDir dir;
     QStringList messages;
@@ -202,6 +214,48 @@ private slots:
         history->setCurrentRow(history->count() - 1); // the line from the file
         emit history->itemClicked(history->currentItem());
         QCOMPARE(shown(), (QList<int>{2, 1, 1, 3}));
+    }
+
+    // Module text in lists is shown in its module's code page, not the system's
+    // (Windows-1251, where 'é' and 'ñ' are 'й' and 'с').
+    void listsShowModuleTextInItsCodePage() {
+        Program program;
+        WriteSpanishBible(program.dir);
+        const std::string name = QString::fromUtf8("Biblia Española").toLatin1().toStdString();
+        const std::string bookmark =
+            QString::fromUtf8("go esp 1 2 1 0 $$$Españ Gn 2:1 nota").toLatin1().toStdString();
+        WriteUserFile(program, "lectorix.ini",
+                      {"Address0 = Another Bible ||| go alt 1 1 1 0 bttNormal",
+                       "Address1 = " + name + " ||| go esp 1 1 1 0 bttNormal", "LastTab = 0"});
+        WriteUserFile(program, "lectorix_bookmarks.ini", {bookmark});
+        WriteUserFile(program, "bibles_favorites.ini", {name});
+        {
+            auto form = Start(program);
+            QCOMPARE(form->Ui().BibleTabs->tabText(1), QString::fromUtf8("Españ"));
+            QCOMPARE(form->Ui().BookmarksLB->item(0)->text(),
+                     QString::fromUtf8("Españ Gn 2:1 nota"));
+            QCOMPARE(form->Ui().BookmarkLabel->text(), QString::fromUtf8("Españ Gn 2:1 nota"));
+            QComboBox* modules = form->Ui().BooksCB;
+            const int item = modules->findText(QString::fromUtf8("Biblia Española"));
+            QVERIFY(item >= 0);
+            modules->setCurrentIndex(item);
+            emit modules->activated(item);
+            QCOMPARE(form->MainBook.ShortPath, std::string("esp"));
+            QCOMPARE(modules->currentIndex(), item);
+            QCOMPARE(form->Ui().HistoryLB->item(0)->text(), QString::fromUtf8("Españ Génesis 1"));
+            form->ProcessCommand("go alt 1 1");
+            QCOMPARE(form->Ui().miHot1->text(), QString::fromUtf8("Biblia Española"));
+            emit form->Ui().miHot1->triggered();
+            QCOMPARE(form->MainBook.ShortPath, std::string("esp"));
+            form->close();
+        }
+        auto form = Start(program); // the history as read from its file
+        QVERIFY(!form->Ui()
+                     .HistoryLB->findItems(QString::fromUtf8("Españ Génesis 1"), Qt::MatchExactly)
+                     .isEmpty());
+        QVERIFY(form->Ui()
+                    .HistoryLB->findItems(QString::fromUtf8("Espaс Gйnesis 1"), Qt::MatchExactly)
+                    .isEmpty());
     }
 
     void historyKeepsAHundredAndRecordsAMoveOnce() {
