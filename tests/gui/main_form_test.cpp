@@ -258,6 +258,34 @@ private slots:
                     .isEmpty());
     }
 
+    // A module folder named outside ASCII (UTF-8) opens again from its path
+    // word: by a "go" command, a saved tab and a history entry.
+    void moduleFolderNamedOutsideAscii() {
+        Program program;
+        WriteBible(program.dir, QString::fromUtf8("Синодальный"), "Synodal", "SYN");
+        {
+            auto form = Start(program);
+            form->GoModuleName("Synodal");
+            QCOMPARE(form->MainBook.ShortPath, std::string("синодальный"));
+            form->ProcessCommand("go alt 1 1");
+            form->ProcessCommand("go синодальный 2 3 4 0");
+            QCOMPARE(form->MainBook.BibleName, std::string("Synodal"));
+            form->close();
+        }
+        auto form = Start(program);
+        QCOMPARE(form->MainBook.BibleName, std::string("Synodal"));
+        QCOMPARE(form->SelectedVerse, 4);
+        QListWidget* history = form->Ui().HistoryLB;
+        const QList<QListWidgetItem*> found =
+            history->findItems(QStringLiteral("SYN Genesis 1"), Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        form->ProcessCommand("go alt 1 1");
+        history->setCurrentItem(found.front());
+        emit history->itemClicked(found.front());
+        QCOMPARE(form->MainBook.BibleName, std::string("Synodal"));
+        QCOMPARE(form->MainBook.CurrentBook, 1);
+    }
+
     void historyKeepsAHundredAndRecordsAMoveOnce() {
         Program program;
         auto form = Start(program);
