@@ -72,6 +72,12 @@ public:
     // Settings and the module library.
     void LoadSettings();
     void SaveSettings();
+    // The toolbar layout in the settings file: read and applied with the View
+    // menu's check marks following; collected and written (false when the
+    // file could not be written).
+    void RestoreToolbars(const std::string& settingsFile);
+    bool SaveToolbars(const std::string& settingsFile);
+    void SyncToolbarChecks();
     void DiscoverModules();
 
     // Text of the program (8-bit, system code page) for widgets and back.
@@ -173,4 +179,5 @@ private:
     bool tabStripBuilt_ = false;
     bool busy_ = false;
     QString lastOpenFolder_;
+    std::vector<TToolbarLayout> toolbarLayouts_;
 };

@@ -103,6 +103,8 @@ void TMainForm::TranslateInterface(const std::string& file) {
     for (QAction* item : ui_->miLanguage->actions())
         item->setChecked(AnsiSameText(Bytes(item->text()) + ".lng", file));
     TranslateForm(InterfaceLanguage, this);
+    if (SearchPane)
+        SearchPane->ShowOptionsCaption();
     const std::string help = InterfaceLanguage.Translate("HelpFileName");
     if (help != "HelpFileName")
         HelpFileName = help;

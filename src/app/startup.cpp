@@ -284,10 +284,8 @@ void TMainForm::ConnectHandlers() {
                 GoModuleName(name);
         });
     connect(ui.miA, &QAction::triggered, ui.MainToolbar, &QToolBar::setVisible);
-    connect(ui.MainToolbar, &QToolBar::visibilityChanged, this, [this](bool visible) {
-        if (isVisible())
-            ui_->miA->setChecked(visible);
-    });
+    connect(ui.MainToolbar, &QToolBar::visibilityChanged, this,
+            [this] { ui_->miA->setChecked(!ui_->MainToolbar->isHidden()); });
     connect(ui.miCopySelection, &QAction::triggered, ui.Browser, &QTextBrowser::copy);
     // Commands whose parts are not built yet stay visible but cannot be chosen,
     // so that nothing seems to work and then does nothing.

@@ -13,7 +13,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabBar>
+#include <QToolBar>
 #include <QtTest>
 
 namespace {
@@ -284,6 +286,71 @@ private slots:
         emit history->itemClicked(found.front());
         QCOMPARE(form->MainBook.BibleName, std::string("Synodal"));
         QCOMPARE(form->MainBook.CurrentBook, 1);
+    }
+
+    // Toolbars come back hidden or shown, on their side and row, or floating at
+    // their place, and the View menu's marks follow them.
+    void toolbarsComeBackAsTheyWereLeft() {
+        Program program;
+        WriteUserFile(program, "lectorix.ini",
+                      {"[MainToolbar]", "Rev = 2000", "Visible = 0", "DockedTo = BottomDock",
+                       "LastDock = BottomDock", "DockRow = 0", "DockPos = 0", "FloatLeft = 0",
+                       "FloatTop = 0", "[SearchToolbar]", "Rev = 2000", "Visible = 1",
+                       "DockedTo = ", "LastDock = LeftDock", "DockRow = 0", "DockPos = 0",
+                       "FloatLeft = 40", "FloatTop = 50"});
+        {
+            auto form = Start(program);
+            QToolBar* main = form->Ui().MainToolbar;
+            QToolBar* search = form->Ui().SearchToolbar;
+            QVERIFY(main->isHidden());
+            QVERIFY(!form->Ui().miA->isChecked());
+            QCOMPARE(form->toolBarArea(main), Qt::BottomToolBarArea);
+            QVERIFY(search->isFloating());
+            QCOMPARE(search->pos(), QPoint(40, 50));
+            QVERIFY(form->Ui().ActSearchWindow->isChecked());
+
+            form->Ui().miA->trigger(); // one click brings the hidden toolbar back
+            QVERIFY(!main->isHidden());
+            QVERIFY(form->Ui().miA->isChecked());
+
+            form->addToolBar(Qt::LeftToolBarArea, search);
+            search->show(); // docking a floating toolbar by program hides it
+            form->addToolBarBreak(Qt::LeftToolBarArea);
+            form->addToolBar(Qt::LeftToolBarArea, main);
+            form->close();
+        }
+        const auto layouts = ReadToolbarLayouts(UserFolderOf(program) + "lectorix.ini",
+                                                {"MainToolbar", "SearchToolbar"}, nullptr);
+        const std::vector<TToolbarLayout> expected = {
+            {"MainToolbar", true, "LeftDock", "LeftDock", 1, 0, 0, 0},
+            {"SearchToolbar", true, "LeftDock", "LeftDock", 0, 0, 40, 50}};
+        QVERIFY(layouts == expected);
+
+        auto form = Start(program);
+        QCOMPARE(form->toolBarArea(form->Ui().MainToolbar), Qt::LeftToolBarArea);
+        QCOMPARE(form->toolBarArea(form->Ui().SearchToolbar), Qt::LeftToolBarArea);
+        QVERIFY(!form->Ui().SearchToolbar->isFloating());
+        QVERIFY(form->toolBarBreak(form->Ui().MainToolbar));
+        QVERIFY(form->Ui().MainToolbar->x() > form->Ui().SearchToolbar->x());
+    }
+
+    // The options button reads "LessOptions" while the options are shown and
+    // "MoreOptions" while hidden, from the start on.
+    void searchOptionsButtonHasOneCaptionRule() {
+        Program program;
+        WriteFile(program.dir, "english.lng",
+                  "MainForm.SearchOptionsButton.Caption = More\r\nMoreOptions = Options >>\r\n"
+                  "LessOptions = << Options\r\n");
+        WriteUserFile(program, "lectorix.ini", {"SearchOptionsPanelVisible = 1"});
+        {
+            auto form = Start(program);
+            QCOMPARE(form->Ui().SearchOptionsButton->text(), QStringLiteral("<< Options"));
+            form->Ui().SearchOptionsButton->click();
+            QCOMPARE(form->Ui().SearchOptionsButton->text(), QStringLiteral("Options >>"));
+            form->close();
+        }
+        auto form = Start(program);
+        QCOMPARE(form->Ui().SearchOptionsButton->text(), QStringLiteral("Options >>"));
     }
 
     void historyKeepsAHundredAndRecordsAMoveOnce() {
