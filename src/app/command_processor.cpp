@@ -66,11 +66,9 @@ std::string TMainForm::FindModuleDescriptor(const std::string& path) {
         if (!folder.empty() && FileExists(folder + relative))
             return ResolvePath(folder + relative);
     }
-    const QStringList roots = platform::CdRomRoots();
-    if (roots.isEmpty())
-        throw ELectorix(errNoCdDrive);
+    // No disc mounted is the usual state: the module is simply not found.
     std::string found;
-    for (const QString& root : roots) {
+    for (const QString& root : platform::CdRomRoots()) {
         const std::string modules = root.toStdString() + "Modules/";
         if (FileExists(modules + relative))
             found = ResolvePath(modules + relative);
@@ -305,13 +303,8 @@ void TMainForm::AddToHistory(const std::string& command) {
         delete ui_->HistoryLB->takeItem(ui_->HistoryLB->count() - 1);
     }
     HistoryList.insert(HistoryList.begin(), command);
-    ui_->HistoryLB->insertItem(0, DisplayText(command));
+    ui_->HistoryLB->insertItem(0, ListItemText(command));
     ui_->HistoryLB->setCurrentRow(0);
-}
-
-QString TMainForm::DisplayText(const std::string& command) const {
-    return QString::fromStdString(
-        ToUtf8(TextAfterSeparator(command), Library.CodePageOfCommand(command, Settings.Charset)));
 }
 
 QString TMainForm::ModuleNameText(const std::string& name) const {

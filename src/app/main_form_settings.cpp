@@ -11,6 +11,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <cstdio>
+
 namespace {
 
 QColor ToQColor(TColor c) {
@@ -28,6 +30,11 @@ QSize ScreenSize() {
 void TMainForm::LoadSettings() {
     UserFolder = UserFolderFor(ProgramFolder);
     const std::string file = UserFolder + "lectorix.ini";
+    // Still the user's folder: read it, leave its files as they are.
+    if (!IsWritableFolder(UserFolder))
+        std::fprintf(stderr,
+                     "lectorix: %s cannot be written: the changes of this run will not be saved\n",
+                     UserFolder.c_str());
 
     // The interface language comes first: its texts name what is reported below.
     TMultiLanguage saved;
@@ -108,9 +115,8 @@ void TMainForm::SaveSettings() {
         Settings.LastAddress = TabInfos[selected].GetCommand();
     Settings.LastLanguageFile = LanguageName;
 
-    if (!::SaveSettings(Settings, file, screen.width(), screen.height(), isMaximized()))
-        ReportError(errUserConfig, file);
+    ::SaveSettings(Settings, file, screen.width(), screen.height(), isMaximized(), &ErrorLog);
     SaveToolbars(file);
-    SaveUserLists(UserFolder, HistoryList, BookmarkList, MemoList);
-    SaveModuleList(UserFolder);
+    SaveUserLists(UserFolder, HistoryList, BookmarkList, MemoList, &ErrorLog);
+    SaveModuleList(UserFolder, &ErrorLog);
 }

@@ -19,7 +19,7 @@ void TMainForm::RestoreToolbars(const std::string& settingsFile) {
 
 bool TMainForm::SaveToolbars(const std::string& settingsFile) {
     toolbarLayouts_ = ToolbarLayoutsOf(*this, toolbarLayouts_);
-    return AppendToolbarLayouts(settingsFile, toolbarLayouts_);
+    return AppendToolbarLayouts(settingsFile, toolbarLayouts_, &ErrorLog);
 }
 
 // A toolbar hidden while the window is not shown reports no change of its
