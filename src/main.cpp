@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     clock.start();
     TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lectorix"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Лекторикс"));
+    // No application display name: under X11 Qt would append it to every
+    // window title, and the titles are the language file's own.
 
     // From here on a request to end waits until the start-up is done.
     platform::TTerminationNotifier termination;

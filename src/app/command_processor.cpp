@@ -245,11 +245,20 @@ void TMainForm::CommonTail() {
     }
     ui_->miStrong->setEnabled(MainBook.StrongNumbers);
 
-    const int moduleItem = ui_->BooksCB->findText(Text(MainBook.BibleName));
-    ui_->BooksCB->blockSignals(true);
-    ui_->BooksCB->setCurrentIndex(moduleItem);
-    ui_->BooksCB->blockSignals(false);
+    SelectModuleInBooksCB();
 
+    SelectPlaceInLists();
+
+    const int current = ui_->HistoryLB->currentRow();
+    if (current >= 0) {
+        ui_->BackButton->setEnabled(current != ui_->HistoryLB->count() - 1);
+        ui_->ForwardButton->setEnabled(current != 0);
+    }
+}
+
+// The book and chapter lists show the place of the reading pane. Selecting in
+// them by program is no move: their signals stay blocked.
+void TMainForm::SelectPlaceInLists() {
     ui_->BookLB->blockSignals(true);
     ui_->BookLB->setCurrentRow(MainBook.CurrentBook - 1);
     ui_->BookLB->blockSignals(false);
@@ -257,12 +266,6 @@ void TMainForm::CommonTail() {
     ui_->ChapterLB->blockSignals(true);
     ui_->ChapterLB->setCurrentRow(MainBook.CurrentChapter - 1);
     ui_->ChapterLB->blockSignals(false);
-
-    const int current = ui_->HistoryLB->currentRow();
-    if (current >= 0) {
-        ui_->BackButton->setEnabled(current != ui_->HistoryLB->count() - 1);
-        ui_->ForwardButton->setEnabled(current != 0);
-    }
 }
 
 void TMainForm::FillChapterList(int book) {
@@ -286,8 +289,12 @@ void TMainForm::FillBookList() {
         ui_->BookLB->setCurrentRow(0);
     ui_->BookLB->blockSignals(false);
     FillChapterList(1);
+    // A module load is no move: selecting the first chapter must not open it
+    // (and enter it into the history) behind the caller's back.
+    ui_->ChapterLB->blockSignals(true);
     if (ui_->ChapterLB->count() > 0)
         ui_->ChapterLB->setCurrentRow(0);
+    ui_->ChapterLB->blockSignals(false);
 }
 
 void TMainForm::AddToHistory(const std::string& command) {
@@ -298,8 +305,12 @@ void TMainForm::AddToHistory(const std::string& command) {
         delete ui_->HistoryLB->takeItem(ui_->HistoryLB->count() - 1);
     }
     HistoryList.insert(HistoryList.begin(), command);
-    ui_->HistoryLB->insertItem(0, Text(TextAfterSeparator(command)));
+    ui_->HistoryLB->insertItem(0, ListItemText(command));
     ui_->HistoryLB->setCurrentRow(0);
+}
+
+QString TMainForm::ModuleNameText(const std::string& name) const {
+    return QString::fromStdString(ToUtf8(name, Library.CodePageOfName(name, Settings.Charset)));
 }
 
 void TMainForm::RunWithoutHistory(const std::string& command) {
@@ -559,7 +570,7 @@ void TMainForm::GoModuleName(const std::string& name) {
 void TMainForm::BooksCBChange(int index) {
     if (index < 0)
         return;
-    const std::string item = Bytes(ui_->BooksCB->itemText(index));
+    const std::string item = ItemBytes(ui_->BooksCB, index);
     if (IsBooksCBHeading(item))
         return;
     GoModuleName(item);
@@ -568,10 +579,7 @@ void TMainForm::BooksCBChange(int index) {
 void TMainForm::MainBookChangeModule() {
     if (DiscoveringAtStartup)
         return;
-    const int item = ui_->BooksCB->findText(Text(MainBook.BibleName));
-    ui_->BooksCB->blockSignals(true);
-    ui_->BooksCB->setCurrentIndex(item);
-    ui_->BooksCB->blockSignals(false);
+    SelectModuleInBooksCB();
     FillBookList();
     if (SearchPane)
         SearchPane->FillSearchRanges();

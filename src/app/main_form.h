@@ -88,14 +88,23 @@ public:
     // Settings and the module library.
     void LoadSettings();
     void SaveSettings();
+    // The toolbar layout in the settings file: read and applied with the View
+    // menu's check marks following; collected and written (false when the
+    // file could not be written).
+    void RestoreToolbars(const std::string& settingsFile);
+    bool SaveToolbars(const std::string& settingsFile);
+    void SyncToolbarChecks();
     void DiscoverModules();
 
     // Text of the program (8-bit, system code page) for widgets and back.
     static QString Text(const std::string& bytes);
     static std::string Bytes(const QString& text);
-    // The text a list shows for a command: its display text, cut where a line
-    // of a list could never show more (the command itself is kept whole).
-    static QString ListItemText(const std::string& command);
+    // The text a list shows for a command (history, bookmarks): its display
+    // text in the code page of its module, cut where a line of a list could
+    // never show more (the command itself is kept whole).
+    QString ListItemText(const std::string& command) const;
+    // A module's name for widgets, in the code page of its module.
+    QString ModuleNameText(const std::string& name) const;
 
     // The window's state, shared by its parts.
     QString ProgramFolderQ;
@@ -162,6 +171,7 @@ private:
     void HistoryLBClick();
     void CommonTail();
     void FillChapterList(int book);
+    void SelectPlaceInLists();
     void GoToTypedReference();
     void SelectStartupLanguage();
     void TranslateInterface(const std::string& file);
@@ -176,6 +186,9 @@ private:
     void ApplyPaneSettings();
     void ApplyLibraryToWidgets();
     void FillListBox(const StringList& commands, class QListWidget* box);
+    void SelectModuleInBooksCB();
+    // The bytes an item of a module choice box stands for.
+    static std::string ItemBytes(const class QComboBox* box, int index);
     bool IsPathRelativeToModule(const std::string& path) const;
 
     std::unique_ptr<TMainFormUi> ui_;
@@ -186,4 +199,5 @@ private:
     bool tabStripBuilt_ = false;
     bool busy_ = false;
     QString lastOpenFolder_;
+    std::vector<TToolbarLayout> toolbarLayouts_;
 };

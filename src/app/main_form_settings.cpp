@@ -10,7 +10,6 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolBar>
 
 #include <cstdio>
 
@@ -59,11 +58,7 @@ void TMainForm::LoadSettings() {
     LastAddress = Settings.LastAddress;
     CurrentTab = Settings.LastTab;
     ApplyPaneSettings();
-    for (const auto& layout :
-         ReadToolbarLayouts(file, {"MainToolbar", "SearchToolbar"}, &ErrorLog)) {
-        if (auto* toolbar = findChild<QToolBar*>(QString::fromStdString(layout.name)))
-            toolbar->setVisible(layout.visible);
-    }
+    RestoreToolbars(file);
 }
 
 void TMainForm::ApplyPaneSettings() {
@@ -121,14 +116,7 @@ void TMainForm::SaveSettings() {
     Settings.LastLanguageFile = LanguageName;
 
     ::SaveSettings(Settings, file, screen.width(), screen.height(), isMaximized(), &ErrorLog);
-    std::vector<TToolbarLayout> layouts;
-    for (QToolBar* toolbar : findChildren<QToolBar*>()) {
-        TToolbarLayout layout;
-        layout.name = Bytes(toolbar->objectName());
-        layout.visible = toolbar->isVisible();
-        layouts.push_back(layout);
-    }
-    AppendToolbarLayouts(file, layouts, &ErrorLog);
+    SaveToolbars(file);
     SaveUserLists(UserFolder, HistoryList, BookmarkList, MemoList, &ErrorLog);
     SaveModuleList(UserFolder, &ErrorLog);
 }

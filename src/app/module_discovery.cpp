@@ -6,6 +6,8 @@
 #include "module/bible.h"
 #include "reference/dict_folder.h"
 #include "text/codepage.h"
+#include "text/string_procs.h"
+#include "text/utf8_case.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -26,9 +28,16 @@ struct CaseLess {
 };
 using CaseSet = std::set<std::string, CaseLess>;
 
+// Path words are lower-cased folder names, which are UTF-8 on Linux.
+struct PathLess {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return Utf8CompareText(a, b) < 0;
+    }
+};
+
 // Names of the entries of `folder` (subfolders or regular files) in the order
-// Windows shows them: compared without regard to case, ties by bytes so that
-// the order never depends on the file system.
+// Windows shows them: compared without regard to case (as UTF-8), ties by bytes
+// so that the order never depends on the file system.
 StringList FolderEntries(const std::string& folder, bool directories) {
     StringList names;
     std::error_code ec;
@@ -43,7 +52,7 @@ StringList FolderEntries(const std::string& folder, bool directories) {
             names.push_back(it->path().filename().string());
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const int byCase = AnsiCompareText(a, b);
+        const int byCase = Utf8CompareText(a, b);
         return byCase != 0 ? byCase < 0 : a < b;
     });
     return names;
@@ -59,9 +68,17 @@ bool AddSorted(StringList& list, const std::string& name) {
     return true;
 }
 
-bool HoldsWithoutCase(const StringList& list, const std::string& text) {
-    return std::any_of(list.begin(), list.end(),
-                       [&text](const std::string& item) { return AnsiSameText(item, text); });
+// Whether `entries` hold the module entry `name` + " $$$ " + `path`, the name
+// compared without regard to case in the system code page and the path word
+// as UTF-8.
+bool HoldsEntry(const StringList& entries, const std::string& name, const std::string& path) {
+    return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
+        const size_t separator = entry.find(kEntrySeparator);
+        return separator != std::string::npos &&
+               AnsiSameText(std::string_view(entry).substr(0, separator), name) &&
+               Utf8SameText(std::string_view(entry).substr(separator + kEntrySeparator.size()),
+                            path);
+    });
 }
 
 enum class ScanKind {
@@ -101,7 +118,7 @@ private:
     const TDiscoveryInput& input_;
     TBible scratch_;
     CaseSet namesSeen_;
-    CaseSet pathsSeen_;
+    std::set<std::string, PathLess> pathsSeen_;
 };
 
 void Discovery::Run() {
@@ -112,6 +129,7 @@ void Discovery::Run() {
     lib.CommentaryPaths.clear();
     lib.ModuleEntries.clear();
     lib.ModuleShortNames.clear();
+    lib.ModuleCharsets.clear();
     lib.BooksCBItems.clear();
     lib.CommentsCBItems.clear();
 
@@ -170,7 +188,7 @@ void Discovery::AddModule(ScanKind kind) {
     StringList& names = scratch_.Bible ? lib.BibleNames : lib.BookNames;
 
     if (kind == ScanKind::CdBiblesAndBooks) {
-        if (HoldsWithoutCase(lib.ModuleEntries, entry))
+        if (HoldsEntry(lib.ModuleEntries, name, path))
             return;
         // The name lists take a name once; an entry whose name they already
         // hold would shift the boundary between books and commentaries.
@@ -180,6 +198,7 @@ void Discovery::AddModule(ScanKind kind) {
         const auto at = static_cast<std::ptrdiff_t>(lib.BibleAndBookCount());
         lib.ModuleEntries.insert(lib.ModuleEntries.begin() + at, entry);
         lib.ModuleShortNames.insert(lib.ModuleShortNames.begin() + at, scratch_.BibleShortName);
+        lib.ModuleCharsets.insert(lib.ModuleCharsets.begin() + at, scratch_.DesiredFontCharset);
         AddSorted(names, name);
         return;
     }
@@ -191,6 +210,7 @@ void Discovery::AddModule(ScanKind kind) {
     pathsSeen_.insert(path);
     lib.ModuleEntries.push_back(entry);
     lib.ModuleShortNames.push_back(scratch_.BibleShortName);
+    lib.ModuleCharsets.push_back(scratch_.DesiredFontCharset);
     if (kind == ScanKind::Commentaries) {
         lib.CommentaryNames.push_back(name);
         lib.CommentaryPaths.push_back(path);
@@ -285,6 +305,49 @@ void Discovery::AppendNewBiblesToComparison() {
 
 void DiscoverModules(TModuleLibrary& library, const TDiscoveryInput& input) {
     Discovery(library, input).Run();
+}
+
+int TModuleLibrary::CodePageOfEntry(int index, int settingsCharset) const {
+    if (index < 0 || static_cast<size_t>(index) >= ModuleCharsets.size())
+        return SystemCodePage();
+    const int charset = ModuleCharsets[static_cast<size_t>(index)];
+    return CodePageOfCharset(charset == -1 ? settingsCharset : charset);
+}
+
+int TModuleLibrary::CodePageOfName(std::string_view name, int settingsCharset) const {
+    for (size_t i = 0; i < ModuleEntries.size(); ++i) {
+        const std::string& entry = ModuleEntries[i];
+        if (entry.size() > name.size() && entry.starts_with(name) &&
+            std::string_view(entry).substr(name.size()).starts_with(kEntrySeparator))
+            return CodePageOfEntry(static_cast<int>(i), settingsCharset);
+    }
+    return SystemCodePage();
+}
+
+int TModuleLibrary::CodePageOfPath(std::string_view pathWord, int settingsCharset) const {
+    constexpr std::string_view commentaries = "commentaries";
+    if (pathWord.size() > commentaries.size() &&
+        Utf8SameText(pathWord.substr(0, commentaries.size()), commentaries) &&
+        (pathWord[commentaries.size()] == '\\' || pathWord[commentaries.size()] == '/'))
+        pathWord.remove_prefix(commentaries.size() + 1);
+    const std::string wanted = Utf8LowerCase(pathWord);
+    for (size_t i = 0; i < ModuleEntries.size(); ++i) {
+        const std::string& entry = ModuleEntries[i];
+        const size_t separator = entry.find(kEntrySeparator);
+        if (separator != std::string::npos && Utf8LowerCase(std::string_view(entry).substr(
+                                                  separator + kEntrySeparator.size())) == wanted)
+            return CodePageOfEntry(static_cast<int>(i), settingsCharset);
+    }
+    return SystemCodePage();
+}
+
+int TModuleLibrary::CodePageOfCommand(std::string_view command, int settingsCharset) const {
+    std::string rest(command), word, path;
+    CutFirstWord(rest, word);
+    if (word != "go")
+        return SystemCodePage();
+    CutFirstWord(rest, path);
+    return CodePageOfPath(path, settingsCharset);
 }
 
 std::string BooksCBHeading(const std::string& languageText) {

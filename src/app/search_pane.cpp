@@ -550,11 +550,17 @@ void TSearchPane::miQuickSearchClick() {
 
 void TSearchPane::SearchOptionsButtonClick() {
     TMainFormUi& ui = form_.Ui();
-    const bool show = ui.SearchOptionsPanel->isHidden();
-    ui.SearchOptionsPanel->setVisible(show);
+    ui.SearchOptionsPanel->setVisible(ui.SearchOptionsPanel->isHidden());
+    ShowOptionsCaption();
+}
+
+// The one rule for the button's caption, whatever set the panel's visibility.
+void TSearchPane::ShowOptionsCaption() {
+    TMainFormUi& ui = form_.Ui();
+    const bool shown = !ui.SearchOptionsPanel->isHidden();
     ui.SearchOptionsButton->setText(
-        TMainForm::Text(show ? form_.InterfaceLanguage.ReadValue("LessOptions", "<")
-                             : form_.InterfaceLanguage.ReadValue("MoreOptions", ">")));
+        TMainForm::Text(shown ? form_.InterfaceLanguage.ReadValue("LessOptions", "<")
+                              : form_.InterfaceLanguage.ReadValue("MoreOptions", ">")));
 }
 
 void TSearchPane::CBExactPhraseClick() {

@@ -41,6 +41,9 @@ public:
     void miSearchWordClick();
     void miQuickSearchClick();
     void SearchOptionsButtonClick();
+    // The caption of the options button for the options panel as it is now:
+    // "LessOptions" while shown, "MoreOptions" while hidden.
+    void ShowOptionsCaption();
     void CBExactPhraseClick();
     void CBCutResultsClick();
     void CBQtyChange();

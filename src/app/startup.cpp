@@ -70,13 +70,14 @@ std::string TMainForm::Bytes(const QString& text) {
     return FromUtf8(text.toStdString(), SystemCodePage());
 }
 
-QString TMainForm::ListItemText(const std::string& command) {
+QString TMainForm::ListItemText(const std::string& command) const {
     // Laying out a line of megabytes takes seconds and hundreds of megabytes.
     constexpr size_t kMaxShown = 500;
     std::string shown = TextAfterSeparator(command);
     if (shown.size() > kMaxShown)
         shown = shown.substr(0, kMaxShown) + "...";
-    return Text(shown);
+    return QString::fromStdString(
+        ToUtf8(shown, Library.CodePageOfCommand(command, Settings.Charset)));
 }
 
 void TMainForm::SetBusy(bool busy) {
@@ -319,14 +320,13 @@ void TMainForm::ConnectHandlers() {
                              ui.miHot6, ui.miHot7, ui.miHot8, ui.miHot9, ui.miHot0};
     for (QAction* item : favourites)
         connect(item, &QAction::triggered, this, [this, item] {
-            if (!item->text().isEmpty())
-                GoModuleName(Bytes(item->text()));
+            const std::string name = item->data().toByteArray().toStdString();
+            if (!name.empty())
+                GoModuleName(name);
         });
     connect(ui.miA, &QAction::triggered, ui.MainToolbar, &QToolBar::setVisible);
-    connect(ui.MainToolbar, &QToolBar::visibilityChanged, this, [this](bool visible) {
-        if (isVisible())
-            ui_->miA->setChecked(visible);
-    });
+    connect(ui.MainToolbar, &QToolBar::visibilityChanged, this,
+            [this] { ui_->miA->setChecked(!ui_->MainToolbar->isHidden()); });
     connect(ui.miCopySelection, &QAction::triggered, ui.Browser, &QTextBrowser::copy);
     // Commands whose parts are not built yet stay visible but cannot be chosen,
     // so that nothing seems to work and then does nothing.

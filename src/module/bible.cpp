@@ -4,6 +4,7 @@
 #include "text/convert.h"
 #include "text/errors.h"
 #include "text/string_procs.h"
+#include "text/utf8_case.h"
 
 #include <unordered_map>
 
@@ -208,7 +209,9 @@ void TBible::LoadIniFile(const std::string& path) {
     std::string folder = ModuleFolder;
     while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
         folder.pop_back();
-    ShortPath = AnsiLowerCase(ExtractFileName(folder));
+    // Folder names are UTF-8 on Linux: lower-casing them as the system code
+    // page would garble every letter outside ASCII.
+    ShortPath = Utf8LowerCase(ExtractFileName(folder));
     for (char& c : ModuleFolder)
         if (c == '\\')
             c = '/';

@@ -1,5 +1,7 @@
 #include "text/files.h"
 
+#include "text/utf8_case.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -15,39 +17,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x + 32);
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y + 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 std::string Slashed(std::string_view path) {
     std::string p(path);
     std::replace(p.begin(), p.end(), '\\', '/');
     return p;
 }
 
-// The name in `folder` that equals `name` without regard to case; the
-// alphabetically first one when several do, so the choice is stable.
+// The name in `folder` that equals `name` without regard to case (names are
+// UTF-8, so "Синодальный" matches "синодальный"); the byte-wise first one when
+// several do, so the choice is stable.
 bool FindIgnoringCase(const std::string& folder, const std::string& name, std::string& found) {
     std::error_code ec;
     fs::directory_iterator it(folder.empty() ? "." : folder, ec);
     if (ec)
         return false;
+    const std::string lowered = Utf8LowerCase(name);
     bool any = false;
     for (const auto& entry : it) {
         std::string candidate = entry.path().filename().string();
-        if (SameIgnoringAsciiCase(candidate, name) && (!any || candidate < found)) {
+        if (Utf8LowerCase(candidate) == lowered && (!any || candidate < found)) {
             found = candidate;
             any = true;
         }

@@ -12,7 +12,7 @@ using StringList = std::vector<std::string>;
 
 // The path to open for `path`: backslashes become slashes, and where a
 // component does not exist with that exact case, the entry of its folder whose
-// name matches without regard to (ASCII) case is taken. From the first
+// name matches without regard to case (as UTF-8) is taken. From the first
 // component that matches nothing on, the path is kept as given.
 std::string ResolvePath(std::string_view path);
 

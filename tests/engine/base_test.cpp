@@ -4,6 +4,7 @@
 #include "text/convert.h"
 #include "text/errors.h"
 #include "text/files.h"
+#include "text/utf8_case.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,40 @@ TEST(Files, NamesThatDifferOnlyInCaseAreFound) {
     EXPECT_TRUE(ReadLines(dir.Path() + "Mod/NEW.INI", lines));
     EXPECT_EQ(lines, (StringList{"k = v"}));
     EXPECT_FALSE(ReadLines(dir.Path() + "Mod", lines)); // a folder is not a file
+}
+
+TEST(Files, FolderNamesOutsideAsciiAreFoundInAnyCase) {
+    TempDir dir;
+    dir.Write("Синодальный/Lectorix.INI", "x");
+    dir.Write("Ÿ_Éditions/01_Genèse.HTM", "y");
+    std::string bytes;
+    EXPECT_TRUE(ReadFileBytes(dir.Path() + "синодальный/lectorix.ini", bytes));
+    EXPECT_EQ(bytes, "x");
+    EXPECT_EQ(ResolvePath(dir.Path() + "СИНОДАЛЬНЫЙ/lectorix.ini"),
+              dir.Path() + "Синодальный/Lectorix.INI");
+    EXPECT_TRUE(FileExists(dir.Path() + "ÿ_éditions\\01_GENÈSE.htm"));
+    // Letters that differ are still different names.
+    EXPECT_FALSE(FileExists(dir.Path() + "синодальныи/lectorix.ini"));
+}
+
+TEST(Utf8Case, LowerCaseKeepsWhatIsNotWellFormedUtf8) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"RST_Strong", "rst_strong"},
+        {"Синодальный", "синодальный"},
+        {"ÉCOLE Ÿ ΣΟΦΙΑ", "école ÿ σοφια"},
+        {"ЁЖ日本", "ёж日本"},
+        {"\xC0\xAF", "\xC0\xAF"},                         // overlong: kept byte for byte
+        {"A\xD0", "a\xD0"},                               // cut short at the end
+        {"\xC4\xC0\xCD\xC8\xCB", "\xC4\xC0\xCD\xC8\xCB"}, // Windows-1251 bytes stay
+        {"\xED\xA0\x80Z", "\xED\xA0\x80z"},               // a surrogate is not a letter
+    };
+    for (const auto& [text, lowered] : cases)
+        EXPECT_EQ(Utf8LowerCase(text), lowered) << text;
+    EXPECT_TRUE(Utf8SameText("Синодальный", "СИНОДАЛЬНЫЙ"));
+    // Windows-1251 case pairs among the UTF-8 bytes are not letters of the name:
+    // "с" (D1 81) and "у" (D1 83) differ.
+    EXPECT_FALSE(Utf8SameText("сила", "уила"));
+    EXPECT_LT(Utf8CompareText("abc", "ABD"), 0);
 }
 
 TEST(Files, WriteLinesReplacesTheFileWholeOrNotAtAll) {

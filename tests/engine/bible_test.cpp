@@ -62,6 +62,9 @@ TEST(BibleDescriptor, ValuesDefaultsAndQuirks) {
     EXPECT_EQ(b.CharClass['d'], ' ');
     EXPECT_EQ(b.DesiredFontCharset, -1);
     EXPECT_EQ(b.ShortPath, "test_mod");
+    Module cyrillic(Descriptor({"BibleName = X", "BookQty = 2"}), "Синодальный");
+    cyrillic.bible.LoadIniFile(cyrillic.descriptor);
+    EXPECT_EQ(cyrillic.bible.ShortPath, "синодальный"); // the folder name is UTF-8
     EXPECT_EQ(b.ModuleFolder, m.dir.Path() + "Test_Mod/");
     EXPECT_EQ(b.IniFile, m.descriptor);
     EXPECT_EQ(b.FullName[2], "Second Book");

@@ -119,6 +119,7 @@ void VerifyEntryBlocks(const TModuleLibrary& library) {
     const QStringList listed = Q(library.BibleNames) + Q(library.BookNames);
     const QStringList commentaries = Q(library.CommentaryNames);
     QCOMPARE(library.ModuleShortNames.size(), library.ModuleEntries.size());
+    QCOMPARE(library.ModuleCharsets.size(), library.ModuleEntries.size());
     QVERIFY(library.BibleAndBookCount() <= entries.size());
     for (int i = 0; i < entries.size(); ++i) {
         const QString name = entries[i].section(" $$$ ", 0, 0);
@@ -137,6 +138,8 @@ class ModuleDiscoveryTest : public QObject {
 private slots:
     void lists_data();
     void lists();
+    void folderNamesOutsideAscii();
+    void codePagesOfModuleText();
     void booksCBLayout();
     void activation_data();
     void activation();
@@ -244,6 +247,32 @@ void ModuleDiscoveryTest::lists() {
     QTEST(Codes(installation.log), "codes");
     VerifyEntryBlocks(library);
     QCOMPARE(library.CommentsCBItems, library.CommentaryNames);
+}
+
+// Folder names are UTF-8: their path words are lower-cased and told apart as
+// such, not as Windows-1251 bytes ("с" D1 81 and "у" D1 83 are a case pair there).
+void ModuleDiscoveryTest::folderNamesOutsideAscii() {
+    Installation installation;
+    installation.cdRoots = 1;
+    installation.Add(QString::fromUtf8("P|Сила|Power|B"));
+    installation.Add(QString::fromUtf8("P|уила|Other|B"));
+    installation.Add(QString::fromUtf8("S|СИЛА|Copy|B")); // the same path word: left out
+    const TModuleLibrary library = installation.Discover();
+    QCOMPARE(library.ModuleEntries, (StringList{"Power $$$ сила", "Other $$$ уила"}));
+}
+
+void ModuleDiscoveryTest::codePagesOfModuleText() {
+    TModuleLibrary library;
+    library.ModuleEntries = {"Biblia $$$ esp", "Синодальный $$$ синодальный", "Notes $$$ mhcc"};
+    library.ModuleCharsets = {0, 204, -1};
+    QCOMPARE(library.CodePageOfCommand("go esp 1 1 1 0 $$$Gn 1:1", 238), 1252);
+    QCOMPARE(library.CodePageOfCommand("go СИНОДАЛЬНЫЙ 1 1", 0), 1251);
+    // Charset -1: the settings' charset.
+    QCOMPARE(library.CodePageOfCommand("go Commentaries\\mhcc 1 1", 238), 1250);
+    QCOMPARE(library.CodePageOfCommand("go gone 1 1", 0), SystemCodePage());
+    QCOMPARE(library.CodePageOfCommand("file /esp/a.htm $$$/esp/a.htm", 0), SystemCodePage());
+    QCOMPARE(library.CodePageOfName("Biblia", 204), 1252);
+    QCOMPARE(library.CodePageOfName("Bibli", 204), SystemCodePage());
 }
 
 void ModuleDiscoveryTest::booksCBLayout() {
