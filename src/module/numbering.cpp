@@ -27,7 +27,7 @@ bool InRange(int value, int from, int to) {
 
 // Russian psalm numbers from 10 on are one less than the English ones.
 int EnglishPsalmOfRussian(int psalm) {
-    return psalm >= 10 ? psalm + 1 : psalm;
+    return psalm >= 10 ? SaturatingAdd(psalm, 1) : psalm;
 }
 
 } // namespace

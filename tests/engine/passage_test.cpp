@@ -125,6 +125,7 @@ TEST(Passage, ExtremeNumbersAreClamped) {
     for (const auto& c : cases)
         EXPECT_EQ(EnglishToRussian(c.english), c.russian) << c.english.chapter;
     EXPECT_EQ(RussianToEnglish({19, 9, kMax}), (TPlace{19, 10, kMax - 21}));
+    EXPECT_EQ(RussianToEnglish({19, kMax, kMax}), (TPlace{19, kMax, kMax}));
 }
 
 TEST(Passage, ShortAndFullTexts) {
