@@ -35,7 +35,8 @@ def book_seeds(out):
             path = m / book
             if not path.exists():
                 continue
-            text = path.read_bytes()
+            # The head of a book keeps the inputs small and the runs fast.
+            text = b"\r\n".join(path.read_bytes().split(b"\r\n")[:40])
             write(out, "chapter", f"{m.name}-{book}", text, b"", b"1 1 1 0")
             write(out, "chapter", f"{m.name}-{book}-zero", text, b"ChapterZero = Y", b"1 2 16 17")
             for i, (flags, query) in enumerate([(0x0A, "God"), (0x08, "the Lord"), (0x1A, "the Lord"),

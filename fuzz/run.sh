@@ -29,7 +29,7 @@ run_one() {
     local target=$1
     mkdir -p "$out/corpus/$target" "$out/artifacts/$target"
     "$out/fuzz/fuzz_$target" "$out/corpus/$target" "fuzz/seeds/$target" \
-        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
         -print_final_stats=1 -artifact_prefix="$out/artifacts/$target/" \
         > "$out/logs/$target.log" 2>&1 || true
     local execs crashes
