@@ -161,7 +161,7 @@ private:
     void SplitBookLines();
     bool EdgesNeedCloseLook(const unsigned char* table, std::size_t from, std::size_t to) const;
     bool NeedsCloseLook(const unsigned char* table, bool wholeWords, std::size_t from,
-                        std::size_t to) const;
+                        std::size_t headEnd, std::size_t to) const;
 
     int FVersesFound = 0;
     // Scratch space of the search, kept between calls to spare allocations.

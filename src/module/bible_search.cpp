@@ -383,7 +383,8 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
         } else if (verseRecord) {
             ++verse;
             const bool candidate =
-                mayHold(from > 0 ? from - 1 : 0, to) || NeedsCloseLook(table, wholeWords, from, to);
+                mayHold(from > 0 ? from - 1 : 0, to) ||
+                NeedsCloseLook(table, wholeWords, from, FLineSpans[first].end, to);
             if (chapter > 0 && candidate) {
                 std::string_view record = rawRecord();
                 if (MatchVerse(record, testItems, verseFlags) &&
@@ -413,15 +414,13 @@ bool TBible::EdgesNeedCloseLook(const unsigned char* table, size_t from, size_t 
     return begin == 0 || mapped(begin - 1) != ' ' || end >= file.size() || mapped(end) != ' ';
 }
 
-// Whether the verse record at the file bytes [from, to) may hold a hit that the
-// occurrences of the needles in the file do not show: its text, without the
-// verse marker and number, is seen with other neighbours than in the file.
+// Whether the verse record at the file bytes [from, to), whose first line ends
+// at headEnd, may hold a hit that the occurrences of the needles in the file do
+// not show: its text, without the verse marker and number, is seen with other
+// neighbours than in the file.
 bool TBible::NeedsCloseLook(const unsigned char* table, bool wholeWords, size_t from,
-                            size_t to) const {
+                            size_t headEnd, size_t to) const {
     const std::string_view file = FFileText;
-    size_t headEnd = from;
-    while (headEnd < to && file[headEnd] != '\r' && file[headEnd] != '\n')
-        ++headEnd;
     const TVerseParts parts = VerseParts(file.substr(from, headEnd - from), VerseSign, CharClass);
     // Text before the marker is joined to the text after it; a marker spread
     // over two lines or a number that ends its line moves the text's start.
