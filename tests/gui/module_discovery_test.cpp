@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString Q(const std::string& text) {
@@ -145,6 +147,7 @@ private slots:
     void brokenDescriptor_data();
     void brokenDescriptor();
     void namelessAndOversizedDescriptors();
+    void readOnlyListFilesKept();
 };
 
 void ModuleDiscoveryTest::lists_data() {
@@ -162,13 +165,12 @@ void ModuleDiscoveryTest::lists_data() {
         << QStringList{Entry("Omega Bible", "alpha"), Entry("Zulu Book", "beta"),
                        Entry("Alpha Bible", "zeta")}
         << QStringList{"Alpha Bible", "Omega Bible"} << QStringList{"Zulu Book"}
-        << QStringList{"---------", "Alpha Bible", "Omega Bible"} << QStringList{}
-        << QStringList{"0008"};
+        << QStringList{"---------", "Alpha Bible", "Omega Bible"} << QStringList{} << QStringList{};
     QTest::newRow("same name in the second path left out")
         << QStringList{"P|kjv|King James|B", "S|kjv2|King James|B", "S|web|World|B"} << 0
         << QStringList{Entry("King James", "kjv"), Entry("World", "web")}
         << QStringList{"King James", "World"} << QStringList{}
-        << QStringList{"---------", "King James", "World"} << QStringList{} << QStringList{"0008"};
+        << QStringList{"---------", "King James", "World"} << QStringList{} << QStringList{};
     QTest::newRow("same folder in the second path left out")
         << QStringList{"P|kjv|King James|B", "S|KJV|Other Bible|B"} << 1
         << QStringList{Entry("King James", "kjv")} << QStringList{"King James"} << QStringList{}
@@ -219,10 +221,10 @@ void ModuleDiscoveryTest::lists_data() {
         << QStringList{"King James", "World"} << QStringList{}
         << QStringList{"Concise", "---------", "King James", "World"} << QStringList{"mhcc"}
         << QStringList{};
-    QTest::newRow("no CD-ROM root: error 8, CD folders not scanned")
+    QTest::newRow("no disc mounted: nothing reported, CD folders not scanned")
         << QStringList{"P|kjv|King James|B", "D1|rst|Synodal|B"} << 0
         << QStringList{Entry("King James", "kjv")} << QStringList{"King James"} << QStringList{}
-        << QStringList{"---------", "King James"} << QStringList{} << QStringList{"0008"};
+        << QStringList{"---------", "King James"} << QStringList{} << QStringList{};
 }
 
 void ModuleDiscoveryTest::lists() {
@@ -499,6 +501,26 @@ void ModuleDiscoveryTest::namelessAndOversizedDescriptors() {
     QVERIFY2(
         lines[2].endsWith("(" + installation.dir.filePath("program/nameless/lectorix.ini") + ")"),
         qPrintable(lines[2]));
+}
+
+// Also for the superuser, who could write them: the permission bits decide.
+void ModuleDiscoveryTest::readOnlyListFilesKept() {
+    Installation installation;
+    installation.Add("P|old|Old|B");
+    installation.Add("P|new|New|B");
+    WriteFile(installation.dir, "user/bibles_all.ini", "Old\r\n");
+    const QStringList files = {"bibles_checked.ini", "bibles_paral_view.ini"};
+    for (const QString& name : files) {
+        const QString path = WriteFile(installation.dir, "user/" + name, "Old*\r\n");
+        QVERIFY(chmod(QFile::encodeName(path).constData(), 0444) == 0);
+    }
+
+    const TModuleLibrary library = installation.Discover();
+
+    QCOMPARE(Q(library.BooksCBItems).mid(1, 2), (QStringList{"New", "Old"})); // still listed
+    for (const QString& name : files)
+        QCOMPARE(ReadAll(installation.dir.filePath("user/" + name)), QByteArray("Old*\r\n"));
+    QVERIFY(installation.log.Lines().empty());
 }
 
 QTEST_GUILESS_MAIN(ModuleDiscoveryTest)
