@@ -142,7 +142,7 @@ int ParseNumber(const std::string& text, const char* what) {
 // Prints verses from..to (positions, 0 = whole chapter) of the chapter position.
 void PrintPassage(TBible& bible, int book, int chapter, int from, int to, bool strong,
                   std::ostream& out) {
-    const int shownChapter = bible.ChapterZero ? chapter - 1 : chapter;
+    const int shownChapter = bible.ShownChapter(chapter);
     Require(book >= 1 && book <= bible.BookQty, "book " + std::to_string(book) +
                                                     " is outside the module (1-" +
                                                     std::to_string(bible.BookQty) + ")");
@@ -210,6 +210,8 @@ int Info(const std::vector<std::string>& args, std::ostream& out) {
     for (int b = 1; b <= bible.BookQty; ++b)
         out << b << '\t' << text(bible.PathName[b]) << '\t' << bible.ChapterQty[b] << '\t'
             << text(bible.FullName[b]) << '\t' << text(bible.ShortName[b]) << '\n';
+    for (const auto& warning : bible.DescriptorWarnings)
+        out << "Corrected: " << warning << '\n';
     return 0;
 }
 
@@ -228,7 +230,8 @@ int Show(const std::vector<std::string>& args, bool strong, std::ostream& out) {
     Require(bible.ParsePassage(reference, book, chapter, from, to),
             "unknown book '" + Utf8(bible, name) + "' in " + Utf8(bible, bible.BibleName));
     Require(from >= 0 && to >= 0, "bad verse number in '" + args[2] + "'");
-    PrintPassage(bible, book, bible.ChapterZero ? chapter + 1 : chapter, from, to, strong, out);
+    PrintPassage(bible, book, bible.ChapterZero ? SaturatingAdd(chapter, 1) : chapter, from, to,
+                 strong, out);
     return 0;
 }
 
