@@ -257,9 +257,15 @@ def parse_references(text):
     return out
 
 
+# The program reads the references of cross-reference files with a list of
+# English abbreviations of its own; for Obadiah that list lacks 'Obad'.
+_REFERENCE_ABBREV = {31: "Ob"}
+
+
 def reference_text(book, chapter, first, last=0):
     """'Gen 1:1' or 'Gen 1:1-3': the form the program's reference parser reads."""
-    text = "%s %d:%d" % (ref_abbrev(BOOKS[book - 1]), chapter, first)
+    name = _REFERENCE_ABBREV.get(book) or ref_abbrev(BOOKS[book - 1])
+    text = "%s %d:%d" % (name, chapter, first)
     return text + ("-%d" % last if last > first else "")
 
 
@@ -794,7 +800,7 @@ def localized_books(sword_dir, locale):
         name = names[english]
         first = preferred[book.osis].replace(" ", "")
         short = []
-        for word in [first + ".", first, name.replace(" ", "")] + abbrevs[book.osis] + \
+        for word in [first, first + ".", name.replace(" ", "")] + abbrevs[book.osis] + \
                 [ref_abbrev(book)]:
             if word.lower() not in (w.lower() for w in short):
                 short.append(word)
