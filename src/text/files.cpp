@@ -164,6 +164,21 @@ bool WriteLines(std::string_view path, const StringList& lines) {
     return ok;
 }
 
+bool WriteLinesReplacing(std::string_view path, const StringList& lines) {
+    const std::string target = ResolvePath(path);
+    const std::string temporary = target + ".new";
+    std::error_code ec;
+    if (!WriteLines(temporary, lines)) {
+        fs::remove(temporary, ec);
+        return false;
+    }
+    fs::rename(temporary, target, ec);
+    if (!ec)
+        return true;
+    fs::remove(temporary, ec);
+    return false;
+}
+
 std::string ExtractFilePath(std::string_view path) {
     size_t p = path.find_last_of("/\\");
     return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));

@@ -52,6 +52,10 @@ bool ReadLines(std::string_view path, StringList& lines);
 // Writes every line followed by CR LF; false on failure.
 bool WriteLines(std::string_view path, const StringList& lines);
 
+// The same through a file beside `path` renamed over it, so that a failed
+// write leaves what was there; false on failure.
+bool WriteLinesReplacing(std::string_view path, const StringList& lines);
+
 // The folder part of a path including its trailing slash ("" when none).
 std::string ExtractFilePath(std::string_view path);
 // The last component of a path.
