@@ -175,7 +175,7 @@ TEST(ReferenceCommands, ShowTheBundledPages) {
 
     r = RunTool({"compare", kLibrary, "John 3:16-17"});
     EXPECT_EQ(r.status, 0) << r.err;
-    const std::string lines[] = {"KJV John3:16",     "KJV John3:17", "RV1909 Juan3:16",
+    const std::string lines[] = {"KJV John3:16",    "KJV John3:17", "RV1909 Juan3:16",
                                  "RV1909 Juan3:17", "WEB John3:16", "WEB John3:17"};
     std::istringstream out(r.out);
     std::string line;
