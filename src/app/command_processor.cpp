@@ -9,6 +9,7 @@
 #include "app/search_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
+#include "reference/commentary_pane.h"
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/errors.h"
@@ -319,6 +320,7 @@ void TMainForm::BackButtonClick() {
         ui_->HistoryLB->setCurrentRow(current + 1);
         RunWithoutHistory(HistoryList[static_cast<size_t>(current + 1)]);
     }
+    ShowReferencePanes();
     ui_->Browser->setFocus();
 }
 
@@ -328,6 +330,7 @@ void TMainForm::ForwardButtonClick() {
         ui_->HistoryLB->setCurrentRow(current - 1);
         RunWithoutHistory(HistoryList[static_cast<size_t>(current - 1)]);
     }
+    ShowReferencePanes();
     ui_->Browser->setFocus();
 }
 
@@ -350,6 +353,7 @@ void TMainForm::GoPrevChapter() {
         RunWithoutHistory(Format("go %s %d %d", MainBook.ShortPath.c_str(), book, chapter - 1));
     }
     CommentsVerse = 0;
+    CommentaryPane->ShowCommentary();
     ui_->Browser->setFocus();
 }
 
@@ -367,6 +371,7 @@ void TMainForm::GoNextChapter() {
     else
         return;
     CommentsVerse = 0;
+    CommentaryPane->ShowCommentary();
     ui_->Browser->setFocus();
 }
 
@@ -486,13 +491,18 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
         int verse = 0;
         if (!TryStrToInt(t.substr(6), verse))
             return;
-        XRefVerse = CommentsVerse = verse;
+        XRefVerse = CommentsVerse = PointerVerse = verse;
         AddToHistory(
             Format("go %s %d %d %d %d $$$%s %s", MainBook.ShortPath.c_str(), MainBook.CurrentBook,
                    MainBook.CurrentChapter, verse, 0, MainBook.BibleShortName.c_str(),
                    MainBook.FullPassageText(MainBook.CurrentBook, MainBook.CurrentChapter, verse, 0)
                        .c_str()));
+        // The pane is shown first, so that the page it shows is built.
         ShowVerseStudyPane();
+        if (ui_->MainPages->currentWidget() == ui_->CommentsTab)
+            CommentaryPane->ShowCommentary();
+        else
+            ShowReferencePanes();
         *handled = true;
     } else if (t.size() > 1 && t[0] == 's') {
         int number = 0;

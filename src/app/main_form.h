@@ -4,7 +4,8 @@
 // of their own: start-up and shutdown (startup.cpp), settings (main_form_settings.cpp),
 // the module library (main_form_modules.cpp), the command processor and navigation
 // (command_processor.cpp), the chapter page (chapter_page.cpp) and the reading
-// tabs (reading_tabs.cpp).
+// tabs (reading_tabs.cpp). The reference panes are classes of their own
+// (src/reference/*_pane.h) that it creates and calls.
 
 #include "app/error_report.h"
 #include "app/module_discovery.h"
@@ -21,6 +22,9 @@
 #include <string>
 
 struct TMainFormUi;
+class TCommentaryPane;
+class TComparisonPane;
+class TCrossReferencePane;
 class TPageSearch;
 class TSearchPane;
 class TProgressForm;
@@ -113,11 +117,15 @@ public:
     int PageKind = 0; // 0 after a "go" command, 1 after a file, 5 after a file of marked hits
     int CommentsVerse = 0;
     int XRefVerse = 0;
+    int PointerVerse = 1; // the verse the reading pane's menu opened on, or the one opened
     bool AddressFromLists = true;
     bool DiscoveringAtStartup = false;
     std::string RegisteredModuleFont;
     std::unique_ptr<TSearchPane> SearchPane;
     std::unique_ptr<TPageSearch> PageSearch;
+    std::unique_ptr<TCommentaryPane> CommentaryPane;
+    std::unique_ptr<TCrossReferencePane> CrossReferencePane;
+    std::unique_ptr<TComparisonPane> ComparisonPane;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -150,6 +158,7 @@ private:
     void ShowStudyPage(QWidget* page);
     void ToggleStrongNumbers();
     void ShowVerseStudyPane();
+    void ShowReferencePanes();
     void ShowStrongNumber(int number, bool hebrew);
     void ShowWordInDictionary(int dictionary, const std::string& word);
     void RunWithoutHistory(const std::string& command);

@@ -11,6 +11,9 @@
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
+#include "reference/commentary_pane.h"
+#include "reference/comparison_pane.h"
+#include "reference/xref_pane.h"
 #include "text/codepage.h"
 #include "text/string_procs.h"
 
@@ -46,6 +49,12 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     SearchPane->Connect();
     PageSearch = std::make_unique<TPageSearch>(*this);
     PageSearch->Connect();
+    CommentaryPane = std::make_unique<TCommentaryPane>(*this);
+    CommentaryPane->Connect();
+    CrossReferencePane = std::make_unique<TCrossReferencePane>(*this);
+    CrossReferencePane->Connect();
+    ComparisonPane = std::make_unique<TComparisonPane>(*this);
+    ComparisonPane->Connect();
 }
 
 TMainForm::~TMainForm() {
@@ -238,8 +247,11 @@ void TMainForm::ConnectHandlers() {
     connect(ui.Browser, &THtmlView::HotSpotClicked, this, &TMainForm::BrowserHotSpotClick);
     connect(ui.BackButton, &QAction::triggered, this, &TMainForm::BackButtonClick);
     connect(ui.ForwardButton, &QAction::triggered, this, &TMainForm::ForwardButtonClick);
-    connect(ui.PrevChapterButton, &QAction::triggered, this, &TMainForm::GoPrevChapter);
-    connect(ui.NextChapterButton, &QAction::triggered, this, &TMainForm::GoNextChapter);
+    // While the comparison is shown, the chapter buttons move it by a verse.
+    connect(ui.PrevChapterButton, &QAction::triggered, this,
+            [this] { ComparisonPane->Active() ? ComparisonPane->Step(-1) : GoPrevChapter(); });
+    connect(ui.NextChapterButton, &QAction::triggered, this,
+            [this] { ComparisonPane->Active() ? ComparisonPane->Step(1) : GoNextChapter(); });
     connect(ui.BookLB, &QListWidget::currentRowChanged, this, [this] { BookLBClick(); });
     connect(ui.ChapterLB, &QListWidget::currentRowChanged, this, [this] { ChapterLBClick(); });
     connect(ui.AddressOKButton, &QPushButton::clicked, this, &TMainForm::AddressOKButtonClick);
@@ -251,8 +263,6 @@ void TMainForm::ConnectHandlers() {
     connect(ui.miExit, &QAction::triggered, this, &QWidget::close);
     connect(ui.miOpenPassage, &QAction::triggered, this, [this] { ShowStudyPage(ui_->GoTab); });
     connect(ui.miDic, &QAction::triggered, this, [this] { ShowStudyPage(ui_->DicTab); });
-    connect(ui.miComments, &QAction::triggered, this, [this] { ShowStudyPage(ui_->CommentsTab); });
-    connect(ui.miXref, &QAction::triggered, this, [this] { ShowStudyPage(ui_->XRefTab); });
     for (QAction* toggle : {ui.miToggle, ui.ToggleButton})
         connect(toggle, &QAction::triggered, this,
                 [this] { ui_->MainPages->setVisible(!ui_->MainPages->isVisible()); });
@@ -305,7 +315,6 @@ void TMainForm::ConnectHandlers() {
                              ui.miHrefConfig,
                              ui.miFoundTextConfig,
                              ui.miQuickNav,
-                             ui.miParal,
                              ui.miNotepad,
                              ui.miOptions,
                              ui.miHotKey,
@@ -330,7 +339,6 @@ void TMainForm::ConnectHandlers() {
                              ui.miAddBookmark,
                              ui.miAddMemo,
                              ui.miMemosToggle,
-                             ui.miCompare,
                              ui.miDeleteHistoryItem,
                              ui.miClearHistory,
                              ui.miEditBookmark,

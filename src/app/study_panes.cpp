@@ -1,9 +1,11 @@
 // What the reading pane hands to the study pages: a verse number clicked, a
-// Strong's number, a dictionary word.
+// Strong's number, a dictionary word; the reference panes after a move.
 #include "app/main_form.h"
 
 #include "app/main_form_ui.h"
 #include "platform/html_view.h"
+#include "reference/commentary_pane.h"
+#include "reference/xref_pane.h"
 #include "text/string_procs.h"
 
 #include <QComboBox>
@@ -17,6 +19,16 @@ void TMainForm::ShowVerseStudyPane() {
     pages->setVisible(true);
     if (pages->currentWidget() != ui_->XRefTab && pages->currentWidget() != ui_->CommentsTab)
         pages->setCurrentWidget(ui_->XRefTab);
+}
+
+// The cross-references and then, even when they fail, the commentary.
+void TMainForm::ShowReferencePanes() {
+    try {
+        CrossReferencePane->ShowCrossReferences();
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
+    CommentaryPane->ShowCommentary();
 }
 
 // The lexicon article of a Strong's number: Hebrew for 0 and for numbers of the
