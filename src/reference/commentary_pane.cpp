@@ -18,7 +18,7 @@ void TCommentaryPane::Connect() {
     connect(ui.CommentsBrowser, &THtmlView::HotSpotClicked, this,
             &TCommentaryPane::CommentsBrowserHotSpotClick);
     connect(ui.miComments, &QAction::triggered, this, &TCommentaryPane::miCommentsClick);
-    connect(ui.MainPages, &QTabWidget::currentChanged, this, [this] { ChapterShown(); });
+    connect(ui.MainPages, &QTabWidget::currentChanged, this, [this] { ScheduleRefresh(); });
 }
 
 bool TCommentaryPane::IsShown() const {
@@ -26,10 +26,13 @@ bool TCommentaryPane::IsShown() const {
     return !ui.MainPages->isHidden() && ui.MainPages->currentWidget() == ui.CommentsTab;
 }
 
-std::string TCommentaryPane::PlaceKey() const {
+std::string TCommentaryPane::ChapterKey() const {
     return form_.MainBook.IniFile + '\n' + std::to_string(form_.MainBook.CurrentBook) + '\n' +
-           std::to_string(form_.MainBook.CurrentChapter) + '\n' +
-           std::to_string(form_.Ui().CommentsCB->currentIndex());
+           std::to_string(form_.MainBook.CurrentChapter);
+}
+
+std::string TCommentaryPane::PlaceKey() const {
+    return ChapterKey() + '\n' + std::to_string(form_.Ui().CommentsCB->currentIndex());
 }
 
 bool TCommentaryPane::LoadChosenModule(int item, bool& isCommentary) {
@@ -110,13 +113,22 @@ void TCommentaryPane::miCommentsClick() {
 }
 
 void TCommentaryPane::ChapterShown() {
+    // Another chapter: the page's verse is the one the move opened.
+    const std::string chapter = ChapterKey();
+    if (chapter != readingChapter_) {
+        readingChapter_ = chapter;
+        form_.CommentsVerse = form_.SelectedVerse;
+    }
+    ScheduleRefresh();
+}
+
+void TCommentaryPane::ScheduleRefresh() {
     QMetaObject::invokeMethod(this, &TCommentaryPane::RefreshIfStale, Qt::QueuedConnection);
 }
 
 void TCommentaryPane::RefreshIfStale() {
     if (!IsShown() || PlaceKey() == shownFor_)
         return;
-    form_.CommentsVerse = form_.SelectedVerse;
     CommentsCBChange();
 }
 

@@ -27,8 +27,9 @@ public:
     void CommentsCBChange();
     // F6: shows the page.
     void miCommentsClick();
-    // A chapter page was shown; a page built for another chapter follows it
-    // once the move is done, at the verse the move opened.
+    // A chapter page was shown: in another chapter the page's verse is the one
+    // the move opened; a shown page built for another chapter follows once the
+    // move is done (as it does when the page is chosen).
     void ChapterShown();
 
 private:
@@ -36,9 +37,13 @@ private:
     // Loads the chosen module into SecondBook; false leaves the page as it is.
     bool LoadChosenModule(int item, bool& isCommentary);
     bool IsShown() const;
+    // The module, book and chapter being read; with the choice of CommentsCB.
+    std::string ChapterKey() const;
     std::string PlaceKey() const;
+    void ScheduleRefresh();
     void RefreshIfStale();
 
     TMainForm& form_;
-    std::string shownFor_; // PlaceKey() of the page shown
+    std::string shownFor_;       // PlaceKey() of the page shown
+    std::string readingChapter_; // ChapterKey() of the last chapter page
 };

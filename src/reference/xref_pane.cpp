@@ -16,10 +16,10 @@ void TCrossReferencePane::Connect() {
     connect(ui.XRefBrowser, &THtmlView::HotSpotClicked, this,
             &TCrossReferencePane::XRefBrowserHotSpotClick);
     connect(ui.miXref, &QAction::triggered, this, &TCrossReferencePane::miXrefClick);
-    connect(ui.MainPages, &QTabWidget::currentChanged, this, [this] { ChapterShown(); });
+    connect(ui.MainPages, &QTabWidget::currentChanged, this, [this] { ScheduleRefresh(); });
 }
 
-std::string TCrossReferencePane::PlaceKey() const {
+std::string TCrossReferencePane::ChapterKey() const {
     return form_.MainBook.IniFile + '\n' + std::to_string(form_.MainBook.CurrentBook) + '\n' +
            std::to_string(form_.MainBook.CurrentChapter);
 }
@@ -52,7 +52,7 @@ void TCrossReferencePane::ShowCrossReferences() {
         return;
     ui.XRefBrowser->SetCodePage(texts.TextCodePage());
     ui.XRefBrowser->LoadLines(page.Lines);
-    shownFor_ = PlaceKey();
+    shownFor_ = ChapterKey();
 }
 
 void TCrossReferencePane::miXrefClick() {
@@ -68,15 +68,24 @@ void TCrossReferencePane::miXrefClick() {
 }
 
 void TCrossReferencePane::ChapterShown() {
+    // Another chapter: the page's verse is the one the move opened.
+    const std::string chapter = ChapterKey();
+    if (chapter != readingChapter_) {
+        readingChapter_ = chapter;
+        form_.XRefVerse = form_.SelectedVerse;
+    }
+    ScheduleRefresh();
+}
+
+void TCrossReferencePane::ScheduleRefresh() {
     QMetaObject::invokeMethod(this, &TCrossReferencePane::RefreshIfStale, Qt::QueuedConnection);
 }
 
 void TCrossReferencePane::RefreshIfStale() {
     const TMainFormUi& ui = form_.Ui();
     if (ui.MainPages->isHidden() || ui.MainPages->currentWidget() != ui.XRefTab ||
-        PlaceKey() == shownFor_)
+        ChapterKey() == shownFor_)
         return;
-    form_.XRefVerse = form_.SelectedVerse;
     try {
         ShowCrossReferences();
     } catch (const std::exception& e) {

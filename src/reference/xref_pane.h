@@ -25,15 +25,19 @@ public:
     void ShowCrossReferences();
     // F7: shows the page at verse 1.
     void miXrefClick();
-    // A chapter page was shown; a page built for another chapter follows it
-    // once the move is done, at the verse the move opened.
+    // A chapter page was shown: in another chapter the page's verse is the one
+    // the move opened; a shown page built for another chapter follows once the
+    // move is done (as it does when the page is chosen).
     void ChapterShown();
 
 private:
     void XRefBrowserHotSpotClick(const QString& target, bool* handled);
-    std::string PlaceKey() const;
+    // The module, book and chapter being read.
+    std::string ChapterKey() const;
+    void ScheduleRefresh();
     void RefreshIfStale();
 
     TMainForm& form_;
-    std::string shownFor_; // PlaceKey() of the page shown
+    std::string shownFor_;       // ChapterKey() of the page shown
+    std::string readingChapter_; // ChapterKey() of the last chapter page
 };
