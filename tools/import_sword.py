@@ -972,13 +972,14 @@ def import_commentary(lib, module_name, out_dir, name, short, xrefs,
     write_commentary(out_dir, name, short, chapters_by_book)
 
 
-_PSALM_MARK = re.compile(r'<title[^>]*>(.*?)</title>|<hi type="bold">\s*Verses?\s+(\d+)[^<]*</hi>')
+_PSALM_MARK = re.compile(r'<title[^>]*>(.*?)</title>|<hi type="bold">\s*Ver(?:ses?|\.)\s+(\d+)[^<]*</hi>')
 
 
 def psalm_sections(raw):
     """Cuts a Treasury of David psalm at its section titles (EXPOSITION, ...)
-    and at the 'Verse N.' marks in them: [(title, [(verse or None, raw)])];
-    None for the part of a section before its first mark."""
+    and at the 'Verse N.' marks in them ('Ver. N.' in Psalm 119):
+    [(title, [(verse or None, raw)])]; None for the part of a section before
+    its first mark."""
     sections = [("", [(None, "")])]
     position = 0
     for m in _PSALM_MARK.finditer(raw):
@@ -1371,8 +1372,9 @@ Commentaries keep line breaks and make their scripture references links
 introductions are part of the piece for verse 1. The Treasury of David gives
 each psalm in one entry; here the piece of verse N gathers, section by section
 (exposition, explanatory notes, hints to preachers), what the psalm's entry says
-under "Verse N."; what a section says before its first such mark goes with that
-mark's verse. It has the other books too, without pieces.
+under "Verse N." ("Ver. N." in Psalm 119); what a section says before its first
+such mark goes with that mark's verse. It has the other books too, without
+pieces.
 
 `TSK/` holds one file per book, `NN_code.ini` with NN the book's number in the
 KJV's order: a section `[C]` per chapter and a line `V = Gen 1:1; Ps 23:1-3`
