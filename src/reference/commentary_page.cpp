@@ -1,21 +1,11 @@
 #include "reference/commentary_page.h"
 
 #include "module/bible.h"
-#include "reference/verse_words.h"
+#include "reference/page_support.h"
 #include "text/convert.h"
-#include "text/errors.h"
 #include "text/string_procs.h"
 
 namespace {
-
-bool ReadChapter(TBible& bible, int book, int chapter) {
-    try {
-        bible.OpenChapter(book, chapter);
-        return true;
-    } catch (const EngineError&) {
-        return false;
-    }
-}
 
 // The pieces of the chapter `source` read last. Anchors of an introduction get
 // a prefix, so that they do not stand in for the comments of the chapter itself.
@@ -66,15 +56,15 @@ TCommentaryPage BuildCommentaryPage(const TBible& reading, int book, int chapter
     // A module whose chapters count from 0 opens its first chapter with the
     // book's introduction.
     TCommentaryPage intro;
-    if (source.ChapterZero && c == 2 && ReadChapter(source, b, 1))
+    if (source.ChapterZero && c == 2 && TryOpenChapter(source, b, 1))
         AddPieces(intro, source, isCommentary, "intro");
 
-    if (ReadChapter(source, b, c)) {
+    if (TryOpenChapter(source, b, c)) {
         page.Lines = std::move(intro.Lines);
         page.Pieces = std::move(intro.Pieces);
         page.Book = b, page.Chapter = c;
         AddPieces(page, source, isCommentary, "");
-    } else if (ReadChapter(source, 1, 1)) {
+    } else if (TryOpenChapter(source, 1, 1)) {
         AddPieces(page, source, isCommentary, "");
     }
     std::string tail;

@@ -1,10 +1,9 @@
 #include "reference/comparison_page.h"
 
 #include "module/bible.h"
-#include "reference/verse_words.h"
+#include "reference/page_support.h"
 #include "text/codepage.h"
 #include "text/convert.h"
-#include "text/errors.h"
 #include "text/string_procs.h"
 
 #include <algorithm>
@@ -36,15 +35,6 @@ void AddRows(StringList& lines, const std::vector<TComparisonRow>& rows,
                                  "</a>&nbsp;</td><td valign=top><font face=\"" + fontName + "\">" +
                                  row.Text + "</font></td>";
         lines.push_back(RecodeHtml(html, row.CodePage, pageCodePage));
-    }
-}
-
-bool ReadChapter(TBible& bible, int book, int chapter) {
-    try {
-        bible.OpenChapter(book, chapter);
-        return true;
-    } catch (const EngineError&) {
-        return false;
     }
 }
 
@@ -93,7 +83,7 @@ TComparisonPage BuildComparisonPage(TBible& reading, TBible& translation, TCompa
         if (!translation.RussianToModule(rBook, rChapter, rFirst, b, c, f) ||
             !translation.RussianToModule(rEndBook, rEndChapter, rLast, b, c, t))
             continue;
-        if (!ReadChapter(translation, b, c))
+        if (!TryOpenChapter(translation, b, c))
             continue;
         f = std::max(f, 1);
         t = std::min(t, translation.VerseCount);

@@ -2,7 +2,7 @@
 
 #include "i18n/multi_language.h"
 #include "module/bible.h"
-#include "reference/verse_words.h"
+#include "reference/page_support.h"
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/errors.h"
@@ -100,11 +100,8 @@ TCrossReferencePage BuildCrossReferencePage(TBible& bible, const std::string& fo
             t = f;
         if (b != readBook || c != readChapter) {
             readBook = readChapter = 0;
-            try {
-                bible.OpenChapter(b, c);
-            } catch (const EngineError&) {
+            if (!TryOpenChapter(bible, b, c))
                 continue;
-            }
             readBook = b, readChapter = c;
         }
         if (bible.VerseCount < f)
