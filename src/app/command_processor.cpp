@@ -67,11 +67,9 @@ std::string TMainForm::FindModuleDescriptor(const std::string& path) {
         if (!folder.empty() && FileExists(folder + relative))
             return ResolvePath(folder + relative);
     }
-    const QStringList roots = platform::CdRomRoots();
-    if (roots.isEmpty())
-        throw ELectorix(errNoCdDrive);
+    // No disc mounted is the usual state: the module is simply not found.
     std::string found;
-    for (const QString& root : roots) {
+    for (const QString& root : platform::CdRomRoots()) {
         const std::string modules = root.toStdString() + "Modules/";
         if (FileExists(modules + relative))
             found = ResolvePath(modules + relative);

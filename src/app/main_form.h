@@ -28,7 +28,11 @@ class TCrossReferencePane;
 class TPageSearch;
 class TSearchPane;
 class TProgressForm;
+class QTemporaryDir;
 class QTimer;
+namespace platform {
+class TTerminationNotifier;
+}
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -44,7 +48,13 @@ public:
     // Creates the splash window and runs the first start-up stage.
     void FormCreate();
     void FormShow();
+    // The shutdown work; runs once, whatever asks for it first.
     void FormClose();
+    // The saving part of it: settings, tabs, the per-user lists, the list of Bibles.
+    void SaveUserData();
+    // The system's requests to end the program close the window as Exit does;
+    // the session manager's end of session saves as Exit does. Starts `notifier`.
+    void EndWithSystem(platform::TTerminationNotifier& notifier);
 
     // Commands and navigation.
     bool ProcessCommand(const std::string& command);
@@ -81,6 +91,9 @@ public:
     // Text of the program (8-bit, system code page) for widgets and back.
     static QString Text(const std::string& bytes);
     static std::string Bytes(const QString& text);
+    // The text a list shows for a command: its display text, cut where a line
+    // of a list could never show more (the command itself is kept whole).
+    static QString ListItemText(const std::string& command);
 
     // The window's state, shared by its parts.
     QString ProgramFolderQ;
@@ -170,7 +183,9 @@ private:
 
     std::unique_ptr<TMainFormUi> ui_;
     TProgressForm* splash_ = nullptr;
+    std::unique_ptr<QTemporaryDir> scratch_;
     bool formShowDone_ = false;
+    bool formCloseDone_ = false;
     bool tabStripBuilt_ = false;
     bool busy_ = false;
     QString lastOpenFolder_;

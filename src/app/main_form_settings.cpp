@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include <cstdio>
+
 namespace {
 
 QColor ToQColor(TColor c) {
@@ -29,6 +31,11 @@ QSize ScreenSize() {
 void TMainForm::LoadSettings() {
     UserFolder = UserFolderFor(ProgramFolder);
     const std::string file = UserFolder + "lectorix.ini";
+    // Still the user's folder: read it, leave its files as they are.
+    if (!IsWritableFolder(UserFolder))
+        std::fprintf(stderr,
+                     "lectorix: %s cannot be written: the changes of this run will not be saved\n",
+                     UserFolder.c_str());
 
     // The interface language comes first: its texts name what is reported below.
     TMultiLanguage saved;
@@ -113,8 +120,7 @@ void TMainForm::SaveSettings() {
         Settings.LastAddress = TabInfos[selected].GetCommand();
     Settings.LastLanguageFile = LanguageName;
 
-    if (!::SaveSettings(Settings, file, screen.width(), screen.height(), isMaximized()))
-        ReportError(errUserConfig, file);
+    ::SaveSettings(Settings, file, screen.width(), screen.height(), isMaximized(), &ErrorLog);
     std::vector<TToolbarLayout> layouts;
     for (QToolBar* toolbar : findChildren<QToolBar*>()) {
         TToolbarLayout layout;
@@ -122,7 +128,7 @@ void TMainForm::SaveSettings() {
         layout.visible = toolbar->isVisible();
         layouts.push_back(layout);
     }
-    AppendToolbarLayouts(file, layouts);
-    SaveUserLists(UserFolder, HistoryList, BookmarkList, MemoList);
-    SaveModuleList(UserFolder);
+    AppendToolbarLayouts(file, layouts, &ErrorLog);
+    SaveUserLists(UserFolder, HistoryList, BookmarkList, MemoList, &ErrorLog);
+    SaveModuleList(UserFolder, &ErrorLog);
 }

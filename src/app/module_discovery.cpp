@@ -1,12 +1,12 @@
 #include "app/module_discovery.h"
 
 #include "app/error_report.h"
+#include "app/user_files.h"
 #include "i18n/multi_language.h"
 #include "module/bible.h"
 #include "text/codepage.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
@@ -199,10 +199,7 @@ void Discovery::AddModule(ScanKind kind) {
 }
 
 void Discovery::ScanCdRoms() {
-    if (input_.CdRomRoots.empty()) {
-        Report(errNoCdDrive);
-        return;
-    }
+    // No disc mounted is the usual state of a machine, not an error.
     try {
         for (const std::string& root : input_.CdRomRoots) {
             const std::string modules = WithTrailingSlash(root) + "Modules/";
@@ -273,8 +270,8 @@ void Discovery::AddActiveModules(const std::string& fileName, const StringList& 
             library_.BooksCBItems.push_back(name);
         }
     }
-    // An unwritable user folder leaves the old file; the choice box is complete anyway.
-    WriteLines(path, written);
+    // A read-only or unwritable file stays as it is; the choice box is complete anyway.
+    SaveUserFile(path, written, input_.Log);
 }
 
 void Discovery::AppendNewBiblesToComparison() {
@@ -283,25 +280,17 @@ void Discovery::AppendNewBiblesToComparison() {
     ReadLines(folder + "bibles_all.ini", known);
 
     // Only a comparison list the user already has is extended.
-    const std::string path = ResolvePath(folder + "bibles_paral_view.ini");
-    std::string existing;
-    if (!FileExists(path) || !ReadFileBytes(path, existing))
+    const std::string path = folder + "bibles_paral_view.ini";
+    StringList lines;
+    if (!FileExists(path) || !ReadLines(path, lines))
         return;
 
-    std::string added;
+    const std::size_t before = lines.size();
     for (const std::string& name : library_.BibleNames)
         if (std::find(known.begin(), known.end(), name) == known.end())
-            added += name + "\r\n";
-    if (added.empty())
-        return;
-    // A last line without its line end would otherwise run into the first new name.
-    if (!existing.empty() && existing.back() != '\n' && existing.back() != '\r')
-        added.insert(0, "\r\n");
-
-    if (std::FILE* file = std::fopen(path.c_str(), "ab")) {
-        std::fwrite(added.data(), 1, added.size(), file);
-        std::fclose(file);
-    }
+            lines.push_back(name);
+    if (lines.size() != before)
+        SaveUserFile(path, lines, input_.Log);
 }
 
 } // namespace

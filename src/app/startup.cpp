@@ -11,6 +11,7 @@
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
+#include "platform/termination.h"
 #include "reference/commentary_pane.h"
 #include "reference/comparison_pane.h"
 #include "reference/xref_pane.h"
@@ -21,19 +22,20 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolBar>
-
-#include <filesystem>
 
 TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<TMainFormUi>()) {
@@ -67,6 +69,15 @@ QString TMainForm::Text(const std::string& bytes) {
 
 std::string TMainForm::Bytes(const QString& text) {
     return FromUtf8(text.toStdString(), SystemCodePage());
+}
+
+QString TMainForm::ListItemText(const std::string& command) {
+    // Laying out a line of megabytes takes seconds and hundreds of megabytes.
+    constexpr size_t kMaxShown = 500;
+    std::string shown = TextAfterSeparator(command);
+    if (shown.size() > kMaxShown)
+        shown = shown.substr(0, kMaxShown) + "...";
+    return Text(shown);
 }
 
 void TMainForm::SetBusy(bool busy) {
@@ -129,9 +140,16 @@ void TMainForm::FormCreate() {
 
     step([&] {
         TemplateFolder = ProgramFolder + "templates/default/";
-        ScratchFolder = TempFolder() + "Lectorix/";
-        std::error_code ec;
-        std::filesystem::create_directories(ScratchFolder, ec);
+        // A folder of this run's own that only its user can enter: nobody can
+        // plant anything in it, and two runs never share one.
+        scratch_ = std::make_unique<QTemporaryDir>(QFile::decodeName(TempFolder().c_str()) +
+                                                   QStringLiteral("lectorix-XXXXXX"));
+        if (scratch_->isValid()) {
+            ScratchFolder = QFile::encodeName(scratch_->path() + QLatin1Char('/')).toStdString();
+        } else {
+            ReportError(errUnknown, "scratch folder: " + scratch_->errorString().toStdString());
+            scratch_.reset();
+        }
         const std::string templateFile = TemplateFolder + "text.htm";
         PageTemplate = FileExists(templateFile) ? LoadTextFile(templateFile) : kBuiltInPageTemplate;
         // The template's first relative reference points into its folder.
@@ -164,8 +182,8 @@ void TMainForm::FormCreate() {
     step([&] {
         splash_->AdvanceProgress("Initializing bookmarks...", 2);
         FillListBox(BookmarkList, ui_->BookmarksLB);
-        ui_->BookmarkLabel->setText(
-            BookmarkList.empty() ? QString() : Text(TextAfterSeparator(BookmarkList.front())));
+        ui_->BookmarkLabel->setText(BookmarkList.empty() ? QString()
+                                                         : ListItemText(BookmarkList.front()));
     });
 
     step([&] {
@@ -184,7 +202,7 @@ void TMainForm::FormCreate() {
 void TMainForm::FillListBox(const StringList& commands, QListWidget* box) {
     box->clear();
     for (const auto& command : commands)
-        box->addItem(Text(TextAfterSeparator(command)));
+        box->addItem(ListItemText(command));
     if (box->count() > 0)
         box->setCurrentRow(0);
 }
@@ -223,23 +241,40 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::FormClose() {
+    if (formCloseDone_)
+        return;
+    formCloseDone_ = true;
     if (height() < 100)
         resize(width(), 600);
 
-    std::error_code ec;
-    if (!ScratchFolder.empty() && std::filesystem::is_directory(ScratchFolder, ec)) {
-        for (const auto& entry : std::filesystem::directory_iterator(ScratchFolder, ec))
-            std::filesystem::remove(entry.path(), ec);
-        std::filesystem::remove(ScratchFolder, ec);
-    }
+    // Links inside are removed, never followed.
+    if (scratch_)
+        scratch_->remove();
+    scratch_.reset();
+    ScratchFolder.clear();
 
+    SaveUserData();
+}
+
+void TMainForm::SaveUserData() {
     try {
         SaveSettings();
     } catch (const std::exception& e) {
         HandleException(e);
     }
-    if (!UserFolder.empty() && !WriteLines(UserFolder + "Bibles_all.ini", Library.BibleNames))
-        ReportError(errUserConfig, UserFolder + "Bibles_all.ini");
+    if (!UserFolder.empty())
+        SaveUserFile(UserFolder + "Bibles_all.ini", Library.BibleNames, &ErrorLog);
+}
+
+void TMainForm::EndWithSystem(platform::TTerminationNotifier& notifier) {
+    connect(&notifier, &platform::TTerminationNotifier::TerminationRequested, this, [this] {
+        close();
+        QApplication::quit();
+    });
+    // The session may still be cancelled: save, but keep running.
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { SaveUserData(); });
+    notifier.Start();
 }
 
 void TMainForm::ConnectHandlers() {

@@ -104,6 +104,6 @@ StringList ReadComparisonList(const std::string& userFolder, const StringList& b
     StringList names;
     if (ReadLines(path, names))
         return names;
-    WriteLinesReplacing(path, bibleNames);
+    WriteLines(path, bibleNames);
     return bibleNames;
 }

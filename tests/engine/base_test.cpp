@@ -1,3 +1,4 @@
+#include "file_size_limit.h"
 #include "test_support.h"
 #include "text/codepage.h"
 #include "text/convert.h"
@@ -5,6 +6,12 @@
 #include "text/files.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(CodePage, CyrillicCaseInWindows1251) {
     EXPECT_EQ(AnsiLowerCase(Cp1251("БЫТИЕ Ёж Abc")), Cp1251("бытие ёж abc"));
@@ -64,4 +71,47 @@ TEST(Files, NamesThatDifferOnlyInCaseAreFound) {
     EXPECT_TRUE(ReadLines(dir.Path() + "Mod/NEW.INI", lines));
     EXPECT_EQ(lines, (StringList{"k = v"}));
     EXPECT_FALSE(ReadLines(dir.Path() + "Mod", lines)); // a folder is not a file
+}
+
+TEST(Files, WriteLinesReplacesTheFileWholeOrNotAtAll) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const std::string file = dir.Write("list.ini", "old\r\n");
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    ASSERT_EQ(symlink("list.ini", (dir.Path() + "link.ini").c_str()), 0);
+    auto read = [](const std::string& path) {
+        std::string bytes;
+        ReadFileBytes(path, bytes);
+        return bytes;
+    };
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+
+    // Through a link: the link stays, its target takes the content and keeps its mode.
+    EXPECT_TRUE(WriteLines(dir.Path() + "link.ini", {"a", "b"}));
+    EXPECT_EQ(read(file), "a\r\nb\r\n");
+    EXPECT_TRUE(fs::is_symlink(dir.Path() + "link.ini"));
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    // A write that fails half-way keeps the old content and leaves nothing behind.
+    std::string error;
+    {
+        const FileSizeLimit limit(4096);
+        EXPECT_FALSE(WriteLines(file, StringList(1000, std::string(50, 'x')), &error));
+    }
+    EXPECT_EQ(error, std::strerror(EFBIG));
+    EXPECT_EQ(read(file), "a\r\nb\r\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"link.ini", "list.ini"}));
+
+    EXPECT_FALSE(WriteLines(dir.Path() + "missing/new.ini", {"a"}, &error));
+    EXPECT_EQ(error, std::strerror(ENOENT));
+    EXPECT_FALSE(WriteLines(dir.Path(), {"a"}, &error)); // a folder is not replaced
+    EXPECT_TRUE(fs::is_directory(dir.Path()));
 }

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString Q(const std::string& text) {
@@ -144,6 +146,7 @@ private slots:
     void dictionaries();
     void brokenDescriptor_data();
     void brokenDescriptor();
+    void readOnlyListFilesKept();
 };
 
 void ModuleDiscoveryTest::lists_data() {
@@ -161,13 +164,12 @@ void ModuleDiscoveryTest::lists_data() {
         << QStringList{Entry("Omega Bible", "alpha"), Entry("Zulu Book", "beta"),
                        Entry("Alpha Bible", "zeta")}
         << QStringList{"Alpha Bible", "Omega Bible"} << QStringList{"Zulu Book"}
-        << QStringList{"---------", "Alpha Bible", "Omega Bible"} << QStringList{}
-        << QStringList{"0008"};
+        << QStringList{"---------", "Alpha Bible", "Omega Bible"} << QStringList{} << QStringList{};
     QTest::newRow("same name in the second path left out")
         << QStringList{"P|kjv|King James|B", "S|kjv2|King James|B", "S|web|World|B"} << 0
         << QStringList{Entry("King James", "kjv"), Entry("World", "web")}
         << QStringList{"King James", "World"} << QStringList{}
-        << QStringList{"---------", "King James", "World"} << QStringList{} << QStringList{"0008"};
+        << QStringList{"---------", "King James", "World"} << QStringList{} << QStringList{};
     QTest::newRow("same folder in the second path left out")
         << QStringList{"P|kjv|King James|B", "S|KJV|Other Bible|B"} << 1
         << QStringList{Entry("King James", "kjv")} << QStringList{"King James"} << QStringList{}
@@ -218,10 +220,10 @@ void ModuleDiscoveryTest::lists_data() {
         << QStringList{"King James", "World"} << QStringList{}
         << QStringList{"Concise", "---------", "King James", "World"} << QStringList{"mhcc"}
         << QStringList{};
-    QTest::newRow("no CD-ROM root: error 8, CD folders not scanned")
+    QTest::newRow("no disc mounted: nothing reported, CD folders not scanned")
         << QStringList{"P|kjv|King James|B", "D1|rst|Synodal|B"} << 0
         << QStringList{Entry("King James", "kjv")} << QStringList{"King James"} << QStringList{}
-        << QStringList{"---------", "King James"} << QStringList{} << QStringList{"0008"};
+        << QStringList{"---------", "King James"} << QStringList{} << QStringList{};
 }
 
 void ModuleDiscoveryTest::lists() {
@@ -471,6 +473,26 @@ void ModuleDiscoveryTest::brokenDescriptor() {
     QCOMPARE(Codes(installation.log), QStringList{"0004"});
     QVERIFY2(Q(installation.log.Lines().front()).endsWith("(" + descriptor + ")"),
              installation.log.Lines().front().c_str());
+}
+
+// Also for the superuser, who could write them: the permission bits decide.
+void ModuleDiscoveryTest::readOnlyListFilesKept() {
+    Installation installation;
+    installation.Add("P|old|Old|B");
+    installation.Add("P|new|New|B");
+    WriteFile(installation.dir, "user/bibles_all.ini", "Old\r\n");
+    const QStringList files = {"bibles_checked.ini", "bibles_paral_view.ini"};
+    for (const QString& name : files) {
+        const QString path = WriteFile(installation.dir, "user/" + name, "Old*\r\n");
+        QVERIFY(chmod(QFile::encodeName(path).constData(), 0444) == 0);
+    }
+
+    const TModuleLibrary library = installation.Discover();
+
+    QCOMPARE(Q(library.BooksCBItems).mid(1, 2), (QStringList{"New", "Old"})); // still listed
+    for (const QString& name : files)
+        QCOMPARE(ReadAll(installation.dir.filePath("user/" + name)), QByteArray("Old*\r\n"));
+    QVERIFY(installation.log.Lines().empty());
 }
 
 QTEST_GUILESS_MAIN(ModuleDiscoveryTest)
