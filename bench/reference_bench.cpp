@@ -1,6 +1,5 @@
 // Speed of the reference panes' pages on the bundled library: each page as the
 // pane builds it on every call, module descriptor loaded included.
-#include "app/chapter_page.h"
 #include "module/bible.h"
 #include "reference/commentary_page.h"
 #include "reference/comparison_page.h"
@@ -81,29 +80,5 @@ void BM_ComparisonPageFourTranslations(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_ComparisonPageFourTranslations)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
-
-// A move to the next chapter with the study panes open: the chapter page, the
-// commentary page and the cross-reference page of its first verse.
-void BM_NextChapterWithPanes(benchmark::State& state) {
-    TBible reading, second;
-    reading.LoadIniFile(Descriptor("kjv"));
-    TPageOptions options;
-    options.Template = kBuiltInPageTemplate;
-    int chapter = 0;
-    for (auto _ : state) {
-        chapter = chapter % 50 + 1;
-        int book = 1, to = 0, from = 1, shown = chapter;
-        TChapterPage page = BuildChapterPage(reading, options, book, shown, to, from);
-        second.LoadIniFile(Descriptor("Commentaries/mhcc"));
-        TCommentaryPage commentary = BuildCommentaryPage(reading, book, shown, second, true, 1);
-        second.LoadIniFile(reading.IniFile);
-        TCrossReferencePage references =
-            BuildCrossReferencePage(second, kLibrary + "TSK", book, shown, 1);
-        benchmark::DoNotOptimize(page.Lines.data());
-        benchmark::DoNotOptimize(commentary.Lines.data());
-        benchmark::DoNotOptimize(references.Lines.data());
-    }
-}
-BENCHMARK(BM_NextChapterWithPanes)->Unit(benchmark::kMillisecond);
 
 } // namespace

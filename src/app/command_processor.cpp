@@ -10,6 +10,8 @@
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "reference/commentary_pane.h"
+#include "reference/dictionary_pane.h"
+#include "reference/strong_pane.h"
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/errors.h"
@@ -120,7 +122,7 @@ bool TMainForm::ProcessCommand(const std::string& command) {
         NextWord(rest, dictionaryWord);
         if (number < 0 || number >= static_cast<int>(Library.Dictionaries.size()))
             return false;
-        ShowWordInDictionary(number, dictionaryWord);
+        DictionaryPane->ShowWordCommand(number, dictionaryWord);
         return true;
     }
 
@@ -505,7 +507,8 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
     } else if (t.size() > 1 && t[0] == 's') {
         int number = 0;
         if (TryStrToInt(t.substr(1), number)) {
-            ShowStrongNumber(number, MainBook.CurrentBook < 40 && MainBook.OldTestament);
+            StrongPane->ShowStrongNumber(number,
+                                         MainBook.CurrentBook < 40 && MainBook.OldTestament);
             *handled = true;
         }
     }

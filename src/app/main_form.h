@@ -4,8 +4,9 @@
 // of their own: start-up and shutdown (startup.cpp), settings (main_form_settings.cpp),
 // the module library (main_form_modules.cpp), the command processor and navigation
 // (command_processor.cpp), the chapter page (chapter_page.cpp) and the reading
-// tabs (reading_tabs.cpp). The reference panes are classes of their own
-// (src/reference/*_pane.h) that it creates and calls.
+// tabs (reading_tabs.cpp). The study pages are classes of their own, held here:
+// the search page, the dictionaries and the Strong's lexicon, the commentaries,
+// the cross-references and the comparison of translations (src/reference).
 
 #include "app/error_report.h"
 #include "app/module_discovery.h"
@@ -27,6 +28,9 @@ class TComparisonPane;
 class TCrossReferencePane;
 class TPageSearch;
 class TSearchPane;
+class TDictionaryPane;
+class TStrongPane;
+class TDictSearchPane;
 class TProgressForm;
 class QTemporaryDir;
 class QTimer;
@@ -75,6 +79,8 @@ public:
 
     // The chapter page.
     void ShowChapter(int& book, int& chapter, int& to, int& from);
+    // Shows the current tab's place again where it was scrolled to.
+    void RedrawChapter();
 
     // Reading tabs.
     void RebindTabs();
@@ -136,6 +142,9 @@ public:
     std::string RegisteredModuleFont;
     std::unique_ptr<TSearchPane> SearchPane;
     std::unique_ptr<TPageSearch> PageSearch;
+    std::unique_ptr<TDictionaryPane> DictionaryPane;
+    std::unique_ptr<TStrongPane> StrongPane;
+    std::unique_ptr<TDictSearchPane> DictionarySearch;
     std::unique_ptr<TCommentaryPane> CommentaryPane;
     std::unique_ptr<TCrossReferencePane> CrossReferencePane;
     std::unique_ptr<TComparisonPane> ComparisonPane;
@@ -169,11 +178,8 @@ private:
     void UpdateTitleLine();
     void LoadFavourites();
     void ShowStudyPage(QWidget* page);
-    void ToggleStrongNumbers();
     void ShowVerseStudyPane();
     void ShowReferencePanes();
-    void ShowStrongNumber(int number, bool hebrew);
-    void ShowWordInDictionary(int dictionary, const std::string& word);
     void RunWithoutHistory(const std::string& command);
     void SetBusy(bool busy);
     void ApplyPaneSettings();

@@ -8,6 +8,7 @@
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
+#include "reference/dictionary_pane.h"
 #include "text/codepage.h"
 #include "text/string_procs.h"
 
@@ -34,6 +35,8 @@ void TMainForm::DiscoverModules() {
     };
     ::DiscoverModules(Library, input);
     ApplyLibraryToWidgets();
+    if (DictionaryPane)
+        DictionaryPane->LibraryChanged();
 }
 
 void TMainForm::ApplyLibraryToWidgets() {

@@ -4,6 +4,7 @@
 #include "app/user_files.h"
 #include "i18n/multi_language.h"
 #include "module/bible.h"
+#include "reference/dict_folder.h"
 #include "text/codepage.h"
 
 #include <algorithm>
@@ -218,26 +219,13 @@ void Discovery::LoadDictionaries() {
     lib.DictionaryFilterItems.clear();
     Progress("Initializing dictionaries...");
 
-    const std::string folder =
-        WithTrailingSlash(ResolvePath(WithTrailingSlash(input_.ProgramFolder) + "Dictionaries"));
-    for (const std::string& name : FolderEntries(folder, false)) {
-        if (name.size() < 4 || !AnsiSameText(name.substr(name.size() - 4), ".idx"))
-            continue;
-        if (lib.Dictionaries.size() >= TModuleLibrary::MaxDictionaries) {
-            Report(errTooManyDicts, std::to_string(lib.Dictionaries.size()));
-            break;
-        }
-        const std::string indexFile = folder + name;
-        auto dictionary = std::make_unique<TDict>();
-        try {
-            // A dictionary whose files are incomplete still takes its place.
-            dictionary->LoadDictionary(indexFile, ArticleFileFor(indexFile));
-        } catch (const std::exception&) {
-            continue;
-        }
-        Progress("Initializing dictionaries...(" + dictionary->Name() + ")");
-        lib.Dictionaries.push_back(std::move(dictionary));
-    }
+    const std::string folder = WithTrailingSlash(input_.ProgramFolder) + "Dictionaries";
+    const bool allLoaded = LoadDictionaryFolder(
+        folder, TModuleLibrary::MaxDictionaries, lib.Dictionaries, [this](const TDict& dictionary) {
+            Progress("Initializing dictionaries...(" + dictionary.Name() + ")");
+        });
+    if (!allLoaded)
+        Report(errTooManyDicts, std::to_string(lib.Dictionaries.size()));
     Progress("Initializing dictionaries...");
 
     lib.DictionaryFilterItems.push_back(Translate("StrAllDictionaries"));

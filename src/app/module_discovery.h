@@ -4,7 +4,7 @@
 // the rest of the program works from. No widgets: the main window fills its
 // choice boxes from the item lists built here.
 
-#include "reference/dict.h"
+#include "reference/dict_folder.h"
 #include "text/files.h"
 
 #include <functional>
@@ -16,7 +16,7 @@ class TErrorLog;
 class TMultiLanguage;
 
 struct TModuleLibrary {
-    static constexpr size_t MaxDictionaries = 10;
+    static constexpr size_t MaxDictionaries = kMaxDictionaries;
 
     // Sorted without regard to case, no repeats.
     StringList BibleNames;

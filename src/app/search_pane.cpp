@@ -5,6 +5,8 @@
 #include "app/widgets.h"
 #include "dialogs/input.h"
 #include "platform/html_view.h"
+#include "reference/dict_search.h"
+#include "reference/dict_search_pane.h"
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/string_procs.h"
@@ -30,16 +32,6 @@ namespace {
 constexpr int kAllOnOnePage = 50000;
 constexpr qint64 kEventInterval = 15; // ms between two rounds of window events during a search
 constexpr std::string_view kEndAnchor = "endofsearchresults";
-
-// The query the engine gets: the text without the characters a query cannot
-// search for.
-std::string CleanQuery(std::string_view typed) {
-    std::string query = Trim(typed);
-    for (char& c : query)
-        if (c == '.' || c == ',' || c == ';' || c == '?' || c == '"')
-            c = ' ';
-    return Trim(query);
-}
 
 std::string EscapeHtml(std::string_view text) {
     std::string out;
@@ -73,6 +65,19 @@ void DropUnfinishedMarkup(std::string& text) {
 }
 
 } // namespace
+
+// While a search runs, the window's events are filtered (FilterDuringSearch).
+struct TSearchPane::TEngineGuard {
+    TSearchPane& pane;
+    explicit TEngineGuard(TSearchPane& p) : pane(p) {
+        pane.engineBusy_ = true;
+        qApp->installEventFilter(&pane);
+    }
+    ~TEngineGuard() {
+        qApp->removeEventFilter(&pane);
+        pane.engineBusy_ = false;
+    }
+};
 
 TSearchPane::TSearchPane(TMainForm& form) : form_(form) {}
 
@@ -247,35 +252,19 @@ void TSearchPane::RunSearch() {
     const TBookSet books = SearchBookSet(ui.CBList->currentIndex());
     const int codePage = book.TextCodePage();
     const std::string typed = FromUtf8(ui.SearchCB->currentText().toStdString(), codePage);
-    const std::string query = CleanQuery(typed);
+    const std::string query = PrepareSearchText(typed);
     if (query.empty()) {
         GoIdle();
         return;
     }
     if (ui.RGSearchIn->itemIndex() == 1) {
-        // Searching the dictionaries is not there yet: nothing is found.
-        SearchResultLines.clear();
-        SearchWords.clear();
-        SearchPageLines.clear();
-        ResultPage = 0;
-        ui.SearchBrowser->LoadLines(SearchPageLines);
-        ui.SearchLabel->clear();
-        GoIdle();
+        RunDictionarySearch();
         return;
     }
 
     AddToHistory(QString::fromStdString(ToUtf8(query, codePage)));
     SearchResultLines.clear();
-    SearchWords.clear();
-    if (ui.CBExactPhrase->isChecked()) {
-        SearchWords.push_back(Trim(typed));
-    } else {
-        std::string rest = typed, word;
-        while (!Trim(rest).empty()) {
-            CutFirstWord(rest, word);
-            SearchWords.push_back(word);
-        }
-    }
+    SetSearchWords(typed);
     SearchOptions = OptionsFromCheckBoxes();
     caseSensitive_ = ui.CBCase->isChecked();
     resultQuery_ = Trim(typed);
@@ -286,17 +275,6 @@ void TSearchPane::RunSearch() {
     progressCount_ = 0;
     progressBook_ = 0;
 
-    struct TEngineGuard {
-        TSearchPane& pane;
-        explicit TEngineGuard(TSearchPane& p) : pane(p) {
-            pane.engineBusy_ = true;
-            qApp->installEventFilter(&pane);
-        }
-        ~TEngineGuard() {
-            qApp->removeEventFilter(&pane);
-            pane.engineBusy_ = false;
-        }
-    };
     {
         TEngineGuard guard(*this);
         sinceEvents_.start();
@@ -310,11 +288,51 @@ void TSearchPane::RunSearch() {
         }
     }
     SetFindCaption(false);
+    RunPending();
+}
 
+void TSearchPane::RunPending() {
     while (pending_ && !engineBusy_) {
         const auto request = std::exchange(pending_, nullptr);
         request();
     }
+}
+
+// The dictionaries are searched by their own pane, into this page's results.
+void TSearchPane::RunDictionarySearch() {
+    {
+        TEngineGuard guard(*this);
+        form_.DictionarySearch->Run();
+    }
+    SetFindCaption(false);
+    RunPending();
+}
+
+void TSearchPane::SetSearchWords(const std::string& typed) {
+    SearchWords.clear();
+    if (form_.Ui().CBExactPhrase->isChecked()) {
+        SearchWords.push_back(Trim(typed));
+    } else {
+        std::string rest = typed, word;
+        while (!Trim(rest).empty()) {
+            CutFirstWord(rest, word);
+            SearchWords.push_back(word);
+        }
+    }
+}
+
+void TSearchPane::BeginResults(const std::string& query, const std::string& font, int codePage) {
+    SearchResultLines.clear();
+    resultQuery_ = query;
+    resultFont_ = font;
+    resultCodePage_ = codePage;
+    ResultPage = 0;
+    StopRequested = false;
+}
+
+void TSearchPane::CompleteResults() {
+    form_.SearchRunning = false;
+    ShowPage(1, true);
 }
 
 void TSearchPane::AddToHistory(const QString& query) {

@@ -47,8 +47,16 @@ public:
     void RGSearchInClick();
     void SearchBrowserHotSpotClick(const QString& target, bool* handled);
 
-    // The engine is inside a search of the main book (also for the moment
-    // between a stop and its return).
+    // The words to mark in results: the text as typed, as one phrase or word by word.
+    void SetSearchWords(const std::string& typed);
+    // A search of the dictionaries starts: the page header will show `query`
+    // in `font`, and the result items are in `codePage`.
+    void BeginResults(const std::string& query, const std::string& font, int codePage);
+    // It ended: the first page of what was found.
+    void CompleteResults();
+
+    // The engine is inside a search of the main book or of the dictionaries
+    // (also for the moment between a stop and its return).
     bool EngineBusy() const { return engineBusy_; }
 
     // Shared with the dictionary search.
@@ -66,7 +74,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct TEngineGuard;
+
     void RunSearch();
+    void RunDictionarySearch();
+    void RunPending();
     void StopSearch();
     void GoIdle();
     void MainBookVerseFound(TBible& sender, int numVersesFound, int book, int chapter, int verse,

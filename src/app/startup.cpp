@@ -14,6 +14,9 @@
 #include "platform/termination.h"
 #include "reference/commentary_pane.h"
 #include "reference/comparison_pane.h"
+#include "reference/dict_search_pane.h"
+#include "reference/dictionary_pane.h"
+#include "reference/strong_pane.h"
 #include "reference/xref_pane.h"
 #include "text/codepage.h"
 #include "text/string_procs.h"
@@ -51,6 +54,11 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     SearchPane->Connect();
     PageSearch = std::make_unique<TPageSearch>(*this);
     PageSearch->Connect();
+    DictionaryPane = std::make_unique<TDictionaryPane>(*this);
+    DictionaryPane->Connect();
+    StrongPane = std::make_unique<TStrongPane>(*this);
+    StrongPane->Connect();
+    DictionarySearch = std::make_unique<TDictSearchPane>(*this);
     CommentaryPane = std::make_unique<TCommentaryPane>(*this);
     CommentaryPane->Connect();
     CrossReferencePane = std::make_unique<TCrossReferencePane>(*this);
@@ -297,12 +305,9 @@ void TMainForm::ConnectHandlers() {
     connect(ui.miOpen, &QAction::triggered, this, &TMainForm::OpenButtonClick);
     connect(ui.miExit, &QAction::triggered, this, &QWidget::close);
     connect(ui.miOpenPassage, &QAction::triggered, this, [this] { ShowStudyPage(ui_->GoTab); });
-    connect(ui.miDic, &QAction::triggered, this, [this] { ShowStudyPage(ui_->DicTab); });
     for (QAction* toggle : {ui.miToggle, ui.ToggleButton})
         connect(toggle, &QAction::triggered, this,
                 [this] { ui_->MainPages->setVisible(!ui_->MainPages->isVisible()); });
-    for (QAction* strong : {ui.miStrong, ui.StrongNumbersButton})
-        connect(strong, &QAction::triggered, this, &TMainForm::ToggleStrongNumbers);
     connect(ui.BooksCB, &QComboBox::activated, this, &TMainForm::BooksCBChange);
     connect(ui.HistoryLB, &QListWidget::itemClicked, this, [this] { HistoryLBClick(); });
     connect(ui.BookmarksLB, &QListWidget::itemClicked, this, [this] {
@@ -407,9 +412,7 @@ void TMainForm::ShowStudyPage(QWidget* page) {
     ui_->MainPages->setCurrentWidget(page);
 }
 
-void TMainForm::ToggleStrongNumbers() {
-    ShowStrongNumbers = !ShowStrongNumbers;
-    ui_->miStrong->setChecked(ShowStrongNumbers);
+void TMainForm::RedrawChapter() {
     if (CurrentTab >= 0 && CurrentTab < TTabTable::SlotCount && !TabInfos[CurrentTab].IsEmpty()) {
         const int position = ui_->Browser->Position();
         RunWithoutHistory(TabInfos[CurrentTab].GetCommand());

@@ -1,7 +1,7 @@
 #include "cli/cli.h"
 
-#include "cli/cli_errors.h"
 #include "cli/cli_support.h"
+#include "cli/dict_commands.h"
 #include "cli/reference_commands.h"
 
 #include "module/bible.h"
@@ -22,16 +22,24 @@ constexpr const char* kUsage =
     "       lectorix-cli article IDXFILE WORD\n"
     "       lectorix-cli search FOLDER QUERY [--any] [--order] [--case] [--parts] [--phrase]\n"
     "                                        [--books RANGES]\n"
+    "       lectorix-cli word PROGRAMFOLDER WORD\n"
+    "       lectorix-cli dsearch PROGRAMFOLDER QUERY [--any] [--case] [--parts] [--phrase]\n"
+    "                                                [--dict N]\n"
+    "       lectorix-cli strong PROGRAMFOLDER NUMBER\n"
+    "       lectorix-cli xref PROGRAMFOLDER MODULE REFERENCE\n"
+    "       lectorix-cli compare PROGRAMFOLDER REFERENCE [--modules NAME,NAME,...]\n"
+    "       lectorix-cli comment PROGRAMFOLDER COMMENTARY REFERENCE\n"
     "FOLDER is a module folder (it holds lectorix.ini); REFERENCE is a book name or\n"
     "abbreviation of that module with a chapter and optional verses, e.g. \"John 3:16-18\".\n"
     "A search finds verses with all the words of QUERY in any order, whole words, any case;\n"
     "--any: any one word; --order: in the order typed; --case: respect case; --parts: parts\n"
     "of words; --phrase: the exact phrase; --books: book positions such as 1-39,45.\n"
-    "       lectorix-cli xref PROGRAMFOLDER MODULE REFERENCE\n"
-    "       lectorix-cli compare PROGRAMFOLDER REFERENCE [--modules NAME,NAME,...]\n"
-    "       lectorix-cli comment PROGRAMFOLDER COMMENTARY REFERENCE\n"
-    "PROGRAMFOLDER holds the modules, the folders Commentaries and TSK. xref lists the\n"
-    "cross-references of a verse of MODULE (a module folder's name); compare shows the\n"
+    "PROGRAMFOLDER holds the folders Dictionaries and Strongs. word shows the nearest\n"
+    "word of the dictionaries, where it is found and its article; dsearch searches the\n"
+    "articles' text as search does the verses (--dict N: only dictionary N, from 0);\n"
+    "strong shows a lexicon article: 0430 is Hebrew 430, 430 is Greek 430.\n"
+    "PROGRAMFOLDER also holds the modules and the folders Commentaries and TSK. xref lists\n"
+    "the cross-references of a verse of MODULE (a module folder's name); compare shows the\n"
     "verses of REFERENCE in every Bible of the program folder, or in the modules named,\n"
     "the first one being read; comment shows the comment the commentary pane opens at\n"
     "for REFERENCE in COMMENTARY (a folder of Commentaries).\n";
@@ -304,33 +312,10 @@ TBookSet ParseBookRanges(const std::string& text, int bookQty) {
 }
 
 int Search(const std::vector<std::string>& args, std::ostream& out) {
-    std::vector<std::string> positional;
-    std::uint8_t flags = sfAllWords | sfAnyOrder | sfIgnoreCase;
-    std::string ranges;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--any")
-            flags &= ~sfAllWords;
-        else if (a == "--order")
-            flags &= ~sfAnyOrder;
-        else if (a == "--case")
-            flags &= ~sfIgnoreCase;
-        else if (a == "--parts")
-            flags |= sfPartsOfWords;
-        else if (a == "--phrase")
-            flags |= sfExactPhrase;
-        else if (a == "--books" && i + 1 < args.size())
-            ranges = args[++i];
-        else if (a.rfind("--", 0) == 0)
-            throw UsageError{};
-        else
-            positional.push_back(a);
-    }
-    if (positional.size() != 2)
-        throw UsageError{};
-    // An exact phrase is always matched as whole words.
-    if (flags & sfExactPhrase)
-        flags &= ~sfPartsOfWords;
+    const TSearchArgs read = ReadSearchArgs(args, true, "--books");
+    const std::vector<std::string>& positional = read.Positional;
+    const std::uint8_t flags = read.Flags;
+    const std::string& ranges = read.Value;
 
     TBible bible;
     LoadModule(bible, positional[0]);
@@ -391,6 +376,12 @@ int RunCli(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostr
             return Article(args, out);
         if (command == "search")
             return Search(args, out);
+        if (command == "word")
+            return WordCommand(args, out);
+        if (command == "dsearch")
+            return DictionarySearchCommand(args, out);
+        if (command == "strong")
+            return StrongCommand(args, out);
         if (command == "xref")
             return CrossReferencesCommand(args, out);
         if (command == "compare")

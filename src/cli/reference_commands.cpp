@@ -1,6 +1,5 @@
 #include "cli/reference_commands.h"
 
-#include "cli/cli_errors.h"
 #include "cli/cli_support.h"
 #include "module/bible.h"
 #include "reference/commentary_page.h"
