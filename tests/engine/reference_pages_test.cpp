@@ -20,7 +20,7 @@ struct Book {
     std::vector<std::vector<std::string>> chapters; // verse lines, "<p>" added
 };
 
-struct ModuleSpec {
+struct ModuleDescription {
     std::string name, shortName;
     int charset = 0;
     std::vector<std::string> flags; // extra descriptor lines ("StrongNumbers = Y")
@@ -29,18 +29,19 @@ struct ModuleSpec {
 
 // Writes a module into `folder` of `dir`; positions without a book get a file
 // that does not exist.
-std::string WriteModule(const TempDir& dir, const std::string& folder, const ModuleSpec& spec,
-                        const std::vector<Book>& books) {
+std::string WriteModule(const TempDir& dir, const std::string& folder,
+                        const ModuleDescription& description, const std::vector<Book>& books) {
     std::map<int, const Book*> byPosition;
     for (const Book& book : books)
         byPosition[book.position] = &book;
-    std::string ini = "BibleName = " + spec.name + "\r\nBibleShortName = " + spec.shortName +
+    std::string ini = "BibleName = " + description.name +
+                      "\r\nBibleShortName = " + description.shortName +
                       "\r\nChapterSign = <h4>\r\nVerseSign = <p>\r\nDesiredFontCharset = " +
-                      std::to_string(spec.charset) + "\r\n";
-    for (const std::string& flag : spec.flags)
+                      std::to_string(description.charset) + "\r\n";
+    for (const std::string& flag : description.flags)
         ini += flag + "\r\n";
-    ini += "BookQty = " + std::to_string(spec.bookQty) + "\r\n";
-    for (int b = 1; b <= spec.bookQty; ++b) {
+    ini += "BookQty = " + std::to_string(description.bookQty) + "\r\n";
+    for (int b = 1; b <= description.bookQty; ++b) {
         auto it = byPosition.find(b);
         if (it == byPosition.end()) {
             ini += "PathName = missing" + std::to_string(b) + ".htm\r\nFullName = B" +
