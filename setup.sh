@@ -9,7 +9,8 @@ packages=(
     g++ cmake make
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libgl-dev
-    xvfb xauth xdotool
+    xvfb xauth xdotool trayer
+    libxcb1-dev libxcb-keysyms1-dev qt6-translations-l10n
     clang-14 libclang-rt-14-dev
 )
 

@@ -5,7 +5,7 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/search_pane.h"
-#include "app/widgets.h"
+#include "ui/widgets.h"
 #include "platform/html_view.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 #include "app/chapter_page.h"
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
-#include "app/widgets.h"
+#include "ui/widgets.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "reference/commentary_pane.h"

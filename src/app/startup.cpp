@@ -5,7 +5,7 @@
 #include "app/main_form_ui.h"
 #include "app/page_search.h"
 #include "app/search_pane.h"
-#include "app/widgets.h"
+#include "ui/widgets.h"
 #include "dialogs/copyright.h"
 #include "dialogs/splash_screen.h"
 #include "i18n/translate_form_qt.h"

@@ -1,7 +1,7 @@
 #include "dialogs/config_form_ui.h"
 
-#include "app/ui_building.h"
-#include "app/widgets.h"
+#include "ui/form_building.h"
+#include "ui/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
-#include "app/widgets.h"
+#include "ui/widgets.h"
 #include "platform/html_view.h"
 #include "reference/dictionary_pane.h"
 #include "reference/strong.h"

@@ -3,7 +3,7 @@
 // switches, and bad input that must not stop the program.
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
-#include "app/widgets.h"
+#include "ui/widgets.h"
 #include "dialogs/splash_screen.h"
 #include "platform/html_view.h"
 #include "platform/services.h"

@@ -2,7 +2,7 @@
 // which property of each kind a Caption, Hint or Items value lands in, and what
 // is left alone.
 
-#include "app/widgets.h"
+#include "ui/widgets.h"
 #include "i18n/multi_language.h"
 #include "i18n/translate_form_qt.h"
 #include "support/gui_test_support.h"

@@ -3,7 +3,7 @@
 // the bundled English file covers every text, and the small widget kinds behave.
 
 #include "app/main_form_ui.h"
-#include "app/widgets.h"
+#include "ui/widgets.h"
 #include "dialogs/config_form_ui.h"
 #include "i18n/multi_language.h"
 #include "i18n/translate_form_qt.h"
