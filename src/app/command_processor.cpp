@@ -201,7 +201,7 @@ bool TMainForm::ProcessCommand(const std::string& command) {
             SetBusy(false);
             platform::ShowMessage(
                 this, windowTitle(),
-                Text(Format(InterfaceLanguage.Translate("FileNotFound").c_str(), file.c_str())));
+                Text(FormatText(InterfaceLanguage.Translate("FileNotFound"), file)));
             ReportError(errFileNotFound, file);
         } else {
             const std::string resolved = ResolvePath(Slashed(file));
@@ -490,7 +490,7 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
         *handled = true;
     } else if (t.rfind("http://", 0) == 0 || t.rfind("https://", 0) == 0) {
         const std::string question =
-            Format(InterfaceLanguage.Translate("GoingOnline").c_str(), t.c_str());
+            FormatText(InterfaceLanguage.Translate("GoingOnline"), t);
         if (platform::ShowMessage(this, QStringLiteral("WWW"), Text(question),
                                   platform::Buttons::OkCancel) == platform::Answer::Ok)
             platform::OpenWithShell(target);

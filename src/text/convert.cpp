@@ -58,3 +58,26 @@ std::string Format(const char* format, ...) {
     va_end(args);
     return out;
 }
+
+std::string FormatText(std::string_view format, std::string_view text) {
+    std::string out;
+    out.reserve(format.size() + text.size());
+    bool used = false;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            const char next = format[i + 1];
+            if (next == '%' || (next == 's' && !used)) {
+                if (next == 's') {
+                    out += text;
+                    used = true;
+                } else {
+                    out += '%';
+                }
+                ++i;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}

@@ -14,3 +14,8 @@ int SaturatingAdd(int a, int b);
 
 // printf-style formatting into a std::string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// A message whose format comes from outside the program (a language file): the
+// first "%s" becomes `text` and "%%" a single "%"; every other character,
+// other "%" sequences included, stays as it is.
+std::string FormatText(std::string_view format, std::string_view text);

@@ -47,6 +47,24 @@ TEST(Convert, StrToIntAcceptsWhatFilesWriteAndRejectsTheRest) {
     }
 }
 
+// Formats from language files fill in one text and never read arguments that
+// are not there.
+TEST(Convert, FormatTextFillsTheFirstPlaceOnly) {
+    const struct {
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {"File not found: %s", "File not found: X"},
+        {"%s and %s", "X and %s"},
+        {"100%% of %s", "100% of X"},
+        {"%d %n %x %", "%d %n %x %"},
+        {"no place", "no place"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatText(c.format, "X"), c.expected) << c.format;
+}
+
 TEST(Files, SplitLinesHandlesEveryLineEnd) {
     EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), (StringList{"a", "b", "c", "d"}));
     EXPECT_EQ(SplitLines("a\r\n"), (StringList{"a"}));
