@@ -32,6 +32,11 @@ class TDictionaryPane;
 class TStrongPane;
 class TDictSearchPane;
 class TProgressForm;
+class TConfigForm;
+class TConfigHost;
+struct TConfigOptions;
+class TSystemHotKey;
+class TTrayIcon;
 class QTemporaryDir;
 class QTimer;
 namespace platform {
@@ -100,6 +105,15 @@ public:
     void SyncToolbarChecks();
     void DiscoverModules();
 
+    // The settings dialog, the favourite modules, the system hot key and the
+    // tray (main_form_config.cpp). The dialog opens on page `page`.
+    void ShowSettingsDialog(int page);
+    void FavoriteItemClick(class QAction* item);
+    void SysHotKeyHotKey(int number);
+    void TrayIconClick();
+    // Texts of the dialog that follow the interface language.
+    void TranslateConfigForm();
+
     // Text of the program (8-bit, system code page) for widgets and back.
     static QString Text(const std::string& bytes);
     static std::string Bytes(const QString& text);
@@ -157,6 +171,9 @@ public:
     std::unique_ptr<TCommentaryPane> CommentaryPane;
     std::unique_ptr<TCrossReferencePane> CrossReferencePane;
     std::unique_ptr<TComparisonPane> ComparisonPane;
+    std::unique_ptr<TConfigForm> ConfigForm;
+    std::unique_ptr<TSystemHotKey> SysHotKey;
+    TTrayIcon* Tray = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -187,6 +204,10 @@ private:
     void UpdateTabActions();
     void UpdateTitleLine();
     void LoadFavourites();
+    void CreateConfigForm();
+    void ConfigFormCreate();
+    void ConnectConfigHandlers();
+    TConfigOptions OptionsFromSettings() const;
     void ShowStudyPage(QWidget* page);
     void ShowVerseStudyPane();
     void ShowReferencePanes();
@@ -201,6 +222,7 @@ private:
     bool IsPathRelativeToModule(const std::string& path) const;
 
     std::unique_ptr<TMainFormUi> ui_;
+    std::unique_ptr<TConfigHost> configHost_;
     TProgressForm* splash_ = nullptr;
     std::unique_ptr<QTemporaryDir> scratch_;
     bool formShowDone_ = false;

@@ -8,6 +8,7 @@
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
+#include "platform/tray_icon.h"
 #include "reference/dictionary_pane.h"
 #include "text/codepage.h"
 #include "text/string_procs.h"
@@ -105,7 +106,10 @@ void TMainForm::TranslateInterface(const std::string& file) {
     InterfaceLanguage.LoadIniFile(ProgramFolder + file);
     for (QAction* item : ui_->miLanguage->actions())
         item->setChecked(AnsiSameText(Bytes(item->text()) + ".lng", file));
+    TranslateConfigForm();
     TranslateForm(InterfaceLanguage, this);
+    if (Tray)
+        Tray->SetHint(windowTitle());
     if (SearchPane)
         SearchPane->ShowOptionsCaption();
     const std::string help = InterfaceLanguage.Translate("HelpFileName");

@@ -2,6 +2,7 @@
 #include "app/main_form.h"
 
 #include "app/main_form_ui.h"
+#include "platform/tray_icon.h"
 #include "platform/html_view.h"
 #include "text/codepage.h"
 
@@ -57,6 +58,8 @@ void TMainForm::LoadSettings() {
     LoadUserLists(UserFolder, HistoryList, BookmarkList, MemoList);
     LastAddress = Settings.LastAddress;
     CurrentTab = Settings.LastTab;
+    if (Tray)
+        Tray->SetMinimizeToTray(Settings.MinimizeToTray);
     ApplyPaneSettings();
     RestoreToolbars(file);
 }

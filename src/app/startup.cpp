@@ -6,9 +6,11 @@
 #include "app/page_search.h"
 #include "app/search_pane.h"
 #include "ui/widgets.h"
+#include "dialogs/config_form.h"
 #include "dialogs/copyright.h"
 #include "dialogs/splash_screen.h"
 #include "i18n/translate_form_qt.h"
+#include "platform/system_hot_key.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "platform/termination.h"
@@ -65,6 +67,8 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     CrossReferencePane->Connect();
     ComparisonPane = std::make_unique<TComparisonPane>(*this);
     ComparisonPane->Connect();
+    ConnectConfigHandlers();
+    CreateConfigForm();
 }
 
 TMainForm::~TMainForm() {
@@ -184,6 +188,7 @@ void TMainForm::FormCreate() {
         }
         DiscoveringAtStartup = false;
         RebindTabs();
+        ConfigFormCreate();
     });
 
     step([&] { FillListBox(HistoryList, ui_->HistoryLB); });
@@ -326,14 +331,6 @@ void TMainForm::ConnectHandlers() {
     auto showCopyright = [this] { ShowCopyright(this, MainBook, ui_->TitleLabel->toolTip()); };
     connect(ui.TitleLabel, &TClickableLabel::clicked, this, showCopyright);
     connect(ui.CopyrightButton, &QAction::triggered, this, showCopyright);
-    QAction* favourites[] = {ui.miHot1, ui.miHot2, ui.miHot3, ui.miHot4, ui.miHot5,
-                             ui.miHot6, ui.miHot7, ui.miHot8, ui.miHot9, ui.miHot0};
-    for (QAction* item : favourites)
-        connect(item, &QAction::triggered, this, [this, item] {
-            const std::string name = item->data().toByteArray().toStdString();
-            if (!name.empty())
-                GoModuleName(name);
-        });
     connect(ui.miA, &QAction::triggered, ui.MainToolbar, &QToolBar::setVisible);
     connect(ui.MainToolbar, &QToolBar::visibilityChanged, this,
             [this] { ui_->miA->setChecked(!ui_->MainToolbar->isHidden()); });
@@ -345,7 +342,6 @@ void TMainForm::ConnectHandlers() {
                              ui.miPrintPreview,
                              ui.miAddM,
                              ui.miCopy,
-                             ui.miCopyOptions,
                              ui.miMainpanel,
                              ui.miZam,
                              ui.miFontConfig,
@@ -356,8 +352,6 @@ void TMainForm::ConnectHandlers() {
                              ui.miFoundTextConfig,
                              ui.miQuickNav,
                              ui.miNotepad,
-                             ui.miOptions,
-                             ui.miHotKey,
                              ui.miHelp,
                              ui.miSiteB,
                              ui.mi1,

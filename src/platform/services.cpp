@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QMessageBox>
@@ -28,6 +29,11 @@ MessageHook& TheMessageHook() {
 
 ShellHook& TheShellHook() {
     static ShellHook hook;
+    return hook;
+}
+
+FolderHook& TheFolderHook() {
+    static FolderHook hook;
     return hook;
 }
 
@@ -136,6 +142,23 @@ void SetMessageHook(MessageHook hook) {
 
 void SetShellHook(ShellHook hook) {
     TheShellHook() = std::move(hook);
+}
+
+void SetFolderHook(FolderHook hook) {
+    TheFolderHook() = std::move(hook);
+}
+
+QString PickFolder(QWidget* parent, const QString& caption, const QString& prompt,
+                   const QString& start) {
+    if (TheFolderHook())
+        return TheFolderHook()(start);
+    QFileDialog dialog(parent, caption, start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::LookIn, prompt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().front();
 }
 
 QStringList CdRomRoots(const QString& mountTable) {

@@ -29,6 +29,14 @@ using ShellHook = std::function<bool(const QString& target)>;
 void SetMessageHook(MessageHook hook);
 void SetShellHook(ShellHook hook);
 
+// A folder picker: `caption` on its window, `prompt` above the folders, `start`
+// chosen first. The folder picked, or an empty text when the user cancels.
+QString PickFolder(QWidget* parent, const QString& caption, const QString& prompt,
+                   const QString& start);
+// Test hook: while set, it answers instead of the picker.
+using FolderHook = std::function<QString(const QString& start)>;
+void SetFolderHook(FolderHook hook);
+
 // Mount points of the mounted CD and DVD file systems (iso9660, udf), in the
 // order of their names, each ending in '/'. Read from `mountTable` (the
 // system's by default) so that tests can give their own.

@@ -1,0 +1,232 @@
+// The main window around the settings dialog: opening it on a page, taking
+// over what was chosen, the favourite modules on Ctrl+1 ... Ctrl+0, the
+// system-wide hot key and the tray icon.
+#include "app/main_form.h"
+
+#include "app/main_form_ui.h"
+#include "dialogs/config_form.h"
+#include "i18n/translate_form_qt.h"
+#include "platform/html_view.h"
+#include "platform/system_hot_key.h"
+#include "platform/tray_icon.h"
+#include "ui/widgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+
+namespace {
+
+constexpr unsigned kKeysymB = 0x62; // X11 keysym of the letter b
+
+QList<QAction*> FavouriteItems(TMainFormUi& ui) {
+    return {ui.miHot1, ui.miHot2, ui.miHot3, ui.miHot4, ui.miHot5,
+            ui.miHot6, ui.miHot7, ui.miHot8, ui.miHot9, ui.miHot0};
+}
+
+class TMainFormConfigHost : public TConfigHost {
+public:
+    explicit TMainFormConfigHost(TMainForm& form) : form_(form) {}
+
+    std::string FavouriteCaption(int k) const override {
+        const QAction* item = FavouriteItems(form_.Ui())[k];
+        const QVariant name = item->data();
+        return name.isValid() ? name.toByteArray().toStdString() : TMainForm::Bytes(item->text());
+    }
+    void SetFavouriteCaption(int k, const std::string& name) override {
+        QAction* item = FavouriteItems(form_.Ui())[k];
+        item->setText(form_.ModuleNameText(name));
+        item->setData(QByteArray::fromStdString(name));
+    }
+    bool StudyPanesOnLeft() const override {
+        return form_.Ui().Splitter1->indexOf(form_.Ui().MainPages) == 0;
+    }
+    void DockStudyPanes(bool left) override {
+        form_.Settings.MainPagesAlign = left ? TAlign::Left : TAlign::Right;
+        QSplitter* splitter = form_.Ui().Splitter1;
+        const QList<int> sizes = splitter->sizes();
+        const bool wasLeft = StudyPanesOnLeft();
+        splitter->insertWidget(left ? 0 : 1, form_.Ui().MainPages);
+        if (wasLeft != left && sizes.size() == 2)
+            splitter->setSizes({sizes[1], sizes[0]});
+    }
+    int TabCount() const override { return form_.Ui().BibleTabs->count(); }
+    std::string TabModuleName(int tab) const override {
+        return form_.TabInfos[tab].GetModuleName();
+    }
+    void CloseTab(int tab) override {
+        form_.Ui().BibleTabs->setCurrentIndex(tab);
+        form_.ActCloseWindowExecute();
+    }
+    std::string ReadingTitle() const override {
+        return TMainForm::Bytes(form_.Ui().Browser->DocumentTitle());
+    }
+    void SetModuleChoiceItems(const StringList& items) override {
+        form_.Library.BooksCBItems = items;
+        QComboBox* box = form_.Ui().BooksCB;
+        box->blockSignals(true);
+        box->clear();
+        for (const auto& item : items)
+            box->addItem(ModuleText(item), QByteArray::fromStdString(item));
+        box->setCurrentIndex(
+            form_.MainBook.BibleName.empty()
+                ? -1
+                : box->findData(QByteArray::fromStdString(form_.MainBook.BibleName)));
+        box->blockSignals(false);
+    }
+    QString ModuleText(const std::string& name) const override {
+        return IsBooksCBHeading(name) ? TMainForm::Text(name) : form_.ModuleNameText(name);
+    }
+
+private:
+    TMainForm& form_;
+};
+
+} // namespace
+
+void TMainForm::CreateConfigForm() {
+    configHost_ = std::make_unique<TMainFormConfigHost>(*this);
+    ConfigForm = std::make_unique<TConfigForm>(*configHost_, InterfaceLanguage, UserFolder, this);
+}
+
+// The module lists of the dialog, once the modules have been found.
+void TMainForm::ConfigFormCreate() {
+    if (!ConfigForm)
+        CreateConfigForm();
+    TConfigModules modules;
+    modules.BibleNames = Library.BibleNames;
+    modules.BookNames = Library.BookNames;
+    modules.CommentaryNames = Library.CommentaryNames;
+    modules.CommentaryCount = Library.CommentaryCount();
+    modules.ActiveNames = Library.BooksCBItems;
+    ConfigForm->SetUserFolder(UserFolder);
+    ConfigForm->FormCreate(modules);
+    ConfigForm->ShowCopyOptions(OptionsFromSettings());
+}
+
+TConfigOptions TMainForm::OptionsFromSettings() const {
+    const TSettings& settings = Settings;
+    TConfigOptions options;
+    options.CopyVerseNumbers = settings.CopyOptionsCopyVerseNumbers;
+    options.CopyFontParams = settings.CopyOptionsCopyFontParams;
+    options.AddReference = settings.CopyOptionsAddReference;
+    options.AddReferenceRadio = settings.CopyOptionsAddReferenceRadio;
+    options.AddLineBreaks = settings.CopyOptionsAddLineBreaks;
+    options.AddModuleName = settings.CopyOptionsAddModuleName;
+    options.HotKeyChoice = settings.ConfigFormHotKeyChoiceItemIndex;
+    options.MinimizeToTray = Tray ? Tray->MinimizeToTray() : settings.MinimizeToTray;
+    options.TrayAvailable = TTrayIcon::Available();
+    options.SecondPath = settings.SecondPath;
+    options.VersesPerPage = settings.VersesPerPage;
+    return options;
+}
+
+void TMainForm::ShowSettingsDialog(int page) {
+    if (!ConfigForm)
+        ConfigFormCreate();
+    TConfigOptions options = OptionsFromSettings();
+    if (!ConfigForm->Execute(static_cast<TConfigForm::Page>(page), options))
+        return;
+    Settings.CopyOptionsCopyVerseNumbers = options.CopyVerseNumbers;
+    Settings.CopyOptionsCopyFontParams = options.CopyFontParams;
+    Settings.CopyOptionsAddReference = options.AddReference;
+    Settings.CopyOptionsAddReferenceRadio = options.AddReferenceRadio;
+    Settings.CopyOptionsAddLineBreaks = options.AddLineBreaks;
+    Settings.CopyOptionsAddModuleName = options.AddModuleName;
+    Settings.ConfigFormHotKeyChoiceItemIndex = options.HotKeyChoice;
+    Settings.MinimizeToTray = options.MinimizeToTray;
+    if (Tray)
+        Tray->SetMinimizeToTray(options.MinimizeToTray);
+    Settings.VersesPerPage = options.VersesPerPage;
+    RebindTabs();
+    // Modules of a new folder are found at the next start.
+    if (options.SecondPath != Settings.SecondPath)
+        Settings.SecondPath = options.SecondPath;
+}
+
+void TMainForm::FavoriteItemClick(QAction* item) {
+    const QVariant name = item->data();
+    GoModuleName(name.isValid() ? name.toByteArray().toStdString() : Bytes(item->text()));
+}
+
+void TMainForm::SysHotKeyHotKey(int number) {
+    const bool inTray = Tray && Tray->HiddenInTray();
+    const bool active = QApplication::activeWindow() != nullptr;
+    switch (DecideHotKey(number, Settings.ConfigFormHotKeyChoiceItemIndex,
+                         Tray && Tray->MinimizeToTray(), inTray, active)) {
+    case THotKeyAction::None:
+        break;
+    case THotKeyAction::Show:
+        if (Tray)
+            Tray->ShowWindow();
+        break;
+    case THotKeyAction::Minimise:
+        showMinimized();
+        break;
+    }
+}
+
+void TMainForm::TrayIconClick() {
+    if (!Tray)
+        return;
+    if (isVisible()) {
+        Tray->HideWindow();
+    } else {
+        Tray->ShowWindow();
+        Tray->SetIconVisible(false);
+    }
+}
+
+void TMainForm::TranslateConfigForm() {
+    if (!ConfigForm)
+        return;
+    TConfigFormUi& dialog = ConfigForm->Ui();
+    TranslateForm(InterfaceLanguage, ConfigForm.get());
+    ConfigForm->ShowCopyOptions(OptionsFromSettings());
+    const std::pair<QAbstractButton*, const char*> captions[] = {
+        {dialog.CopyVerseNumbers, "CopyOptions.CopyVerseNumbers.Caption"},
+        {dialog.CopyFontParams, "CopyOptions.CopyFontParams.Caption"},
+        {dialog.AddReference, "CopyOptions.AddReference.Caption"},
+        {dialog.AddLineBreaks, "CopyOptions.AddLineBreaks.Caption"},
+        {dialog.AddModuleName, "CopyOptions.AddModuleName.Caption"},
+        {dialog.OKButton, "CopyOptions.OKButton.Caption"},
+        {dialog.CancelButton, "CopyOptions.CancelButton.Caption"},
+    };
+    for (const auto& [button, key] : captions)
+        button->setText(Text(InterfaceLanguage.Translate(key)));
+    const char* items[] = {"CopyOptionsAddReference_ShortAtBeginning",
+                           "CopyOptionsAddReference_ShortAtEnd",
+                           "CopyOptionsAddReference_FullAtEnd"};
+    for (int i = 0; i < 3; ++i)
+        dialog.AddReferenceRadio->setItem(i, Text(InterfaceLanguage.Translate(items[i])));
+    // The "Choice" entry of the favourite boxes follows the language too.
+    ConfigForm->UpdateLIST();
+    ConfigForm->SelectFavourites();
+}
+
+void TMainForm::ConnectConfigHandlers() {
+    TMainFormUi& ui = *ui_;
+    connect(ui.miCopyOptions, &QAction::triggered, this,
+            [this] { ShowSettingsDialog(TConfigForm::CopyOptionsPage); });
+    connect(ui.miHotKey, &QAction::triggered, this,
+            [this] { ShowSettingsDialog(TConfigForm::FavoritesPage); });
+    connect(ui.miOptions, &QAction::triggered, this,
+            [this] { ShowSettingsDialog(TConfigForm::OtherOptionsPage); });
+    for (QAction* item : FavouriteItems(ui))
+        connect(item, &QAction::triggered, this, [this, item] { FavoriteItemClick(item); });
+    connect(ui.miFavorites, &QMenu::aboutToShow, this, &TMainForm::LoadFavourites);
+
+    SysHotKey = std::make_unique<TSystemHotKey>();
+    SysHotKey->Register(0, TSystemHotKey::Super, kKeysymB);
+    SysHotKey->Register(1, TSystemHotKey::Control | TSystemHotKey::Alt, kKeysymB);
+    connect(SysHotKey.get(), &TSystemHotKey::HotKey, this, &TMainForm::SysHotKeyHotKey);
+
+    Tray = new TTrayIcon(ui.TrayIcon, this);
+    connect(Tray, &TTrayIcon::Clicked, this, &TMainForm::TrayIconClick);
+}

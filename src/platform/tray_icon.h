@@ -1,0 +1,46 @@
+#pragma once
+
+// The notification-area icon of the main window. With minimise-to-tray on and
+// a tray present, minimising the window hides it and shows the icon; without a
+// tray the window minimises as usual.
+
+#include <QObject>
+#include <QString>
+
+class QSystemTrayIcon;
+class QWidget;
+
+class TTrayIcon : public QObject {
+    Q_OBJECT
+
+public:
+    // `icon` is the window's tray component; it starts hidden.
+    TTrayIcon(QSystemTrayIcon* icon, QWidget* window);
+
+    // Whether the desktop has a notification area now.
+    static bool Available();
+
+    bool MinimizeToTray() const { return minimizeToTray_; }
+    void SetMinimizeToTray(bool on) { minimizeToTray_ = on; }
+    // The window is hidden and waits in the tray.
+    bool HiddenInTray() const;
+    // The icon's hint, at most 255 characters of `text`.
+    void SetHint(const QString& text);
+
+    // Makes the window visible, not minimised and in front.
+    void ShowWindow();
+    void HideWindow();
+    void SetIconVisible(bool visible);
+
+signals:
+    // The user clicked the icon.
+    void Clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QSystemTrayIcon* icon_;
+    QWidget* window_;
+    bool minimizeToTray_ = false;
+};
