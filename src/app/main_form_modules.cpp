@@ -5,6 +5,7 @@
 #include "app/main_form_ui.h"
 #include "app/search_pane.h"
 #include "dialogs/splash_screen.h"
+#include "i18n/language_files.h"
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
@@ -92,6 +93,9 @@ void TMainForm::SelectStartupLanguage() {
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, item] { LanguageItemClick(item); });
     }
+    if (!LanguageName.empty() &&
+        !LanguageFileProblem(ProgramFolder + LanguageName + ".lng").empty())
+        LanguageName.clear(); // the saved language is gone or unusable
     if (LanguageName.empty()) {
         const auto items = ui_->miLanguage->actions();
         const bool hasRussian = std::any_of(items.begin(), items.end(), [](QAction* a) {
@@ -103,7 +107,9 @@ void TMainForm::SelectStartupLanguage() {
 }
 
 void TMainForm::TranslateInterface(const std::string& file) {
-    InterfaceLanguage.LoadIniFile(ProgramFolder + file);
+    // A missing file keeps the texts there are; an unusable one is not loaded.
+    if (LanguageFileProblem(ProgramFolder + file).empty())
+        InterfaceLanguage.LoadIniFile(ProgramFolder + file);
     for (QAction* item : ui_->miLanguage->actions())
         item->setChecked(AnsiSameText(Bytes(item->text()) + ".lng", file));
     TranslateConfigForm();
@@ -126,8 +132,15 @@ void TMainForm::TranslateInterface(const std::string& file) {
 
 void TMainForm::LanguageItemClick(QAction* item) {
     const std::string name = Bytes(item->text());
-    if (!FileExists(ProgramFolder + name + ".lng")) {
+    const std::string file = ProgramFolder + name + ".lng";
+    if (!FileExists(file)) {
         ReportError(errFileNotFound, name + ".lng");
+        item->setChecked(AnsiSameText(name, LanguageName));
+        return;
+    }
+    // A file that cannot serve would leave the interface half translated.
+    if (const std::string problem = LanguageFileProblem(file); !problem.empty()) {
+        ReportError(errUnknown, name + ".lng: " + problem);
         item->setChecked(AnsiSameText(name, LanguageName));
         return;
     }

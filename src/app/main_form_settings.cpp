@@ -2,8 +2,9 @@
 #include "app/main_form.h"
 
 #include "app/main_form_ui.h"
-#include "platform/tray_icon.h"
+#include "i18n/language_files.h"
 #include "platform/html_view.h"
+#include "platform/tray_icon.h"
 #include "text/codepage.h"
 
 #include <QApplication>
@@ -41,9 +42,9 @@ void TMainForm::LoadSettings() {
     TMultiLanguage saved;
     saved.LoadIniFile(file);
     LanguageName = saved.ReadValue("LastLanguageFile", "");
-    if (!LanguageName.empty() && FileExists(ProgramFolder + LanguageName + ".lng"))
+    if (!LanguageName.empty() && LanguageFileProblem(ProgramFolder + LanguageName + ".lng").empty())
         InterfaceLanguage.LoadIniFile(ProgramFolder + LanguageName + ".lng");
-    else
+    else if (LanguageFileProblem(ProgramFolder + "russian.lng").empty())
         InterfaceLanguage.LoadIniFile(ProgramFolder + "russian.lng");
 
     const QSize screen = ScreenSize();

@@ -229,3 +229,30 @@ void TranslateForm(TMultiLanguage& language, QWidget* form) {
     if (value != key)
         form->setWindowTitle(Text(value));
 }
+
+QList<std::pair<QString, QString>> FormTexts(QWidget* form) {
+    QList<std::pair<QString, QString>> texts;
+    const QString formName = form->objectName();
+    for (QObject* component : FormComponents(form)) {
+        const QString prefix =
+            formName + QLatin1Char('.') + component->objectName() + QLatin1Char('.');
+        if (const QString caption = ComponentCaption(component); !caption.isEmpty())
+            texts.append({prefix + QStringLiteral("Caption"), caption});
+        if (const QString hint = ComponentHint(component); !hint.isEmpty())
+            texts.append({prefix + QStringLiteral("Hint"), hint});
+        QStringList items;
+        if (QMetaProperty property = ItemsProperty(component); property.isValid()) {
+            items = property.read(component).toStringList();
+        } else if (const auto* combo = qobject_cast<const QComboBox*>(component)) {
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+        } else if (const auto* list = qobject_cast<const QListWidget*>(component)) {
+            for (int i = 0; i < list->count(); ++i)
+                items << list->item(i)->text();
+        }
+        if (!items.isEmpty())
+            texts.append({prefix + QStringLiteral("Items"), items.join(QStringLiteral(", "))});
+    }
+    texts.append({formName + QStringLiteral(".Caption"), form->windowTitle()});
+    return texts;
+}

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class QObject;
 class QWidget;
 class TMultiLanguage;
@@ -31,6 +33,11 @@ bool SetComponentItems(QObject* component, const QStringList& items);
 // Reads them back (empty when the component has no such property).
 QString ComponentCaption(const QObject* component);
 QString ComponentHint(const QObject* component);
+
+// The texts `form` shows now, each under the key a language file gives it by:
+// captions, hints and item lists (joined with ", ") that are not empty, and
+// the form's own caption. In component order.
+QList<std::pair<QString, QString>> FormTexts(QWidget* form);
 
 // Translates `form` (whose objectName is the form name) from `language`: for
 // each component and each of Caption, Hint and Items, a key that the language
