@@ -1,6 +1,7 @@
 // The program's real window under an X server: its title is exactly the one
 // the language file gives (the X11 platform adds nothing to it).
 #include "support/gui_test_support.h"
+#include "support/virtual_screen.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,57 +9,6 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-namespace {
-
-// A virtual X server on a free display, stopped with the object.
-class TVirtualScreen {
-public:
-    bool Start() {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return false;
-        for (int display = 60 + QCoreApplication::applicationPid() % 20; display < 120; ++display) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-                continue;
-            process_.start(xvfb, {QStringLiteral(":%1").arg(display), QStringLiteral("-nolisten"),
-                                  QStringLiteral("tcp"), QStringLiteral("-screen"),
-                                  QStringLiteral("0"), QStringLiteral("1024x768x24")});
-            process_.waitForStarted();
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-            for (int wait = 0; wait < 50 && process_.state() == QProcess::Running; ++wait) {
-                if (QFile::exists(socket)) {
-                    name_ = QStringLiteral(":%1").arg(display);
-                    return true;
-                }
-                QTest::qWait(100);
-            }
-            process_.kill();
-            process_.waitForFinished();
-        }
-        return false;
-    }
-    ~TVirtualScreen() {
-        process_.terminate();
-        process_.waitForFinished(3000);
-    }
-    const QString& Name() const { return name_; }
-
-private:
-    QProcess process_;
-    QString name_;
-};
-
-QString Run(const QString& program, const QStringList& arguments, const QString& display) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    process.waitForFinished(5000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-} // namespace
 
 class WindowTitleTest : public QObject {
     Q_OBJECT

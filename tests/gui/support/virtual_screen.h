@@ -1,0 +1,23 @@
+#pragma once
+
+// A virtual X server for tests that run the program's real window.
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// An Xvfb on a free display, stopped with the object.
+class TVirtualScreen {
+public:
+    // False when Xvfb is not installed or no display could be started.
+    bool Start();
+    ~TVirtualScreen();
+    const QString& Name() const { return name_; }
+
+private:
+    QProcess process_;
+    QString name_;
+};
+
+// Runs `program` on `display` and returns what it printed, trimmed.
+QString Run(const QString& program, const QStringList& arguments, const QString& display);
