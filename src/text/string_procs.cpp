@@ -216,15 +216,15 @@ void CutLeadingNumber(std::string& text, std::string& number) {
 }
 
 std::string DeleteStrongNumbers(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+    std::string out(text.size(), '\0');
+    char* kept = out.data();
     const size_t n = text.size();
     for (size_t i = 0; i < n; ++i) {
-        char c = text[i];
-        if (IsDigit(c) || (c == ' ' && i + 1 < n && IsDigit(text[i + 1])))
-            continue;
-        out += c;
+        const char c = text[i];
+        if (!IsDigit(c) && !(c == ' ' && i + 1 < n && IsDigit(text[i + 1])))
+            *kept++ = c;
     }
+    out.resize(static_cast<size_t>(kept - out.data()));
     return out;
 }
 
@@ -302,41 +302,47 @@ std::string FilterHTML(std::string_view text, std::string_view filter) {
     const bool defaultFilter = filter == kDefaultHTMLFilter;
     std::string out;
     out.reserve(text.size());
-    std::string piece;
-    // The smallest non-space char code of the piece: a "tag" made only of
-    // letters above 'z' (Cyrillic, say) is text in angle brackets.
-    unsigned minCode = 256;
 
-    auto allowed = [&](const std::string& tag) {
+    auto allowed = [&](std::string_view tag) {
+        if (filter.empty()) // only an empty first word is found in an empty filter
+            return FirstWord(tag).empty();
         std::string lowered = AnsiLowerCase(tag);
         return filter.find(defaultFilter ? lowered : FirstWord(lowered)) != std::string_view::npos;
     };
+    // A "tag" made only of spaces and letters above 'z' (Cyrillic, say) is text
+    // in angle brackets.
+    auto isText = [](std::string_view tag) {
+        std::string_view inner = tag.substr(0, tag.size() - 1);
+        if (!inner.empty() && inner.front() == '<')
+            inner.remove_prefix(1);
+        return std::all_of(inner.begin(), inner.end(), [](char ch) {
+            return ch == ' ' || static_cast<unsigned char>(ch) > 'z';
+        });
+    };
 
-    for (char c : text) {
+    // The text is cut into pieces at every '<' and after every '>'; a piece that
+    // ends in '>' is a tag (or text before a stray '>') and is judged as a whole.
+    const size_t n = text.size();
+    size_t piece = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = text[i];
         if (c == '<') {
-            out += piece;
-            piece.assign(1, '<');
-            minCode = 256;
+            out.append(text, piece, i - piece);
+            piece = i;
         } else if (c == '>') {
-            piece += '>';
-            if (minCode > 'z') {
+            const std::string_view tag = text.substr(piece, i + 1 - piece);
+            if (isText(tag)) {
                 out += "&lt;";
-                if (piece.size() > 2)
-                    out.append(piece, 1, piece.size() - 2);
+                if (tag.size() > 2)
+                    out.append(tag, 1, tag.size() - 2);
                 out += "&gt;";
-            } else if (allowed(piece)) {
-                out += piece;
+            } else if (allowed(tag)) {
+                out += tag;
             }
-            piece.clear();
-            minCode = 256;
-        } else {
-            piece += c;
-            auto code = static_cast<unsigned char>(c);
-            if (c != ' ' && code < minCode)
-                minCode = code;
+            piece = i + 1;
         }
     }
-    out += piece;
+    out.append(text, piece);
     return out;
 }
 
