@@ -29,6 +29,9 @@ namespace {
 
 constexpr int kAllOnOnePage = 50000;
 constexpr qint64 kEventInterval = 15; // ms between two rounds of window events during a search
+// ms between two updates of the progress label: each one lays out the search
+// page again and repaints all of it.
+constexpr qint64 kProgressInterval = 100;
 constexpr std::string_view kEndAnchor = "endofsearchresults";
 
 // The query the engine gets: the text without the characters a query cannot
@@ -74,7 +77,7 @@ void DropUnfinishedMarkup(std::string& text) {
 
 } // namespace
 
-TSearchPane::TSearchPane(TMainForm& form) : form_(form) {}
+TSearchPane::TSearchPane(TMainForm& form) : form_(form), eventInterval_(kEventInterval) {}
 
 void TSearchPane::Connect() {
     TMainFormUi& ui = form_.Ui();
@@ -300,6 +303,7 @@ void TSearchPane::RunSearch() {
     {
         TEngineGuard guard(*this);
         sinceEvents_.start();
+        sinceProgress_.invalidate();
         try {
             book.Search(query, SearchOptions, books);
         } catch (const std::exception& e) {
@@ -361,9 +365,13 @@ void TSearchPane::MainBookVerseFound(TBible& sender, int numVersesFound, int boo
         item += "<br>";
         SearchResultLines.push_back(std::move(item));
     }
-    // Every hit of a whole Bible may come here: let the window work now and then.
-    if (s.empty() || sinceEvents_.hasExpired(kEventInterval)) {
-        ShowProgress();
+    // Every book and every hit of a whole Bible come here: let the window work
+    // now and then, not at each call.
+    if (eventInterval_ <= 0 || sinceEvents_.hasExpired(eventInterval_)) {
+        if (!sinceProgress_.isValid() || sinceProgress_.hasExpired(kProgressInterval)) {
+            ShowProgress();
+            sinceProgress_.start();
+        }
         QCoreApplication::processEvents();
         sinceEvents_.restart();
     }

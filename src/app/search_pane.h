@@ -50,6 +50,9 @@ public:
     // The engine is inside a search of the main book (also for the moment
     // between a stop and its return).
     bool EngineBusy() const { return engineBusy_; }
+    // Time between two rounds of window events while the engine searches, in
+    // ms; 0 processes them at every report (tests use it to act mid-search).
+    void SetEventInterval(qint64 ms) { eventInterval_ = ms; }
 
     // Shared with the dictionary search.
     StringList SearchResultLines; // one HTML item per hit
@@ -93,7 +96,9 @@ private:
     int scrollMark_ = -1;
     int progressCount_ = 0;
     int progressBook_ = 0;
+    qint64 eventInterval_;
     QElapsedTimer sinceEvents_;
+    QElapsedTimer sinceProgress_;
     // A request that came while the engine was busy; run when it has returned.
     std::function<void()> pending_;
 };

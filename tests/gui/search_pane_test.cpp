@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -394,6 +395,25 @@ private slots:
         QCOMPARE(form->SearchPane->SearchPageLines.at(1), expected);
     }
 
+    // Window events are let through while the engine works, but at most once
+    // in their interval: a round of them can cost more than a whole search.
+    void windowEventsWaitForTheirInterval() {
+        Program program;
+        auto form = Start(program, "go bbl 1 1");
+        int rounds = 0;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, [&] { ++rounds; });
+        tick.start(0);
+        QElapsedTimer clock;
+        clock.start();
+        Search(*form, QStringLiteral("Word")); // the 66 books of the Bible, a hit in each
+        const qint64 elapsed = clock.elapsed();
+        tick.stop();
+        QCOMPARE(form->SearchPane->SearchResultLines.size(), size_t(66));
+        QVERIFY2(rounds <= elapsed / 15 + 1,
+                 qPrintable(QStringLiteral("%1 rounds in %2 ms").arg(rounds).arg(elapsed)));
+    }
+
     void pagingByQuantityAndKeys() {
         Program program;
         auto form = Start(program, "go bbl 1 1");
@@ -505,6 +525,7 @@ private slots:
         QFETCH(int, finalHits);
         Program program;
         auto form = Start(program, "go big 1 1");
+        form->SearchPane->SetEventInterval(0); // the requests come at the first report
         TMainFormUi& ui = form->Ui();
         if (request == "word") {
             QTextCursor found = ui.Browser->document()->find(QStringLiteral("mercy"));
@@ -570,6 +591,7 @@ private slots:
     void inputDuringASearchIsHeldBack() {
         Program program;
         auto form = Start(program, "go big 1 1");
+        form->SearchPane->SetEventInterval(0);
         TMainFormUi& ui = form->Ui();
         QTimer during;
         bool tried = false;
