@@ -4,6 +4,7 @@
 // module search through the engine's events, and the paged result list.
 
 #include "module/bible.h"
+#include "module/search_results.h"
 #include "text/files.h"
 
 #include <QElapsedTimer>
@@ -87,7 +88,7 @@ private:
     TMainForm& form_;
     bool engineBusy_ = false;
     bool waitCursor_ = false;
-    bool caseSensitive_ = false;
+    TResultItemStyle itemStyle_; // how this search's hits become result items
     // What the results were found with: the query as typed, the module's font
     // and code page (the main book may hold another module when they are paged).
     std::string resultQuery_;

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "module/bible.h"
+#include "module/search_results.h"
 #include "reference/dict.h"
 #include "text/codepage.h"
 #include "text/convert.h"
@@ -17,12 +18,13 @@ constexpr const char* kUsage =
     "       lectorix-cli chapter FOLDER BOOK CHAPTER [--strong]\n"
     "       lectorix-cli article IDXFILE WORD\n"
     "       lectorix-cli search FOLDER QUERY [--any] [--order] [--case] [--parts] [--phrase]\n"
-    "                                        [--books RANGES]\n"
+    "                                        [--books RANGES] [--page N [--page-size SIZE]]\n"
     "FOLDER is a module folder (it holds lectorix.ini); REFERENCE is a book name or\n"
     "abbreviation of that module with a chapter and optional verses, e.g. \"John 3:16-18\".\n"
     "A search finds verses with all the words of QUERY in any order, whole words, any case;\n"
     "--any: any one word; --order: in the order typed; --case: respect case; --parts: parts\n"
-    "of words; --phrase: the exact phrase; --books: book positions such as 1-39,45.\n";
+    "of words; --phrase: the exact phrase; --books: book positions such as 1-39,45;\n"
+    "--page: page N of the results as the search page shows it (HTML, SIZE a page, 50).\n";
 
 // A failure the user caused; its message is printed as it stands.
 struct UsageError {};
@@ -291,10 +293,41 @@ TBookSet ParseBookRanges(const std::string& text, int bookQty) {
     return books;
 }
 
+// A page of the results as the search page builds it, for the words of
+// `query` as the user typed them.
+int SearchPage(TBible& bible, const std::string& query, std::uint8_t flags, const TBookSet& books,
+               int page, int pageSize, std::ostream& out) {
+    Require(page >= 1 && pageSize >= 1, "the page and its size count from 1");
+    TResultItemStyle style;
+    style.Words = WordsToMark(query, flags & sfExactPhrase);
+    style.CaseSensitive = !(flags & sfIgnoreCase);
+    StringList items;
+    bible.OnVerseFound = [&](TBible& b, int, int book, int chapter, int verse,
+                             std::string_view text) {
+        if (chapter != 0)
+            items.push_back(SearchResultItem(b, book, chapter, verse, text, style));
+    };
+    try {
+        bible.Search(query, flags, books);
+    } catch (const EngineError& e) {
+        throw InputError{std::string("search failed: ") + e.what()};
+    }
+    Require(ResultPageExists(items.size(), page, pageSize) || (items.empty() && page == 1),
+            "there is no page " + std::to_string(page) + " of " + std::to_string(items.size()) +
+                " results");
+    TResultPageStyle pageStyle;
+    pageStyle.Query = Trim(query);
+    pageStyle.FontName = bible.DesiredFontName;
+    for (const std::string& line : ResultPageLines(items, page, pageSize, pageStyle))
+        out << Utf8(bible, line) << '\n';
+    return 0;
+}
+
 int Search(const std::vector<std::string>& args, std::ostream& out) {
     std::vector<std::string> positional;
     std::uint8_t flags = sfAllWords | sfAnyOrder | sfIgnoreCase;
     std::string ranges;
+    int page = 0, pageSize = 50;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--any")
@@ -309,6 +342,10 @@ int Search(const std::vector<std::string>& args, std::ostream& out) {
             flags |= sfExactPhrase;
         else if (a == "--books" && i + 1 < args.size())
             ranges = args[++i];
+        else if (a == "--page" && i + 1 < args.size())
+            page = ParseNumber(args[++i], "page");
+        else if (a == "--page-size" && i + 1 < args.size())
+            pageSize = ParseNumber(args[++i], "page size");
         else if (a.rfind("--", 0) == 0)
             throw UsageError{};
         else
@@ -330,6 +367,9 @@ int Search(const std::vector<std::string>& args, std::ostream& out) {
             books.set(b - 1);
     else
         books = ParseBookRanges(ranges, bible.BookQty);
+
+    if (page != 0)
+        return SearchPage(bible, query, flags, books, page, pageSize, out);
 
     std::string line;
     bible.OnVerseFound = [&](TBible& b, int, int book, int chapter, int verse,
