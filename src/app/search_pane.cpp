@@ -242,6 +242,7 @@ void TSearchPane::RunSearch() {
     SearchOptions = OptionsFromCheckBoxes();
     itemStyle_.Words = SearchWords;
     itemStyle_.CaseSensitive = ui.CBCase->isChecked();
+    itemStyle_.WholeWords = !(SearchOptions & sfPartsOfWords);
     itemStyle_.Cut = CutResults;
     itemStyle_.CutLength = CutLength;
     itemStyle_.ShowStrongNumbers = form_.ShowStrongNumbers;

@@ -301,6 +301,7 @@ int SearchPage(TBible& bible, const std::string& query, std::uint8_t flags, cons
     TResultItemStyle style;
     style.Words = WordsToMark(query, flags & sfExactPhrase);
     style.CaseSensitive = !(flags & sfIgnoreCase);
+    style.WholeWords = !(flags & sfPartsOfWords);
     StringList items;
     bible.OnVerseFound = [&](TBible& b, int, int book, int chapter, int verse,
                              std::string_view text) {

@@ -70,8 +70,9 @@ std::string SearchResultItem(const TBible& bible, int book, int chapter, int ver
         shown = DeleteStrongNumbers(shown);
     std::string number;
     CutLeadingNumber(shown, number);
+    const unsigned char* wordChars = style.WholeWords ? bible.CharClass.data() : nullptr;
     for (const auto& word : style.Words)
-        MarkOccurrences(shown, word, "<*>", "</*>", style.CaseSensitive);
+        MarkOccurrences(shown, word, "<*>", "</*>", style.CaseSensitive, wordChars);
 
     std::string target = "go ";
     target += bible.ShortPath;

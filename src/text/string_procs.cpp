@@ -144,7 +144,7 @@ bool ReplaceText(std::string& text, std::string_view find, std::string_view repl
 }
 
 bool MarkOccurrences(std::string& text, std::string_view word, std::string_view before,
-                     std::string_view after, bool caseSensitive) {
+                     std::string_view after, bool caseSensitive, const unsigned char* wordChars) {
     if (word.empty())
         return false;
     std::string loweredText;
@@ -158,7 +158,22 @@ bool MarkOccurrences(std::string& text, std::string_view word, std::string_view 
         haystack = loweredText;
         needle = loweredWord;
     }
-    size_t p = haystack.find(needle);
+    auto inWord = [wordChars](char c) { return wordChars[static_cast<unsigned char>(c)] != ' '; };
+    // A word that begins (ends) with a word character must not have one before (after) it.
+    auto whole = [&](size_t p) {
+        if (!wordChars)
+            return true;
+        const size_t end = p + needle.size();
+        return !(p > 0 && inWord(needle.front()) && inWord(haystack[p - 1])) &&
+               !(end < haystack.size() && inWord(needle.back()) && inWord(haystack[end]));
+    };
+    auto next = [&](size_t from) {
+        size_t p = haystack.find(needle, from);
+        while (p != std::string_view::npos && !whole(p))
+            p = haystack.find(needle, p + 1);
+        return p;
+    };
+    size_t p = next(0);
     if (p == std::string_view::npos)
         return false;
     std::string out;
@@ -170,7 +185,7 @@ bool MarkOccurrences(std::string& text, std::string_view word, std::string_view 
         out.append(text, p, needle.size());
         out.append(after);
         from = p + needle.size();
-        p = haystack.find(needle, from);
+        p = next(from);
     }
     out.append(text, from, std::string::npos);
     text = std::move(out);
