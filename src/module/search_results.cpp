@@ -40,6 +40,38 @@ void DropUnfinishedMarkup(std::string& text) {
         text.erase(amp);
 }
 
+// Wraps every word of `words` in "<*>" and "</*>", one word after the other.
+// While the words are marked, the markers are two control bytes that no word
+// can hold: were they "<*>" and "</*>" already, a word such as "<" or "*"
+// would be found in the markers of the words before it, and each such word
+// would triple the text.
+void MarkWords(std::string& text, const StringList& words, bool caseSensitive,
+               const unsigned char* wordChars) {
+    constexpr char kOpen = '\x01', kClose = '\x02';
+    auto isMarker = [](char c) { return c == kOpen || c == kClose; };
+    std::erase_if(text, isMarker);
+    bool marked = false;
+    for (std::string word : words) {
+        std::erase_if(word, isMarker);
+        marked = MarkOccurrences(text, word, std::string_view(&kOpen, 1),
+                                 std::string_view(&kClose, 1), caseSensitive, wordChars) ||
+                 marked;
+    }
+    if (!marked)
+        return;
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    for (char c : text) {
+        if (c == kOpen)
+            out += "<*>";
+        else if (c == kClose)
+            out += "</*>";
+        else
+            out += c;
+    }
+    text = std::move(out);
+}
+
 } // namespace
 
 StringList WordsToMark(std::string_view typed, bool exactPhrase) {
@@ -70,9 +102,8 @@ std::string SearchResultItem(const TBible& bible, int book, int chapter, int ver
         shown = DeleteStrongNumbers(shown);
     std::string number;
     CutLeadingNumber(shown, number);
-    const unsigned char* wordChars = style.WholeWords ? bible.CharClass.data() : nullptr;
-    for (const auto& word : style.Words)
-        MarkOccurrences(shown, word, "<*>", "</*>", style.CaseSensitive, wordChars);
+    MarkWords(shown, style.Words, style.CaseSensitive,
+              style.WholeWords ? bible.CharClass.data() : nullptr);
 
     std::string target = "go ";
     target += bible.ShortPath;

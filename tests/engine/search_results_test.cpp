@@ -91,6 +91,26 @@ TEST(SearchResults, ACutItemEndsBeforeAnUnfinishedTagAndLinksTheRest) {
               "<*>light</*>, that it was good</font><br>");
 }
 
+// Words made of the markers' characters find only the verse's own text: the
+// markers of the words before them are not searched again.
+TEST(SearchResults, WordsAreNotFoundInTheMarksOfTheWordsBefore) {
+    ResultModule module;
+    TResultItemStyle style;
+    style.WholeWords = false;
+    style.Words = {"<", "*", ">", "/"};
+    EXPECT_EQ(SearchResultItem(module.bible, 1, 1, 2, "<p>2 x < y", style),
+              "<a href=\"go m 1 1 2 0\">Gn1:2</a> <font face=\"Fixture Serif\">x <*><</*> "
+              "y</font><br>");
+
+    style.Words = StringList(12, "<"); // each used to triple the text
+    const std::string item = SearchResultItem(module.bible, 1, 1, 2, "<p>2 a < b < c", style);
+    size_t marks = 0;
+    for (size_t p = item.find("<*>"); p != std::string::npos; p = item.find("<*>", p + 1))
+        ++marks;
+    EXPECT_EQ(marks, 24u);
+    EXPECT_LT(item.size(), 300u);
+}
+
 TEST(SearchResults, PagesNumberTheItemsAndLinkEveryOtherPage) {
     StringList items;
     for (int i = 1; i <= 120; ++i)
