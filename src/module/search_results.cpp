@@ -49,26 +49,34 @@ void MarkWords(std::string& text, const StringList& words, bool caseSensitive,
                const unsigned char* wordChars) {
     constexpr char kOpen = '\x01', kClose = '\x02';
     auto isMarker = [](char c) { return c == kOpen || c == kClose; };
-    std::erase_if(text, isMarker);
+    auto withoutMarkers = [&](std::string_view from) {
+        std::string cleaned(from);
+        std::erase_if(cleaned, isMarker);
+        return cleaned;
+    };
+    if (std::any_of(text.begin(), text.end(), isMarker))
+        text = withoutMarkers(text);
     bool marked = false;
-    for (std::string word : words) {
-        std::erase_if(word, isMarker);
-        marked = MarkOccurrences(text, word, std::string_view(&kOpen, 1),
-                                 std::string_view(&kClose, 1), caseSensitive, wordChars) ||
-                 marked;
+    for (const std::string& word : words) {
+        const bool clean = std::none_of(word.begin(), word.end(), isMarker);
+        marked =
+            MarkOccurrences(text, clean ? word : withoutMarkers(word), std::string_view(&kOpen, 1),
+                            std::string_view(&kClose, 1), caseSensitive, wordChars) ||
+            marked;
     }
     if (!marked)
         return;
     std::string out;
-    out.reserve(text.size() + text.size() / 4);
-    for (char c : text) {
-        if (c == kOpen)
-            out += "<*>";
-        else if (c == kClose)
-            out += "</*>";
-        else
-            out += c;
+    out.reserve(text.size() + text.size() / 2);
+    size_t from = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (!isMarker(text[at]))
+            continue;
+        out.append(text, from, at - from);
+        out += text[at] == kOpen ? "<*>" : "</*>";
+        from = at + 1;
     }
+    out.append(text, from);
     text = std::move(out);
 }
 
