@@ -109,7 +109,7 @@ struct THits {
         bible.Search(query, flags, books);
     }
     // The result items of the hits, as the search page makes them.
-    StringList Items(const TResultItemStyle& style) const {
+    StringList Items(const TVerseItemStyle& style) const {
         StringList items;
         items.reserve(hits.size());
         for (const THit& hit : hits)
@@ -122,7 +122,7 @@ struct THits {
 // The result items of the 24,000 verses with "the".
 void BM_ResultItemsThe(benchmark::State& state) {
     THits found("the", kDefaultFlags);
-    TResultItemStyle style;
+    TVerseItemStyle style;
     style.Words = {"the"};
     for (auto _ : state) {
         StringList items = found.Items(style);
@@ -136,7 +136,7 @@ BENCHMARK(BM_ResultItemsThe)->Unit(benchmark::kMillisecond);
 // all on one page (50000).
 void BM_ResultPageThe(benchmark::State& state) {
     THits found("the", kDefaultFlags);
-    TResultItemStyle style;
+    TVerseItemStyle style;
     style.Words = {"the"};
     const StringList items = found.Items(style);
     TResultPageStyle page;

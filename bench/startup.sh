@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of the program on the bundled library under a virtual screen: time
 # from launch to the first chapter page shown, and resident memory after start.
+# Measured twice: with the build's own user folder, and with a fresh one whose
+# bookmark file holds one line of 10 MB (a list must not lay it out whole).
 # Usage: bench/startup.sh [runs]   (build first with ./setup.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,21 +12,42 @@ program=build/lectorix
 
 Xvfb :93 -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
+huge=$(mktemp -d)
+trap 'kill $xvfb 2>/dev/null; rm -rf "$huge"' EXIT
 sleep 1
 
-inner=() outer=() rss=()
-for ((i = 0; i < runs; i++)); do
-    start=$(date +%s%N)
-    out=$(DISPLAY=:93 "$program" --measure-startup 2>/dev/null)
-    end=$(date +%s%N)
-    inner+=("$(awk '/startup_ms/ {print $2}' <<<"$out")")
-    rss+=("$(awk '/rss_kib/ {print $2}' <<<"$out")")
-    outer+=($(((end - start) / 1000000)))
-done
-
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
-echo "runs: $runs"
-echo "first page shown (in process, median): $(median "${inner[@]}") ms"
-echo "whole process to first page and exit (median): $(median "${outer[@]}") ms"
-echo "resident memory after start (median): $(median "${rss[@]}") KiB"
+
+# measure TITLE [program options...]
+measure() {
+    local title=$1
+    shift
+    local inner=() outer=() rss=()
+    for ((i = 0; i < runs; i++)); do
+        start=$(date +%s%N)
+        out=$(DISPLAY=:93 "$program" --measure-startup "$@" 2>/dev/null)
+        end=$(date +%s%N)
+        inner+=("$(awk '/startup_ms/ {print $2}' <<<"$out")")
+        rss+=("$(awk '/rss_kib/ {print $2}' <<<"$out")")
+        outer+=($(((end - start) / 1000000)))
+    done
+    echo "$title, runs: $runs"
+    echo "  first page shown (in process, median): $(median "${inner[@]}") ms"
+    echo "  whole process to first page and exit (median): $(median "${outer[@]}") ms"
+    echo "  resident memory after start (median): $(median "${rss[@]}") KiB"
+}
+
+measure "bundled library"
+
+# The same library in a program folder of links, with a user folder of its own.
+for entry in library/*; do
+    [ "$(basename "$entry")" = README.md ] || ln -s "$PWD/$entry" "$huge/"
+done
+user=$huge/users/$(id -un)
+mkdir -p "$user"
+{
+    printf 'go kjv 43 3 16 0 $$$'
+    head -c 10000000 /dev/zero | tr '\0' x
+    printf '\r\ngo kjv 1 1 1 0 $$$KJV Genesis 1\r\n'
+} >"$user/lectorix_bookmarks.ini"
+measure "bookmark line of 10 MB" --program-folder "$huge"

@@ -2,6 +2,7 @@
 // windows that live as long as it, and the message loop.
 #include "app/main_form.h"
 #include "platform/services.h"
+#include "platform/termination.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -52,12 +53,16 @@ int main(int argc, char** argv) {
     clock.start();
     TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lectorix"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Лекторикс"));
+    // No application display name: under X11 Qt would append it to every
+    // window title, and the titles are the language file's own.
 
+    // From here on a request to end waits until the start-up is done.
+    platform::TTerminationNotifier termination;
     TMainForm form(platform::ProgramFolder(QApplication::arguments()));
     app.MainForm = &form;
     form.FormCreate();
     form.show();
+    form.EndWithSystem(termination);
     // --measure-startup: report the time to the first page shown and the
     // memory in use then, and quit (used by bench/startup.sh).
     if (QApplication::arguments().contains(QStringLiteral("--measure-startup"))) {

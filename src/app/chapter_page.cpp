@@ -50,7 +50,9 @@ TChapterPage BuildChapterPage(TBible& bible, const TPageOptions& options, int& b
         book = 1, chapter = 1, from = 1, to = 0;
     }
 
-    if (from > bible.VerseCount)
+    // A first verse below 0 (a damaged bookmark, tab or link) would leave the
+    // range reaching before the verse list.
+    if (from > bible.VerseCount || from < 0)
         from = 1;
     if (to > bible.VerseCount || to < from)
         to = 0;

@@ -9,6 +9,9 @@
 #include "app/search_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
+#include "reference/commentary_pane.h"
+#include "reference/dictionary_pane.h"
+#include "reference/strong_pane.h"
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/errors.h"
@@ -66,11 +69,9 @@ std::string TMainForm::FindModuleDescriptor(const std::string& path) {
         if (!folder.empty() && FileExists(folder + relative))
             return ResolvePath(folder + relative);
     }
-    const QStringList roots = platform::CdRomRoots();
-    if (roots.isEmpty())
-        throw ELectorix(errNoCdDrive);
+    // No disc mounted is the usual state: the module is simply not found.
     std::string found;
-    for (const QString& root : roots) {
+    for (const QString& root : platform::CdRomRoots()) {
         const std::string modules = root.toStdString() + "Modules/";
         if (FileExists(modules + relative))
             found = ResolvePath(modules + relative);
@@ -121,7 +122,7 @@ bool TMainForm::ProcessCommand(const std::string& command) {
         NextWord(rest, dictionaryWord);
         if (number < 0 || number >= static_cast<int>(Library.Dictionaries.size()))
             return false;
-        ShowWordInDictionary(number, dictionaryWord);
+        DictionaryPane->ShowWordCommand(number, dictionaryWord);
         return true;
     }
 
@@ -245,11 +246,20 @@ void TMainForm::CommonTail() {
     }
     ui_->miStrong->setEnabled(MainBook.StrongNumbers);
 
-    const int moduleItem = ui_->BooksCB->findText(Text(MainBook.BibleName));
-    ui_->BooksCB->blockSignals(true);
-    ui_->BooksCB->setCurrentIndex(moduleItem);
-    ui_->BooksCB->blockSignals(false);
+    SelectModuleInBooksCB();
 
+    SelectPlaceInLists();
+
+    const int current = ui_->HistoryLB->currentRow();
+    if (current >= 0) {
+        ui_->BackButton->setEnabled(current != ui_->HistoryLB->count() - 1);
+        ui_->ForwardButton->setEnabled(current != 0);
+    }
+}
+
+// The book and chapter lists show the place of the reading pane. Selecting in
+// them by program is no move: their signals stay blocked.
+void TMainForm::SelectPlaceInLists() {
     ui_->BookLB->blockSignals(true);
     ui_->BookLB->setCurrentRow(MainBook.CurrentBook - 1);
     ui_->BookLB->blockSignals(false);
@@ -257,12 +267,6 @@ void TMainForm::CommonTail() {
     ui_->ChapterLB->blockSignals(true);
     ui_->ChapterLB->setCurrentRow(MainBook.CurrentChapter - 1);
     ui_->ChapterLB->blockSignals(false);
-
-    const int current = ui_->HistoryLB->currentRow();
-    if (current >= 0) {
-        ui_->BackButton->setEnabled(current != ui_->HistoryLB->count() - 1);
-        ui_->ForwardButton->setEnabled(current != 0);
-    }
 }
 
 void TMainForm::FillChapterList(int book) {
@@ -286,8 +290,12 @@ void TMainForm::FillBookList() {
         ui_->BookLB->setCurrentRow(0);
     ui_->BookLB->blockSignals(false);
     FillChapterList(1);
+    // A module load is no move: selecting the first chapter must not open it
+    // (and enter it into the history) behind the caller's back.
+    ui_->ChapterLB->blockSignals(true);
     if (ui_->ChapterLB->count() > 0)
         ui_->ChapterLB->setCurrentRow(0);
+    ui_->ChapterLB->blockSignals(false);
 }
 
 void TMainForm::AddToHistory(const std::string& command) {
@@ -298,8 +306,12 @@ void TMainForm::AddToHistory(const std::string& command) {
         delete ui_->HistoryLB->takeItem(ui_->HistoryLB->count() - 1);
     }
     HistoryList.insert(HistoryList.begin(), command);
-    ui_->HistoryLB->insertItem(0, Text(TextAfterSeparator(command)));
+    ui_->HistoryLB->insertItem(0, ListItemText(command));
     ui_->HistoryLB->setCurrentRow(0);
+}
+
+QString TMainForm::ModuleNameText(const std::string& name) const {
+    return QString::fromStdString(ToUtf8(name, Library.CodePageOfName(name, Settings.Charset)));
 }
 
 void TMainForm::RunWithoutHistory(const std::string& command) {
@@ -319,6 +331,7 @@ void TMainForm::BackButtonClick() {
         ui_->HistoryLB->setCurrentRow(current + 1);
         RunWithoutHistory(HistoryList[static_cast<size_t>(current + 1)]);
     }
+    ShowReferencePanes();
     ui_->Browser->setFocus();
 }
 
@@ -328,6 +341,7 @@ void TMainForm::ForwardButtonClick() {
         ui_->HistoryLB->setCurrentRow(current - 1);
         RunWithoutHistory(HistoryList[static_cast<size_t>(current - 1)]);
     }
+    ShowReferencePanes();
     ui_->Browser->setFocus();
 }
 
@@ -350,6 +364,7 @@ void TMainForm::GoPrevChapter() {
         RunWithoutHistory(Format("go %s %d %d", MainBook.ShortPath.c_str(), book, chapter - 1));
     }
     CommentsVerse = 0;
+    CommentaryPane->ShowCommentary();
     ui_->Browser->setFocus();
 }
 
@@ -367,6 +382,7 @@ void TMainForm::GoNextChapter() {
     else
         return;
     CommentsVerse = 0;
+    CommentaryPane->ShowCommentary();
     ui_->Browser->setFocus();
 }
 
@@ -486,18 +502,24 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
         int verse = 0;
         if (!TryStrToInt(t.substr(6), verse))
             return;
-        XRefVerse = CommentsVerse = verse;
+        XRefVerse = CommentsVerse = PointerVerse = verse;
         AddToHistory(
             Format("go %s %d %d %d %d $$$%s %s", MainBook.ShortPath.c_str(), MainBook.CurrentBook,
                    MainBook.CurrentChapter, verse, 0, MainBook.BibleShortName.c_str(),
                    MainBook.FullPassageText(MainBook.CurrentBook, MainBook.CurrentChapter, verse, 0)
                        .c_str()));
+        // The pane is shown first, so that the page it shows is built.
         ShowVerseStudyPane();
+        if (ui_->MainPages->currentWidget() == ui_->CommentsTab)
+            CommentaryPane->ShowCommentary();
+        else
+            ShowReferencePanes();
         *handled = true;
     } else if (t.size() > 1 && t[0] == 's') {
         int number = 0;
         if (TryStrToInt(t.substr(1), number)) {
-            ShowStrongNumber(number, MainBook.CurrentBook < 40 && MainBook.OldTestament);
+            StrongPane->ShowStrongNumber(number,
+                                         MainBook.CurrentBook < 40 && MainBook.OldTestament);
             *handled = true;
         }
     }
@@ -558,7 +580,7 @@ void TMainForm::GoModuleName(const std::string& name) {
 void TMainForm::BooksCBChange(int index) {
     if (index < 0)
         return;
-    const std::string item = Bytes(ui_->BooksCB->itemText(index));
+    const std::string item = ItemBytes(ui_->BooksCB, index);
     if (IsBooksCBHeading(item))
         return;
     GoModuleName(item);
@@ -567,10 +589,7 @@ void TMainForm::BooksCBChange(int index) {
 void TMainForm::MainBookChangeModule() {
     if (DiscoveringAtStartup)
         return;
-    const int item = ui_->BooksCB->findText(Text(MainBook.BibleName));
-    ui_->BooksCB->blockSignals(true);
-    ui_->BooksCB->setCurrentIndex(item);
-    ui_->BooksCB->blockSignals(false);
+    SelectModuleInBooksCB();
     FillBookList();
     if (SearchPane)
         SearchPane->FillSearchRanges();

@@ -4,7 +4,9 @@
 // of their own: start-up and shutdown (startup.cpp), settings (main_form_settings.cpp),
 // the module library (main_form_modules.cpp), the command processor and navigation
 // (command_processor.cpp), the chapter page (chapter_page.cpp) and the reading
-// tabs (reading_tabs.cpp).
+// tabs (reading_tabs.cpp). The study pages are classes of their own, held here:
+// the search page, the dictionaries and the Strong's lexicon, the commentaries,
+// the cross-references and the comparison of translations (src/reference).
 
 #include "app/error_report.h"
 #include "app/module_discovery.h"
@@ -21,10 +23,20 @@
 #include <string>
 
 struct TMainFormUi;
+class TCommentaryPane;
+class TComparisonPane;
+class TCrossReferencePane;
 class TPageSearch;
 class TSearchPane;
+class TDictionaryPane;
+class TStrongPane;
+class TDictSearchPane;
 class TProgressForm;
+class QTemporaryDir;
 class QTimer;
+namespace platform {
+class TTerminationNotifier;
+}
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -40,7 +52,13 @@ public:
     // Creates the splash window and runs the first start-up stage.
     void FormCreate();
     void FormShow();
+    // The shutdown work; runs once, whatever asks for it first.
     void FormClose();
+    // The saving part of it: settings, tabs, the per-user lists, the list of Bibles.
+    void SaveUserData();
+    // The system's requests to end the program close the window as Exit does;
+    // the session manager's end of session saves as Exit does. Starts `notifier`.
+    void EndWithSystem(platform::TTerminationNotifier& notifier);
 
     // Commands and navigation.
     bool ProcessCommand(const std::string& command);
@@ -61,6 +79,8 @@ public:
 
     // The chapter page.
     void ShowChapter(int& book, int& chapter, int& to, int& from);
+    // Shows the current tab's place again where it was scrolled to.
+    void RedrawChapter();
 
     // Reading tabs.
     void RebindTabs();
@@ -72,11 +92,23 @@ public:
     // Settings and the module library.
     void LoadSettings();
     void SaveSettings();
+    // The toolbar layout in the settings file: read and applied with the View
+    // menu's check marks following; collected and written (false when the
+    // file could not be written).
+    void RestoreToolbars(const std::string& settingsFile);
+    bool SaveToolbars(const std::string& settingsFile);
+    void SyncToolbarChecks();
     void DiscoverModules();
 
     // Text of the program (8-bit, system code page) for widgets and back.
     static QString Text(const std::string& bytes);
     static std::string Bytes(const QString& text);
+    // The text a list shows for a command (history, bookmarks): its display
+    // text in the code page of its module, cut where a line of a list could
+    // never show more (the command itself is kept whole).
+    QString ListItemText(const std::string& command) const;
+    // A module's name for widgets, in the code page of its module.
+    QString ModuleNameText(const std::string& name) const;
 
     // The window's state, shared by its parts.
     QString ProgramFolderQ;
@@ -113,11 +145,18 @@ public:
     int PageKind = 0; // 0 after a "go" command, 1 after a file, 5 after a file of marked hits
     int CommentsVerse = 0;
     int XRefVerse = 0;
+    int PointerVerse = 1; // the verse the reading pane's menu opened on, or the one opened
     bool AddressFromLists = true;
     bool DiscoveringAtStartup = false;
     std::string RegisteredModuleFont;
     std::unique_ptr<TSearchPane> SearchPane;
     std::unique_ptr<TPageSearch> PageSearch;
+    std::unique_ptr<TDictionaryPane> DictionaryPane;
+    std::unique_ptr<TStrongPane> StrongPane;
+    std::unique_ptr<TDictSearchPane> DictionarySearch;
+    std::unique_ptr<TCommentaryPane> CommentaryPane;
+    std::unique_ptr<TCrossReferencePane> CrossReferencePane;
+    std::unique_ptr<TComparisonPane> ComparisonPane;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -140,6 +179,7 @@ private:
     void HistoryLBClick();
     void CommonTail();
     void FillChapterList(int book);
+    void SelectPlaceInLists();
     void GoToTypedReference();
     void SelectStartupLanguage();
     void TranslateInterface(const std::string& file);
@@ -148,21 +188,25 @@ private:
     void UpdateTitleLine();
     void LoadFavourites();
     void ShowStudyPage(QWidget* page);
-    void ToggleStrongNumbers();
     void ShowVerseStudyPane();
-    void ShowStrongNumber(int number, bool hebrew);
-    void ShowWordInDictionary(int dictionary, const std::string& word);
+    void ShowReferencePanes();
     void RunWithoutHistory(const std::string& command);
     void SetBusy(bool busy);
     void ApplyPaneSettings();
     void ApplyLibraryToWidgets();
     void FillListBox(const StringList& commands, class QListWidget* box);
+    void SelectModuleInBooksCB();
+    // The bytes an item of a module choice box stands for.
+    static std::string ItemBytes(const class QComboBox* box, int index);
     bool IsPathRelativeToModule(const std::string& path) const;
 
     std::unique_ptr<TMainFormUi> ui_;
     TProgressForm* splash_ = nullptr;
+    std::unique_ptr<QTemporaryDir> scratch_;
     bool formShowDone_ = false;
+    bool formCloseDone_ = false;
     bool tabStripBuilt_ = false;
     bool busy_ = false;
     QString lastOpenFolder_;
+    std::vector<TToolbarLayout> toolbarLayouts_;
 };

@@ -8,6 +8,7 @@
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
+#include "reference/dictionary_pane.h"
 #include "text/codepage.h"
 #include "text/string_procs.h"
 
@@ -34,27 +35,46 @@ void TMainForm::DiscoverModules() {
     };
     ::DiscoverModules(Library, input);
     ApplyLibraryToWidgets();
+    if (DictionaryPane)
+        DictionaryPane->LibraryChanged();
 }
 
+// The module choice boxes show each name in its module's code page and keep
+// the name's bytes as the item's data, which is what choosing an item uses.
 void TMainForm::ApplyLibraryToWidgets() {
-    auto fill = [](QComboBox* box, const StringList& items) {
+    auto fill = [](QComboBox* box, const StringList& items, auto&& text) {
         box->blockSignals(true);
         box->clear();
         for (const auto& item : items)
-            box->addItem(Text(item));
+            box->addItem(text(item), QByteArray::fromStdString(item));
         box->blockSignals(false);
     };
-    fill(ui_->BooksCB, Library.BooksCBItems);
-    fill(ui_->CommentsCB, Library.CommentsCBItems);
-    fill(ui_->DicFilterCB, Library.DictionaryFilterItems);
-    ui_->BooksCB->blockSignals(true);
-    ui_->BooksCB->setCurrentIndex(
-        MainBook.BibleName.empty() ? -1 : ui_->BooksCB->findText(Text(MainBook.BibleName)));
-    ui_->BooksCB->blockSignals(false);
+    auto moduleName = [this](const std::string& item) {
+        return IsBooksCBHeading(item) ? Text(item) : ModuleNameText(item);
+    };
+    fill(ui_->BooksCB, Library.BooksCBItems, moduleName);
+    fill(ui_->CommentsCB, Library.CommentsCBItems, moduleName);
+    fill(ui_->DicFilterCB, Library.DictionaryFilterItems, &TMainForm::Text);
+    SelectModuleInBooksCB();
     if (ui_->CommentsCB->count() > 0)
         ui_->CommentsCB->setCurrentIndex(0);
     if (ui_->DicFilterCB->count() > 0)
         ui_->DicFilterCB->setCurrentIndex(0);
+}
+
+// BooksCB selects the loaded module (nothing when it is not listed); no move.
+void TMainForm::SelectModuleInBooksCB() {
+    QComboBox* box = ui_->BooksCB;
+    box->blockSignals(true);
+    box->setCurrentIndex(MainBook.BibleName.empty()
+                             ? -1
+                             : box->findData(QByteArray::fromStdString(MainBook.BibleName)));
+    box->blockSignals(false);
+}
+
+std::string TMainForm::ItemBytes(const QComboBox* box, int index) {
+    const QVariant data = box->itemData(index);
+    return data.isValid() ? data.toByteArray().toStdString() : Bytes(box->itemText(index));
 }
 
 // One item per language file of the program folder; the saved language, else
@@ -86,12 +106,15 @@ void TMainForm::TranslateInterface(const std::string& file) {
     for (QAction* item : ui_->miLanguage->actions())
         item->setChecked(AnsiSameText(Bytes(item->text()) + ".lng", file));
     TranslateForm(InterfaceLanguage, this);
+    if (SearchPane)
+        SearchPane->ShowOptionsCaption();
     const std::string help = InterfaceLanguage.Translate("HelpFileName");
     if (help != "HelpFileName")
         HelpFileName = help;
     if (!MainBook.IniFile.empty() && MainBook.VerseCount > 0) {
         UpdateTitleLine();
         FillBookList();
+        SelectPlaceInLists(); // the page stays where it is
         if (SearchPane)
             SearchPane->FillSearchRanges();
     }
@@ -117,6 +140,9 @@ void TMainForm::LoadFavourites() {
         return;
     QAction* items[] = {ui_->miHot1, ui_->miHot2, ui_->miHot3, ui_->miHot4, ui_->miHot5,
                         ui_->miHot6, ui_->miHot7, ui_->miHot8, ui_->miHot9, ui_->miHot0};
-    for (size_t i = 0; i < 10; ++i)
-        items[i]->setText(i < lines.size() ? Text(lines[i]) : QString());
+    for (size_t i = 0; i < 10; ++i) {
+        const std::string name = i < lines.size() ? lines[i] : std::string();
+        items[i]->setText(ModuleNameText(name));
+        items[i]->setData(QByteArray::fromStdString(name));
+    }
 }

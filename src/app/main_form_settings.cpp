@@ -10,7 +10,8 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolBar>
+
+#include <cstdio>
 
 namespace {
 
@@ -29,6 +30,11 @@ QSize ScreenSize() {
 void TMainForm::LoadSettings() {
     UserFolder = UserFolderFor(ProgramFolder);
     const std::string file = UserFolder + "lectorix.ini";
+    // Still the user's folder: read it, leave its files as they are.
+    if (!IsWritableFolder(UserFolder))
+        std::fprintf(stderr,
+                     "lectorix: %s cannot be written: the changes of this run will not be saved\n",
+                     UserFolder.c_str());
 
     // The interface language comes first: its texts name what is reported below.
     TMultiLanguage saved;
@@ -52,11 +58,7 @@ void TMainForm::LoadSettings() {
     LastAddress = Settings.LastAddress;
     CurrentTab = Settings.LastTab;
     ApplyPaneSettings();
-    for (const auto& layout :
-         ReadToolbarLayouts(file, {"MainToolbar", "SearchToolbar"}, &ErrorLog)) {
-        if (auto* toolbar = findChild<QToolBar*>(QString::fromStdString(layout.name)))
-            toolbar->setVisible(layout.visible);
-    }
+    RestoreToolbars(file);
 }
 
 void TMainForm::ApplyPaneSettings() {
@@ -113,16 +115,8 @@ void TMainForm::SaveSettings() {
         Settings.LastAddress = TabInfos[selected].GetCommand();
     Settings.LastLanguageFile = LanguageName;
 
-    if (!::SaveSettings(Settings, file, screen.width(), screen.height(), isMaximized()))
-        ReportError(errUserConfig, file);
-    std::vector<TToolbarLayout> layouts;
-    for (QToolBar* toolbar : findChildren<QToolBar*>()) {
-        TToolbarLayout layout;
-        layout.name = Bytes(toolbar->objectName());
-        layout.visible = toolbar->isVisible();
-        layouts.push_back(layout);
-    }
-    AppendToolbarLayouts(file, layouts);
-    SaveUserLists(UserFolder, HistoryList, BookmarkList, MemoList);
-    SaveModuleList(UserFolder);
+    ::SaveSettings(Settings, file, screen.width(), screen.height(), isMaximized(), &ErrorLog);
+    SaveToolbars(file);
+    SaveUserLists(UserFolder, HistoryList, BookmarkList, MemoList, &ErrorLog);
+    SaveModuleList(UserFolder, &ErrorLog);
 }

@@ -1,12 +1,15 @@
 #include "app/module_discovery.h"
 
 #include "app/error_report.h"
+#include "app/user_files.h"
 #include "i18n/multi_language.h"
 #include "module/bible.h"
+#include "reference/dict_folder.h"
 #include "text/codepage.h"
+#include "text/string_procs.h"
+#include "text/utf8_case.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
@@ -25,9 +28,16 @@ struct CaseLess {
 };
 using CaseSet = std::set<std::string, CaseLess>;
 
+// Path words are lower-cased folder names, which are UTF-8 on Linux.
+struct PathLess {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return Utf8CompareText(a, b) < 0;
+    }
+};
+
 // Names of the entries of `folder` (subfolders or regular files) in the order
-// Windows shows them: compared without regard to case, ties by bytes so that
-// the order never depends on the file system.
+// Windows shows them: compared without regard to case (as UTF-8), ties by bytes
+// so that the order never depends on the file system.
 StringList FolderEntries(const std::string& folder, bool directories) {
     StringList names;
     std::error_code ec;
@@ -42,7 +52,7 @@ StringList FolderEntries(const std::string& folder, bool directories) {
             names.push_back(it->path().filename().string());
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const int byCase = AnsiCompareText(a, b);
+        const int byCase = Utf8CompareText(a, b);
         return byCase != 0 ? byCase < 0 : a < b;
     });
     return names;
@@ -58,9 +68,17 @@ bool AddSorted(StringList& list, const std::string& name) {
     return true;
 }
 
-bool HoldsWithoutCase(const StringList& list, const std::string& text) {
-    return std::any_of(list.begin(), list.end(),
-                       [&text](const std::string& item) { return AnsiSameText(item, text); });
+// Whether `entries` hold the module entry `name` + " $$$ " + `path`, the name
+// compared without regard to case in the system code page and the path word
+// as UTF-8.
+bool HoldsEntry(const StringList& entries, const std::string& name, const std::string& path) {
+    return std::any_of(entries.begin(), entries.end(), [&](const std::string& entry) {
+        const size_t separator = entry.find(kEntrySeparator);
+        return separator != std::string::npos &&
+               AnsiSameText(std::string_view(entry).substr(0, separator), name) &&
+               Utf8SameText(std::string_view(entry).substr(separator + kEntrySeparator.size()),
+                            path);
+    });
 }
 
 enum class ScanKind {
@@ -100,7 +118,7 @@ private:
     const TDiscoveryInput& input_;
     TBible scratch_;
     CaseSet namesSeen_;
-    CaseSet pathsSeen_;
+    std::set<std::string, PathLess> pathsSeen_;
 };
 
 void Discovery::Run() {
@@ -111,6 +129,7 @@ void Discovery::Run() {
     lib.CommentaryPaths.clear();
     lib.ModuleEntries.clear();
     lib.ModuleShortNames.clear();
+    lib.ModuleCharsets.clear();
     lib.BooksCBItems.clear();
     lib.CommentsCBItems.clear();
 
@@ -157,6 +176,8 @@ void Discovery::Scan(const std::string& location, ScanKind kind) {
             Report(errIniFile, descriptor);
             continue;
         }
+        for (const std::string& warning : scratch_.DescriptorWarnings)
+            Report(errIniFile, descriptor + ": " + warning);
         AddModule(kind);
     }
 }
@@ -169,7 +190,7 @@ void Discovery::AddModule(ScanKind kind) {
     StringList& names = scratch_.Bible ? lib.BibleNames : lib.BookNames;
 
     if (kind == ScanKind::CdBiblesAndBooks) {
-        if (HoldsWithoutCase(lib.ModuleEntries, entry))
+        if (HoldsEntry(lib.ModuleEntries, name, path))
             return;
         // The name lists take a name once; an entry whose name they already
         // hold would shift the boundary between books and commentaries.
@@ -179,6 +200,7 @@ void Discovery::AddModule(ScanKind kind) {
         const auto at = static_cast<std::ptrdiff_t>(lib.BibleAndBookCount());
         lib.ModuleEntries.insert(lib.ModuleEntries.begin() + at, entry);
         lib.ModuleShortNames.insert(lib.ModuleShortNames.begin() + at, scratch_.BibleShortName);
+        lib.ModuleCharsets.insert(lib.ModuleCharsets.begin() + at, scratch_.DesiredFontCharset);
         AddSorted(names, name);
         return;
     }
@@ -190,6 +212,7 @@ void Discovery::AddModule(ScanKind kind) {
     pathsSeen_.insert(path);
     lib.ModuleEntries.push_back(entry);
     lib.ModuleShortNames.push_back(scratch_.BibleShortName);
+    lib.ModuleCharsets.push_back(scratch_.DesiredFontCharset);
     if (kind == ScanKind::Commentaries) {
         lib.CommentaryNames.push_back(name);
         lib.CommentaryPaths.push_back(path);
@@ -199,10 +222,7 @@ void Discovery::AddModule(ScanKind kind) {
 }
 
 void Discovery::ScanCdRoms() {
-    if (input_.CdRomRoots.empty()) {
-        Report(errNoCdDrive);
-        return;
-    }
+    // No disc mounted is the usual state of a machine, not an error.
     try {
         for (const std::string& root : input_.CdRomRoots) {
             const std::string modules = WithTrailingSlash(root) + "Modules/";
@@ -221,26 +241,13 @@ void Discovery::LoadDictionaries() {
     lib.DictionaryFilterItems.clear();
     Progress("Initializing dictionaries...");
 
-    const std::string folder =
-        WithTrailingSlash(ResolvePath(WithTrailingSlash(input_.ProgramFolder) + "Dictionaries"));
-    for (const std::string& name : FolderEntries(folder, false)) {
-        if (name.size() < 4 || !AnsiSameText(name.substr(name.size() - 4), ".idx"))
-            continue;
-        if (lib.Dictionaries.size() >= TModuleLibrary::MaxDictionaries) {
-            Report(errTooManyDicts, std::to_string(lib.Dictionaries.size()));
-            break;
-        }
-        const std::string indexFile = folder + name;
-        auto dictionary = std::make_unique<TDict>();
-        try {
-            // A dictionary whose files are incomplete still takes its place.
-            dictionary->LoadDictionary(indexFile, ArticleFileFor(indexFile));
-        } catch (const std::exception&) {
-            continue;
-        }
-        Progress("Initializing dictionaries...(" + dictionary->Name() + ")");
-        lib.Dictionaries.push_back(std::move(dictionary));
-    }
+    const std::string folder = WithTrailingSlash(input_.ProgramFolder) + "Dictionaries";
+    const bool allLoaded = LoadDictionaryFolder(
+        folder, TModuleLibrary::MaxDictionaries, lib.Dictionaries, [this](const TDict& dictionary) {
+            Progress("Initializing dictionaries...(" + dictionary.Name() + ")");
+        });
+    if (!allLoaded)
+        Report(errTooManyDicts, std::to_string(lib.Dictionaries.size()));
     Progress("Initializing dictionaries...");
 
     lib.DictionaryFilterItems.push_back(Translate("StrAllDictionaries"));
@@ -273,8 +280,8 @@ void Discovery::AddActiveModules(const std::string& fileName, const StringList& 
             library_.BooksCBItems.push_back(name);
         }
     }
-    // An unwritable user folder leaves the old file; the choice box is complete anyway.
-    WriteLines(path, written);
+    // A read-only or unwritable file stays as it is; the choice box is complete anyway.
+    SaveUserFile(path, written, input_.Log);
 }
 
 void Discovery::AppendNewBiblesToComparison() {
@@ -283,31 +290,66 @@ void Discovery::AppendNewBiblesToComparison() {
     ReadLines(folder + "bibles_all.ini", known);
 
     // Only a comparison list the user already has is extended.
-    const std::string path = ResolvePath(folder + "bibles_paral_view.ini");
-    std::string existing;
-    if (!FileExists(path) || !ReadFileBytes(path, existing))
+    const std::string path = folder + "bibles_paral_view.ini";
+    StringList lines;
+    if (!FileExists(path) || !ReadLines(path, lines))
         return;
 
-    std::string added;
+    const std::size_t before = lines.size();
     for (const std::string& name : library_.BibleNames)
         if (std::find(known.begin(), known.end(), name) == known.end())
-            added += name + "\r\n";
-    if (added.empty())
-        return;
-    // A last line without its line end would otherwise run into the first new name.
-    if (!existing.empty() && existing.back() != '\n' && existing.back() != '\r')
-        added.insert(0, "\r\n");
-
-    if (std::FILE* file = std::fopen(path.c_str(), "ab")) {
-        std::fwrite(added.data(), 1, added.size(), file);
-        std::fclose(file);
-    }
+            lines.push_back(name);
+    if (lines.size() != before)
+        SaveUserFile(path, lines, input_.Log);
 }
 
 } // namespace
 
 void DiscoverModules(TModuleLibrary& library, const TDiscoveryInput& input) {
     Discovery(library, input).Run();
+}
+
+int TModuleLibrary::CodePageOfEntry(int index, int settingsCharset) const {
+    if (index < 0 || static_cast<size_t>(index) >= ModuleCharsets.size())
+        return SystemCodePage();
+    const int charset = ModuleCharsets[static_cast<size_t>(index)];
+    return CodePageOfCharset(charset == -1 ? settingsCharset : charset);
+}
+
+int TModuleLibrary::CodePageOfName(std::string_view name, int settingsCharset) const {
+    for (size_t i = 0; i < ModuleEntries.size(); ++i) {
+        const std::string& entry = ModuleEntries[i];
+        if (entry.size() > name.size() && entry.starts_with(name) &&
+            std::string_view(entry).substr(name.size()).starts_with(kEntrySeparator))
+            return CodePageOfEntry(static_cast<int>(i), settingsCharset);
+    }
+    return SystemCodePage();
+}
+
+int TModuleLibrary::CodePageOfPath(std::string_view pathWord, int settingsCharset) const {
+    constexpr std::string_view commentaries = "commentaries";
+    if (pathWord.size() > commentaries.size() &&
+        Utf8SameText(pathWord.substr(0, commentaries.size()), commentaries) &&
+        (pathWord[commentaries.size()] == '\\' || pathWord[commentaries.size()] == '/'))
+        pathWord.remove_prefix(commentaries.size() + 1);
+    const std::string wanted = Utf8LowerCase(pathWord);
+    for (size_t i = 0; i < ModuleEntries.size(); ++i) {
+        const std::string& entry = ModuleEntries[i];
+        const size_t separator = entry.find(kEntrySeparator);
+        if (separator != std::string::npos && Utf8LowerCase(std::string_view(entry).substr(
+                                                  separator + kEntrySeparator.size())) == wanted)
+            return CodePageOfEntry(static_cast<int>(i), settingsCharset);
+    }
+    return SystemCodePage();
+}
+
+int TModuleLibrary::CodePageOfCommand(std::string_view command, int settingsCharset) const {
+    std::string rest(command), word, path;
+    CutFirstWord(rest, word);
+    if (word != "go")
+        return SystemCodePage();
+    CutFirstWord(rest, path);
+    return CodePageOfPath(path, settingsCharset);
 }
 
 std::string BooksCBHeading(const std::string& languageText) {

@@ -4,19 +4,20 @@
 // the rest of the program works from. No widgets: the main window fills its
 // choice boxes from the item lists built here.
 
-#include "reference/dict.h"
+#include "reference/dict_folder.h"
 #include "text/files.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TErrorLog;
 class TMultiLanguage;
 
 struct TModuleLibrary {
-    static constexpr size_t MaxDictionaries = 10;
+    static constexpr size_t MaxDictionaries = kMaxDictionaries;
 
     // Sorted without regard to case, no repeats.
     StringList BibleNames;
@@ -29,6 +30,8 @@ struct TModuleLibrary {
     StringList ModuleEntries;
     // BibleShortName of the module at the same index of ModuleEntries.
     StringList ModuleShortNames;
+    // DesiredFontCharset of the module at the same index of ModuleEntries.
+    std::vector<int> ModuleCharsets;
 
     // At most MaxDictionaries, in the order their index files were found.
     std::vector<std::unique_ptr<TDict>> Dictionaries;
@@ -46,6 +49,18 @@ struct TModuleLibrary {
     int CommentaryCount() const {
         return static_cast<int>(ModuleEntries.size()) - BibleAndBookCount();
     }
+
+    // The code page of a module's own texts (its names, book names and pages):
+    // that of entry `index`, of the first module named `name`, or of the module
+    // a path word names ("Commentaries\" before it is allowed; compared as
+    // UTF-8 without regard to case). A module whose charset is -1 takes
+    // `settingsCharset`; a module not listed, the system code page.
+    int CodePageOfEntry(int index, int settingsCharset) const;
+    int CodePageOfName(std::string_view name, int settingsCharset) const;
+    int CodePageOfPath(std::string_view pathWord, int settingsCharset) const;
+    // The code page of the display text of a command (history, bookmarks): that
+    // of the module of a "go" command, else the system code page.
+    int CodePageOfCommand(std::string_view command, int settingsCharset) const;
 };
 
 struct TDiscoveryInput {

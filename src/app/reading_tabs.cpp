@@ -35,8 +35,12 @@ void TMainForm::BuildTabStrip() {
     const TTabStrip built = TabInfos.BuildStrip();
     for (const auto& [code, detail] : built.Errors)
         ReportError(code, detail);
-    for (const auto& caption : built.Captions)
-        strip->addTab(Text(caption));
+    // Caption i is the short name of the module slot i is bound to.
+    for (size_t i = 0; i < built.Captions.size(); ++i) {
+        const int module = TabInfos[static_cast<int>(i)].ModuleIndex();
+        strip->addTab(QString::fromStdString(
+            ToUtf8(built.Captions[i], Library.CodePageOfEntry(module, Settings.Charset))));
+    }
     strip->blockSignals(false);
 
     if (strip->count() > 0) {

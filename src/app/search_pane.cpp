@@ -6,6 +6,8 @@
 #include "dialogs/input.h"
 #include "module/search_results.h"
 #include "platform/html_view.h"
+#include "reference/dict_search.h"
+#include "reference/dict_search_pane.h"
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/string_procs.h"
@@ -34,17 +36,20 @@ constexpr qint64 kEventInterval = 15; // ms between two rounds of window events 
 // page again and repaints all of it.
 constexpr qint64 kProgressInterval = 100;
 
-// The query the engine gets: the text without the characters a query cannot
-// search for.
-std::string CleanQuery(std::string_view typed) {
-    std::string query = Trim(typed);
-    for (char& c : query)
-        if (c == '.' || c == ',' || c == ';' || c == '?' || c == '"')
-            c = ' ';
-    return Trim(query);
-}
-
 } // namespace
+
+// While a search runs, the window's events are filtered (FilterDuringSearch).
+struct TSearchPane::TEngineGuard {
+    TSearchPane& pane;
+    explicit TEngineGuard(TSearchPane& p) : pane(p) {
+        pane.engineBusy_ = true;
+        qApp->installEventFilter(&pane);
+    }
+    ~TEngineGuard() {
+        qApp->removeEventFilter(&pane);
+        pane.engineBusy_ = false;
+    }
+};
 
 TSearchPane::TSearchPane(TMainForm& form) : form_(form), eventInterval_(kEventInterval) {}
 
@@ -219,26 +224,19 @@ void TSearchPane::RunSearch() {
     const TBookSet books = SearchBookSet(ui.CBList->currentIndex());
     const int codePage = book.TextCodePage();
     const std::string typed = FromUtf8(ui.SearchCB->currentText().toStdString(), codePage);
-    const std::string query = CleanQuery(typed);
+    const std::string query = PrepareSearchText(typed);
     if (query.empty()) {
         GoIdle();
         return;
     }
     if (ui.RGSearchIn->itemIndex() == 1) {
-        // Searching the dictionaries is not there yet: nothing is found.
-        SearchResultLines.clear();
-        SearchWords.clear();
-        SearchPageLines.clear();
-        ResultPage = 0;
-        ui.SearchBrowser->LoadLines(SearchPageLines);
-        ui.SearchLabel->clear();
-        GoIdle();
+        RunDictionarySearch();
         return;
     }
 
     AddToHistory(QString::fromStdString(ToUtf8(query, codePage)));
     SearchResultLines.clear();
-    SearchWords = WordsToMark(typed, ui.CBExactPhrase->isChecked());
+    SetSearchWords(typed);
     SearchOptions = OptionsFromCheckBoxes();
     itemStyle_.Words = SearchWords;
     itemStyle_.CaseSensitive = ui.CBCase->isChecked();
@@ -254,17 +252,6 @@ void TSearchPane::RunSearch() {
     progressCount_ = 0;
     progressBook_ = 0;
 
-    struct TEngineGuard {
-        TSearchPane& pane;
-        explicit TEngineGuard(TSearchPane& p) : pane(p) {
-            pane.engineBusy_ = true;
-            qApp->installEventFilter(&pane);
-        }
-        ~TEngineGuard() {
-            qApp->removeEventFilter(&pane);
-            pane.engineBusy_ = false;
-        }
-    };
     {
         TEngineGuard guard(*this);
         sinceEvents_.start();
@@ -279,11 +266,42 @@ void TSearchPane::RunSearch() {
         }
     }
     SetFindCaption(false);
+    RunPending();
+}
 
+void TSearchPane::RunPending() {
     while (pending_ && !engineBusy_) {
         const auto request = std::exchange(pending_, nullptr);
         request();
     }
+}
+
+// The dictionaries are searched by their own pane, into this page's results.
+void TSearchPane::RunDictionarySearch() {
+    {
+        TEngineGuard guard(*this);
+        form_.DictionarySearch->Run();
+    }
+    SetFindCaption(false);
+    RunPending();
+}
+
+void TSearchPane::SetSearchWords(const std::string& typed) {
+    SearchWords = WordsToMark(typed, form_.Ui().CBExactPhrase->isChecked());
+}
+
+void TSearchPane::BeginResults(const std::string& query, const std::string& font, int codePage) {
+    SearchResultLines.clear();
+    resultQuery_ = query;
+    resultFont_ = font;
+    resultCodePage_ = codePage;
+    ResultPage = 0;
+    StopRequested = false;
+}
+
+void TSearchPane::CompleteResults() {
+    form_.SearchRunning = false;
+    ShowPage(1, true);
 }
 
 void TSearchPane::AddToHistory(const QString& query) {
@@ -454,11 +472,17 @@ void TSearchPane::miQuickSearchClick() {
 
 void TSearchPane::SearchOptionsButtonClick() {
     TMainFormUi& ui = form_.Ui();
-    const bool show = ui.SearchOptionsPanel->isHidden();
-    ui.SearchOptionsPanel->setVisible(show);
+    ui.SearchOptionsPanel->setVisible(ui.SearchOptionsPanel->isHidden());
+    ShowOptionsCaption();
+}
+
+// The one rule for the button's caption, whatever set the panel's visibility.
+void TSearchPane::ShowOptionsCaption() {
+    TMainFormUi& ui = form_.Ui();
+    const bool shown = !ui.SearchOptionsPanel->isHidden();
     ui.SearchOptionsButton->setText(
-        TMainForm::Text(show ? form_.InterfaceLanguage.ReadValue("LessOptions", "<")
-                             : form_.InterfaceLanguage.ReadValue("MoreOptions", ">")));
+        TMainForm::Text(shown ? form_.InterfaceLanguage.ReadValue("LessOptions", "<")
+                              : form_.InterfaceLanguage.ReadValue("MoreOptions", ">")));
 }
 
 void TSearchPane::CBExactPhraseClick() {

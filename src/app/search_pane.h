@@ -42,14 +42,25 @@ public:
     void miSearchWordClick();
     void miQuickSearchClick();
     void SearchOptionsButtonClick();
+    // The caption of the options button for the options panel as it is now:
+    // "LessOptions" while shown, "MoreOptions" while hidden.
+    void ShowOptionsCaption();
     void CBExactPhraseClick();
     void CBCutResultsClick();
     void CBQtyChange();
     void RGSearchInClick();
     void SearchBrowserHotSpotClick(const QString& target, bool* handled);
 
-    // The engine is inside a search of the main book (also for the moment
-    // between a stop and its return).
+    // The words to mark in results: the text as typed, as one phrase or word by word.
+    void SetSearchWords(const std::string& typed);
+    // A search of the dictionaries starts: the page header will show `query`
+    // in `font`, and the result items are in `codePage`.
+    void BeginResults(const std::string& query, const std::string& font, int codePage);
+    // It ended: the first page of what was found.
+    void CompleteResults();
+
+    // The engine is inside a search of the main book or of the dictionaries
+    // (also for the moment between a stop and its return).
     bool EngineBusy() const { return engineBusy_; }
     // Time between two rounds of window events while the engine searches, in
     // ms; 0 processes them at every report (tests use it to act mid-search).
@@ -70,7 +81,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct TEngineGuard;
+
     void RunSearch();
+    void RunDictionarySearch();
+    void RunPending();
     void StopSearch();
     void GoIdle();
     void MainBookVerseFound(TBible& sender, int numVersesFound, int book, int chapter, int verse,
@@ -88,7 +103,7 @@ private:
     TMainForm& form_;
     bool engineBusy_ = false;
     bool waitCursor_ = false;
-    TResultItemStyle itemStyle_; // how this search's hits become result items
+    TVerseItemStyle itemStyle_; // how this search's hits become result items
     // What the results were found with: the query as typed, the module's font
     // and code page (the main book may hold another module when they are paged).
     std::string resultQuery_;

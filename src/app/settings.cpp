@@ -6,14 +6,11 @@
 #include "text/errors.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -29,11 +26,6 @@ int Scale(int value, int multiplier, int divisor) {
     return static_cast<int>(std::clamp<long long>(scaled, INT_MIN, INT_MAX));
 }
 
-bool IsWritableFolder(const std::string& folder) {
-    std::error_code ec;
-    return fs::is_directory(folder, ec) && access(folder.c_str(), W_OK) == 0;
-}
-
 std::string LowerColor(TColor colour) {
     std::string text = ColorToHTML(colour);
     std::transform(text.begin(), text.end(), text.begin(), [](char c) {
@@ -46,30 +38,22 @@ const char* Flag(bool value) {
     return value ? "1" : "0";
 }
 
-// Replaces the file by `lines` through a file beside it, so that a failed write
-// keeps the old content.
-bool ReplaceFile(const std::string& file, const StringList& lines) {
-    const std::string target = ResolvePath(file);
-    const std::string temporary = target + ".new";
-    if (!WriteLines(temporary, lines)) {
-        std::error_code ec;
-        fs::remove(temporary, ec);
-        return false;
-    }
-    std::error_code ec;
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
+// Writes a user file; true when it was written.
+bool WriteListFile(const std::string& path, const StringList& lines, TErrorLog* log) {
+    return SaveUserFile(path, lines, log) == TUserFileSave::Written;
 }
 
-// Writes a list file unless it exists and is read-only.
-bool WriteListFile(const std::string& path, const StringList& lines) {
-    if (FileExists(path) && IsReadOnlyFile(path))
-        return false;
-    return WriteLines(path, lines);
+// "#" and six hexadecimal digits, as colours are written.
+bool IsColourText(const std::string& text) {
+    return text.size() == 7 && text[0] == '#' &&
+           std::all_of(text.begin() + 1, text.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A value as it is quoted in a report: long values are cut.
+std::string Quoted(const std::string& value) {
+    constexpr std::size_t kMaxQuoted = 40;
+    return value.size() <= kMaxQuoted ? value : value.substr(0, kMaxQuoted) + "...";
 }
 
 void ReadListFile(const std::string& path, StringList& lines) {
@@ -79,34 +63,6 @@ void ReadListFile(const std::string& path, StringList& lines) {
 }
 
 } // namespace
-
-std::string UserFolderFor(const std::string& programFolder) {
-    return UserFolderFor(programFolder, CurrentUserName());
-}
-
-std::string UserFolderFor(const std::string& programFolder, const std::string& userName) {
-    std::string user = SafeFileName(userName);
-    if (user.empty())
-        user = "default";
-    std::error_code ec;
-    const std::string candidate =
-        WithTrailingSlash(ResolvePath(WithTrailingSlash(programFolder) + "users/" + user));
-    fs::create_directories(candidate, ec);
-    if (IsWritableFolder(candidate))
-        return candidate;
-    const std::string fallback =
-        WithTrailingSlash(ResolvePath(WindowsFolder() + "lectorix/" + user));
-    fs::create_directories(fallback, ec);
-    return fallback;
-}
-
-bool IsReadOnlyFile(const std::string& path) {
-    const std::string resolved = ResolvePath(path);
-    struct stat info {};
-    if (stat(resolved.c_str(), &info) != 0)
-        return false;
-    return access(resolved.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0;
-}
 
 int ToUnitsX(int px, int screenWidth) {
     return Scale(px, kUnitsX, screenWidth);
@@ -142,14 +98,28 @@ void LoadSettings(TSettings& settings, const std::string& file, int screenWidth,
     auto text = [&](const char* key, const char* defaultValue) {
         return ini.ReadValue(key, defaultValue);
     };
+    // A bad value costs that key only: it takes its default and is reported.
+    auto bad = [&](const char* key, const std::string& value) {
+        if (log)
+            log->Report(errIniFile, std::string(key) + " = " + Quoted(value));
+    };
     auto number = [&](const char* key, const char* defaultValue) {
-        return StrToInt(ini.ReadValue(key, defaultValue));
+        const std::string value = ini.ReadValue(key, defaultValue);
+        int result = 0;
+        if (TryStrToInt(value, result))
+            return result;
+        bad(key, value);
+        return StrToInt(defaultValue);
     };
     auto flag = [&](const char* key, const char* defaultValue) {
         return ini.ReadValue(key, defaultValue) == "1";
     };
     auto colour = [&](const char* key, const char* defaultValue) {
-        return HTMLToColor(ini.ReadValue(key, defaultValue));
+        const std::string value = ini.ReadValue(key, defaultValue);
+        if (IsColourText(value))
+            return HTMLToColor(value);
+        bad(key, value);
+        return HTMLToColor(defaultValue);
     };
 
     s.LastLanguageFile = text("LastLanguageFile", "");
@@ -180,7 +150,10 @@ void LoadSettings(TSettings& settings, const std::string& file, int screenWidth,
     s.RefFontColor = colour("RefFontColor", "#000000");
 
     s.LastAddress = text("LastAddress", "");
+    // Module paths are made by appending to this folder.
     s.SecondPath = text("SecondPath", "");
+    if (!s.SecondPath.empty())
+        s.SecondPath = WithTrailingSlash(s.SecondPath);
     s.LastTab = number("LastTab", "0");
 
     for (int i = 0; i < TTabTable::SlotCount; ++i) {
@@ -209,9 +182,7 @@ void LoadSettings(TSettings& settings, const std::string& file, int screenWidth,
 }
 
 bool SaveSettings(const TSettings& settings, const std::string& file, int screenWidth,
-                  int screenHeight, bool maximized) {
-    if (FileExists(file) && IsReadOnlyFile(file))
-        return false;
+                  int screenHeight, bool maximized, TErrorLog* log) {
     const TSettings& s = settings;
     StringList lines;
     auto put = [&](const std::string& key, const std::string& value) {
@@ -263,12 +234,12 @@ bool SaveSettings(const TSettings& settings, const std::string& file, int screen
     putNumber("MainFormFontCharset", s.MainFormFontCharset);
     put("SaveDirectory", s.SaveDirectory);
     put("VersesPerPage", s.VersesPerPage);
-    return ReplaceFile(file, lines);
+    return WriteListFile(file, lines, log);
 }
 
-bool SaveModuleList(const std::string& userFolder) {
+bool SaveModuleList(const std::string& userFolder, TErrorLog* log) {
     // The module list is never filled, so the file is always written empty.
-    return WriteListFile(userFolder + "lectorix_list.ini", StringList());
+    return WriteListFile(userFolder + "lectorix_list.ini", StringList(), log);
 }
 
 void LoadUserLists(const std::string& userFolder, StringList& history, StringList& bookmarks,
@@ -290,11 +261,12 @@ StringList HistoryToKeep(const StringList& history) {
 }
 
 TListsWritten SaveUserLists(const std::string& userFolder, const StringList& history,
-                            const StringList& bookmarks, const StringList& memos) {
+                            const StringList& bookmarks, const StringList& memos, TErrorLog* log) {
     TListsWritten written;
-    written.History = WriteListFile(userFolder + "lectorix_history.ini", HistoryToKeep(history));
-    written.Bookmarks = WriteListFile(userFolder + "lectorix_bookmarks.ini", bookmarks);
-    written.Memos = WriteListFile(userFolder + "lectorix_memos.ini", memos);
+    written.History =
+        WriteListFile(userFolder + "lectorix_history.ini", HistoryToKeep(history), log);
+    written.Bookmarks = WriteListFile(userFolder + "lectorix_bookmarks.ini", bookmarks, log);
+    written.Memos = WriteListFile(userFolder + "lectorix_memos.ini", memos, log);
     return written;
 }
 
@@ -328,7 +300,8 @@ std::vector<TToolbarLayout> ReadToolbarLayouts(const std::string& file, const St
     return layouts;
 }
 
-bool AppendToolbarLayouts(const std::string& file, const std::vector<TToolbarLayout>& layouts) {
+bool AppendToolbarLayouts(const std::string& file, const std::vector<TToolbarLayout>& layouts,
+                          TErrorLog* log) {
     const bool exists = FileExists(file);
     if (exists && IsReadOnlyFile(file))
         return false;
@@ -364,5 +337,5 @@ bool AppendToolbarLayouts(const std::string& file, const std::vector<TToolbarLay
         kept.push_back("FloatLeft = " + std::to_string(layout.floatLeft));
         kept.push_back("FloatTop = " + std::to_string(layout.floatTop));
     }
-    return ReplaceFile(file, kept);
+    return WriteListFile(file, kept, log);
 }

@@ -5,6 +5,7 @@
 // controls.
 
 #include "app/tab_info.h"
+#include "app/user_files.h"
 #include "text/files.h"
 #include "text/string_procs.h"
 
@@ -13,17 +14,6 @@
 #include <vector>
 
 class TErrorLog;
-
-// The per-user folder: "users/<user>/" in the program folder when it can be
-// created there and written to, else "lectorix/<user>/" in the user's data
-// folder. Created when missing. <user> is the login name made safe for a file
-// name ("default" when nothing of it is left).
-std::string UserFolderFor(const std::string& programFolder);
-std::string UserFolderFor(const std::string& programFolder, const std::string& userName);
-
-// Whether an existing file must be left alone: it cannot be written, or none of
-// its permission bits allows writing (which also holds for the superuser).
-bool IsReadOnlyFile(const std::string& path);
 
 // Window geometry is stored in units of 1/25600 of the screen width and
 // 1/218400 of the screen height. Integer arithmetic truncating toward zero; a
@@ -74,7 +64,7 @@ struct TSettings {
     bool MinimizeToTray = false;
     std::string LastAddress;
     std::string LastLanguageFile;
-    std::string SecondPath;
+    std::string SecondPath; // ends in a folder separator when set
     std::string MainFormFontName = "Arial";
     int MainFormFontSize = 9;
     int MainFormFontCharset = 204;
@@ -85,23 +75,24 @@ struct TSettings {
 };
 
 // Reads the settings file (a missing file gives the defaults) into `settings`,
-// converting geometry to pixels of the given screen. A number key that is not
-// an integer throws EConvertError: the keys read before it keep their values,
-// the later ones their defaults. When `tabs` is given, the saved tabs are also
-// restored into it, unreadable ones recorded in `log` as error 4 with
-// "<lineWord> <line>". The list files are read by LoadUserLists and the toolbar
-// layout by ReadToolbarLayouts, so that a damaged key cannot cost them.
+// converting geometry to pixels of the given screen. Every key is read: a
+// number that is not an integer or a colour that is not "#" and six hex digits
+// takes its default and is recorded in `log` as error 4 with "<key> = <value>".
+// When `tabs` is given, the saved tabs are also restored into it, unreadable
+// ones recorded in `log` as error 4 with "<lineWord> <line>". The list files are
+// read by LoadUserLists and the toolbar layout by ReadToolbarLayouts.
 void LoadSettings(TSettings& settings, const std::string& file, int screenWidth, int screenHeight,
                   TErrorLog* log, const std::string& lineWord, TTabTable* tabs = nullptr);
 
-// Rewrites the settings file from scratch; when `maximized`, no geometry is
-// written. A read-only file is left as it is. False when nothing was written.
+// Rewrites the settings file from scratch (SaveUserFile); when `maximized`, no
+// geometry is written. False when nothing was written: the file or its folder is
+// read-only, or the write failed (reported in `log`).
 bool SaveSettings(const TSettings& settings, const std::string& file, int screenWidth,
-                  int screenHeight, bool maximized);
+                  int screenHeight, bool maximized, TErrorLog* log = nullptr);
 
 // The module list file "lectorix_list.ini" of `userFolder`; always written empty.
-// False when it is read-only or cannot be written.
-bool SaveModuleList(const std::string& userFolder);
+// False when it is kept or cannot be written.
+bool SaveModuleList(const std::string& userFolder, TErrorLog* log = nullptr);
 
 // History, bookmarks and memos of `userFolder`. A missing file gives an empty
 // list; memos are sorted byte-wise ascending (the memo lookup relies on it).
@@ -119,10 +110,12 @@ struct TListsWritten {
 // (entries beginning with "file" and containing "***").
 StringList HistoryToKeep(const StringList& history);
 
-// Writes the three list files (the history through HistoryToKeep); a file that
-// exists and is read-only keeps its content.
+// Writes the three list files (the history through HistoryToKeep) with
+// SaveUserFile: a read-only file keeps its content, a failed write is reported
+// in `log`.
 TListsWritten SaveUserLists(const std::string& userFolder, const StringList& history,
-                            const StringList& bookmarks, const StringList& memos);
+                            const StringList& bookmarks, const StringList& memos,
+                            TErrorLog* log = nullptr);
 
 // The layout of one toolbar, kept in a section named after it in the settings
 // file.
@@ -146,5 +139,6 @@ std::vector<TToolbarLayout> ReadToolbarLayouts(const std::string& file, const St
                                                TErrorLog* log);
 
 // Puts one section per layout at the end of the file, replacing sections of the
-// same names. False when the file is read-only or cannot be written.
-bool AppendToolbarLayouts(const std::string& file, const std::vector<TToolbarLayout>& layouts);
+// same names. False when the file is kept or cannot be written (reported in `log`).
+bool AppendToolbarLayouts(const std::string& file, const std::vector<TToolbarLayout>& layouts,
+                          TErrorLog* log = nullptr);

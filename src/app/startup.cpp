@@ -11,6 +11,13 @@
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
+#include "platform/termination.h"
+#include "reference/commentary_pane.h"
+#include "reference/comparison_pane.h"
+#include "reference/dict_search_pane.h"
+#include "reference/dictionary_pane.h"
+#include "reference/strong_pane.h"
+#include "reference/xref_pane.h"
 #include "text/codepage.h"
 #include "text/string_procs.h"
 
@@ -18,19 +25,20 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolBar>
-
-#include <filesystem>
 
 TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<TMainFormUi>()) {
@@ -46,6 +54,17 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     SearchPane->Connect();
     PageSearch = std::make_unique<TPageSearch>(*this);
     PageSearch->Connect();
+    DictionaryPane = std::make_unique<TDictionaryPane>(*this);
+    DictionaryPane->Connect();
+    StrongPane = std::make_unique<TStrongPane>(*this);
+    StrongPane->Connect();
+    DictionarySearch = std::make_unique<TDictSearchPane>(*this);
+    CommentaryPane = std::make_unique<TCommentaryPane>(*this);
+    CommentaryPane->Connect();
+    CrossReferencePane = std::make_unique<TCrossReferencePane>(*this);
+    CrossReferencePane->Connect();
+    ComparisonPane = std::make_unique<TComparisonPane>(*this);
+    ComparisonPane->Connect();
 }
 
 TMainForm::~TMainForm() {
@@ -58,6 +77,16 @@ QString TMainForm::Text(const std::string& bytes) {
 
 std::string TMainForm::Bytes(const QString& text) {
     return FromUtf8(text.toStdString(), SystemCodePage());
+}
+
+QString TMainForm::ListItemText(const std::string& command) const {
+    // Laying out a line of megabytes takes seconds and hundreds of megabytes.
+    constexpr size_t kMaxShown = 500;
+    std::string shown = TextAfterSeparator(command);
+    if (shown.size() > kMaxShown)
+        shown = shown.substr(0, kMaxShown) + "...";
+    return QString::fromStdString(
+        ToUtf8(shown, Library.CodePageOfCommand(command, Settings.Charset)));
 }
 
 void TMainForm::SetBusy(bool busy) {
@@ -120,9 +149,16 @@ void TMainForm::FormCreate() {
 
     step([&] {
         TemplateFolder = ProgramFolder + "templates/default/";
-        ScratchFolder = TempFolder() + "Lectorix/";
-        std::error_code ec;
-        std::filesystem::create_directories(ScratchFolder, ec);
+        // A folder of this run's own that only its user can enter: nobody can
+        // plant anything in it, and two runs never share one.
+        scratch_ = std::make_unique<QTemporaryDir>(QFile::decodeName(TempFolder().c_str()) +
+                                                   QStringLiteral("lectorix-XXXXXX"));
+        if (scratch_->isValid()) {
+            ScratchFolder = QFile::encodeName(scratch_->path() + QLatin1Char('/')).toStdString();
+        } else {
+            ReportError(errUnknown, "scratch folder: " + scratch_->errorString().toStdString());
+            scratch_.reset();
+        }
         const std::string templateFile = TemplateFolder + "text.htm";
         PageTemplate = FileExists(templateFile) ? LoadTextFile(templateFile) : kBuiltInPageTemplate;
         // The template's first relative reference points into its folder.
@@ -155,8 +191,8 @@ void TMainForm::FormCreate() {
     step([&] {
         splash_->AdvanceProgress("Initializing bookmarks...", 2);
         FillListBox(BookmarkList, ui_->BookmarksLB);
-        ui_->BookmarkLabel->setText(
-            BookmarkList.empty() ? QString() : Text(TextAfterSeparator(BookmarkList.front())));
+        ui_->BookmarkLabel->setText(BookmarkList.empty() ? QString()
+                                                         : ListItemText(BookmarkList.front()));
     });
 
     step([&] {
@@ -175,7 +211,7 @@ void TMainForm::FormCreate() {
 void TMainForm::FillListBox(const StringList& commands, QListWidget* box) {
     box->clear();
     for (const auto& command : commands)
-        box->addItem(Text(TextAfterSeparator(command)));
+        box->addItem(ListItemText(command));
     if (box->count() > 0)
         box->setCurrentRow(0);
 }
@@ -214,23 +250,40 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::FormClose() {
+    if (formCloseDone_)
+        return;
+    formCloseDone_ = true;
     if (height() < 100)
         resize(width(), 600);
 
-    std::error_code ec;
-    if (!ScratchFolder.empty() && std::filesystem::is_directory(ScratchFolder, ec)) {
-        for (const auto& entry : std::filesystem::directory_iterator(ScratchFolder, ec))
-            std::filesystem::remove(entry.path(), ec);
-        std::filesystem::remove(ScratchFolder, ec);
-    }
+    // Links inside are removed, never followed.
+    if (scratch_)
+        scratch_->remove();
+    scratch_.reset();
+    ScratchFolder.clear();
 
+    SaveUserData();
+}
+
+void TMainForm::SaveUserData() {
     try {
         SaveSettings();
     } catch (const std::exception& e) {
         HandleException(e);
     }
-    if (!UserFolder.empty() && !WriteLines(UserFolder + "Bibles_all.ini", Library.BibleNames))
-        ReportError(errUserConfig, UserFolder + "Bibles_all.ini");
+    if (!UserFolder.empty())
+        SaveUserFile(UserFolder + "Bibles_all.ini", Library.BibleNames, &ErrorLog);
+}
+
+void TMainForm::EndWithSystem(platform::TTerminationNotifier& notifier) {
+    connect(&notifier, &platform::TTerminationNotifier::TerminationRequested, this, [this] {
+        close();
+        QApplication::quit();
+    });
+    // The session may still be cancelled: save, but keep running.
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { SaveUserData(); });
+    notifier.Start();
 }
 
 void TMainForm::ConnectHandlers() {
@@ -238,8 +291,11 @@ void TMainForm::ConnectHandlers() {
     connect(ui.Browser, &THtmlView::HotSpotClicked, this, &TMainForm::BrowserHotSpotClick);
     connect(ui.BackButton, &QAction::triggered, this, &TMainForm::BackButtonClick);
     connect(ui.ForwardButton, &QAction::triggered, this, &TMainForm::ForwardButtonClick);
-    connect(ui.PrevChapterButton, &QAction::triggered, this, &TMainForm::GoPrevChapter);
-    connect(ui.NextChapterButton, &QAction::triggered, this, &TMainForm::GoNextChapter);
+    // While the comparison is shown, the chapter buttons move it by a verse.
+    connect(ui.PrevChapterButton, &QAction::triggered, this,
+            [this] { ComparisonPane->Active() ? ComparisonPane->Step(-1) : GoPrevChapter(); });
+    connect(ui.NextChapterButton, &QAction::triggered, this,
+            [this] { ComparisonPane->Active() ? ComparisonPane->Step(1) : GoNextChapter(); });
     connect(ui.BookLB, &QListWidget::currentRowChanged, this, [this] { BookLBClick(); });
     connect(ui.ChapterLB, &QListWidget::currentRowChanged, this, [this] { ChapterLBClick(); });
     connect(ui.AddressOKButton, &QPushButton::clicked, this, &TMainForm::AddressOKButtonClick);
@@ -250,14 +306,9 @@ void TMainForm::ConnectHandlers() {
     connect(ui.miOpen, &QAction::triggered, this, &TMainForm::OpenButtonClick);
     connect(ui.miExit, &QAction::triggered, this, &QWidget::close);
     connect(ui.miOpenPassage, &QAction::triggered, this, [this] { ShowStudyPage(ui_->GoTab); });
-    connect(ui.miDic, &QAction::triggered, this, [this] { ShowStudyPage(ui_->DicTab); });
-    connect(ui.miComments, &QAction::triggered, this, [this] { ShowStudyPage(ui_->CommentsTab); });
-    connect(ui.miXref, &QAction::triggered, this, [this] { ShowStudyPage(ui_->XRefTab); });
     for (QAction* toggle : {ui.miToggle, ui.ToggleButton})
         connect(toggle, &QAction::triggered, this,
                 [this] { ui_->MainPages->setVisible(!ui_->MainPages->isVisible()); });
-    for (QAction* strong : {ui.miStrong, ui.StrongNumbersButton})
-        connect(strong, &QAction::triggered, this, &TMainForm::ToggleStrongNumbers);
     connect(ui.BooksCB, &QComboBox::activated, this, &TMainForm::BooksCBChange);
     connect(ui.HistoryLB, &QListWidget::itemClicked, this, [this] { HistoryLBClick(); });
     connect(ui.BookmarksLB, &QListWidget::itemClicked, this, [this] {
@@ -279,14 +330,13 @@ void TMainForm::ConnectHandlers() {
                              ui.miHot6, ui.miHot7, ui.miHot8, ui.miHot9, ui.miHot0};
     for (QAction* item : favourites)
         connect(item, &QAction::triggered, this, [this, item] {
-            if (!item->text().isEmpty())
-                GoModuleName(Bytes(item->text()));
+            const std::string name = item->data().toByteArray().toStdString();
+            if (!name.empty())
+                GoModuleName(name);
         });
     connect(ui.miA, &QAction::triggered, ui.MainToolbar, &QToolBar::setVisible);
-    connect(ui.MainToolbar, &QToolBar::visibilityChanged, this, [this](bool visible) {
-        if (isVisible())
-            ui_->miA->setChecked(visible);
-    });
+    connect(ui.MainToolbar, &QToolBar::visibilityChanged, this,
+            [this] { ui_->miA->setChecked(!ui_->MainToolbar->isHidden()); });
     connect(ui.miCopySelection, &QAction::triggered, ui.Browser, &QTextBrowser::copy);
     // Commands whose parts are not built yet stay visible but cannot be chosen,
     // so that nothing seems to work and then does nothing.
@@ -305,7 +355,6 @@ void TMainForm::ConnectHandlers() {
                              ui.miHrefConfig,
                              ui.miFoundTextConfig,
                              ui.miQuickNav,
-                             ui.miParal,
                              ui.miNotepad,
                              ui.miOptions,
                              ui.miHotKey,
@@ -330,7 +379,6 @@ void TMainForm::ConnectHandlers() {
                              ui.miAddBookmark,
                              ui.miAddMemo,
                              ui.miMemosToggle,
-                             ui.miCompare,
                              ui.miDeleteHistoryItem,
                              ui.miClearHistory,
                              ui.miEditBookmark,
@@ -364,9 +412,7 @@ void TMainForm::ShowStudyPage(QWidget* page) {
     ui_->MainPages->setCurrentWidget(page);
 }
 
-void TMainForm::ToggleStrongNumbers() {
-    ShowStrongNumbers = !ShowStrongNumbers;
-    ui_->miStrong->setChecked(ShowStrongNumbers);
+void TMainForm::RedrawChapter() {
     if (CurrentTab >= 0 && CurrentTab < TTabTable::SlotCount && !TabInfos[CurrentTab].IsEmpty()) {
         const int position = ui_->Browser->Position();
         RunWithoutHistory(TabInfos[CurrentTab].GetCommand());

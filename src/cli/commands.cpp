@@ -1,5 +1,9 @@
 #include "cli/cli.h"
 
+#include "cli/cli_support.h"
+#include "cli/dict_commands.h"
+#include "cli/reference_commands.h"
+
 #include "module/bible.h"
 #include "module/search_results.h"
 #include "reference/dict.h"
@@ -19,25 +23,31 @@ constexpr const char* kUsage =
     "       lectorix-cli article IDXFILE WORD\n"
     "       lectorix-cli search FOLDER QUERY [--any] [--order] [--case] [--parts] [--phrase]\n"
     "                                        [--books RANGES] [--page N [--page-size SIZE]]\n"
+    "       lectorix-cli word PROGRAMFOLDER WORD\n"
+    "       lectorix-cli dsearch PROGRAMFOLDER QUERY [--any] [--case] [--parts] [--phrase]\n"
+    "                                                [--dict N]\n"
+    "       lectorix-cli strong PROGRAMFOLDER NUMBER\n"
+    "       lectorix-cli xref PROGRAMFOLDER MODULE REFERENCE\n"
+    "       lectorix-cli compare PROGRAMFOLDER REFERENCE [--modules NAME,NAME,...]\n"
+    "       lectorix-cli comment PROGRAMFOLDER COMMENTARY REFERENCE\n"
     "FOLDER is a module folder (it holds lectorix.ini); REFERENCE is a book name or\n"
     "abbreviation of that module with a chapter and optional verses, e.g. \"John 3:16-18\".\n"
     "A search finds verses with all the words of QUERY in any order, whole words, any case;\n"
     "--any: any one word; --order: in the order typed; --case: respect case; --parts: parts\n"
     "of words; --phrase: the exact phrase; --books: book positions such as 1-39,45;\n"
-    "--page: page N of the results as the search page shows it (HTML, SIZE a page, 50).\n";
+    "--page: page N of the results as the search page shows it (HTML, SIZE a page, 50).\n"
+    "PROGRAMFOLDER holds the folders Dictionaries and Strongs. word shows the nearest\n"
+    "word of the dictionaries, where it is found and its article; dsearch searches the\n"
+    "articles' text as search does the verses (--dict N: only dictionary N, from 0);\n"
+    "strong shows a lexicon article: 0430 is Hebrew 430, 430 is Greek 430.\n"
+    "PROGRAMFOLDER also holds the modules and the folders Commentaries and TSK. xref lists\n"
+    "the cross-references of a verse of MODULE (a module folder's name); compare shows the\n"
+    "verses of REFERENCE in every Bible of the program folder, or in the modules named,\n"
+    "the first one being read; comment shows the comment the commentary pane opens at\n"
+    "for REFERENCE in COMMENTARY (a folder of Commentaries).\n";
 
-// A failure the user caused; its message is printed as it stands.
-struct UsageError {};
-struct InputError {
-    std::string message;
-};
+} // namespace
 
-void Require(bool condition, const std::string& message) {
-    if (!condition)
-        throw InputError{message};
-}
-
-// Module text as a terminal shows it: tags dropped, entities decoded, UTF-8.
 std::string PlainText(std::string_view html, int codePage) {
     std::string out;
     std::string pending; // bytes in the module's code page not yet converted
@@ -85,6 +95,40 @@ std::string PlainText(std::string_view html, int codePage) {
     return out;
 }
 
+void LoadModule(TBible& bible, const std::string& folder) {
+    Require(DirectoryExists(folder), "no such module folder: " + folder);
+    std::string descriptor = WithTrailingSlash(folder) + "lectorix.ini";
+    Require(FileExists(descriptor), "no module descriptor (lectorix.ini) in " + folder);
+    try {
+        bible.LoadIniFile(descriptor);
+    } catch (const EngineError& e) {
+        throw InputError{"cannot read the module descriptor " + descriptor + ": " + e.what()};
+    }
+    Require(bible.BookQty > 0, "the module descriptor " + descriptor + " lists no books");
+}
+
+std::string Utf8(const TBible& bible, std::string_view text) {
+    return ToUtf8(text, bible.TextCodePage());
+}
+
+void ParseReference(const TBible& bible, const std::string& text, int& book, int& chapter,
+                    int& from, int& to) {
+    const std::string reference = FromUtf8(text, bible.TextCodePage());
+    std::string name;
+    chapter = 1, from = 0, to = 0;
+    Require(SplitPassageText(reference, name, chapter, from, to),
+            "cannot read the reference '" + text +
+                "': expected a book, a chapter and optional verses, e.g. 'John 3:16-18'");
+    book = 1;
+    Require(bible.ParsePassage(reference, book, chapter, from, to),
+            "unknown book '" + Utf8(bible, name) + "' in " + Utf8(bible, bible.BibleName));
+    Require(from >= 0 && to >= 0, "bad verse number in '" + text + "'");
+    if (bible.ChapterZero)
+        chapter = SaturatingAdd(chapter, 1);
+}
+
+namespace {
+
 // One verse for the terminal: markup gone, the leading verse number split off into
 // `number`, Strong's numbers removed unless kept. Numeric character references are
 // left whole when the numbers go.
@@ -119,22 +163,6 @@ std::string VerseText(const TBible& bible, std::string_view raw, bool keepStrong
     return PlainText(text, bible.TextCodePage());
 }
 
-void LoadModule(TBible& bible, const std::string& folder) {
-    Require(DirectoryExists(folder), "no such module folder: " + folder);
-    std::string descriptor = WithTrailingSlash(folder) + "lectorix.ini";
-    Require(FileExists(descriptor), "no module descriptor (lectorix.ini) in " + folder);
-    try {
-        bible.LoadIniFile(descriptor);
-    } catch (const EngineError& e) {
-        throw InputError{"cannot read the module descriptor " + descriptor + ": " + e.what()};
-    }
-    Require(bible.BookQty > 0, "the module descriptor " + descriptor + " lists no books");
-}
-
-std::string Utf8(const TBible& bible, std::string_view text) {
-    return ToUtf8(text, bible.TextCodePage());
-}
-
 int ParseNumber(const std::string& text, const char* what) {
     int value = 0;
     Require(TryStrToInt(text, value), std::string("not a ") + what + " number: " + text);
@@ -144,7 +172,7 @@ int ParseNumber(const std::string& text, const char* what) {
 // Prints verses from..to (positions, 0 = whole chapter) of the chapter position.
 void PrintPassage(TBible& bible, int book, int chapter, int from, int to, bool strong,
                   std::ostream& out) {
-    const int shownChapter = bible.ChapterZero ? chapter - 1 : chapter;
+    const int shownChapter = bible.ShownChapter(chapter);
     Require(book >= 1 && book <= bible.BookQty, "book " + std::to_string(book) +
                                                     " is outside the module (1-" +
                                                     std::to_string(bible.BookQty) + ")");
@@ -212,6 +240,8 @@ int Info(const std::vector<std::string>& args, std::ostream& out) {
     for (int b = 1; b <= bible.BookQty; ++b)
         out << b << '\t' << text(bible.PathName[b]) << '\t' << bible.ChapterQty[b] << '\t'
             << text(bible.FullName[b]) << '\t' << text(bible.ShortName[b]) << '\n';
+    for (const auto& warning : bible.DescriptorWarnings)
+        out << "Corrected: " << warning << '\n';
     return 0;
 }
 
@@ -220,17 +250,9 @@ int Show(const std::vector<std::string>& args, bool strong, std::ostream& out) {
         throw UsageError{};
     TBible bible;
     LoadModule(bible, args[1]);
-    const std::string reference = FromUtf8(args[2], bible.TextCodePage());
-    std::string name;
-    int chapter = 1, from = 0, to = 0;
-    Require(SplitPassageText(reference, name, chapter, from, to),
-            "cannot read the reference '" + args[2] +
-                "': expected a book, a chapter and optional verses, e.g. 'John 3:16-18'");
-    int book = 1;
-    Require(bible.ParsePassage(reference, book, chapter, from, to),
-            "unknown book '" + Utf8(bible, name) + "' in " + Utf8(bible, bible.BibleName));
-    Require(from >= 0 && to >= 0, "bad verse number in '" + args[2] + "'");
-    PrintPassage(bible, book, bible.ChapterZero ? chapter + 1 : chapter, from, to, strong, out);
+    int book, chapter, from, to;
+    ParseReference(bible, args[2], book, chapter, from, to);
+    PrintPassage(bible, book, chapter, from, to, strong, out);
     return 0;
 }
 
@@ -298,7 +320,7 @@ TBookSet ParseBookRanges(const std::string& text, int bookQty) {
 int SearchPage(TBible& bible, const std::string& query, std::uint8_t flags, const TBookSet& books,
                int page, int pageSize, std::ostream& out) {
     Require(page >= 1 && pageSize >= 1, "the page and its size count from 1");
-    TResultItemStyle style;
+    TVerseItemStyle style;
     style.Words = WordsToMark(query, flags & sfExactPhrase);
     style.CaseSensitive = !(flags & sfIgnoreCase);
     style.WholeWords = !(flags & sfPartsOfWords);
@@ -325,38 +347,21 @@ int SearchPage(TBible& bible, const std::string& query, std::uint8_t flags, cons
 }
 
 int Search(const std::vector<std::string>& args, std::ostream& out) {
-    std::vector<std::string> positional;
-    std::uint8_t flags = sfAllWords | sfAnyOrder | sfIgnoreCase;
-    std::string ranges;
+    // --page N and --page-size SIZE; the other options are those of every search.
+    std::vector<std::string> searchArgs;
     int page = 0, pageSize = 50;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--any")
-            flags &= ~sfAllWords;
-        else if (a == "--order")
-            flags &= ~sfAnyOrder;
-        else if (a == "--case")
-            flags &= ~sfIgnoreCase;
-        else if (a == "--parts")
-            flags |= sfPartsOfWords;
-        else if (a == "--phrase")
-            flags |= sfExactPhrase;
-        else if (a == "--books" && i + 1 < args.size())
-            ranges = args[++i];
-        else if (a == "--page" && i + 1 < args.size())
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--page" && i + 1 < args.size())
             page = ParseNumber(args[++i], "page");
-        else if (a == "--page-size" && i + 1 < args.size())
+        else if (args[i] == "--page-size" && i + 1 < args.size())
             pageSize = ParseNumber(args[++i], "page size");
-        else if (a.rfind("--", 0) == 0)
-            throw UsageError{};
         else
-            positional.push_back(a);
+            searchArgs.push_back(args[i]);
     }
-    if (positional.size() != 2)
-        throw UsageError{};
-    // An exact phrase is always matched as whole words.
-    if (flags & sfExactPhrase)
-        flags &= ~sfPartsOfWords;
+    const TSearchArgs read = ReadSearchArgs(searchArgs, true, "--books");
+    const std::vector<std::string>& positional = read.Positional;
+    const std::uint8_t flags = read.Flags;
+    const std::string& ranges = read.Value;
 
     TBible bible;
     LoadModule(bible, positional[0]);
@@ -420,6 +425,18 @@ int RunCli(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostr
             return Article(args, out);
         if (command == "search")
             return Search(args, out);
+        if (command == "word")
+            return WordCommand(args, out);
+        if (command == "dsearch")
+            return DictionarySearchCommand(args, out);
+        if (command == "strong")
+            return StrongCommand(args, out);
+        if (command == "xref")
+            return CrossReferencesCommand(args, out);
+        if (command == "compare")
+            return CompareCommand(args, out);
+        if (command == "comment")
+            return CommentCommand(args, out);
         throw UsageError{};
     } catch (const UsageError&) {
         err << kUsage;

@@ -95,7 +95,7 @@ StringList WordsToMark(std::string_view typed, bool exactPhrase) {
 }
 
 std::string SearchResultItem(const TBible& bible, int book, int chapter, int verse,
-                             std::string_view text, const TResultItemStyle& style) {
+                             std::string_view text, const TVerseItemStyle& style) {
     const size_t cutLength = static_cast<size_t>(std::max(style.CutLength, 0));
     const bool cut = style.Cut && text.size() > cutLength;
     std::string shown;

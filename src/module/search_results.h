@@ -13,7 +13,7 @@
 
 class TBible;
 
-struct TResultItemStyle {
+struct TVerseItemStyle {
     StringList Words; // the query's words as typed, marked in the verse text
     bool CaseSensitive = false;
     bool WholeWords = true; // a word is marked only where it stands as a whole word
@@ -30,7 +30,7 @@ StringList WordsToMark(std::string_view typed, bool exactPhrase);
 // reference and the verse text (`text`, raw, as the search reports it) without
 // markup, verse number and, unless shown, Strong's numbers.
 std::string SearchResultItem(const TBible& bible, int book, int chapter, int verse,
-                             std::string_view text, const TResultItemStyle& style);
+                             std::string_view text, const TVerseItemStyle& style);
 
 struct TResultPageStyle {
     std::string Query;    // as typed, shown in the header

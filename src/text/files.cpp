@@ -1,29 +1,21 @@
 #include "text/files.h"
 
+#include "text/utf8_case.h"
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<unsigned char>(x + 32);
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<unsigned char>(y + 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 std::string Slashed(std::string_view path) {
     std::string p(path);
@@ -31,17 +23,19 @@ std::string Slashed(std::string_view path) {
     return p;
 }
 
-// The name in `folder` that equals `name` without regard to case; the
-// alphabetically first one when several do, so the choice is stable.
+// The name in `folder` that equals `name` without regard to case (names are
+// UTF-8, so "Синодальный" matches "синодальный"); the byte-wise first one when
+// several do, so the choice is stable.
 bool FindIgnoringCase(const std::string& folder, const std::string& name, std::string& found) {
     std::error_code ec;
     fs::directory_iterator it(folder.empty() ? "." : folder, ec);
     if (ec)
         return false;
+    const std::string lowered = Utf8LowerCase(name);
     bool any = false;
     for (const auto& entry : it) {
         std::string candidate = entry.path().filename().string();
-        if (SameIgnoringAsciiCase(candidate, name) && (!any || candidate < found)) {
+        if (Utf8LowerCase(candidate) == lowered && (!any || candidate < found)) {
             found = candidate;
             any = true;
         }
@@ -146,22 +140,106 @@ bool ReadLines(std::string_view path, StringList& lines) {
     return true;
 }
 
-bool WriteLines(std::string_view path, const StringList& lines) {
-    std::string resolved = ResolvePath(path);
-    std::FILE* f = std::fopen(resolved.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = true;
-    for (const auto& line : lines) {
-        if (std::fwrite(line.data(), 1, line.size(), f) != line.size() ||
-            std::fwrite("\r\n", 1, 2, f) != 2) {
-            ok = false;
+namespace {
+
+// The file a write to `path` lands in: a symbolic link is followed, so that the
+// link itself stays.
+std::string WriteTarget(std::string_view path) {
+    std::string target = ResolvePath(path);
+    std::error_code ec;
+    for (int depth = 0; depth < 40 && fs::is_symlink(target, ec); ++depth) {
+        fs::path link = fs::read_symlink(target, ec);
+        if (ec)
             break;
-        }
+        target = (link.is_absolute() ? link : fs::path(target).parent_path() / link).string();
     }
-    if (std::fclose(f) != 0)
-        ok = false;
-    return ok;
+    return target;
+}
+
+// 0 when every byte was written, else the error.
+int WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return EIO;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
+}
+
+} // namespace
+
+bool WriteFileBytes(std::string_view path, std::string_view bytes, std::string* error) {
+    const std::string target = WriteTarget(path);
+    auto fail = [&](int code) {
+        if (error)
+            *error = std::strerror(code);
+        return false;
+    };
+
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        return fail(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+
+    // A name of our own beside the target: the rename stays within its file system.
+    static std::atomic<unsigned> counter{0};
+    const size_t slash = target.find_last_of('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = folder + "." + name + ".tmp" + std::to_string(::getpid()) + "-" +
+                    std::to_string(counter++);
+        // A new file gets the usual permissions (the umask applies); an existing
+        // one its old ones below.
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    exists ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            return fail(errno);
+    }
+    if (fd < 0)
+        return fail(EEXIST);
+
+    int code = 0;
+    if (exists) {
+        if (::fchmod(fd, old.st_mode & 07777) != 0)
+            code = errno;
+        else if (::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+            code = errno;
+    }
+    if (code == 0)
+        code = WriteAll(fd, bytes);
+    if (code == 0 && ::fsync(fd) != 0)
+        code = errno;
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    if (code == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
+        code = errno;
+    if (code != 0) {
+        ::unlink(temporary.c_str());
+        return fail(code);
+    }
+    return true;
+}
+
+bool WriteLines(std::string_view path, const StringList& lines, std::string* error) {
+    size_t size = 0;
+    for (const auto& line : lines)
+        size += line.size() + 2;
+    std::string bytes;
+    bytes.reserve(size);
+    for (const auto& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return WriteFileBytes(path, bytes, error);
 }
 
 std::string ExtractFilePath(std::string_view path) {

@@ -12,7 +12,7 @@ using StringList = std::vector<std::string>;
 
 // The path to open for `path`: backslashes become slashes, and where a
 // component does not exist with that exact case, the entry of its folder whose
-// name matches without regard to (ASCII) case is taken. From the first
+// name matches without regard to case (as UTF-8) is taken. From the first
 // component that matches nothing on, the path is kept as given.
 std::string ResolvePath(std::string_view path);
 
@@ -49,8 +49,15 @@ void SplitLines(std::string_view text, StringList& lines);
 // Reads a text file into lines; false when it cannot be opened or read.
 bool ReadLines(std::string_view path, StringList& lines);
 
-// Writes every line followed by CR LF; false on failure.
-bool WriteLines(std::string_view path, const StringList& lines);
+// Replaces the whole content of a file: the bytes go to a new file beside it,
+// which then takes its name, so that a failed write (a full disk, say) leaves
+// the old content as it was. A symbolic link keeps pointing where it did and its
+// target gets the content; an existing file keeps its permission bits and owner.
+// False on failure, with the reason in `error` when given.
+bool WriteFileBytes(std::string_view path, std::string_view bytes, std::string* error = nullptr);
+
+// Writes every line followed by CR LF, whole or not at all (WriteFileBytes).
+bool WriteLines(std::string_view path, const StringList& lines, std::string* error = nullptr);
 
 // The folder part of a path including its trailing slash ("" when none).
 std::string ExtractFilePath(std::string_view path);

@@ -1,10 +1,18 @@
+#include "file_size_limit.h"
 #include "test_support.h"
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/errors.h"
 #include "text/files.h"
+#include "text/utf8_case.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(CodePage, CyrillicCaseInWindows1251) {
     EXPECT_EQ(AnsiLowerCase(Cp1251("БЫТИЕ Ёж Abc")), Cp1251("бытие ёж abc"));
@@ -64,4 +72,81 @@ TEST(Files, NamesThatDifferOnlyInCaseAreFound) {
     EXPECT_TRUE(ReadLines(dir.Path() + "Mod/NEW.INI", lines));
     EXPECT_EQ(lines, (StringList{"k = v"}));
     EXPECT_FALSE(ReadLines(dir.Path() + "Mod", lines)); // a folder is not a file
+}
+
+TEST(Files, FolderNamesOutsideAsciiAreFoundInAnyCase) {
+    TempDir dir;
+    dir.Write("Синодальный/Lectorix.INI", "x");
+    dir.Write("Ÿ_Éditions/01_Genèse.HTM", "y");
+    std::string bytes;
+    EXPECT_TRUE(ReadFileBytes(dir.Path() + "синодальный/lectorix.ini", bytes));
+    EXPECT_EQ(bytes, "x");
+    EXPECT_EQ(ResolvePath(dir.Path() + "СИНОДАЛЬНЫЙ/lectorix.ini"),
+              dir.Path() + "Синодальный/Lectorix.INI");
+    EXPECT_TRUE(FileExists(dir.Path() + "ÿ_éditions\\01_GENÈSE.htm"));
+    // Letters that differ are still different names.
+    EXPECT_FALSE(FileExists(dir.Path() + "синодальныи/lectorix.ini"));
+}
+
+TEST(Utf8Case, LowerCaseKeepsWhatIsNotWellFormedUtf8) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"RST_Strong", "rst_strong"},
+        {"Синодальный", "синодальный"},
+        {"ÉCOLE Ÿ ΣΟΦΙΑ", "école ÿ σοφια"},
+        {"ЁЖ日本", "ёж日本"},
+        {"\xC0\xAF", "\xC0\xAF"},                         // overlong: kept byte for byte
+        {"A\xD0", "a\xD0"},                               // cut short at the end
+        {"\xC4\xC0\xCD\xC8\xCB", "\xC4\xC0\xCD\xC8\xCB"}, // Windows-1251 bytes stay
+        {"\xED\xA0\x80Z", "\xED\xA0\x80z"},               // a surrogate is not a letter
+    };
+    for (const auto& [text, lowered] : cases)
+        EXPECT_EQ(Utf8LowerCase(text), lowered) << text;
+    EXPECT_TRUE(Utf8SameText("Синодальный", "СИНОДАЛЬНЫЙ"));
+    // Windows-1251 case pairs among the UTF-8 bytes are not letters of the name:
+    // "с" (D1 81) and "у" (D1 83) differ.
+    EXPECT_FALSE(Utf8SameText("сила", "уила"));
+    EXPECT_LT(Utf8CompareText("abc", "ABD"), 0);
+}
+
+TEST(Files, WriteLinesReplacesTheFileWholeOrNotAtAll) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const std::string file = dir.Write("list.ini", "old\r\n");
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    ASSERT_EQ(symlink("list.ini", (dir.Path() + "link.ini").c_str()), 0);
+    auto read = [](const std::string& path) {
+        std::string bytes;
+        ReadFileBytes(path, bytes);
+        return bytes;
+    };
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+
+    // Through a link: the link stays, its target takes the content and keeps its mode.
+    EXPECT_TRUE(WriteLines(dir.Path() + "link.ini", {"a", "b"}));
+    EXPECT_EQ(read(file), "a\r\nb\r\n");
+    EXPECT_TRUE(fs::is_symlink(dir.Path() + "link.ini"));
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    // A write that fails half-way keeps the old content and leaves nothing behind.
+    std::string error;
+    {
+        const FileSizeLimit limit(4096);
+        EXPECT_FALSE(WriteLines(file, StringList(1000, std::string(50, 'x')), &error));
+    }
+    EXPECT_EQ(error, std::strerror(EFBIG));
+    EXPECT_EQ(read(file), "a\r\nb\r\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"link.ini", "list.ini"}));
+
+    EXPECT_FALSE(WriteLines(dir.Path() + "missing/new.ini", {"a"}, &error));
+    EXPECT_EQ(error, std::strerror(ENOENT));
+    EXPECT_FALSE(WriteLines(dir.Path(), {"a"}, &error)); // a folder is not replaced
+    EXPECT_TRUE(fs::is_directory(dir.Path()));
 }

@@ -11,19 +11,10 @@
 
 namespace {
 
-using Articles = std::vector<std::pair<std::string, std::string>>;
+using Articles = DictArticles;
 
-// Writes words.idx and words.htm with the articles laid end to end; returns
-// the index path.
 std::string WriteDict(const TempDir& dir, const std::string& name, const Articles& articles) {
-    std::string index = name + "\r\n";
-    std::string htm;
-    for (const auto& [word, article] : articles) {
-        index += word + "\r\n" + std::to_string(htm.size()) + "\r\n";
-        htm += article;
-    }
-    dir.Write("words.htm", htm);
-    return dir.Write("words.idx", index);
+    return WriteDictionary(dir, "words", name, articles);
 }
 
 struct LoadedDict {

@@ -63,7 +63,7 @@ TEST(SearchResults, AnItemShowsTheVerseTextWithTheQueryMarked) {
     ResultModule module;
     for (const Case& c : cases) {
         const std::string_view options = c.options;
-        TResultItemStyle style;
+        TVerseItemStyle style;
         style.Words = WordsToMark(c.query, options.find('p') != std::string_view::npos);
         style.CaseSensitive = options.find('c') != std::string_view::npos;
         style.ShowStrongNumbers = options.find('s') != std::string_view::npos;
@@ -77,7 +77,7 @@ TEST(SearchResults, AnItemShowsTheVerseTextWithTheQueryMarked) {
 
 TEST(SearchResults, ACutItemEndsBeforeAnUnfinishedTagAndLinksTheRest) {
     ResultModule module;
-    TResultItemStyle style;
+    TVerseItemStyle style;
     style.Words = {"light"};
     style.Cut = true;
     style.CutLength = 27; // "<p>4 And God 430 saw the <i"
@@ -95,7 +95,7 @@ TEST(SearchResults, ACutItemEndsBeforeAnUnfinishedTagAndLinksTheRest) {
 // markers of the words before them are not searched again.
 TEST(SearchResults, WordsAreNotFoundInTheMarksOfTheWordsBefore) {
     ResultModule module;
-    TResultItemStyle style;
+    TVerseItemStyle style;
     style.WholeWords = false;
     style.Words = {"<", "*", ">", "/"};
     EXPECT_EQ(SearchResultItem(module.bible, 1, 1, 2, "<p>2 x < y", style),
@@ -158,7 +158,7 @@ TEST(SearchResults, APageExistsWhenItHoldsAnItem) {
 TEST(SearchResults, WholeWordHitsOfTheKingJamesVersionAreMarkedAsWords) {
     TBible bible;
     bible.LoadIniFile(kKjv);
-    TResultItemStyle style;
+    TVerseItemStyle style;
     style.Words = {"god"};
     StringList items;
     bible.OnVerseFound = [&](TBible& b, int, int book, int chapter, int verse, std::string_view s) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <optional>
 
 // Table texts are written in UTF-8 and handed to the routines as Windows-1251
@@ -348,6 +349,10 @@ TEST(StringProcs, VerseAtPosition) {
         EXPECT_EQ(VerseAtPosition(page, c.first, c.position), c.expected)
             << c.first << " @ " << c.position;
     EXPECT_EQ(VerseAtPosition("no anchors", 1, 5), 1);
+    // The ends of the int range count on without overflowing.
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    EXPECT_EQ(VerseAtPosition("<a name=\"2147483647\">", kMax, 100), kMax);
+    EXPECT_EQ(VerseAtPosition("<a name=\"-2147483648\">", kMin, 100), 1);
 }
 
 TEST(StringProcs, Colours) {

@@ -36,3 +36,15 @@ std::string CrLf(std::initializer_list<std::string_view> lines) {
     }
     return out;
 }
+
+std::string WriteDictionary(const TempDir& dir, const std::string& base, const std::string& name,
+                            const DictArticles& articles) {
+    std::string index = name + "\r\n";
+    std::string htm;
+    for (const auto& [word, article] : articles) {
+        index += word + "\r\n" + std::to_string(htm.size()) + "\r\n";
+        htm += article;
+    }
+    dir.Write(base + ".htm", htm);
+    return dir.Write(base + ".idx", index);
+}

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // Text in Windows-1251 from a UTF-8 literal ("быт" -> bytes of 1251).
 inline std::string Cp1251(std::string_view utf8) {
@@ -34,3 +36,11 @@ private:
 
 // Joins lines with CR LF after each.
 std::string CrLf(std::initializer_list<std::string_view> lines);
+
+// A dictionary's entries: (word, article) in index order.
+using DictArticles = std::vector<std::pair<std::string, std::string>>;
+
+// Writes `base`.idx (the name line, then word and offset lines) and `base`.htm
+// (the articles laid end to end) under `dir`; returns the index path.
+std::string WriteDictionary(const TempDir& dir, const std::string& base, const std::string& name,
+                            const DictArticles& articles);

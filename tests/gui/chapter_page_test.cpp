@@ -99,6 +99,13 @@ private slots:
         QTest::newRow("from beyond") << 1 << 1 << 7 << 0 << QList<int>{1, 1, 1, 0, 1, 3};
         QTest::newRow("book beyond") << 9 << 1 << 1 << 0 << QList<int>{2, 1, 1, 0, 1, 1};
         QTest::newRow("chapter beyond") << 1 << 5 << 1 << 0 << QList<int>{1, 2, 1, 0, 1, 1};
+        QTest::newRow("negative first verse of a range")
+            << 1 << 1 << -100000000 << 3 << QList<int>{1, 1, 1, 3, 1, 3};
+        QTest::newRow("negative last verse") << 1 << 1 << 2 << -5 << QList<int>{1, 1, 2, 0, 1, 3};
+        QTest::newRow("smallest numbers")
+            << INT_MIN << INT_MIN << INT_MIN << INT_MIN << QList<int>{1, 1, 1, 0, 1, 3};
+        QTest::newRow("largest numbers")
+            << INT_MAX << INT_MAX << INT_MAX << INT_MAX << QList<int>{2, 1, 1, 0, 1, 1};
     }
 
     void numbersAreCorrected() {

@@ -8,65 +8,29 @@
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "support/gui_test_support.h"
+#include "support/program_fixture.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabBar>
+#include <QToolBar>
 #include <QtTest>
 
 namespace {
 
-// A Bible of two books in a folder `folder`, named `name`; Genesis has two
-// chapters, John three.
-void WriteBible(const QTemporaryDir& dir, const QString& folder, const QString& name,
-                const QString& shortName) {
-    WriteFile(dir, folder + "/lectorix.ini",
-              ("BibleName = " + name + "\r\nBibleShortName = " + shortName +
-               "\r\nChapterSign = <h4>\r\nVerseSign = <p>\r\nBookQty = 2\r\n"
-               "PathName = gen.htm\r\nFullName = Genesis\r\nShortName = Gen. Gen Ge\r\n"
-               "ChapterQty = 2\r\nPathName = john.htm\r\nFullName = John\r\n"
-               "ShortName = John Jn. Jn\r\nChapterQty = 3\r\n")
+// A Windows-1252 Bible in the folder "esp": one book, "Génesis", of one chapter.
+void WriteSpanishBible(const QTemporaryDir& dir) {
+    WriteFile(dir, "esp/lectorix.ini",
+              QString::fromUtf8("BibleName = Biblia Española\r\nBibleShortName = Españ\r\n"
+                                "DesiredFontCharset = 0\r\nChapterSign = <h4>\r\n"
+                                "VerseSign = <p>\r\nBookQty = 1\r\nPathName = gen.htm\r\n"
+                                "FullName = Génesis\r\nShortName = Gn\r\nChapterQty = 2\r\n")
                   .toLatin1());
-    WriteFile(dir, folder + "/gen.htm",
-              "Genesis\r\n<h4>1</h4>\r\n<p>1 In the beginning\r\n<p>2 And the earth\r\n"
-              "<h4>2</h4>\r\n<p>1 Thus the heavens\r\n");
-    QByteArray john = "John\r\n";
-    for (int c = 1; c <= 3; ++c) {
-        john += "<h4>" + QByteArray::number(c) + "</h4>\r\n";
-        for (int v = 1; v <= 20; ++v)
-            john += "<p>" + QByteArray::number(v) + " " + shortName.toLatin1() + " John " +
-                    QByteArray::number(c) + ":" + QByteArray::number(v) + "\r\n";
-    }
-    WriteFile(dir, folder + "/john.htm", john);
-}
-
-struct Program {
-    QTemporaryDir dir;
-    QStringList messages;
-    Program() {
-        WriteBible(dir, "tst", "Test Bible", "TB");
-        WriteBible(dir, "alt", "Another Bible", "AB");
-        WriteFile(dir, "english.lng", "PublicDomainText = Public domain\r\n");
-        platform::SetMessageHook([this](const QString&, const QString& text, platform::Buttons) {
-            messages << text;
-            return platform::Answer::Ok;
-        });
-    }
-    ~Program() { platform::SetMessageHook(nullptr); }
-    QString Folder() const { return dir.path() + "/"; }
-};
-
-std::unique_ptr<TMainForm> Start(const Program& program, QList<int>* positions = nullptr) {
-    auto form = std::make_unique<TMainForm>(program.Folder());
-    form->ErrorLog.EchoToStandardError = false;
-    if (positions)
-        QObject::connect(form->Splash(), &TProgressForm::ProgressChanged,
-                         [positions](const QString&, int position) { *positions << position; });
-    form->FormCreate();
-    form->show();
-    return form;
+    WriteFile(dir, "esp/gen.htm",
+              "<h4>1</h4>\r\n<p>1 En el principio\r\n<h4>2</h4>\r\n<p>1 Fueron\r\n");
 }
 
 std::string PageText(TMainForm& form) {
@@ -74,6 +38,16 @@ std::string PageText(TMainForm& form) {
     for (const auto& line : form.PageLines)
         text += line + "\n";
     return text;
+}
+
+// The per-user folder of `program`, where the settings and list files live.
+std::string UserFolderOf(const Program& program) {
+    return UserFolderFor(program.Folder().toStdString());
+}
+
+// Writes the settings file (and list files) that a previous run would have left.
+void WriteUserFile(const Program& program, const std::string& name, const StringList& lines) {
+    QVERIFY(WriteLines(UserFolderOf(program) + name, lines));
 }
 
 void TypeReference(TMainForm& form, const QString& text) {
@@ -129,6 +103,204 @@ private slots:
         QVERIFY(form->Ui().LinksCB->isVisibleTo(form.get()));
         QCOMPARE(form->Ui().LinksCB->count(), 2);
         QCOMPARE(form->MainBook.CurrentChapter, 1);
+    }
+
+    // Loading a module is no move of its own: nothing but the places the user
+    // went to enters the history, and Back returns to the place before.
+    void historyHoldsOnlyThePlacesGoneTo() {
+        Program program;
+        WriteUserFile(program, "lectorix.ini",
+                      {"Address0 = Test Bible ||| go tst 2 2 7 0 bttNormal",
+                       "Address1 = Test Bible ||| go tst 1 2 1 0 bttNormal", "LastTab = 0"});
+        auto form = Start(program);
+        QCOMPARE(form->HistoryList, (StringList{"go tst 2 2 7 0 $$$TB John 2:7"}));
+
+        form->GoModuleName("Another Bible");
+        form->Ui().BibleTabs->setCurrentIndex(1);
+        QCOMPARE(form->MainBook.ShortPath, std::string("tst"));
+        emit form->Ui().BackButton->triggered();
+
+        QCOMPARE(form->HistoryList,
+                 (StringList{"go tst 1 2 1 0 $$$TB Genesis 2", "go alt 2 2 7 0 $$$AB John 2:7",
+                             "go tst 2 2 7 0 $$$TB John 2:7"}));
+        QCOMPARE(form->Ui().HistoryLB->count(), 3);
+        QCOMPARE(form->Ui().HistoryLB->currentRow(), 1);
+        QCOMPARE(form->MainBook.ShortPath, std::string("alt"));
+        QCOMPARE(form->MainBook.CurrentBook, 2);
+        QCOMPARE(form->SelectedVerse, 7);
+        QCOMPARE(form->Ui().BookLB->currentRow(), 1);
+        QCOMPARE(form->Ui().ChapterLB->currentRow(), 1);
+    }
+
+    // A negative first verse in any place a command comes from is taken as the
+    // first verse of the chapter.
+    void damagedVerseNumbersAreClamped() {
+        Program program;
+        const std::string damaged = "go tst 2 1 -100000000 3";
+        WriteUserFile(program, "lectorix.ini",
+                      {"Address0 = Test Bible ||| " + damaged + " bttNormal"});
+        WriteUserFile(program, "lectorix_bookmarks.ini", {damaged + " $$$TB bookmark"});
+        WriteUserFile(program, "lectorix_history.ini", {damaged + " $$$TB history"});
+        auto form = Start(program);
+        auto shown = [&form] {
+            return QList<int>{form->MainBook.CurrentBook, form->MainBook.CurrentChapter,
+                              form->FirstShownVerse, form->LastShownVerse};
+        };
+        QCOMPARE(shown(), (QList<int>{2, 1, 1, 3}));
+        QCOMPARE(form->HistoryList.front(), std::string("go tst 2 1 1 3 $$$TB John 1:1-3"));
+        QCOMPARE(form->TabInfos[0].GetCommand(), std::string("go tst 2 1 1 3 bttNormal"));
+
+        form->ProcessCommand("go tst 1 1");
+        QListWidget* bookmarks = form->Ui().BookmarksLB;
+        emit bookmarks->itemClicked(bookmarks->item(0));
+        QCOMPARE(shown(), (QList<int>{2, 1, 1, 3}));
+
+        form->ProcessCommand("go tst 1 1");
+        bool handled = false;
+        emit form->Ui().Browser->HotSpotClicked(QString::fromStdString(damaged), &handled);
+        QVERIFY(handled);
+        QCOMPARE(shown(), (QList<int>{2, 1, 1, 3}));
+
+        form->ProcessCommand("go tst 1 1");
+        QListWidget* history = form->Ui().HistoryLB;
+        history->setCurrentRow(history->count() - 1); // the line from the file
+        emit history->itemClicked(history->currentItem());
+        QCOMPARE(shown(), (QList<int>{2, 1, 1, 3}));
+    }
+
+    // Module text in lists is shown in its module's code page, not the system's
+    // (Windows-1251, where 'é' and 'ñ' are 'й' and 'с').
+    void listsShowModuleTextInItsCodePage() {
+        Program program;
+        WriteSpanishBible(program.dir);
+        const std::string name = QString::fromUtf8("Biblia Española").toLatin1().toStdString();
+        const std::string bookmark =
+            QString::fromUtf8("go esp 1 2 1 0 $$$Españ Gn 2:1 nota").toLatin1().toStdString();
+        WriteUserFile(program, "lectorix.ini",
+                      {"Address0 = Another Bible ||| go alt 1 1 1 0 bttNormal",
+                       "Address1 = " + name + " ||| go esp 1 1 1 0 bttNormal", "LastTab = 0"});
+        WriteUserFile(program, "lectorix_bookmarks.ini", {bookmark});
+        WriteUserFile(program, "bibles_favorites.ini", {name});
+        {
+            auto form = Start(program);
+            QCOMPARE(form->Ui().BibleTabs->tabText(1), QString::fromUtf8("Españ"));
+            QCOMPARE(form->Ui().BookmarksLB->item(0)->text(),
+                     QString::fromUtf8("Españ Gn 2:1 nota"));
+            QCOMPARE(form->Ui().BookmarkLabel->text(), QString::fromUtf8("Españ Gn 2:1 nota"));
+            QComboBox* modules = form->Ui().BooksCB;
+            const int item = modules->findText(QString::fromUtf8("Biblia Española"));
+            QVERIFY(item >= 0);
+            modules->setCurrentIndex(item);
+            emit modules->activated(item);
+            QCOMPARE(form->MainBook.ShortPath, std::string("esp"));
+            QCOMPARE(modules->currentIndex(), item);
+            QCOMPARE(form->Ui().HistoryLB->item(0)->text(), QString::fromUtf8("Españ Génesis 1"));
+            form->ProcessCommand("go alt 1 1");
+            QCOMPARE(form->Ui().miHot1->text(), QString::fromUtf8("Biblia Española"));
+            emit form->Ui().miHot1->triggered();
+            QCOMPARE(form->MainBook.ShortPath, std::string("esp"));
+            form->close();
+        }
+        auto form = Start(program); // the history as read from its file
+        QVERIFY(!form->Ui()
+                     .HistoryLB->findItems(QString::fromUtf8("Españ Génesis 1"), Qt::MatchExactly)
+                     .isEmpty());
+        QVERIFY(form->Ui()
+                    .HistoryLB->findItems(QString::fromUtf8("Espaс Gйnesis 1"), Qt::MatchExactly)
+                    .isEmpty());
+    }
+
+    // A module folder named outside ASCII (UTF-8) opens again from its path
+    // word: by a "go" command, a saved tab and a history entry.
+    void moduleFolderNamedOutsideAscii() {
+        Program program;
+        WriteBible(program.dir, QString::fromUtf8("Синодальный"), "Synodal", "SYN");
+        {
+            auto form = Start(program);
+            form->GoModuleName("Synodal");
+            QCOMPARE(form->MainBook.ShortPath, std::string("синодальный"));
+            form->ProcessCommand("go alt 1 1");
+            form->ProcessCommand("go синодальный 2 3 4 0");
+            QCOMPARE(form->MainBook.BibleName, std::string("Synodal"));
+            form->close();
+        }
+        auto form = Start(program);
+        QCOMPARE(form->MainBook.BibleName, std::string("Synodal"));
+        QCOMPARE(form->SelectedVerse, 4);
+        QListWidget* history = form->Ui().HistoryLB;
+        const QList<QListWidgetItem*> found =
+            history->findItems(QStringLiteral("SYN Genesis 1"), Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        form->ProcessCommand("go alt 1 1");
+        history->setCurrentItem(found.front());
+        emit history->itemClicked(found.front());
+        QCOMPARE(form->MainBook.BibleName, std::string("Synodal"));
+        QCOMPARE(form->MainBook.CurrentBook, 1);
+    }
+
+    // Toolbars come back hidden or shown, on their side and row, or floating at
+    // their place, and the View menu's marks follow them.
+    void toolbarsComeBackAsTheyWereLeft() {
+        Program program;
+        WriteUserFile(program, "lectorix.ini",
+                      {"[MainToolbar]", "Rev = 2000", "Visible = 0", "DockedTo = BottomDock",
+                       "LastDock = BottomDock", "DockRow = 0", "DockPos = 0", "FloatLeft = 0",
+                       "FloatTop = 0", "[SearchToolbar]", "Rev = 2000", "Visible = 1",
+                       "DockedTo = ", "LastDock = LeftDock", "DockRow = 0", "DockPos = 0",
+                       "FloatLeft = 40", "FloatTop = 50"});
+        {
+            auto form = Start(program);
+            QToolBar* main = form->Ui().MainToolbar;
+            QToolBar* search = form->Ui().SearchToolbar;
+            QVERIFY(main->isHidden());
+            QVERIFY(!form->Ui().miA->isChecked());
+            QCOMPARE(form->toolBarArea(main), Qt::BottomToolBarArea);
+            QVERIFY(search->isFloating());
+            QCOMPARE(search->pos(), QPoint(40, 50));
+            QVERIFY(form->Ui().ActSearchWindow->isChecked());
+
+            form->Ui().miA->trigger(); // one click brings the hidden toolbar back
+            QVERIFY(!main->isHidden());
+            QVERIFY(form->Ui().miA->isChecked());
+
+            form->addToolBar(Qt::LeftToolBarArea, search);
+            search->show(); // docking a floating toolbar by program hides it
+            form->addToolBarBreak(Qt::LeftToolBarArea);
+            form->addToolBar(Qt::LeftToolBarArea, main);
+            form->close();
+        }
+        const auto layouts = ReadToolbarLayouts(UserFolderOf(program) + "lectorix.ini",
+                                                {"MainToolbar", "SearchToolbar"}, nullptr);
+        const std::vector<TToolbarLayout> expected = {
+            {"MainToolbar", true, "LeftDock", "LeftDock", 1, 0, 0, 0},
+            {"SearchToolbar", true, "LeftDock", "LeftDock", 0, 0, 40, 50}};
+        QVERIFY(layouts == expected);
+
+        auto form = Start(program);
+        QCOMPARE(form->toolBarArea(form->Ui().MainToolbar), Qt::LeftToolBarArea);
+        QCOMPARE(form->toolBarArea(form->Ui().SearchToolbar), Qt::LeftToolBarArea);
+        QVERIFY(!form->Ui().SearchToolbar->isFloating());
+        QVERIFY(form->toolBarBreak(form->Ui().MainToolbar));
+        QVERIFY(form->Ui().MainToolbar->x() > form->Ui().SearchToolbar->x());
+    }
+
+    // The options button reads "LessOptions" while the options are shown and
+    // "MoreOptions" while hidden, from the start on.
+    void searchOptionsButtonHasOneCaptionRule() {
+        Program program;
+        WriteFile(program.dir, "english.lng",
+                  "MainForm.SearchOptionsButton.Caption = More\r\nMoreOptions = Options >>\r\n"
+                  "LessOptions = << Options\r\n");
+        WriteUserFile(program, "lectorix.ini", {"SearchOptionsPanelVisible = 1"});
+        {
+            auto form = Start(program);
+            QCOMPARE(form->Ui().SearchOptionsButton->text(), QStringLiteral("<< Options"));
+            form->Ui().SearchOptionsButton->click();
+            QCOMPARE(form->Ui().SearchOptionsButton->text(), QStringLiteral("Options >>"));
+            form->close();
+        }
+        auto form = Start(program);
+        QCOMPARE(form->Ui().SearchOptionsButton->text(), QStringLiteral("Options >>"));
     }
 
     void historyKeepsAHundredAndRecordsAMoveOnce() {

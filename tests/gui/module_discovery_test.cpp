@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString Q(const std::string& text) {
@@ -117,6 +119,7 @@ void VerifyEntryBlocks(const TModuleLibrary& library) {
     const QStringList listed = Q(library.BibleNames) + Q(library.BookNames);
     const QStringList commentaries = Q(library.CommentaryNames);
     QCOMPARE(library.ModuleShortNames.size(), library.ModuleEntries.size());
+    QCOMPARE(library.ModuleCharsets.size(), library.ModuleEntries.size());
     QVERIFY(library.BibleAndBookCount() <= entries.size());
     for (int i = 0; i < entries.size(); ++i) {
         const QString name = entries[i].section(" $$$ ", 0, 0);
@@ -135,6 +138,8 @@ class ModuleDiscoveryTest : public QObject {
 private slots:
     void lists_data();
     void lists();
+    void folderNamesOutsideAscii();
+    void codePagesOfModuleText();
     void booksCBLayout();
     void activation_data();
     void activation();
@@ -144,6 +149,8 @@ private slots:
     void dictionaries();
     void brokenDescriptor_data();
     void brokenDescriptor();
+    void namelessAndOversizedDescriptors();
+    void readOnlyListFilesKept();
 };
 
 void ModuleDiscoveryTest::lists_data() {
@@ -161,13 +168,12 @@ void ModuleDiscoveryTest::lists_data() {
         << QStringList{Entry("Omega Bible", "alpha"), Entry("Zulu Book", "beta"),
                        Entry("Alpha Bible", "zeta")}
         << QStringList{"Alpha Bible", "Omega Bible"} << QStringList{"Zulu Book"}
-        << QStringList{"---------", "Alpha Bible", "Omega Bible"} << QStringList{}
-        << QStringList{"0008"};
+        << QStringList{"---------", "Alpha Bible", "Omega Bible"} << QStringList{} << QStringList{};
     QTest::newRow("same name in the second path left out")
         << QStringList{"P|kjv|King James|B", "S|kjv2|King James|B", "S|web|World|B"} << 0
         << QStringList{Entry("King James", "kjv"), Entry("World", "web")}
         << QStringList{"King James", "World"} << QStringList{}
-        << QStringList{"---------", "King James", "World"} << QStringList{} << QStringList{"0008"};
+        << QStringList{"---------", "King James", "World"} << QStringList{} << QStringList{};
     QTest::newRow("same folder in the second path left out")
         << QStringList{"P|kjv|King James|B", "S|KJV|Other Bible|B"} << 1
         << QStringList{Entry("King James", "kjv")} << QStringList{"King James"} << QStringList{}
@@ -218,10 +224,10 @@ void ModuleDiscoveryTest::lists_data() {
         << QStringList{"King James", "World"} << QStringList{}
         << QStringList{"Concise", "---------", "King James", "World"} << QStringList{"mhcc"}
         << QStringList{};
-    QTest::newRow("no CD-ROM root: error 8, CD folders not scanned")
+    QTest::newRow("no disc mounted: nothing reported, CD folders not scanned")
         << QStringList{"P|kjv|King James|B", "D1|rst|Synodal|B"} << 0
         << QStringList{Entry("King James", "kjv")} << QStringList{"King James"} << QStringList{}
-        << QStringList{"---------", "King James"} << QStringList{} << QStringList{"0008"};
+        << QStringList{"---------", "King James"} << QStringList{} << QStringList{};
 }
 
 void ModuleDiscoveryTest::lists() {
@@ -242,6 +248,32 @@ void ModuleDiscoveryTest::lists() {
     QTEST(Codes(installation.log), "codes");
     VerifyEntryBlocks(library);
     QCOMPARE(library.CommentsCBItems, library.CommentaryNames);
+}
+
+// Folder names are UTF-8: their path words are lower-cased and told apart as
+// such, not as Windows-1251 bytes ("с" D1 81 and "у" D1 83 are a case pair there).
+void ModuleDiscoveryTest::folderNamesOutsideAscii() {
+    Installation installation;
+    installation.cdRoots = 1;
+    installation.Add(QString::fromUtf8("P|Сила|Power|B"));
+    installation.Add(QString::fromUtf8("P|уила|Other|B"));
+    installation.Add(QString::fromUtf8("S|СИЛА|Copy|B")); // the same path word: left out
+    const TModuleLibrary library = installation.Discover();
+    QCOMPARE(library.ModuleEntries, (StringList{"Power $$$ сила", "Other $$$ уила"}));
+}
+
+void ModuleDiscoveryTest::codePagesOfModuleText() {
+    TModuleLibrary library;
+    library.ModuleEntries = {"Biblia $$$ esp", "Синодальный $$$ синодальный", "Notes $$$ mhcc"};
+    library.ModuleCharsets = {0, 204, -1};
+    QCOMPARE(library.CodePageOfCommand("go esp 1 1 1 0 $$$Gn 1:1", 238), 1252);
+    QCOMPARE(library.CodePageOfCommand("go СИНОДАЛЬНЫЙ 1 1", 0), 1251);
+    // Charset -1: the settings' charset.
+    QCOMPARE(library.CodePageOfCommand("go Commentaries\\mhcc 1 1", 238), 1250);
+    QCOMPARE(library.CodePageOfCommand("go gone 1 1", 0), SystemCodePage());
+    QCOMPARE(library.CodePageOfCommand("file /esp/a.htm $$$/esp/a.htm", 0), SystemCodePage());
+    QCOMPARE(library.CodePageOfName("Biblia", 204), 1252);
+    QCOMPARE(library.CodePageOfName("Bibli", 204), SystemCodePage());
 }
 
 void ModuleDiscoveryTest::booksCBLayout() {
@@ -471,6 +503,53 @@ void ModuleDiscoveryTest::brokenDescriptor() {
     QCOMPARE(Codes(installation.log), QStringList{"0004"});
     QVERIFY2(Q(installation.log.Lines().front()).endsWith("(" + descriptor + ")"),
              installation.log.Lines().front().c_str());
+}
+
+// A descriptor without a name is left out like a broken one; numbers past what a
+// book can hold are capped and the module is named in the log.
+void ModuleDiscoveryTest::namelessAndOversizedDescriptors() {
+    Installation installation;
+    installation.Add("P|kjv|King James|B");
+    WriteFile(installation.dir, "program/empty/lectorix.ini", "");
+    WriteFile(installation.dir, "program/nameless/lectorix.ini",
+              "BibleName =\r\nBookQty = 1\r\nPathName = a.htm\r\nChapterQty = 3\r\n");
+    WriteFile(installation.dir, "program/huge/lectorix.ini",
+              "BibleName = Huge\r\nBookQty = 1\r\nPathName = a.htm\r\nChapterQty = 100000000\r\n");
+
+    const TModuleLibrary library = installation.Discover();
+
+    QCOMPARE(Q(library.ModuleEntries),
+             (QStringList{Entry("Huge", "huge"), Entry("King James", "kjv")}));
+    const QStringList lines = Q(installation.log.Lines());
+    QCOMPARE(Codes(installation.log), (QStringList{"0004", "0004", "0004"}));
+    QVERIFY2(lines[0].endsWith("(" + installation.dir.filePath("program/empty/lectorix.ini") + ")"),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[1].contains(installation.dir.filePath("program/huge/lectorix.ini")) &&
+                 lines[1].contains("ChapterQty = 100000000"),
+             qPrintable(lines[1]));
+    QVERIFY2(
+        lines[2].endsWith("(" + installation.dir.filePath("program/nameless/lectorix.ini") + ")"),
+        qPrintable(lines[2]));
+}
+
+// Also for the superuser, who could write them: the permission bits decide.
+void ModuleDiscoveryTest::readOnlyListFilesKept() {
+    Installation installation;
+    installation.Add("P|old|Old|B");
+    installation.Add("P|new|New|B");
+    WriteFile(installation.dir, "user/bibles_all.ini", "Old\r\n");
+    const QStringList files = {"bibles_checked.ini", "bibles_paral_view.ini"};
+    for (const QString& name : files) {
+        const QString path = WriteFile(installation.dir, "user/" + name, "Old*\r\n");
+        QVERIFY(chmod(QFile::encodeName(path).constData(), 0444) == 0);
+    }
+
+    const TModuleLibrary library = installation.Discover();
+
+    QCOMPARE(Q(library.BooksCBItems).mid(1, 2), (QStringList{"New", "Old"})); // still listed
+    for (const QString& name : files)
+        QCOMPARE(ReadAll(installation.dir.filePath("user/" + name)), QByteArray("Old*\r\n"));
+    QVERIFY(installation.log.Lines().empty());
 }
 
 QTEST_GUILESS_MAIN(ModuleDiscoveryTest)

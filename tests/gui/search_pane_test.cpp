@@ -757,7 +757,7 @@ private slots:
         QCOMPARE(form->SearchPane->SearchPageLines.size(), size_t(3));
     }
 
-    void dictionariesFindNothingYet() {
+    void dictionaryRangesFollowTheFilter() {
         Program program;
         auto form = Start(program, "go lib 1 1");
         TMainFormUi& ui = form->Ui();
@@ -777,10 +777,11 @@ private slots:
         form->ProcessCommand("go b66 1 1");
         QCOMPARE(ui.CBList->count(), filter.size());
 
+        // There are no dictionaries here: nothing is found, and the page says so.
         Search(*form, QStringLiteral("Word"));
         VerifyIdle(*form);
         QVERIFY(form->SearchPane->SearchResultLines.empty());
-        QVERIFY(ui.SearchBrowser->SourceText().find("Word") == std::string::npos);
+        QVERIFY(ui.SearchBrowser->SourceText().find("Word</font>\"</b> (0)") != std::string::npos);
 
         ui.RGSearchIn->setItemIndex(0);
         QCOMPARE(ui.CBList->count(), 8 + 66);

@@ -1,6 +1,7 @@
 #include "app/error_report.h"
 #include "app/settings.h"
 #include "app/tab_info.h"
+#include "file_size_limit.h"
 #include "support/gui_test_support.h"
 #include "text/errors.h"
 
@@ -54,6 +55,10 @@ QByteArray CrLf(const QStringList& lines) {
 
 void MakeReadOnly(const QString& path) {
     QVERIFY(chmod(QFile::encodeName(path).constData(), 0444) == 0);
+}
+
+void MakeReadOnlyFolder(const QString& path) {
+    QVERIFY(chmod(QFile::encodeName(path).constData(), 0555) == 0);
 }
 
 const std::string kRst = "Synodal Translation ||| go rststrong 43 3 16 0 bttNormal";
@@ -150,9 +155,11 @@ QByteArray ChangedFile() {
            });
 }
 
-// Some fields as text, by key name, for checking which keys a failed load read.
-QString Field(const TSettings& s, const QString& name) {
-    static const std::map<QString, std::function<QString(const TSettings&)>> fields = {
+using FieldMap = std::map<QString, std::function<QString(const TSettings&)>>;
+
+// Some fields as text, by key name, for checking which keys a load read.
+const FieldMap& Fields() {
+    static const FieldMap fields = {
         {"LastLanguageFile", [](const TSettings& t) { return Q(t.LastLanguageFile); }},
         {"MainFormWidth", [](const TSettings& t) { return QString::number(t.MainFormWidth); }},
         {"MainFormHeight", [](const TSettings& t) { return QString::number(t.MainFormHeight); }},
@@ -165,6 +172,8 @@ QString Field(const TSettings& s, const QString& name) {
         {"DefFontColor", [](const TSettings& t) { return QString::number(t.DefFontColor); }},
         {"DefBackground", [](const TSettings& t) { return QString::number(t.DefBackground); }},
         {"RefFontColor", [](const TSettings& t) { return QString::number(t.RefFontColor); }},
+        {"CopyOptionsAddReferenceRadio",
+         [](const TSettings& t) { return QString::number(t.CopyOptionsAddReferenceRadio); }},
         {"SecondPath", [](const TSettings& t) { return Q(t.SecondPath); }},
         {"LastTab", [](const TSettings& t) { return QString::number(t.LastTab); }},
         {"Address0", [](const TSettings& t) { return Q(t.Address[0]); }},
@@ -178,8 +187,19 @@ QString Field(const TSettings& s, const QString& name) {
          [](const TSettings& t) { return QString::number(t.CopyOptionsAddModuleName); }},
         {"VersesPerPage", [](const TSettings& t) { return Q(t.VersesPerPage); }},
     };
-    const auto it = fields.find(name);
-    return it == fields.end() ? "<no such field " + name + ">" : it->second(s);
+    return fields;
+}
+
+QStringList FieldNames() {
+    QStringList names;
+    for (const auto& [name, field] : Fields())
+        names << name;
+    return names;
+}
+
+QString Field(const TSettings& s, const QString& name) {
+    const auto it = Fields().find(name);
+    return it == Fields().end() ? "<no such field " + name + ">" : it->second(s);
 }
 
 } // namespace
@@ -198,8 +218,8 @@ private slots:
     void roundTrip();
     void defaults_data();
     void defaults();
-    void nonIntegerNumberStopsLoading_data();
-    void nonIntegerNumberStopsLoading();
+    void badValueTakesItsDefault_data();
+    void badValueTakesItsDefault();
     void yesNoAndColourValues();
     void savedTabsRestoredWithLineNumbers();
     void readOnlySettingsFileUntouched();
@@ -210,8 +230,10 @@ private slots:
     void moduleListWrittenEmpty();
     void userFolder_data();
     void userFolder();
-    void userFolderFallback_data();
-    void userFolderFallback();
+    void userFolderChoice_data();
+    void userFolderChoice();
+    void failedWriteKeepsTheOldFileAndIsReported();
+    void readOnlyFolderKeepsItsFiles();
     void toolbarLayouts();
     void toolbarLayoutErrors();
 };
@@ -351,57 +373,49 @@ void SettingsTest::defaults() {
     QVERIFY(loaded.SaveDirectory.ends_with('/'));
 }
 
-void SettingsTest::nonIntegerNumberStopsLoading_data() {
+void SettingsTest::badValueTakesItsDefault_data() {
     QTest::addColumn<QString>("key");
-    QTest::addColumn<QStringList>("readBefore");   // keys that keep the file's value
-    QTest::addColumn<QStringList>("defaultAfter"); // keys left at their default
-    QTest::newRow("MainFormWidth")
-        << "MainFormWidth" << QStringList{"LastLanguageFile"}
-        << QStringList{"MainFormHeight", "MainPagesWidth", "DefFontName", "VersesPerPage"};
-    QTest::newRow("MainPagesWidth")
-        << "MainPagesWidth" << QStringList{"LastLanguageFile", "MainFormHeight"}
-        << QStringList{"MainPagesAlign", "MainFormFontName"};
-    QTest::newRow("MainFormFontCharset")
-        << "MainFormFontCharset" << QStringList{"MainPagesAlign", "MainFormFontName"}
-        << QStringList{"MainFormFontSize", "DefFontName"};
-    QTest::newRow("Charset") << "Charset" << QStringList{"DefFontName", "DefFontColor"}
-                             << QStringList{"DefBackground", "RefFontColor"};
-    QTest::newRow("LastTab") << "LastTab" << QStringList{"RefFontColor", "SecondPath"}
-                             << QStringList{"Address0", "SelTextColor", "MinimizeToTray"};
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("MainFormWidth") << "MainFormWidth" << QByteArray("20000x");
+    QTest::newRow("MainPagesWidth") << "MainPagesWidth" << QByteArray("");
+    QTest::newRow("MainFormFontSize") << "MainFormFontSize" << QByteArray("9.5");
+    QTest::newRow("LastTab") << "LastTab" << QByteArray("99999999999");
     QTest::newRow("CopyOptionsAddReferenceRadio")
-        << "CopyOptionsAddReferenceRadio"
-        << QStringList{"Address0", "SelTextColor", "CopyOptionsAddReference"}
-        << QStringList{"CopyOptionsAddLineBreaks", "CopyOptionsAddModuleName", "VersesPerPage"};
-    QTest::newRow("ConfigFormHotKeyChoiceItemIndex")
-        << "ConfigFormHotKeyChoiceItemIndex" << QStringList{"CopyOptionsAddModuleName"}
-        << QStringList{"VersesPerPage", "MinimizeToTray"};
+        << "CopyOptionsAddReferenceRadio" << QByteArray("two");
+    QTest::newRow("colour with a bad digit") << "DefFontColor" << QByteArray("#12345g");
+    QTest::newRow("colour by name") << "DefBackground" << QByteArray("white");
+    QTest::newRow("long value quoted short") << "RefFontColor" << QByteArray(100, 'r');
 }
 
-void SettingsTest::nonIntegerNumberStopsLoading() {
+void SettingsTest::badValueTakesItsDefault() {
     QFETCH(QString, key);
-    QFETCH(QStringList, readBefore);
-    QFETCH(QStringList, defaultAfter);
+    QFETCH(QByteArray, value);
     QTemporaryDir dir;
     const QString path = dir.filePath("lectorix.ini");
     QVERIFY(SaveSettings(Changed(), S(path), 1024, 768, false));
+    TSettings expected;
+    LoadSettings(expected, S(path), 1024, 768, nullptr, "Line");
+
     QByteArray content = ReadAll(path);
     const QByteArray line = key.toLatin1() + " = ";
-    const qsizetype at = content.indexOf(line);
-    QVERIFY(at >= 0);
-    content.insert(at + line.size(), "x");
+    const qsizetype at = content.indexOf(line) + line.size();
+    content.replace(at, content.indexOf('\r', at) - at, value);
     WriteFile(dir, "lectorix.ini", content);
-
+    TErrorLog log;
+    log.EchoToStandardError = false;
     TSettings loaded;
-    QVERIFY_THROWS_EXCEPTION(EConvertError,
-                             LoadSettings(loaded, S(path), 1024, 768, nullptr, "Line"));
-    const std::string good = S(dir.filePath("good.ini"));
-    QVERIFY(SaveSettings(Changed(), good, 1024, 768, false));
-    TSettings expected;
-    LoadSettings(expected, good, 1024, 768, nullptr, "Line");
-    for (const QString& field : readBefore)
-        QCOMPARE(Field(loaded, field), Field(expected, field));
-    for (const QString& field : defaultAfter)
-        QCOMPARE(Field(loaded, field), Field(TSettings{}, field));
+    LoadSettings(loaded, S(path), 1024, 768, &log, "Line");
+
+    // Every other key keeps the file's value.
+    for (const QString& field : FieldNames()) {
+        if (field == key)
+            QCOMPARE(Field(loaded, field), Field(TSettings{}, field));
+        else
+            QCOMPARE(Field(loaded, field), Field(expected, field));
+    }
+    const QString quoted = value.size() > 40 ? value.left(40) + "..." : value;
+    QCOMPARE(Q(log.Lines()),
+             QStringList{"Error 0004: Ini file error(" + key + " = " + quoted + ")"});
 }
 
 void SettingsTest::yesNoAndColourValues() {
@@ -573,41 +587,86 @@ void SettingsTest::userFolder() {
     std::filesystem::remove_all(program + "users");
 }
 
-void SettingsTest::userFolderFallback_data() {
+void SettingsTest::userFolderChoice_data() {
     QTest::addColumn<QString>("how");
-    QTest::newRow("program folder under a file") << "file";
-    QTest::newRow("read-only user folder") << "read-only";
+    QTest::addColumn<bool>("fallback");
+    QTest::newRow("program folder under a file") << "file" << true;
+    QTest::newRow("read-only program folder") << "read-only program" << true;
+    QTest::newRow("read-only user folder is still the user's") << "read-only user" << false;
 }
 
-void SettingsTest::userFolderFallback() {
+// Whoever runs the test: the permission bits decide, also for the superuser.
+void SettingsTest::userFolderChoice() {
     QFETCH(QString, how);
+    QFETCH(bool, fallback);
     QTemporaryDir dir;
     QTemporaryDir data;
     const QByteArray oldData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const QString locked = how == "read-only user" ? dir.filePath("users/anna") : dir.path();
     const auto restore = qScopeGuard([&] {
+        chmod(QFile::encodeName(locked).constData(), 0755);
         if (oldData.isEmpty())
             qunsetenv("XDG_DATA_HOME");
         else
             qputenv("XDG_DATA_HOME", oldData);
     });
 
-    std::string program;
-    if (how == "file") {
-        // No folder can be made below a regular file, whoever runs the test.
+    std::string program = S(dir.path() + "/");
+    if (how == "file")
         program = S(WriteFile(dir, "program", "not a folder") + "/");
-    } else {
-        if (geteuid() == 0)
-            QSKIP("the superuser writes to read-only folders");
-        program = S(dir.path() + "/");
-        QVERIFY(QDir().mkpath(dir.filePath("users/anna")));
-        QVERIFY(chmod(QFile::encodeName(dir.filePath("users/anna")).constData(), 0555) == 0);
-    }
-    const std::string expected = S(data.path()) + "/lectorix/anna/";
+    if (how == "read-only user")
+        QVERIFY(QDir().mkpath(locked));
+    if (how != "file")
+        MakeReadOnlyFolder(locked);
+
+    const std::string expected =
+        fallback ? S(data.path()) + "/lectorix/anna/" : S(dir.path()) + "/users/anna/";
     QCOMPARE(Q(UserFolderFor(program, "anna")), Q(expected));
     QVERIFY(QFileInfo(Q(expected)).isDir());
-    if (how == "read-only")
-        chmod(QFile::encodeName(dir.filePath("users/anna")).constData(), 0755);
+    QCOMPARE(IsWritableFolder(expected), fallback);
+    if (how == "read-only program")
+        QVERIFY(!QFileInfo::exists(dir.filePath("users")));
+}
+
+void SettingsTest::failedWriteKeepsTheOldFileAndIsReported() {
+    QTemporaryDir dir;
+    const std::string folder = S(dir.path() + "/");
+    const QByteArray old = "go old 1 1 1 0 $$$old\r\n";
+    const QString history = WriteFile(dir, "lectorix_history.ini", old);
+    // A file size limit stands in for a full disk.
+    StringList big(1000, "go kjv 1 1 1 0 $$$KJV Genesis 1:1 and some more text");
+    TErrorLog log;
+    log.EchoToStandardError = false;
+    TListsWritten written;
+    {
+        const FileSizeLimit limit(4096);
+        written = SaveUserLists(folder, big, {"mark"}, {}, &log);
+    }
+    QVERIFY(!written.History);
+    QVERIFY(written.Bookmarks);
+    QCOMPARE(ReadAll(history), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"lectorix_bookmarks.ini", "lectorix_history.ini", "lectorix_memos.ini"}));
+    QCOMPARE(log.Lines().size(), size_t(1));
+    QVERIFY(Q(log.Lines().front())
+                .startsWith("Error 0016: User configuration file corrupted(" + history + ": "));
+}
+
+void SettingsTest::readOnlyFolderKeepsItsFiles() {
+    QTemporaryDir dir;
+    const QString settings = WriteFile(dir, "lectorix.ini", "Kept = 1\r\n");
+    MakeReadOnlyFolder(dir.path());
+    const auto restore =
+        qScopeGuard([&] { chmod(QFile::encodeName(dir.path()).constData(), 0755); });
+    TErrorLog log;
+    QCOMPARE(SaveUserFile(S(settings), {"New = 1"}, &log), TUserFileSave::Kept);
+    QCOMPARE(SaveUserFile(S(dir.filePath("bibles_checked.ini")), {"A*"}, &log),
+             TUserFileSave::Kept);
+    QVERIFY(!SaveSettings(Changed(), S(settings), 1024, 768, false, &log));
+    QCOMPARE(ReadAll(settings), QByteArray("Kept = 1\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"lectorix.ini"});
+    QVERIFY(log.Lines().empty()); // kept on purpose, not a failure
 }
 
 void SettingsTest::toolbarLayouts() {

@@ -1,0 +1,130 @@
+// Speed of the dictionary engine on the bundled library: the merged word list,
+// locating a typed word, a Strong's article, search in the dictionaries, and
+// the command-line dictionary search as a whole process.
+#include "module/bible.h"
+#include "reference/dict_folder.h"
+#include "reference/dict_search.h"
+#include "reference/dict_words.h"
+#include "reference/strong.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+const std::string kLibrary = LECTORIX_SOURCE_DIR "/library/";
+
+TDictTable LoadBundled(bool withLexicons) {
+    TDictTable table;
+    LoadDictionaryFolder(kLibrary + "Dictionaries", kMaxDictionaries, table);
+    if (withLexicons)
+        for (const char* name : {"hebrew", "greek"}) {
+            auto lexicon = std::make_unique<TDict>();
+            const std::string base = kLibrary + "Strongs/" + name;
+            lexicon->LoadDictionary(base + ".idx", base + ".htm");
+            table.push_back(std::move(lexicon));
+        }
+    return table;
+}
+
+std::vector<const TDict*> All(const TDictTable& table) {
+    std::vector<const TDict*> all;
+    for (const auto& dictionary : table)
+        all.push_back(dictionary.get());
+    return all;
+}
+
+void FillWordList(benchmark::State& state, bool withLexicons) {
+    const TDictTable table = LoadBundled(withLexicons);
+    TDicWordList list;
+    for (auto _ : state)
+        list.Fill(All(table));
+    state.counters["words"] = list.Count();
+}
+
+// The bundled dictionaries (Nave's), then with the two lexicons as well.
+void BM_FillMergedWordList(benchmark::State& state) {
+    FillWordList(state, false);
+}
+BENCHMARK(BM_FillMergedWordList)->Unit(benchmark::kMillisecond);
+
+void BM_FillMergedWordListWithLexicons(benchmark::State& state) {
+    FillWordList(state, true);
+}
+BENCHMARK(BM_FillMergedWordListWithLexicons)->Unit(benchmark::kMillisecond);
+
+// Typed texts: a word, a prefix, nothing alike, a long miss in the largest block.
+void BM_LocateTypedWord(benchmark::State& state) {
+    const TDictTable table = LoadBundled(false);
+    TDicWordList list;
+    list.Fill(All(table));
+    const char* typed[] = {"melchizedek", "abr", "zzyzx", "samaritans and jews"};
+    for (auto _ : state)
+        for (const char* text : typed)
+            benchmark::DoNotOptimize(list.LocateDicWord(text));
+    state.counters["per_word_us"] = benchmark::Counter(
+        4, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LocateTypedWord)->Unit(benchmark::kMicrosecond);
+
+// The work of a click on a Strong's number: the lookup (the last entry of the
+// Hebrew lexicon, the longest scan) and the page with its links.
+void BM_StrongArticlePage(benchmark::State& state) {
+    TDict lexicon;
+    lexicon.LoadDictionary(kLibrary + "Strongs/hebrew.idx", kLibrary + "Strongs/hebrew.htm");
+    for (auto _ : state) {
+        const std::string article = lexicon.GetArticle(StrongKey(8674));
+        benchmark::DoNotOptimize(StrongArticlePage(article, lexicon.Name()).data());
+    }
+}
+BENCHMARK(BM_StrongArticlePage)->Unit(benchmark::kMicrosecond);
+
+void BM_SearchDictionariesFaith(benchmark::State& state) {
+    TDictTable table = LoadBundled(false);
+    TDictSet all;
+    all.set();
+    int found = 0;
+    for (auto _ : state)
+        found = SearchDictionaries(table, all, "faith", sfAllWords | sfIgnoreCase,
+                                   WordCharTable(TBible::DefaultAlphabet), 1251, {});
+    state.counters["found"] = found;
+}
+BENCHMARK(BM_SearchDictionariesFaith)->Unit(benchmark::kMillisecond);
+
+// "lectorix-cli dsearch library faith" from start to exit; child_cpu_ms is the
+// processor time of the child, which does not depend on what else the machine runs.
+void BM_CliDsearchProcess(benchmark::State& state) {
+    const std::string cli = LECTORIX_CLI;
+    const std::string folder = kLibrary;
+    std::vector<char*> argv{const_cast<char*>(cli.c_str()), const_cast<char*>("dsearch"),
+                            const_cast<char*>(folder.c_str()), const_cast<char*>("faith"), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    double childCpu = 0;
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("cannot start lectorix-cli");
+            break;
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        childCpu += usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 +
+                    usage.ru_stime.tv_sec * 1e3 + usage.ru_stime.tv_usec / 1e3;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    state.counters["child_cpu_ms"] = childCpu / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CliDsearchProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,37 @@
+#pragma once
+
+// The per-user folder and the rules every file in it is written by: whole or
+// not at all, and never over what the user made read-only.
+
+#include "text/files.h"
+
+#include <string>
+
+class TErrorLog;
+
+// The per-user folder: "users/<user>/" in the program folder when it exists
+// there or can be made there, else "lectorix/<user>/" in the user's data folder
+// (made when missing). An existing folder is the user's even when it cannot be
+// written: its files are read and left as they are. <user> is the login name
+// made safe for a file name ("default" when nothing of it is left).
+std::string UserFolderFor(const std::string& programFolder);
+std::string UserFolderFor(const std::string& programFolder, const std::string& userName);
+
+// Whether an existing file must be left alone: it cannot be written, or none of
+// its permission bits allows writing (which also holds for the superuser).
+bool IsReadOnlyFile(const std::string& path);
+
+// Whether files can be made and replaced in an existing folder, by the same
+// rule: it can be written and some permission bit allows it.
+bool IsWritableFolder(const std::string& folder);
+
+enum class TUserFileSave {
+    Written,
+    Kept,   // the file or its folder is read-only: left untouched on purpose
+    Failed, // reported in the log; the file keeps its old content
+};
+
+// Replaces a user file by `lines` (WriteLines) unless it must be kept: the file
+// exists and is read-only, or its folder exists and is read-only. A failed
+// write is reported in `log` as error 16 with the path and the reason.
+TUserFileSave SaveUserFile(const std::string& path, const StringList& lines, TErrorLog* log);

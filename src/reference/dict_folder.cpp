@@ -1,0 +1,72 @@
+#include "reference/dict_folder.h"
+
+#include "text/codepage.h"
+#include <exception>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+StringList DictionaryIndexFiles(const std::string& folder) {
+    StringList names;
+    const std::string resolved = WithTrailingSlash(ResolvePath(folder));
+    std::error_code ec;
+    for (fs::directory_iterator it(resolved, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        const std::string name = it->path().filename().string();
+        if (it->is_regular_file(typeError) && name.size() >= 4 &&
+            AnsiSameText(std::string_view(name).substr(name.size() - 4), ".idx"))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const int byCase = AnsiCompareText(a, b);
+        return byCase != 0 ? byCase < 0 : a < b;
+    });
+    for (auto& name : names)
+        name.insert(0, resolved);
+    return names;
+}
+
+bool LoadDictionaryFolder(const std::string& folder, size_t limit, TDictTable& table,
+                          const std::function<void(const TDict&)>& loaded) {
+    for (const std::string& indexFile : DictionaryIndexFiles(folder)) {
+        if (table.size() >= limit)
+            return false;
+        auto dictionary = std::make_unique<TDict>();
+        try {
+            dictionary->LoadDictionary(indexFile, ArticleFileFor(indexFile));
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (loaded)
+            loaded(*dictionary);
+        table.push_back(std::move(dictionary));
+    }
+    return true;
+}
+
+bool ReadFirstLine(const std::string& path, std::string& line) {
+    std::ifstream in(ResolvePath(path), std::ios::binary);
+    if (!in)
+        return false;
+    std::getline(in, line);
+    const size_t end = line.find('\r');
+    if (end != std::string::npos)
+        line.erase(end);
+    return !in.bad();
+}
+
+StringList RelatedMaterialLines(const std::string& folder, std::string_view name) {
+    StringList lines;
+    std::string first;
+    for (const std::string& indexFile : DictionaryIndexFiles(folder)) {
+        if (!ReadFirstLine(indexFile, first) || first != name)
+            continue;
+        std::string related;
+        if (ReadFirstLine(indexFile.substr(0, indexFile.size() - 4) + ".rht", related))
+            lines.push_back("<p><font size=-1>" + related + "</font>");
+    }
+    return lines;
+}

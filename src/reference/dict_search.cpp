@@ -1,0 +1,207 @@
+#include "reference/dict_search.h"
+
+#include "module/bible.h"
+#include "text/codepage.h"
+#include "text/markup_text.h"
+#include "text/string_procs.h"
+
+#include <algorithm>
+#include <filesystem>
+
+TWordCharTable WordCharTable(std::string_view alphabet) {
+    TWordCharTable table;
+    table.fill(' ');
+    for (unsigned char c : alphabet)
+        table[c] = c;
+    for (unsigned char c = '0'; c <= '9'; ++c)
+        table[c] = c;
+    return table;
+}
+
+std::string PrepareSearchText(std::string_view typed) {
+    std::string text = Trim(typed);
+    for (char& c : text)
+        if (c == '.' || c == ',' || c == ';' || c == '?' || c == '"')
+            c = ' ';
+    return Trim(text);
+}
+
+StringList DictionarySearchItems(std::string_view searchText, std::uint8_t options) {
+    StringList items;
+    if (options & sfExactPhrase) {
+        std::string phrase = Trim(searchText);
+        if (!phrase.empty())
+            items.push_back(std::move(phrase));
+    } else {
+        std::string rest(searchText), word;
+        while (!Trim(rest).empty()) {
+            CutFirstWord(rest, word);
+            if (!word.empty())
+                items.push_back(word);
+        }
+    }
+    if (!(options & sfPartsOfWords))
+        for (auto& item : items)
+            item = " " + item + " ";
+    return items;
+}
+
+TArticleMatcher::TArticleMatcher(StringList items, std::uint8_t options,
+                                 const TWordCharTable& wordChars, int codePage)
+    : items_(std::move(items)), options_(options), codePage_(codePage) {
+    const bool wholeWords = !(options_ & sfPartsOfWords);
+    const bool ignoreCase = (options_ & sfIgnoreCase) != 0;
+    for (int c = 0; c < 256; ++c) {
+        unsigned char mapped =
+            wholeWords ? wordChars[static_cast<size_t>(c)] : static_cast<unsigned char>(c);
+        if (ignoreCase)
+            mapped = LowerChar(mapped, codePage_);
+        map_[static_cast<size_t>(c)] = mapped;
+        identity_ = identity_ && mapped == c;
+    }
+    if (ignoreCase)
+        for (auto& item : items_)
+            item = LowerCase(item, codePage_);
+}
+
+bool TArticleMatcher::Matches(std::string_view article) {
+    const bool wholeWords = !(options_ & sfPartsOfWords);
+    text_.assign(wholeWords ? 1 : 0, ' ');
+    AppendMarkupFreeText(article, codePage_, text_);
+    if (!identity_)
+        for (char& c : text_)
+            c = static_cast<char>(map_[static_cast<unsigned char>(c)]);
+    if (wholeWords)
+        text_.push_back(' ');
+    auto holds = [this](const std::string& item) { return text_.find(item) != std::string::npos; };
+    if (options_ & sfAllWords)
+        return std::all_of(items_.begin(), items_.end(), holds);
+    return std::any_of(items_.begin(), items_.end(), holds);
+}
+
+namespace {
+
+std::int64_t ArticleFileSize(const TDict& dictionary) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(ResolvePath(dictionary.ArticleFile()), ec);
+    return ec ? -1 : static_cast<std::int64_t>(size);
+}
+
+// Reads the articles of one dictionary front to back. Where an article cannot
+// be read (too long, or its offsets are damaged), the reader starts again
+// after it instead of leaving the rest of the dictionary unsearched.
+void SearchOneDictionary(TDict& dictionary, int number, TArticleMatcher& matcher, int& found,
+                         const TDictSearchEvents& events) {
+    const std::int64_t fileSize = ArticleFileSize(dictionary);
+    if (fileSize < 0)
+        return;
+    const auto& words = dictionary.Words();
+    const int count = static_cast<int>(words.size());
+    auto readable = [&](int entry) {
+        const std::int64_t offset = words[static_cast<size_t>(entry)].offset;
+        return offset >= 0 && offset < fileSize;
+    };
+    auto stopped = [&] { return events.Stopped && events.Stopped(); };
+
+    std::string article;
+    int entry = 0;
+    while (entry < count && !stopped()) {
+        if (!readable(entry) || !dictionary.BeginReading(entry)) {
+            dictionary.EndReading();
+            ++entry;
+            continue;
+        }
+        for (;;) {
+            if (stopped())
+                break;
+            if (events.Progress)
+                events.Progress(found, number);
+            if (!dictionary.ReadNextArticle(article))
+                break;
+            if (matcher.Matches(article)) {
+                ++found;
+                if (events.Found)
+                    events.Found(found, number, article, entry);
+            }
+            ++entry;
+        }
+        dictionary.EndReading();
+        ++entry; // the one that could not be read
+    }
+}
+
+} // namespace
+
+int SearchDictionaries(TDictTable& table, const TDictSet& chosen, std::string_view searchText,
+                       std::uint8_t options, const TWordCharTable& wordChars, int codePage,
+                       const TDictSearchEvents& events) {
+    int found = 0;
+    StringList items = DictionarySearchItems(searchText, options);
+    if (items.empty())
+        return found;
+    TArticleMatcher matcher(std::move(items), static_cast<std::uint8_t>(options | sfAnyOrder),
+                            wordChars, codePage);
+    const size_t count = std::min(table.size(), chosen.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (!chosen.test(i) || !table[i])
+            continue;
+        if (events.Stopped && events.Stopped())
+            break;
+        if (events.Progress)
+            events.Progress(found, static_cast<int>(i));
+        SearchOneDictionary(*table[i], static_cast<int>(i), matcher, found, events);
+    }
+    return found;
+}
+
+namespace {
+
+// Marks the search words in the text of `html` only: marks inside a tag or a
+// character reference would break the markup.
+void MarkWordsInText(std::string& html, const StringList& words, bool caseSensitive) {
+    for (const auto& word : words) {
+        if (word.empty())
+            continue;
+        std::string marked;
+        marked.reserve(html.size() + 16);
+        ForEachMarkupPiece(
+            html,
+            [&](std::string_view text) {
+                std::string piece(text);
+                MarkOccurrences(piece, word, "<*>", "</*>", caseSensitive);
+                marked += piece;
+            },
+            [&](std::string_view markup) { marked += markup; });
+        html = std::move(marked);
+    }
+}
+
+std::string QuotesEscaped(std::string_view text) {
+    std::string out(text);
+    ReplaceText(out, "\"", "&quot;", true);
+    return out;
+}
+
+} // namespace
+
+std::string DictionaryResultItem(std::string_view article, int dictionary, std::string_view word,
+                                 std::string_view dictionaryName, const TResultItemStyle& style) {
+    std::string text(article);
+    const size_t cutLength = static_cast<size_t>(std::max(style.CutLength, 3));
+    const bool cut = style.Cut && text.size() > cutLength;
+    if (cut)
+        text = CutBeforeMarkup(FilterHTML(text, std::string_view()), cutLength);
+    MarkWordsInText(text, style.SearchWords, style.CaseSensitive);
+
+    const std::string link = "showword " + std::to_string(dictionary) + " " + std::string(word);
+    std::string item = "<font face=\"" + style.FontName + "\"><a href=\"" + QuotesEscaped(link) +
+                       "\">" + std::string(word) + "</a><small><i> (" +
+                       std::string(dictionaryName) + ")</i></small><br> ";
+    item += text;
+    item += cut ? "</font>...<br><br>" : "</font><br><br>";
+    // What follows starts a paragraph of its own, which looks the same: the
+    // viewer lays a page out a paragraph at a time, and a page of long
+    // articles in one paragraph takes it a second to show.
+    item += "<p style=\"margin:0\">";
+    return item;
+}

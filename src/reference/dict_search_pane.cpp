@@ -1,0 +1,95 @@
+#include "reference/dict_search_pane.h"
+
+#include "app/main_form.h"
+#include "app/main_form_ui.h"
+#include "app/search_pane.h"
+#include "platform/html_view.h"
+#include "reference/dict_search.h"
+#include "text/codepage.h"
+#include "text/string_procs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+
+namespace {
+
+constexpr qint64 kEventInterval = 15; // ms between two rounds of window events
+
+} // namespace
+
+TDictSearchPane::TDictSearchPane(TMainForm& form) : form_(form) {}
+
+void TDictSearchPane::Run() {
+    TMainFormUi& ui = form_.Ui();
+    TSearchPane& page = *form_.SearchPane;
+    const std::string typed = TMainForm::Bytes(ui.SearchCB->currentText());
+    const std::string query = PrepareSearchText(typed);
+
+    // Every dictionary search goes to the top of the history.
+    const QString shown = ui.SearchCB->currentText();
+    ui.SearchCB->insertItem(0, TMainForm::Text(query));
+    ui.SearchCB->setEditText(shown);
+
+    page.SetSearchWords(typed);
+    page.SearchOptions = page.OptionsFromCheckBoxes();
+    const std::string font =
+        form_.MainBook.IniFile.empty() ? std::string() : form_.MainBook.DesiredFontName;
+    page.BeginResults(Trim(typed), font, SystemCodePage());
+
+    // Item 0 of the range list is every dictionary, item k dictionary k - 1.
+    TDictSet chosen;
+    const int item = ui.CBList->currentIndex();
+    if (item <= 0)
+        chosen.set();
+    else if (static_cast<size_t>(item - 1) < chosen.size())
+        chosen.set(static_cast<size_t>(item - 1));
+
+    TResultItemStyle style;
+    style.FontName = TMainForm::Bytes(ui.DicBrowser->DefaultFontName());
+    style.SearchWords = page.SearchWords;
+    style.CaseSensitive = ui.CBCase->isChecked();
+    style.Cut = page.CutResults;
+    style.CutLength = page.CutLength;
+
+    TDictTable& table = form_.Library.Dictionaries;
+    int lastDictionary = -1;
+    TDictSearchEvents events;
+    events.Stopped = [&page] { return page.StopRequested; };
+    events.Progress = [&](int found, int dictionary) {
+        lastDictionary = dictionary;
+        ShowProgress(found, dictionary, false);
+    };
+    events.Found = [&](int found, int dictionary, const std::string& article, int entry) {
+        const TDict& source = *table[static_cast<size_t>(dictionary)];
+        page.SearchResultLines.push_back(DictionaryResultItem(
+            article, dictionary, source.Words()[static_cast<size_t>(entry)].word, source.Name(),
+            style));
+        ShowProgress(found, dictionary, false);
+    };
+    // The word characters of the module being read, as its own search has them.
+    const TWordCharTable wordChars = form_.MainBook.IniFile.empty()
+                                         ? WordCharTable(TBible::DefaultAlphabet)
+                                         : form_.MainBook.CharClass;
+    sinceEvents_.start();
+    const int found = SearchDictionaries(table, chosen, query, page.SearchOptions, wordChars,
+                                         SystemCodePage(), events);
+    if (lastDictionary >= 0)
+        ShowProgress(found, lastDictionary, true);
+    page.CompleteResults();
+}
+
+void TDictSearchPane::ShowProgress(int found, int dictionary, bool always) {
+    if (!always && !sinceEvents_.hasExpired(kEventInterval))
+        return;
+    const TDictTable& table = form_.Library.Dictionaries;
+    const QString name = dictionary >= 0 && static_cast<size_t>(dictionary) < table.size()
+                             ? TMainForm::Text(table[static_cast<size_t>(dictionary)]->Name())
+                             : QString();
+    form_.Ui().SearchLabel->setText(QStringLiteral("[%1] %2").arg(found).arg(name));
+    if (always)
+        return;
+    QCoreApplication::processEvents();
+    sinceEvents_.restart();
+}

@@ -1,0 +1,127 @@
+#include "reference/dict_words.h"
+
+#include "text/codepage.h"
+#include "text/string_procs.h"
+
+#include <algorithm>
+#include <numeric>
+
+void TDicWordList::Clear() {
+    words_.clear();
+    lowered_.clear();
+    firstLetters_.clear();
+}
+
+void TDicWordList::Fill(const std::vector<const TDict*>& dictionaries) {
+    Clear();
+    std::vector<const std::string*> all;
+    for (const TDict* dictionary : dictionaries)
+        if (dictionary)
+            for (const auto& entry : dictionary->Words())
+                all.push_back(&entry.word);
+    StringList lowered(all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        lowered[i] = AnsiLowerCase(*all[i]);
+
+    std::vector<size_t> order(all.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return lowered[a] < lowered[b]; });
+    words_.reserve(order.size());
+    lowered_.reserve(order.size());
+    for (size_t i : order) {
+        if (!lowered_.empty() && lowered_.back() == lowered[i])
+            continue;
+        words_.push_back(*all[i]);
+        lowered_.push_back(std::move(lowered[i]));
+    }
+
+    // Sorted by lower-cased bytes, so the words of one first letter stand together.
+    for (size_t p = 0; p < lowered_.size(); ++p) {
+        if (lowered_[p].empty())
+            continue;
+        const char first = lowered_[p][0];
+        if (firstLetters_.empty() || firstLetters_.back().first != first)
+            firstLetters_.emplace_back(first, static_cast<int>(p));
+    }
+}
+
+int TDicWordList::FirstLetterPosition(char lowered) const {
+    for (const auto& [letter, position] : firstLetters_)
+        if (letter == lowered)
+            return position;
+    return -1;
+}
+
+bool TDicWordList::SharesPrefix(int position, std::string_view lowered, size_t length) const {
+    const std::string& word = lowered_[static_cast<size_t>(position)];
+    return word.size() >= length && word.compare(0, length, lowered, 0, length) == 0;
+}
+
+int TDicWordList::LocateDicWord(std::string_view typed) const {
+    const std::string text = Trim(typed);
+    if (text.empty() || words_.empty())
+        return -1;
+    const std::string w = AnsiLowerCase(text);
+
+    const auto exact = std::lower_bound(lowered_.begin(), lowered_.end(), w);
+    if (exact != lowered_.end() && *exact == w)
+        return static_cast<int>(exact - lowered_.begin());
+
+    // The prefix walk: from the first word of w's first letter, on while the
+    // words still agree with w in what was matched so far.
+    int p = FirstLetterPosition(w[0]);
+    if (p < 0)
+        return 0;
+    int best = 0;
+    size_t i = 1;
+    const int count = Count();
+    for (;;) {
+        while (SharesPrefix(p, w, i)) {
+            best = p;
+            if (++i > w.size())
+                return best;
+        }
+        if (!SharesPrefix(p, w, i - 1) || ++p >= count)
+            return best;
+    }
+}
+
+int TDicWordList::LocateWhileTyping(std::string_view typed) const {
+    if (typed.empty())
+        return -1;
+    const std::string w = AnsiLowerCase(typed);
+    auto entry = std::find_if(firstLetters_.begin(), firstLetters_.end(),
+                              [&](const auto& e) { return e.first == w[0]; });
+    if (entry == firstLetters_.end())
+        return 0;
+    const int first = entry->second;
+    const int last =
+        std::next(entry) == firstLetters_.end() ? Count() - 1 : std::next(entry)->second;
+    for (int k = first; k <= last; ++k)
+        if (SharesPrefix(k, w, w.size()))
+            return k;
+    return -1;
+}
+
+TFoundIn FindHoldingDictionaries(const TDictTable& table, std::string_view word,
+                                 int filterDictionary) {
+    TFoundIn found;
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (!table[i] || table[i]->GetArticle(word).empty())
+            continue;
+        if (static_cast<int>(i) == filterDictionary)
+            found.Selected = static_cast<int>(found.Dictionaries.size());
+        found.Dictionaries.push_back(static_cast<int>(i));
+    }
+    if (found.Selected < 0 && !found.Dictionaries.empty())
+        found.Selected = 0;
+    return found;
+}
+
+const TDict* DictionaryNamed(const TDictTable& table, std::string_view name) {
+    for (const auto& dictionary : table)
+        if (dictionary && dictionary->Name() == name)
+            return dictionary.get();
+    return nullptr;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// The Strong's page of the study pane: the lexicon article of a number, the
+// list of numbers shown, links between articles, the search for the verses
+// that carry a number, and the switch that shows numbers in chapter pages.
+
+#include "text/files.h"
+
+#include <QObject>
+
+#include <string>
+
+class TMainForm;
+
+class TStrongPane : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TStrongPane(TMainForm& form);
+
+    void Connect();
+
+    // Shows the article of `number` from the Hebrew lexicon (for a Hebrew
+    // number and for 0) or the Greek one. A number the lexicon lacks leaves
+    // the page as it was.
+    void ShowStrongNumber(int number, bool hebrew);
+
+    // Shows StrongPageLines again (after a font change).
+    void ShowPageAgain();
+
+    // Switches Strong's numbers in chapter pages on or off (modules with numbers only).
+    void miStrongClick();
+
+    // The lines last shown in StrongBrowser.
+    StringList StrongPageLines;
+
+private:
+    void StrongEditKeyPress();
+    void StrongLBClick();
+    void StrongLBDblClick();
+    void StrongBrowserHotSpotClick(const QString& target, bool* handled);
+    void StrongBrowserMouseDouble(const QString& word);
+    void SearchStrongButtonClick();
+    // Shows the number a text reads as; false when it is not one.
+    bool ShowTypedNumber(const QString& text);
+
+    TMainForm& form_;
+};

@@ -1,0 +1,158 @@
+#include "text/markup_text.h"
+
+#include "text/codepage.h"
+#include "text/convert.h"
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+
+namespace {
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Tags that mark up part of a word as readily as whole words.
+bool IsInlineTag(std::string_view tag) {
+    size_t begin = 1;
+    if (begin < tag.size() && tag[begin] == '/')
+        ++begin;
+    size_t end = begin;
+    while (end < tag.size() && (IsAsciiLetter(tag[end]) || IsAsciiDigit(tag[end])))
+        ++end;
+    std::string name(tag.substr(begin, end - begin));
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    static constexpr std::array<std::string_view, 15> kInline = {
+        "a",    "b",     "i",   "u",   "s",   "em", "strong", "font",
+        "span", "small", "big", "sup", "sub", "tt", "strike"};
+    for (std::string_view inlineName : kInline)
+        if (name == inlineName)
+            return true;
+    return false;
+}
+
+// The character a reference stands for, 0 when unknown.
+char32_t ReferenceCharacter(std::string_view reference) {
+    const std::string_view body = reference.substr(1, reference.size() - 2);
+    if (body.size() > 1 && body[0] == '#') {
+        char32_t code = 0;
+        const bool hex = body[1] == 'x' || body[1] == 'X';
+        for (size_t i = hex ? 2 : 1; i < body.size(); ++i) {
+            const char c = body[i];
+            int digit;
+            if (IsAsciiDigit(c))
+                digit = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            else
+                return 0;
+            code = code * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+            if (code > 0x10FFFF)
+                return 0;
+        }
+        return code;
+    }
+    static constexpr std::array<std::pair<std::string_view, char32_t>, 6> kNamed = {
+        {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", ' '}}};
+    for (const auto& [name, code] : kNamed)
+        if (body == name)
+            return code;
+    return 0;
+}
+
+// The byte of `code` in `codePage`, ' ' where the code page has none. Answers
+// are remembered: articles repeat the same few references many times.
+char ByteOf(char32_t code, int codePage) {
+    static thread_local std::unordered_map<std::uint64_t, char> known;
+    const std::uint64_t key = (std::uint64_t{static_cast<std::uint32_t>(codePage)} << 32) | code;
+    const auto it = known.find(key);
+    if (it != known.end())
+        return it->second;
+    std::string utf8;
+    AppendUtf8(utf8, code);
+    const std::string byte = FromUtf8(utf8, codePage);
+    const char result = (byte.size() == 1 && byte[0] != '?') ? byte[0] : ' ';
+    known.emplace(key, result);
+    return result;
+}
+
+} // namespace
+
+size_t MarkupLength(std::string_view html, size_t pos) {
+    if (pos >= html.size())
+        return 0;
+    if (html[pos] == '<') {
+        if (pos + 1 >= html.size())
+            return 0;
+        const char next = html[pos + 1];
+        if (!IsAsciiLetter(next) && next != '/' && next != '!' && next != '?')
+            return 0;
+        const size_t close = html.find('>', pos + 1);
+        return close == std::string_view::npos ? 0 : close - pos + 1;
+    }
+    if (html[pos] == '&') {
+        constexpr size_t kLongest = 10;
+        size_t end = pos + 1;
+        while (end < html.size() && end - pos - 1 < kLongest &&
+               (IsAsciiLetter(html[end]) || IsAsciiDigit(html[end]) || html[end] == '#'))
+            ++end;
+        if (end == pos + 1 || end >= html.size() || html[end] != ';')
+            return 0;
+        return end - pos + 1;
+    }
+    return 0;
+}
+
+std::string MarkupFreeText(std::string_view html, int codePage) {
+    std::string text;
+    AppendMarkupFreeText(html, codePage, text);
+    return text;
+}
+
+void AppendMarkupFreeText(std::string_view html, int codePage, std::string& text) {
+    text.reserve(text.size() + html.size());
+    ForEachMarkupPiece(
+        html, [&](std::string_view piece) { text += piece; },
+        [&](std::string_view piece) {
+            if (piece[0] == '<') {
+                if (!IsInlineTag(piece))
+                    text += ' ';
+                return;
+            }
+            const char32_t code = ReferenceCharacter(piece);
+            if (code == 0) {
+                text += ' ';
+                return;
+            }
+            text += code < 0x80 ? static_cast<char>(code) : ByteOf(code, codePage);
+        });
+}
+
+std::string CutBeforeMarkup(std::string_view html, size_t length) {
+    if (html.size() <= length)
+        return std::string(html);
+    std::string cut;
+    cut.reserve(length);
+    ForEachMarkupPiece(
+        html,
+        [&](std::string_view piece) {
+            if (cut.size() < length)
+                cut += piece.substr(0, length - cut.size());
+        },
+        [&](std::string_view piece) {
+            if (cut.size() + piece.size() <= length)
+                cut += piece;
+            else
+                length = cut.size(); // nothing after an unfinished piece
+        });
+    return cut;
+}

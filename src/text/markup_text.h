@@ -1,0 +1,48 @@
+#pragma once
+
+// The text of an HTML fragment as a reader sees it, apart from its tags and
+// character references: for searching, marking and linking text without
+// touching the markup.
+
+#include <string>
+#include <string_view>
+
+// Length of the tag or character reference that starts at html[pos]; 0 when
+// none starts there. A tag runs from '<' (followed by a letter, '/', '!' or
+// '?') to the next '>'; a reference from '&' to ';' over at most 10 letters,
+// digits or '#'.
+size_t MarkupLength(std::string_view html, size_t pos);
+
+// Calls text(piece) for every run of plain text and markup(piece) for every
+// tag or character reference, front to back.
+template <typename Text, typename Markup>
+void ForEachMarkupPiece(std::string_view html, Text&& text, Markup&& markup) {
+    size_t runStart = 0;
+    size_t pos = 0;
+    while (pos < html.size()) {
+        const char c = html[pos];
+        const size_t length = (c == '<' || c == '&') ? MarkupLength(html, pos) : 0;
+        if (length == 0) {
+            ++pos;
+            continue;
+        }
+        if (pos > runStart)
+            text(html.substr(runStart, pos - runStart));
+        markup(html.substr(pos, length));
+        pos += length;
+        runStart = pos;
+    }
+    if (pos > runStart)
+        text(html.substr(runStart, pos - runStart));
+}
+
+// The text of `html` for matching: tags that only change the look of words
+// (b, i, u, font, a, ...) vanish, other tags become a space; character
+// references become their character in `codePage`, or a space where the code
+// page has none. The result holds no markup.
+std::string MarkupFreeText(std::string_view html, int codePage);
+void AppendMarkupFreeText(std::string_view html, int codePage, std::string& text);
+
+// The first `length` bytes of `html`, made shorter where they would end inside
+// a tag or a character reference.
+std::string CutBeforeMarkup(std::string_view html, size_t length);

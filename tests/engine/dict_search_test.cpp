@@ -1,0 +1,196 @@
+// Search in dictionaries: which articles match with each option, the walk over
+// the chosen dictionaries (also damaged ones), and the result items.
+#include "module/bible.h"
+#include "reference/dict_search.h"
+#include "test_support.h"
+#include "text/markup_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::uint8_t kDefault = sfAllWords | sfIgnoreCase; // all words, whole words, any case
+
+bool Matches(std::string_view article, std::string_view query, std::uint8_t options) {
+    TArticleMatcher matcher(DictionarySearchItems(PrepareSearchText(query), options), options,
+                            WordCharTable(TBible::DefaultAlphabet), 1251);
+    return matcher.Matches(article);
+}
+
+struct Hit {
+    int found, dictionary, entry;
+    std::string article;
+    bool operator==(const Hit&) const = default;
+};
+
+} // namespace
+
+TEST(DictSearch, QueryIsCleanedAndCutIntoItems) {
+    EXPECT_EQ(PrepareSearchText("  \"Lord, my shepherd?\"; "), "Lord  my shepherd");
+    EXPECT_EQ(PrepareSearchText(".,;?\""), "");
+    EXPECT_EQ(DictionarySearchItems("Lord  my", kDefault), (StringList{" Lord ", " my "}));
+    EXPECT_EQ(DictionarySearchItems("Lord  my", kDefault | sfPartsOfWords),
+              (StringList{"Lord", "my"}));
+    EXPECT_EQ(DictionarySearchItems(" Lord  my ", sfExactPhrase), (StringList{" Lord  my "}));
+    EXPECT_TRUE(DictionarySearchItems("   ", kDefault).empty());
+}
+
+TEST(DictSearch, ArticlesMatchOnTheirTextWithEveryOption) {
+    const std::string article = "<p>The <b>Lord</b> is my shepherd; I shall not want.</p>\r\n"
+                                "<a href=\"Ps 23:1\">Ps 23:1</a> &amp; <i>he</i>lp in&nbsp;to";
+    struct Case {
+        const char* query;
+        std::uint8_t options;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"lord", kDefault, true},
+        {"Lord", kDefault & ~sfIgnoreCase, true},
+        {"lord", kDefault & ~sfIgnoreCase, false},
+        {"shepherd want", kDefault, true},
+        {"want shepherd", kDefault, true}, // word order never matters
+        {"shepherd sheep", kDefault, false},
+        {"shepherd sheep", kDefault & ~sfAllWords, true},
+        {"sheep goat", kDefault & ~sfAllWords, false},
+        {"shep", kDefault, false},
+        {"shep", kDefault | sfPartsOfWords, true},
+        {"help", kDefault, true}, // an inline tag inside a word
+        {"to", kDefault, true},   // the last word, after a reference
+        {"my shepherd", sfExactPhrase | sfIgnoreCase, true},
+        {"shepherd my", sfExactPhrase | sfIgnoreCase, false},
+        {"LORD IS", sfExactPhrase | sfIgnoreCase, true},
+        {"LORD IS", sfExactPhrase, false},
+        {"23", kDefault, true},    // the text of a link
+        {"href", kDefault, false}, // markup is not text
+        {"href", kDefault | sfPartsOfWords, false},
+        {"amp", kDefault | sfPartsOfWords, false},
+        {"nbsp", kDefault | sfPartsOfWords, false},
+        {"&", kDefault | sfPartsOfWords, true},
+        {"p", kDefault, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Matches(article, c.query, c.options), c.matches)
+            << c.query << " options " << int(c.options);
+
+    const std::string russian = Cp1251("<b>Слово</b> было у Бога &#1041;ога");
+    EXPECT_TRUE(Matches(russian, Cp1251("бога слово"), kDefault));
+    EXPECT_FALSE(Matches(russian, Cp1251("бог"), kDefault));
+    EXPECT_FALSE(Matches(russian, Cp1251("бога"), kDefault & ~sfIgnoreCase));
+}
+
+TEST(DictSearch, MarkupFreeTextDecodesReferencesInTheCodePage) {
+    EXPECT_EQ(
+        MarkupFreeText("a<br>b<B>c</B> &lt;x&gt; &#1041;&#x416; &#8594; &bogus; a < b & c", 1251),
+        "a bc <x> " + Cp1251("БЖ") + "     a < b & c");
+    EXPECT_EQ(CutBeforeMarkup("abc&amp;def", 5), "abc");
+    EXPECT_EQ(CutBeforeMarkup("abc&amp;def", 8), "abc&amp;");
+    EXPECT_EQ(CutBeforeMarkup("ab<i>cd</i>", 4), "ab");
+    EXPECT_EQ(CutBeforeMarkup("abc", 5), "abc");
+}
+
+TEST(DictSearch, WalksTheChosenDictionariesAndReportsEachHit) {
+    TempDir dir;
+    TDictTable table;
+    auto add = [&](const std::string& base, const std::string& name, const DictArticles& a) {
+        auto dict = std::make_unique<TDict>();
+        const std::string index = WriteDictionary(dir, base, name, a);
+        dict->LoadDictionary(index, ArticleFileFor(index));
+        table.push_back(std::move(dict));
+    };
+    add("a", "First", {{"Grace", "<h4>Grace</h4>unmerited favour"}, {"Law", "the law"}});
+    add("b", "Second", {{"Mercy", "favour shown"}, {"Truth", "no"}, {"Love", "favour last"}});
+    add("c", "Third", {{"Favour", "favour"}});
+
+    std::vector<Hit> hits;
+    std::vector<int> progress;
+    TDictSearchEvents events;
+    events.Progress = [&](int, int dictionary) { progress.push_back(dictionary); };
+    events.Found = [&](int found, int dictionary, const std::string& article, int entry) {
+        hits.push_back({found, dictionary, entry, article});
+    };
+    TDictSet chosen;
+    chosen.set(0).set(1);
+    const TWordCharTable words = WordCharTable(TBible::DefaultAlphabet);
+    EXPECT_EQ(SearchDictionaries(table, chosen, "FAVOUR", kDefault, words, 1251, events), 3);
+    EXPECT_EQ(hits, (std::vector<Hit>{{1, 0, 0, "unmerited favour"},
+                                      {2, 1, 0, "favour shown"},
+                                      {3, 1, 2, "favour last"}}));
+    // Once before each dictionary and before each article it reads.
+    EXPECT_EQ(progress, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1, 1}));
+
+    // Stopping keeps what was found so far.
+    hits.clear();
+    events.Stopped = [&] { return hits.size() == 2; };
+    chosen.set();
+    EXPECT_EQ(SearchDictionaries(table, chosen, "favour", kDefault, words, 1251, events), 2);
+
+    events.Stopped = nullptr;
+    progress.clear();
+    EXPECT_EQ(SearchDictionaries(table, chosen, "  ", kDefault, words, 1251, events), 0);
+    EXPECT_TRUE(progress.empty());
+}
+
+TEST(DictSearch, DamagedArticlesArePassedOverNotTheRestOfTheDictionary) {
+    TempDir dir;
+    const std::string tooLong(TDict::MaxArticleSize + 1, 'x');
+    const std::string htm = "hit first" + tooLong + "hit tail..hit back";
+    const auto at = [&](size_t offset) { return std::to_string(offset); };
+    // An empty article (same offset as the next), one too long, then readable
+    // ones, then offsets at and past the end of the file.
+    const std::string index =
+        dir.Write("d.idx", CrLf({"Damaged", "empty", "0", "first", "0", "long", "9", "tail",
+                                 at(9 + tooLong.size()), "back", at(19 + tooLong.size()), "end",
+                                 at(htm.size()), "beyond", "999999"}));
+    dir.Write("d.htm", htm);
+    TDictTable table;
+    auto add = [&](const std::string& indexFile) {
+        table.push_back(std::make_unique<TDict>());
+        table.back()->LoadDictionary(indexFile, ArticleFileFor(indexFile));
+    };
+    add(index);
+    add(WriteDictionary(dir, "gone", "Gone", {{"hit", "hit"}}));
+    std::remove((dir.Path() + "gone.htm").c_str()); // its article file is gone
+    add(WriteDictionary(dir, "fine", "Fine", {{"hit", "hit"}}));
+
+    std::vector<std::string> words;
+    TDictSearchEvents events;
+    events.Found = [&](int, int dictionary, const std::string&, int entry) {
+        const TDict& dict = *table[static_cast<size_t>(dictionary)];
+        words.push_back(dict.Name() + ":" + dict.Words()[static_cast<size_t>(entry)].word);
+    };
+    TDictSet all;
+    all.set();
+    EXPECT_EQ(SearchDictionaries(table, all, "hit", kDefault,
+                                 WordCharTable(TBible::DefaultAlphabet), 1251, events),
+              4);
+    EXPECT_EQ(words, (std::vector<std::string>{"Damaged:first", "Damaged:tail", "Damaged:back",
+                                               "Fine:hit"}));
+}
+
+TEST(DictSearch, ResultItemLinksTheWordAndMarksOnlyText) {
+    TResultItemStyle style;
+    style.FontName = "Serif";
+    style.SearchWords = {"Ex"};
+    EXPECT_EQ(DictionaryResultItem("See <a href=\"Ex 6:1\">Ex 6:1</a>", 2, "AARON", "Nave", style),
+              "<font face=\"Serif\"><a href=\"showword 2 AARON\">AARON</a><small><i> (Nave)</i>"
+              "</small><br> See <a href=\"Ex 6:1\"><*>Ex</*> 6:1</a></font><br><br><p "
+              "style=\"margin:0\">");
+
+    // Cut: the text without tags, no longer than CutLength, then "...".
+    style.Cut = true;
+    style.CutLength = 12;
+    style.SearchWords = {"lord"};
+    EXPECT_EQ(
+        DictionaryResultItem("<b>The Lord</b> &amp; his people", 0, "say \"x\"", "D", style),
+        "<font face=\"Serif\"><a href=\"showword 0 say &quot;x&quot;\">say \"x\"</a>"
+        "<small><i> (D)</i></small><br> The <*>Lord</*> </font>...<br><br><p style=\"margin:0\">");
+    // A short article is kept whole; the cut length is at least 3.
+    style.CutLength = 0;
+    EXPECT_EQ(DictionaryResultItem("abc", 0, "w", "D", style),
+              "<font face=\"Serif\"><a href=\"showword 0 w\">w</a><small><i> (D)</i></small><br> "
+              "abc</font><br><br><p style=\"margin:0\">");
+    style.CaseSensitive = true;
+    EXPECT_EQ(DictionaryResultItem("<i>Lord</i>", 0, "w", "D", style),
+              "<font face=\"Serif\"><a href=\"showword 0 w\">w</a><small><i> (D)</i></small><br> "
+              "Lor</font>...<br><br><p style=\"margin:0\">");
+}

@@ -1,0 +1,162 @@
+// The dictionary pane's engine: the merged word list and where typing lands in
+// it, which dictionaries hold a word, and the dictionaries of a folder.
+#include "reference/dict_folder.h"
+#include "reference/dict_words.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<TDict> Load(const TempDir& dir, const std::string& base, const std::string& name,
+                            const DictArticles& articles) {
+    auto dict = std::make_unique<TDict>();
+    const std::string index = WriteDictionary(dir, base, name, articles);
+    dict->LoadDictionary(index, ArticleFileFor(index));
+    return dict;
+}
+
+DictArticles Words(std::initializer_list<const char*> words) {
+    DictArticles articles;
+    for (const char* word : words)
+        articles.emplace_back(word, std::string("about ") + word);
+    return articles;
+}
+
+TDicWordList ListOf(std::initializer_list<const char*> words) {
+    TempDir dir;
+    auto dict = Load(dir, "d", "D", Words(words));
+    TDicWordList list;
+    list.Fill({dict.get()});
+    return list;
+}
+
+} // namespace
+
+TEST(DicWordList, MergesSortsAndKeepsTheFormFirstMet) {
+    TempDir dir;
+    auto first = Load(dir, "a", "A", Words({"abel", "Zion", "Aaron", "aaron", ""}));
+    auto second = Load(dir, "b", "B", Words({"ABEL", "Babel", "zion", "Cain"}));
+    TDicWordList list;
+    list.Fill({first.get(), second.get()});
+    EXPECT_EQ(list.Words(), (StringList{"", "Aaron", "abel", "Babel", "Cain", "Zion"}));
+    EXPECT_EQ(list.FirstLetterPosition('a'), 1);
+    EXPECT_EQ(list.FirstLetterPosition('b'), 3);
+    EXPECT_EQ(list.FirstLetterPosition('z'), 5);
+    EXPECT_EQ(list.FirstLetterPosition('A'), -1); // the index holds lower-cased letters
+    EXPECT_EQ(list.FirstLetterPosition('x'), -1);
+
+    list.Fill({second.get()});
+    EXPECT_EQ(list.Words(), (StringList{"ABEL", "Babel", "Cain", "zion"}));
+    list.Fill({});
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.LocateDicWord("abel"), -1);
+}
+
+TEST(DicWordList, MergesCyrillicWordsWithoutRegardToCase) {
+    TempDir dir;
+    auto dict = Load(dir, "r", "R",
+                     {{Cp1251("Яков"), "x"}, {Cp1251("авель"), "x"}, {Cp1251("АВЕЛЬ"), "x"}});
+    TDicWordList list;
+    list.Fill({dict.get()});
+    EXPECT_EQ(list.Words(), (StringList{Cp1251("авель"), Cp1251("Яков")}));
+    EXPECT_EQ(list.LocateDicWord(Cp1251("ЯК")), 1);
+}
+
+TEST(DicWordList, LocatesTheWordThatSharesTheLongestPrefix) {
+    const TDicWordList list = ListOf({"Aaron", "Abaddon", "Abba", "Abel", "Babel", "Zion"});
+    struct Case {
+        const char* typed;
+        int onEnter;  // LocateDicWord
+        int onTyping; // LocateWhileTyping
+    };
+    const Case cases[] = {
+        {"abel", 3, 3},    // the word itself, any case
+        {"  ABEL ", 3, 0}, // Enter trims; typing does not (no word begins with a blank)
+        {"ab", 1, 1},      // the first word with that prefix
+        {"abc", 1, -1},    // nothing begins with it: Enter takes the nearest, typing keeps
+        {"abez", 3, -1},   //
+        {"aaronites", 0, -1}, {"xyz", 0, 0}, // no word with that first letter
+        {"zi", 5, 5},                        // a prefix of the last word
+        {"zionist", 5, -1},                  // longer than the last word
+        {"   ", -1, 0},       {"", -1, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(list.LocateDicWord(c.typed), c.onEnter) << '"' << c.typed << '"';
+        EXPECT_EQ(list.LocateWhileTyping(c.typed), c.onTyping) << '"' << c.typed << '"';
+    }
+}
+
+TEST(DicWordList, FoundInListsHoldersAndPrefersTheFilteredDictionary) {
+    TempDir dir;
+    TDictTable table;
+    table.push_back(Load(dir, "a", "A", {{"grace", "A on grace"}, {"law", "A on law"}}));
+    table.push_back(Load(dir, "b", "B", {{"Law", "B on law"}, {"empty", ""}}));
+    table.push_back(Load(dir, "c", "C", {{"GRACE", "C on grace"}, {"law", "C on law"}}));
+    table.push_back(Load(dir, "d", "A", {{"grace", "second A"}}));
+
+    struct Case {
+        const char* word;
+        int filter;
+        std::vector<int> holders;
+        int selected;
+    };
+    const Case cases[] = {
+        {"grace", 1, {0, 2, 3}, 0}, // B is chosen but does not hold it: the first
+        {"grace", 2, {0, 2, 3}, 1}, {"law", 1, {0, 1, 2}, 1},
+        {"law", -1, {0, 1, 2}, 0},  {"empty", 1, {}, -1}, // an empty article is no article
+        {"mercy", -1, {}, -1},
+    };
+    for (const auto& c : cases) {
+        const TFoundIn found = FindHoldingDictionaries(table, c.word, c.filter);
+        EXPECT_EQ(found.Dictionaries, c.holders) << c.word << " " << c.filter;
+        EXPECT_EQ(found.Selected, c.selected) << c.word << " " << c.filter;
+    }
+    // Two dictionaries of one name: the first answers.
+    EXPECT_EQ(DictionaryNamed(table, "A"), table[0].get());
+    EXPECT_EQ(DictionaryNamed(table, "a"), nullptr);
+}
+
+TEST(DictionaryFolder, LoadsIndexFilesInNameOrderUpToTheLimit) {
+    TempDir dir;
+    WriteDictionary(dir, "Dictionaries/b", "Second", Words({"x"}));
+    WriteDictionary(dir, "Dictionaries/A", "First", Words({"y"}));
+    dir.Write("Dictionaries/c.idx", CrLf({"No Articles", "z", "0"}));
+    dir.Write("Dictionaries/d.idx", CrLf({"Bad", "z", "zero"}));
+    dir.Write("Dictionaries/d.htm", "article");
+    dir.Write("Dictionaries/e.txt", "not an index");
+    WriteDictionary(dir, "Dictionaries/f", "Sixth", Words({"w"}));
+
+    TDictTable table;
+    std::vector<std::string> seen;
+    EXPECT_TRUE(LoadDictionaryFolder(dir.Path() + "dictionaries", 10, table,
+                                     [&](const TDict& d) { seen.push_back(d.Name()); }));
+    // The one without articles keeps its place with no name; the unreadable one is left out.
+    EXPECT_EQ(seen, (std::vector<std::string>{"First", "Second", "", "Sixth"}));
+    ASSERT_EQ(table.size(), 4u);
+    EXPECT_TRUE(table[2]->Words().empty());
+
+    TDictTable limited;
+    EXPECT_FALSE(LoadDictionaryFolder(dir.Path() + "Dictionaries", 2, limited));
+    EXPECT_EQ(limited.size(), 2u);
+
+    TDictTable none;
+    EXPECT_TRUE(LoadDictionaryFolder(dir.Path() + "Missing", 10, none));
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(DictionaryFolder, RelatedMaterialComesFromEveryIndexOfThatName) {
+    TempDir dir;
+    WriteDictionary(dir, "Dictionaries/one", "Shared", Words({"x"}));
+    dir.Write("Dictionaries/ONE.RHT", CrLf({"<a href=\"go x\">More</a>", "ignored"}));
+    WriteDictionary(dir, "Dictionaries/two", "Shared", Words({"y"}));
+    dir.Write("Dictionaries/two.rht", "Second line\n");
+    WriteDictionary(dir, "Dictionaries/three", "Shared", Words({"z"})); // no .rht
+    WriteDictionary(dir, "Dictionaries/four", "Other", Words({"w"}));
+    dir.Write("Dictionaries/four.rht", "Not this one");
+
+    EXPECT_EQ(RelatedMaterialLines(dir.Path() + "Dictionaries", "Shared"),
+              (StringList{"<p><font size=-1><a href=\"go x\">More</a></font>",
+                          "<p><font size=-1>Second line</font>"}));
+    EXPECT_TRUE(RelatedMaterialLines(dir.Path() + "Dictionaries", "shared").empty());
+}
