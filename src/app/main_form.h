@@ -201,6 +201,7 @@ private:
     void SelectStartupLanguage();
     void TranslateInterface(const std::string& file);
     void LanguageItemClick(class QAction* item);
+    void TranslateCommandHints();
     void UpdateTabActions();
     void UpdateTitleLine();
     void LoadFavourites();

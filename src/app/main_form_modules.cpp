@@ -114,6 +114,7 @@ void TMainForm::TranslateInterface(const std::string& file) {
         item->setChecked(AnsiSameText(Bytes(item->text()) + ".lng", file));
     TranslateConfigForm();
     TranslateForm(InterfaceLanguage, this);
+    TranslateCommandHints();
     if (Tray)
         Tray->SetHint(windowTitle());
     if (SearchPane)
@@ -128,6 +129,23 @@ void TMainForm::TranslateInterface(const std::string& file) {
         if (SearchPane)
             SearchPane->FillSearchRanges();
     }
+}
+
+// The texts made from others: the browser menu's copy item reads as the Edit
+// menu's, and the toolbar buttons name their command and its key.
+void TMainForm::TranslateCommandHints() {
+    TMainFormUi& ui = *ui_;
+    ui.miCopySelection->setText(ui.miCopy->text());
+    const std::pair<QAction*, QAction*> buttons[] = {
+        {ui.ToggleButton, ui.miToggle},        {ui.CopyButton, ui.miCopy},
+        {ui.PrintButton, ui.miPrint},          {ui.PreviewButton, ui.miPrintPreview},
+        {ui.StrongNumbersButton, ui.miStrong}, {ui.MemosButton, ui.miMemosToggle}};
+    for (const auto& [button, item] : buttons)
+        button->setToolTip(QString(item->text()).remove(QLatin1Char('&')) + QStringLiteral(" (") +
+                           item->shortcut().toString(QKeySequence::NativeText) +
+                           QStringLiteral(")"));
+    if (ui.CBList->count() > 0)
+        ui.CBList->setCurrentIndex(0);
 }
 
 void TMainForm::LanguageItemClick(QAction* item) {
