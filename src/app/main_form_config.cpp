@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 
 #include "app/main_form_ui.h"
+#include "app/user_files.h"
 #include "dialogs/config_form.h"
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
@@ -79,6 +80,13 @@ public:
                 ? -1
                 : box->findData(QByteArray::fromStdString(form_.MainBook.BibleName)));
         box->blockSignals(false);
+    }
+    bool WriteUserList(const std::string& path, const StringList& lines,
+                       std::string& error) override {
+        if (SaveUserFile(path, lines, &form_.ErrorLog) != TUserFileSave::Failed)
+            return true;
+        error = "see the error log";
+        return false;
     }
     QString ModuleText(const std::string& name) const override {
         return IsBooksCBHeading(name) ? TMainForm::Text(name) : form_.ModuleNameText(name);

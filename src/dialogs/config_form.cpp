@@ -161,7 +161,7 @@ void TConfigForm::PageControl1Change() {
     list->clear();
     if (!ReadLines(file, chosen)) {
         std::string error;
-        if (!WriteLines(file, modules_.BibleNames, &error))
+        if (!host_.WriteUserList(file, modules_.BibleNames, error))
             qWarning("Cannot write %s: %s", file.c_str(), error.c_str());
         comparisonNames_ = modules_.BibleNames;
         for (const auto& name : comparisonNames_)
@@ -204,7 +204,7 @@ void TConfigForm::DeleteButtonClick() {
 
 bool TConfigForm::WriteList(const std::string& name, const StringList& lines) {
     std::string error;
-    if (WriteLines(userFolder_ + name, lines, &error))
+    if (host_.WriteUserList(userFolder_ + name, lines, error))
         return true;
     platform::ShowMessage(
         this, windowTitle(),

@@ -62,6 +62,11 @@ public:
     virtual std::string ReadingTitle() const = 0;
     // The new content of the module choice box: headings and module names.
     virtual void SetModuleChoiceItems(const StringList& items) = 0;
+    // Writes a list file of the per-user folder by the rules of user files: a
+    // read-only file or folder is left alone. False when writing failed, with
+    // the reason in `error`.
+    virtual bool WriteUserList(const std::string& path, const StringList& lines,
+                               std::string& error) = 0;
     // A module name for a widget, in the code page of its module.
     virtual QString ModuleText(const std::string& name) const = 0;
 };
