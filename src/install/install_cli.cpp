@@ -51,7 +51,8 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
     const std::string& v = command.Verb;
     const bool needsFolder = v == "--batch" || v == "--remove" || v == "--installed";
     const bool takesNames = v == "--batch" || v == "--remove";
-    if (v.empty() || needsFolder != !command.To.empty() || (!takesNames && !command.Names.empty()) ||
+    if (v.empty() || needsFolder != !command.To.empty() ||
+        (!takesNames && !command.Names.empty()) ||
         (command.Library && (v != "--batch" || !command.Names.empty())) ||
         (takesNames && !command.Library && command.Names.empty()))
         throw TUsage{};

@@ -210,9 +210,9 @@ void TInstallForm::Log(const QString& line) {
 }
 
 void TInstallForm::SetBusy(bool busy) {
-    for (QWidget* w : {static_cast<QWidget*>(InstallButton), static_cast<QWidget*>(RemoveButton),
-                       static_cast<QWidget*>(ChangeFolderButton),
-                       static_cast<QWidget*>(ModulesTable)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(InstallButton), static_cast<QWidget*>(RemoveButton),
+          static_cast<QWidget*>(ChangeFolderButton), static_cast<QWidget*>(ModulesTable)})
         w->setEnabled(!busy);
 }
 
@@ -300,10 +300,10 @@ void TInstallForm::RemoveButtonClick() {
     QStringList shown;
     for (const std::string& name : names)
         shown << Local(name);
-    if (platform::ShowMessage(this, windowTitle(),
-                              tr("Remove %1 from %2?").arg(shown.join(QStringLiteral(", ")),
-                                                            Local(folder_)),
-                              platform::Buttons::YesNo) != platform::Answer::Yes)
+    if (platform::ShowMessage(
+            this, windowTitle(),
+            tr("Remove %1 from %2?").arg(shown.join(QStringLiteral(", ")), Local(folder_)),
+            platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
     TModuleFolder folder(folder_);
     for (const std::string& name : names) {

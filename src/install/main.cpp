@@ -34,9 +34,8 @@ std::string TargetFolder(const std::string& given, const std::string& settingsFi
     const std::string second = SecondPathOfSettings(settingsFile);
     if (!second.empty())
         return second;
-    return QFile::encodeName(
-               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-               QStringLiteral("/lectorix/modules/"))
+    return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                             QStringLiteral("/lectorix/modules/"))
         .toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include "text/convert.h"
 #include "text/files.h"
 #include "text/string_procs.h"
+#include "text/utf8_case.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,12 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 StringList Words(const std::string& line) {
     StringList words;
     size_t at = 0;
@@ -41,7 +36,7 @@ StringList Words(const std::string& line) {
 }
 
 bool SameName(const std::string& a, const std::string& b) {
-    return Lower(a) == Lower(b);
+    return Utf8LowerCase(a) == Utf8LowerCase(b);
 }
 
 // A folder of its own inside `parent`, removed with all it holds when it goes.
@@ -127,7 +122,7 @@ bool Exists(const std::string& path) {
 
 std::string DestinationOf(const TSwordModule& module) {
     std::string name;
-    for (char c : Lower(module.Name))
+    for (char c : Utf8LowerCase(module.Name))
         name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
     if (name.empty() || name[0] == '.')
         name.insert(0, "module");
@@ -203,13 +198,13 @@ std::vector<TInstallOutcome> TModuleFolder::Install(const std::vector<TSwordModu
         const TSwordModule& m = modules[i];
         const std::string destination = DestinationOf(m);
         const bool dictionary = IsDictionaryKind(m.Kind);
-        const bool repeated = std::any_of(modules.begin(), modules.begin() + static_cast<long>(i),
-                                          [&](const TSwordModule& other) {
-                                              return SameName(other.Name, m.Name);
-                                          });
+        const bool repeated =
+            std::any_of(modules.begin(), modules.begin() + static_cast<long>(i),
+                        [&](const TSwordModule& other) { return SameName(other.Name, m.Name); });
         const bool listed =
-            std::any_of(installed.begin(), installed.end(),
-                        [&](const TInstalledModule& other) { return SameName(other.Name, m.Name); });
+            std::any_of(installed.begin(), installed.end(), [&](const TInstalledModule& other) {
+                return SameName(other.Name, m.Name);
+            });
         const std::vector<std::string> parts = PartsOf(folder_ + destination, dictionary);
         if (!m.Convertible())
             outcomes[i].Message = m.Problem;
@@ -222,11 +217,12 @@ std::vector<TInstallOutcome> TModuleFolder::Install(const std::vector<TSwordModu
     }
 
     int step = 0;
-    const int steps = static_cast<int>(std::count_if(
-        outcomes.begin(), outcomes.end(), [](const TInstallOutcome& o) { return o.Message.empty(); }));
+    const int steps =
+        static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(),
+                                       [](const TInstallOutcome& o) { return o.Message.empty(); }));
     for (const auto& [root, indexes] : byRoot) {
         std::vector<std::string> argv = {options.Python, options.Converter, "convert", "--out",
-                                         scratch.Path(), "--sword", root};
+                                         scratch.Path(), "--sword",         root};
         for (size_t i : indexes) {
             const TSwordModule& m = modules[i];
             argv.insert(argv.end(), {"--module", m.Name, ConverterKind(m.Kind),
@@ -262,8 +258,8 @@ std::vector<TInstallOutcome> TModuleFolder::Install(const std::vector<TSwordModu
                 std::string writeError;
                 if (!WriteInstalled(installed, writeError)) {
                     installed.pop_back();
-                    problem = "cannot record it in " + folder_ + kInstalledListName + ": " +
-                              writeError;
+                    problem =
+                        "cannot record it in " + folder_ + kInstalledListName + ": " + writeError;
                 }
             }
             if (!problem.empty()) {
@@ -297,21 +293,21 @@ std::vector<TInstallOutcome> TModuleFolder::Install(const std::vector<TSwordModu
                         place(static_cast<size_t>(i));
                 } else if (line.rfind("@failed ", 0) == 0) {
                     const size_t tab = line.find('\t');
-                    const long i = indexOf(Trim(line.substr(8, tab == std::string::npos
-                                                                     ? std::string::npos
-                                                                     : tab - 8)));
+                    const long i = indexOf(Trim(
+                        line.substr(8, tab == std::string::npos ? std::string::npos : tab - 8)));
                     if (i >= 0)
-                        outcomes[static_cast<size_t>(i)].Message =
-                            tab == std::string::npos ? "the conversion failed" : line.substr(tab + 1);
+                        outcomes[static_cast<size_t>(i)].Message = tab == std::string::npos
+                                                                       ? "the conversion failed"
+                                                                       : line.substr(tab + 1);
                 }
             },
             errors);
         for (size_t i : indexes)
             if (!outcomes[i].Done && outcomes[i].Message.empty()) {
                 std::string reason = LastLine(errors);
-                outcomes[i].Message = "the converter stopped" +
-                                      (reason.empty() ? " (status " + std::to_string(status) + ")"
-                                                      : ": " + reason);
+                outcomes[i].Message =
+                    "the converter stopped" +
+                    (reason.empty() ? " (status " + std::to_string(status) + ")" : ": " + reason);
             }
     }
     return outcomes;
@@ -352,8 +348,8 @@ TInstallOutcome TModuleFolder::Remove(const std::string& name) {
     installed.erase(found);
     std::string error;
     if (!WriteInstalled(installed, error)) {
-        outcome.Message = "removed, but " + folder_ + kInstalledListName +
-                          " could not be rewritten: " + error;
+        outcome.Message =
+            "removed, but " + folder_ + kInstalledListName + " could not be rewritten: " + error;
         return outcome;
     }
     outcome.Done = true;

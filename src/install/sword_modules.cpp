@@ -2,6 +2,7 @@
 
 #include "text/files.h"
 #include "text/string_procs.h"
+#include "text/utf8_case.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,12 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::uint32_t ReadLE(std::string_view bytes, size_t at, size_t width) {
     std::uint32_t value = 0;
@@ -53,16 +48,18 @@ bool ReadIndex(const fs::path& file, std::string& bytes, std::string& problem) {
     return true;
 }
 
-// A verse-keyed module: per testament a data file and its index.
-TModuleFiles CheckVerseFiles(const fs::path& folder, bool compressed, bool wide) {
+// A verse-keyed module: per testament a data file and its index. The
+// compressed files of a Bible start with 'b' (ot.bzs), a commentary's with 'c'.
+TModuleFiles CheckVerseFiles(const fs::path& folder, bool compressed, bool wide, char prefix) {
     TModuleFiles files;
     int testaments = 0;
     for (const char* testament : {"ot", "nt"}) {
         const std::string t = testament;
         std::string index, problem;
         if (compressed) {
-            const fs::path verses = folder / (t + ".bzv"), blocks = folder / (t + ".bzs"),
-                           text = folder / (t + ".bzz");
+            const std::string stem = t + '.' + prefix + 'z';
+            const fs::path verses = folder / (stem + 'v'), blocks = folder / (stem + 's'),
+                           text = folder / (stem + 'z');
             if (!IsFile(verses) && !IsFile(blocks) && !IsFile(text))
                 continue;
             for (const fs::path& part : {verses, blocks, text})
@@ -180,12 +177,13 @@ int CodePageForLanguage(std::string_view language) {
             while (!rest.empty()) {
                 const size_t blank = rest.find(' ');
                 table.emplace(std::string(rest.substr(0, blank)), page);
-                rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+                rest =
+                    blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
             }
         }
         return table;
     }();
-    std::string code = Lower(std::string(language.substr(0, language.find_first_of("-_"))));
+    std::string code = Utf8LowerCase(std::string(language.substr(0, language.find_first_of("-_"))));
     const auto found = pages.find(code);
     return found == pages.end() ? 0 : found->second;
 }
@@ -228,7 +226,7 @@ TSwordModule ReadSwordModule(const std::string& root, const std::string& confFil
     module.Name = conf.Name;
     module.Description = conf.Value("Description");
     module.Language = conf.Value("Lang").empty() ? std::string("en") : conf.Value("Lang");
-    module.Driver = Lower(conf.Value("ModDrv"));
+    module.Driver = Utf8LowerCase(conf.Value("ModDrv"));
     std::string dataPath = conf.Value("DataPath");
     while (dataPath.rfind("./", 0) == 0)
         dataPath.erase(0, 2);
@@ -271,7 +269,7 @@ TSwordModule ReadSwordModule(const std::string& root, const std::string& confFil
         // words must be written in it. Strong's lexicons are keyed by numbers.
         module.CodePage = 1251;
         if (module.Kind == TSwordKind::Dictionary && page != 1251 &&
-            Lower(module.Language).rfind("en", 0) != 0)
+            Utf8LowerCase(module.Language).rfind("en", 0) != 0)
             module.Problem = "dictionary words in the language " + module.Language +
                              " cannot be written in Windows-1251, the code page of dictionaries";
     }
@@ -283,9 +281,9 @@ TSwordModule ReadSwordModule(const std::string& root, const std::string& confFil
     }
     const bool compressed = d[0] == 'z';
     const bool wide = d.back() == '4';
-    const TModuleFiles files = dictionary
-                                   ? CheckDictionaryFiles(module.DataPath, compressed, wide)
-                                   : CheckVerseFiles(module.DataPath, compressed, wide);
+    const TModuleFiles files =
+        dictionary ? CheckDictionaryFiles(module.DataPath, compressed, wide)
+                   : CheckVerseFiles(module.DataPath, compressed, wide, commentary ? 'c' : 'b');
     module.Size = files.Size;
     module.Problem = files.Problem;
     return module;
@@ -330,16 +328,19 @@ std::vector<TSwordModule> ListSwordModules(const std::vector<std::string>& roots
                 confs.push_back(it->path());
         std::sort(confs.begin(), confs.end());
         for (const fs::path& conf : confs) {
+            // SWORD's own settings, not a module.
+            if (conf.filename() == "globals.conf")
+                continue;
             std::string text;
             if (!ReadFileBytes(conf.string(), text))
                 continue;
             TSwordModule module = ReadSwordModule(root, conf.string(), text);
-            if (seen.insert(Lower(module.Name)).second)
+            if (seen.insert(Utf8LowerCase(module.Name)).second)
                 modules.push_back(std::move(module));
         }
     }
     std::sort(modules.begin(), modules.end(), [](const TSwordModule& a, const TSwordModule& b) {
-        return Lower(a.Name) < Lower(b.Name);
+        return Utf8LowerCase(a.Name) < Utf8LowerCase(b.Name);
     });
     return modules;
 }

@@ -3,7 +3,7 @@
 // The SWORD modules installed on the system, as the installer lists them:
 // what each is, how large, and whether it can be made into a module of this
 // program, with the reason when it cannot. Only their files are read here;
-// the text itself is converted by the converter (converter.h).
+// the text itself is converted by sword_import.py (module_installer.h).
 
 #include "install/sword_conf.h"
 
@@ -23,12 +23,12 @@ struct TSwordModule {
     std::string Language; // as the configuration gives it ("en", "grc", "zh-Hans")
     std::string Driver;   // ModDrv, lower case
     TSwordKind Kind = TSwordKind::Other;
-    std::string Root;     // the SWORD folder holding mods.d/ and modules/, ends in '/'
+    std::string Root; // the SWORD folder holding mods.d/ and modules/, ends in '/'
     std::string ConfFile;
     std::string DataPath; // DataPath made absolute
     std::uintmax_t Size = 0;
-    int CodePage = 0;     // the Windows code page its text is written in
-    std::string Problem;  // why it cannot be converted; empty when it can
+    int CodePage = 0;    // the Windows code page its text is written in
+    std::string Problem; // why it cannot be converted; empty when it can
 
     bool Convertible() const { return Problem.empty(); }
 };
