@@ -80,6 +80,14 @@ def key_value_seeds(out):
         write(out, "key_value", m.name + ".ini", (m / "lectorix.ini").read_bytes())
 
 
+def sword_conf_seeds(out):
+    """The configurations of the SWORD modules installed, and the saved seeds."""
+    for conf in sorted(pathlib.Path("/usr/share/sword/mods.d").glob("*.conf")):
+        write(out, "sword_conf", conf.stem, conf.read_bytes())
+    for seed in sorted((pathlib.Path(__file__).parent / "seeds" / "sword_conf").iterdir()):
+        write(out, "sword_conf", "seed-" + seed.name, seed.read_bytes())
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -89,6 +97,7 @@ def main():
     reference_seeds(out)
     dict_seeds(out)
     key_value_seeds(out)
+    sword_conf_seeds(out)
 
 
 if __name__ == "__main__":
