@@ -80,6 +80,19 @@ QString FillIn(const std::string& format, const QString& value) {
     return text.replace(at, 2, value);
 }
 
+// Whether a process that is not ours to wait for has ended: it is gone, or
+// it is a zombie that nobody has reaped yet.
+bool ProcessEnded(qint64 pid) {
+    if (::kill(static_cast<pid_t>(pid), 0) != 0)
+        return errno == ESRCH;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype name = line.lastIndexOf(')'); // the state follows the program's name
+    return name >= 0 && line.mid(name + 2, 1) == "Z";
+}
+
 } // namespace
 
 THelpCommands::THelpCommands(TMainForm& form) : QObject(&form), form_(form) {}
@@ -132,8 +145,8 @@ std::string THelpCommands::HelpFilePath(const std::string& programFolder,
 void THelpCommands::miHelpClick() {
     const std::string path = HelpFilePath(form_.ProgramFolder, form_.HelpFileName);
     if (!FileExists(path)) {
-        const std::string format =
-            form_.InterfaceLanguage.ReadValue("HelpFileNotFound", "The help file %s was not found.");
+        const std::string format = form_.InterfaceLanguage.ReadValue(
+            "HelpFileNotFound", "The help file %s was not found.");
         platform::ShowMessage(&form_, form_.windowTitle(), FillIn(format, Local(path)));
         return;
     }
@@ -162,7 +175,8 @@ void THelpCommands::miAboutMissionClick() {
 QString THelpCommands::InstallerProgram() const {
     if (!installerProgram_.isEmpty())
         return installerProgram_;
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/lectorix-install");
+    const QString beside =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/lectorix-install");
     if (QFileInfo(beside).isExecutable())
         return beside;
     return QStandardPaths::findExecutable(QStringLiteral("lectorix-install"));
@@ -198,11 +212,11 @@ void THelpCommands::miAddMClick() {
         QDir().mkpath(Local(form_.Settings.SecondPath));
     }
     qint64 pid = 0;
-    if (!QProcess::startDetached(program, {QStringLiteral("--to"), Local(form_.Settings.SecondPath)},
-                                 QString(), &pid) ||
+    if (!QProcess::startDetached(
+            program, {QStringLiteral("--to"), Local(form_.Settings.SecondPath)}, QString(), &pid) ||
         pid <= 0) {
-        const std::string format = language.ReadValue(
-            "InstallerFailed", "The module installer could not be started: %s");
+        const std::string format =
+            language.ReadValue("InstallerFailed", "The module installer could not be started: %s");
         platform::ShowMessage(&form_, form_.windowTitle(), FillIn(format, program));
         return;
     }
@@ -211,7 +225,7 @@ void THelpCommands::miAddMClick() {
         installerWatch_ = new QTimer(this);
         installerWatch_->setInterval(500);
         connect(installerWatch_, &QTimer::timeout, this, [this] {
-            if (::kill(static_cast<pid_t>(installerPid_), 0) != 0 && errno == ESRCH)
+            if (ProcessEnded(installerPid_))
                 InstallerFinished();
         });
     }
