@@ -88,6 +88,11 @@ char ByteOf(char32_t code, int codePage) {
 } // namespace
 
 size_t MarkupLength(std::string_view html, size_t pos) {
+    size_t nextClose = 0;
+    return MarkupLength(html, pos, nextClose);
+}
+
+size_t MarkupLength(std::string_view html, size_t pos, size_t& nextClose) {
     if (pos >= html.size())
         return 0;
     if (html[pos] == '<') {
@@ -96,8 +101,9 @@ size_t MarkupLength(std::string_view html, size_t pos) {
         const char next = html[pos + 1];
         if (!IsAsciiLetter(next) && next != '/' && next != '!' && next != '?')
             return 0;
-        const size_t close = html.find('>', pos + 1);
-        return close == std::string_view::npos ? 0 : close - pos + 1;
+        if (nextClose != std::string_view::npos && nextClose <= pos)
+            nextClose = html.find('>', pos + 1);
+        return nextClose == std::string_view::npos ? 0 : nextClose - pos + 1;
     }
     if (html[pos] == '&') {
         constexpr size_t kLongest = 10;
