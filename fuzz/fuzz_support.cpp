@@ -82,3 +82,21 @@ std::vector<int> NumbersIn(std::string_view text) {
     }
     return numbers;
 }
+
+std::string WriteFuzzModule(const std::string& folder, std::string_view name,
+                            std::string_view bookText, std::string_view descriptorLines,
+                            int books) {
+    std::filesystem::create_directories(folder);
+    WriteWholeFile(folder + "b.htm", bookText);
+    std::string descriptor = "BibleName = " + std::string(name) +
+                             "\r\nBibleShortName = " + std::string(name) +
+                             "\r\nChapterSign = <h4>\r\nVerseSign = <p>\r\n";
+    descriptor += descriptorLines;
+    descriptor += "\r\nBookQty = " + std::to_string(books) + "\r\n";
+    for (int book = 1; book <= books; ++book)
+        descriptor += "PathName = b.htm\r\nFullName = Book" + std::to_string(book) +
+                      "\r\nShortName = B" + std::to_string(book) + "\r\nChapterQty = 3\r\n";
+    const std::string path = folder + "lectorix.ini";
+    WriteWholeFile(path, descriptor);
+    return path;
+}
