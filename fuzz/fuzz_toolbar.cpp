@@ -18,9 +18,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TErrorLog log;
     log.EchoToStandardError = false;
-    const std::vector<TToolbarLayout> layouts = ReadToolbarLayouts(file, names, &log);
+    std::vector<TToolbarLayout> layouts = ReadToolbarLayouts(file, names, &log);
     if (layouts.size() > names.size())
         std::abort();
+    // The window writes only the names of its sides (a damaged value read here
+    // is never written back as it stands).
+    auto side = [](std::string& name) {
+        for (const char* known : {"", "TopDock", "BottomDock", "LeftDock", "RightDock"})
+            if (name == known)
+                return;
+        name = "TopDock";
+    };
+    for (auto& layout : layouts) {
+        side(layout.dockedTo);
+        side(layout.lastDock);
+    }
     const bool plainNames = parts[1].find_first_of("[]=\r\n") == std::string_view::npos &&
                             Trim(std::string(parts[1])) == parts[1];
     if (!log.Lines().empty() || !plainNames)

@@ -240,10 +240,13 @@ class TNeedlePairs {
 public:
     explicit TNeedlePairs(const StringList& needles) {
         for (const auto& needle : needles)
-            for (size_t i = 1; i < needle.size(); ++i)
+            for (size_t i = 1; i < needle.size(); ++i) {
                 pairs_.set(Index(needle[i - 1], needle[i]));
+                firsts_.set(static_cast<unsigned char>(needle[i - 1]));
+            }
     }
     bool Holds(char first, char second) const { return pairs_.test(Index(first, second)); }
+    bool Begins(char first) const { return firsts_.test(static_cast<unsigned char>(first)); }
 
 private:
     static size_t Index(char first, char second) {
@@ -251,6 +254,7 @@ private:
                static_cast<unsigned char>(second);
     }
     std::bitset<256 * 256> pairs_;
+    std::bitset<256> firsts_;
 };
 
 // The places of a book file where its markup may give the text of a verse a
@@ -295,7 +299,7 @@ void FindMarkupSites(std::string_view file, const unsigned char* table, bool who
             sites.push_back(p);
             return p + 1;
         }
-        if (p == 0 || mapped(file[p - 1]) == ' ')
+        if (p == 0 || mapped(file[p - 1]) == ' ' || !pairs.Begins(mapped(file[p - 1])))
             return p + 1;
         size_t end = p;
         while (end < file.size() && file[end] == '<') {

@@ -25,10 +25,15 @@ bool IsInlineTag(std::string_view tag) {
     size_t end = begin;
     while (end < tag.size() && (IsAsciiLetter(tag[end]) || IsAsciiDigit(tag[end])))
         ++end;
-    std::string name(tag.substr(begin, end - begin));
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    // Called for every tag of every verse a search looks at: no allocation.
+    constexpr size_t kLongestName = 6;
+    if (end - begin > kLongestName)
+        return false;
+    char lowered[kLongestName];
+    for (size_t i = begin; i < end; ++i)
+        lowered[i - begin] =
+            (tag[i] >= 'A' && tag[i] <= 'Z') ? static_cast<char>(tag[i] - 'A' + 'a') : tag[i];
+    const std::string_view name(lowered, end - begin);
     static constexpr std::array<std::string_view, 15> kInline = {
         "a",    "b",     "i",   "u",   "s",   "em", "strong", "font",
         "span", "small", "big", "sup", "sub", "tt", "strike"};
