@@ -16,13 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace {
-
-const char* kDefaultBook = "Title\r\n<h4>1</h4>\r\n<p>1 In the beginning\r\n<p>2 and the earth\r\n"
-                           "<h4>2</h4>\r\n<p>1 Thus the heavens\r\n";
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const FuzzParts parts(data, size);
     std::vector<int> n = NumbersIn(parts[4]);
@@ -31,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string readingIni =
         WriteFuzzModule(ScratchFolder() + "reading/", "Reading",
-                        parts.Count() > 1 ? parts[0] : kDefaultBook, parts[2], 66);
+                        parts.Count() > 1 ? parts[0] : kSmallBook, parts[2], 66);
     const std::string otherIni =
         WriteFuzzModule(ScratchFolder() + "other/", "Other",
-                        parts.Count() > 1 ? parts[1] : kDefaultBook, parts[3], 66);
+                        parts.Count() > 1 ? parts[1] : kSmallBook, parts[3], 66);
     TBible reading, other;
     try {
         reading.LoadIniFile(readingIni);

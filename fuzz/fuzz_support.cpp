@@ -83,6 +83,10 @@ std::vector<int> NumbersIn(std::string_view text) {
     return numbers;
 }
 
+const char* const kSmallBook =
+    "Title\r\n<h4>1</h4>\r\n<p>1 In the beginning\r\n<p>2 and the earth\r\n"
+    "<h4>2</h4>\r\n<p>1 Thus the heavens\r\n";
+
 std::string WriteFuzzModule(const std::string& folder, std::string_view name,
                             std::string_view bookText, std::string_view descriptorLines,
                             int books) {

@@ -35,6 +35,9 @@ void WriteWholeFile(const std::string& path, std::string_view bytes);
 // int ("99999999999" gives INT_MAX); words that are not numbers give 0.
 std::vector<int> NumbersIn(std::string_view text);
 
+// A book file of two short chapters, for inputs that leave it out.
+extern const char* const kSmallBook;
+
 // Writes a module to `folder` (made when missing) whose books 1 to `books` all
 // read the book file `bookText`, with `descriptorLines` added to its
 // descriptor, and returns the descriptor's path.

@@ -12,13 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace {
-
-const char* kDefaultBook = "Title\r\n<h4>1</h4>\r\n<p>1 In the beginning\r\n<p>2 and the earth\r\n"
-                           "<h4>2</h4>\r\n<p>1 Thus the heavens\r\n";
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const FuzzParts parts(data, size);
     const std::string tsk = ScratchFolder() + "tsk/";
@@ -31,9 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fileBook < 10 ? "0" + std::to_string(fileBook) : std::to_string(fileBook);
     WriteWholeFile(tsk + number + "_Fuzz.INI", parts[0]);
 
-    const std::string ini =
-        WriteFuzzModule(ScratchFolder() + "xref/", "Fuzz",
-                        parts.Count() > 1 ? parts[1] : kDefaultBook, parts[2], 66);
+    const std::string ini = WriteFuzzModule(
+        ScratchFolder() + "xref/", "Fuzz", parts.Count() > 1 ? parts[1] : kSmallBook, parts[2], 66);
     TBible bible;
     try {
         bible.LoadIniFile(ini);
