@@ -99,14 +99,15 @@ main_window() {
         fi
         sleep 0.2
     done
-    echo "The program's window did not appear" >&2
+    echo "The program's window did not appear; its output:" >&2
+    cat "$scratch/program.log" >&2
     exit 1
 }
 
 grab() { # window file
     local raw="$scratch/raw.png"
     import -window "$1" "$raw"
-    convert "$raw" -resize "$scale%" -colors 256 "PNG8:$2"
+    convert "$raw" -resize "$scale%" -colors 256 -strip "PNG8:$2"
     echo "$2: $(($(stat -c %s "$2") / 1024)) KB"
 }
 
@@ -121,8 +122,8 @@ type_text() { # window text
 }
 
 # A click at a point of the window, in the window's own pixels.
-click() { # window x y [repeat]
-    xdotool mousemove --window "$1" "$2" "$3" click --repeat "${4:-1}" --delay 120 1
+click() { # window x y
+    xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
 # Where the edit boxes of the dictionary and Strong's pages sit, in window
