@@ -11,6 +11,7 @@ packages=(
     qt6-base-dev libgl-dev
     xvfb xauth xdotool trayer
     libxcb1-dev libxcb-keysyms1-dev qt6-translations-l10n
+    python3 python3-sword
     clang-14 libclang-rt-14-dev
 )
 

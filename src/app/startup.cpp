@@ -8,6 +8,7 @@
 #include "ui/widgets.h"
 #include "dialogs/config_form.h"
 #include "dialogs/copyright.h"
+#include "dialogs/help_commands.h"
 #include "dialogs/splash_screen.h"
 #include "i18n/translate_form_qt.h"
 #include "platform/system_hot_key.h"
@@ -69,6 +70,8 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     ComparisonPane->Connect();
     ConnectConfigHandlers();
     CreateConfigForm();
+    HelpCommands = std::make_unique<THelpCommands>(*this);
+    HelpCommands->Connect();
 }
 
 TMainForm::~TMainForm() {
@@ -335,12 +338,12 @@ void TMainForm::ConnectHandlers() {
     connect(ui.MainToolbar, &QToolBar::visibilityChanged, this,
             [this] { ui_->miA->setChecked(!ui_->MainToolbar->isHidden()); });
     connect(ui.miCopySelection, &QAction::triggered, ui.Browser, &QTextBrowser::copy);
+    connect(ui.SoundButton, &QAction::triggered, this, &TMainForm::SoundButtonClick);
     // Commands whose parts are not built yet stay visible but cannot be chosen,
     // so that nothing seems to work and then does nothing.
     for (QAction* waiting : {ui.miSave,
                              ui.miPrint,
                              ui.miPrintPreview,
-                             ui.miAddM,
                              ui.miCopy,
                              ui.miMainpanel,
                              ui.miZam,
@@ -352,22 +355,10 @@ void TMainForm::ConnectHandlers() {
                              ui.miFoundTextConfig,
                              ui.miQuickNav,
                              ui.miNotepad,
-                             ui.miHelp,
-                             ui.miSiteB,
-                             ui.mi1,
-                             ui.mi2,
-                             ui.mi3,
-                             ui.mi4,
-                             ui.mi5,
-                             ui.miSiteMission,
-                             ui.miAboutMission,
-                             ui.miAboutText,
-                             ui.miAbout,
                              ui.CopyButton,
                              ui.PrintButton,
                              ui.PreviewButton,
                              ui.MemosButton,
-                             ui.SoundButton,
                              ui.miCopyVerse,
                              ui.miCopyPassage,
                              ui.miAddBookmark,

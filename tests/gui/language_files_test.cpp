@@ -30,8 +30,16 @@ namespace {
 
 const QString kLibrary = QStringLiteral(LECTORIX_SOURCE_DIR "/library/");
 
-// The keys of the texts both forms show, without the favourite items, whose
-// captions are module names the program puts there.
+// Keys a file need not have: the favourite items' captions are module names
+// the program puts there, and the hint of a web site item is its address, given
+// only for the sites a language has.
+bool Optional(const QString& key) {
+    static const QRegularExpression optional(
+        QStringLiteral("^MainForm\\.(miHot\\d\\.|(miSiteB|mi[1-5]|miSiteMission)\\.Hint$)"));
+    return optional.match(key).hasMatch();
+}
+
+// The keys of the texts both forms show, without the optional ones.
 QStringList FormKeys() {
     QMainWindow main;
     TMainFormUi mainUi;
@@ -39,11 +47,10 @@ QStringList FormKeys() {
     QDialog config;
     TConfigFormUi configUi;
     configUi.setupUi(&config);
-    static const QRegularExpression favourite(QStringLiteral("^MainForm\\.miHot\\d\\."));
     QStringList keys;
     for (QWidget* form : {static_cast<QWidget*>(&main), static_cast<QWidget*>(&config)})
         for (const auto& [key, text] : FormTexts(form))
-            if (!favourite.match(key).hasMatch())
+            if (!Optional(key))
                 keys << key;
     return keys;
 }
@@ -110,7 +117,7 @@ private slots:
         for (const auto& line : language.Lines()) {
             const QString key = QString::fromStdString(KeyPart(line));
             if ((key.startsWith("MainForm.") || key.startsWith("ConfigForm.")) &&
-                !known.contains(key))
+                !known.contains(key) && !Optional(key))
                 stale << key;
         }
         QVERIFY2(stale.isEmpty(), qPrintable(file + " has keys of no text: " + stale.join(", ")));
