@@ -1,6 +1,7 @@
-// Speed of the dictionary and Strong's pages in the window (offscreen) on the
-// bundled library: the first result page of a dictionary search, and a
-// Strong's article shown after a click on a number.
+// Speed of the study pages in the window (offscreen) on the bundled library:
+// the first result page of a dictionary search, a Strong's article shown after
+// a click on a number, and a move to the next chapter with the commentaries or
+// the cross-references shown beside it.
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/search_pane.h"
@@ -66,6 +67,36 @@ void BM_StrongArticleAfterClick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StrongArticleAfterClick)->Unit(benchmark::kMillisecond);
+
+// Next chapter through Genesis (back to chapter 1 at its end, not timed), the
+// chapter page and the study page shown rebuilt, queued work included.
+void NextChapterWithPage(benchmark::State& state, QWidget* (*page)(TMainFormUi&)) {
+    Window window;
+    TMainFormUi& ui = window.form->Ui();
+    ui.MainPages->setVisible(true);
+    ui.MainPages->setCurrentWidget(page(ui));
+    QApplication::processEvents();
+    for (auto _ : state) {
+        if (window.form->MainBook.CurrentChapter == 50) {
+            state.PauseTiming();
+            window.form->ProcessCommand("go kjv 1 1 1 0");
+            QApplication::processEvents();
+            state.ResumeTiming();
+        }
+        ui.NextChapterButton->trigger();
+        QApplication::processEvents();
+    }
+}
+
+void BM_NextChapterWithCommentary(benchmark::State& state) {
+    NextChapterWithPage(state, [](TMainFormUi& ui) { return ui.CommentsTab; });
+}
+BENCHMARK(BM_NextChapterWithCommentary)->Unit(benchmark::kMillisecond);
+
+void BM_NextChapterWithCrossReferences(benchmark::State& state) {
+    NextChapterWithPage(state, [](TMainFormUi& ui) { return ui.XRefTab; });
+}
+BENCHMARK(BM_NextChapterWithCrossReferences)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

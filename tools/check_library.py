@@ -4,8 +4,8 @@
 Usage:  python3 tools/check_library.py [library]
 
 Reads the files itself (it does not use the C++ engine nor the importer) and
-checks the Bible, commentary and dictionary modules against facts known from
-the printed texts and against the file format.  Prints a short summary and
+checks the Bible, commentary and dictionary modules and the cross-references
+against facts known from the printed texts and against the file format.  Prints a short summary and
 'N passed, N failed'; exits non-zero if any check failed.
 """
 
@@ -120,7 +120,8 @@ def find(module, book_no, chapter, verse):
     return None
 
 
-def check_bible(report, folder, short, strongs, omitted=()):
+def check_bible(report, folder, short, strongs, omitted=(), romans="Romans",
+                john316="For God so loved the world"):
     """omitted: verses the translation leaves out (a bare verse number)."""
     mod = read_module(folder, report)
     books = mod["books"]
@@ -131,8 +132,8 @@ def check_bible(report, folder, short, strongs, omitted=()):
     report.check(mod["ini"].get("StrongNumbers") == ("Y" if strongs else "N"),
                  "%s: StrongNumbers flag" % short)
     names = [name for name, _ in books]
-    report.check(names[44] == "Romans" and len(books[44][1]) == 16,
-                 "%s: book 45 is Romans with 16 chapters" % short)
+    report.check(names[44] == romans and len(books[44][1]) == 16,
+                 "%s: book 45 is %s with 16 chapters" % (short, romans))
     # only <i> and <b>, entities well formed, digits only as Strong's numbers
     bad_markup, bad_digits, empty = [], [], []
     for (name, chs) in books:
@@ -159,10 +160,89 @@ def check_bible(report, folder, short, strongs, omitted=()):
                  "%s: verses without text are exactly %s (found %s)"
                  % (short, list(omitted) or "none", empty[:8]))
     john = plain(find(mod, 43, 3, 16) or "")
-    report.check(john.startswith("For God so loved the world"),
-                 "%s: John 3:16 begins 'For God so loved the world' (%r)"
-                 % (short, john[:40]))
+    report.check(john.startswith(john316),
+                 "%s: John 3:16 begins %r (%r)" % (short, john316, john[:40]))
     return mod, verses, chapters
+
+
+def check_commentary(report, folder, short, kjv, books_with_pieces=None):
+    """Returns the number of pieces."""
+    mod = read_module(folder, report)
+    same = [len(ch) for _, ch in mod["books"]] == [len(ch) for _, ch in kjv["books"]]
+    report.check(len(mod["books"]) == 66 and same,
+                 "%s: 66 books with the KJV's chapter counts" % short)
+    report.check(mod["ini"].get("HTMLFilter") == "<br><a></a>",
+                 "%s: keeps line breaks and links (HTMLFilter)" % short)
+    counts = [sum(len(c) for c in ch) for _, ch in mod["books"]]
+    if books_with_pieces is not None:
+        report.check([n for n, c in enumerate(counts, 1) if c] == books_with_pieces,
+                     "%s: pieces only in books %s" % (short, books_with_pieces))
+    links = [m for _, ch in mod["books"] for c in ch for _, text in c
+             for m in re.findall(r'<a href="([^"]*)">', text)]
+    unread = [t for t in links if not re.fullmatch(r"\S+ \d+(?::\d+(?:-\d+)?)?", t)]
+    report.check(links and not unread, "%s: links are references 'Book C:V' (%d links) %s"
+                 % (short, len(links), unread[:3]))
+    return sum(counts)
+
+
+def kjv_book_number(kjv_ini_books, name):
+    """Book number of an English abbreviation, as the KJV's short names give it."""
+    for number, book in enumerate(kjv_ini_books, 1):
+        if name.lower() in book["ShortName"].lower().split():
+            return number
+    return None
+
+
+def check_tsk(report, folder, kjv):
+    """Every key a verse of the KJV, every reference opening one.  Returns
+    (references, verses)."""
+    _, kjv_ini_books, _ = read_descriptor(os.path.join(os.path.dirname(folder), "kjv",
+                                                       "lectorix.ini"))
+    counts = {(b, c): len(ch) for b, (_, chs) in enumerate(kjv["books"], 1)
+              for c, ch in enumerate(chs, 1)}
+    problems = collections.defaultdict(list)
+    files = sorted(os.listdir(folder))
+    report.check([int(f[:2]) for f in files] == sorted(set(int(f[:2]) for f in files)) and
+                 all(re.fullmatch(r"\d\d_\w+\.ini", f) and 1 <= int(f[:2]) <= 66 for f in files),
+                 "TSK: one file NN_name.ini per book, NN from 01 to 66")
+    references = verses = 0
+    for name in files:
+        book = int(name[:2])
+        lines, crlf_ok = read_lines(os.path.join(folder, name), "cp1251")
+        if not crlf_ok:
+            problems["CR LF line ends"].append(name)
+        chapter = None
+        for line in lines:
+            m = re.fullmatch(r"\[(\d+)\]", line)
+            if m:
+                chapter = int(m.group(1))
+                continue
+            m = re.fullmatch(r"(\d+) = (.+)", line)
+            if not m or chapter is None:
+                problems["only sections and 'V = list' lines"].append(line[:30])
+                continue
+            verse = int(m.group(1))
+            verses += 1
+            if not 1 <= verse <= counts.get((book, chapter), 0):
+                problems["keys are KJV verses"].append("%s %d:%d" % (name, chapter, verse))
+            refs = m.group(2).split("; ")
+            if len(set(refs)) != len(refs):
+                problems["no repeats in a list"].append("%s %d:%d" % (name, chapter, verse))
+            for ref in refs:
+                references += 1
+                r = re.fullmatch(r"(\S+) (\d+):(\d+)(?:-(\d+))?", ref)
+                target = kjv_book_number(kjv_ini_books, r.group(1)) if r else None
+                count = counts.get((target, int(r.group(2))), 0) if target else 0
+                first = int(r.group(3)) if r else 0
+                last = int(r.group(4) or first) if r else 0
+                if not (1 <= first <= count and first <= last <= count):
+                    problems["references open KJV verses"].append(ref)
+    for what in ("CR LF line ends", "only sections and 'V = list' lines", "keys are KJV verses",
+                 "no repeats in a list", "references open KJV verses"):
+        report.check(not problems[what], "TSK: %s %s" % (what, problems[what][:5]))
+    report.check(references > 10000 and verses > 3000,
+                 "TSK: has references (%d for %d verses)" % (references, verses))
+    return references, verses
 
 
 def check_dictionary(report, base, name, must_have):
@@ -220,12 +300,20 @@ def main(argv):
                  "In the beginning, God created the heavens and the earth.",
                  "WEB Genesis 1:1 text")
 
-    mhcc = read_module(os.path.join(lib, "Commentaries", "mhcc"), report)
-    same = [len(ch) for _, ch in mhcc["books"]] == [len(ch) for _, ch in kjv["books"]]
-    report.check(len(mhcc["books"]) == 66 and same,
-                 "MHCC: 66 books with the KJV's chapter counts")
-    pieces = sum(len(c) for _, ch in mhcc["books"] for c in ch)
+    rv, rv_verses, rv_chapters = check_bible(
+        report, os.path.join(lib, "rv1909"), "RV1909", True, romans="Romanos",
+        john316="Porque de tal manera amó Dios al mundo")
+    report.check(rv["books"][0][0] == "Génesis" and rv["ini"].get("DesiredFontCharset") == "0",
+                 "RV1909: Spanish book names in Windows-1252")
+
+    commentaries = os.path.join(lib, "Commentaries")
+    pieces = check_commentary(report, os.path.join(commentaries, "mhcc"), "MHCC", kjv)
     report.check(pieces > 3000, "MHCC: has commentary pieces (%d)" % pieces)
+    scofield = check_commentary(report, os.path.join(commentaries, "scofield"), "Scofield", kjv)
+    report.check(scofield > 2000, "Scofield: has commentary pieces (%d)" % scofield)
+    tdavid = check_commentary(report, os.path.join(commentaries, "tdavid"), "TDavid", kjv, [19])
+    report.check(tdavid > 2000, "TDavid: has a piece for most verses (%d)" % tdavid)
+    tsk_refs, tsk_verses = check_tsk(report, os.path.join(lib, "TSK"), kjv)
 
     heb = check_dictionary(report, os.path.join(lib, "Strongs", "hebrew"),
                            "Strong's Hebrew Lexicon", ["00001", "00430", "08674"])
@@ -243,8 +331,10 @@ def main(argv):
 
     print("kjv: %d books, %d chapters, %d verses; web: %d chapters, %d verses"
           % (len(kjv["books"]), kjv_chapters, kjv_verses, web_chapters, web_verses))
-    print("mhcc: %d pieces; hebrew: %d words; greek: %d words; naves: %d words"
-          % (pieces, len(heb), len(grk), len(nav)))
+    print("rv1909: %d chapters, %d verses; tsk: %d references for %d verses"
+          % (rv_chapters, rv_verses, tsk_refs, tsk_verses))
+    print("mhcc: %d pieces; scofield: %d; tdavid: %d; hebrew: %d words; greek: %d words; "
+          "naves: %d words" % (pieces, scofield, tdavid, len(heb), len(grk), len(nav)))
     print("%d passed, %d failed" % (report.passed, len(report.failed)))
     return 1 if report.failed else 0
 

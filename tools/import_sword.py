@@ -4,15 +4,19 @@
 Usage:  /usr/bin/python3 tools/import_sword.py [--out library] [--sword /usr/share/sword]
 
 Needs the Debian packages python3-sword, sword-text-kjv, sword-text-web,
-sword-comm-mhcc, sword-dict-naves, sword-dict-strongs-hebrew and
-sword-dict-strongs-greek.  Only the standard library and the Sword
+sword-text-sparv, sword-comm-mhcc, sword-comm-scofield, sword-comm-tdavid,
+sword-dict-naves, sword-dict-strongs-hebrew and sword-dict-strongs-greek.  Only the standard library and the Sword
 bindings are used.  The output is deterministic: the same installed
 modules always give byte-identical files.
 
 What is written (all paths below --out):
   kjv/                 King James Version with Strong's numbers
   web/                 World English Bible
+  rv1909/              Reina-Valera 1909 (Spanish) with Strong's numbers
   Commentaries/mhcc/   Matthew Henry's Concise Commentary
+  Commentaries/scofield/  Scofield Reference Notes (1917)
+  Commentaries/tdavid/ Spurgeon's Treasury of David
+  TSK/                 cross-references gathered from the notes above and the WEB
   Strongs/hebrew.*     Strong's Hebrew lexicon   (dictionary pair .idx/.htm)
   Strongs/greek.*      Strong's Greek lexicon
   Dictionaries/naves.* Nave's Topical Bible
@@ -152,6 +156,117 @@ BOOK_BY_OSIS = {b.osis: b for b in BOOKS}
 def ref_abbrev(book):
     """Abbreviation used when writing references: first short name, no dot."""
     return book.short.split()[0].rstrip(".")
+
+
+# ---------------------------------------------------------------------------
+# Scripture references in the sources: OSIS ('Ps.57.1-Ps.57.6'), the old
+# lower-case abbreviations of the Scofield notes ('jer 4:23-27 isa 24:1') and
+# plain English ('Isaiah 40:11; Ezekiel 34:11-12,15,22').
+
+def _book_aliases():
+    aliases = {}
+    for book in BOOKS:
+        names = [book.osis, book.name, book.name.replace(" ", "")]
+        names += [w.rstrip(".") for w in book.short.split()]
+        for name in names:
+            aliases.setdefault(name.lower(), book.number)
+    # the Scofield notes' own abbreviations that mean another book in the list above
+    aliases.update({"jud": 7, "es": 17, "so": 22, "psalm": 19, "songofsolomon": 22,
+                    "revelationofjohn": 66})
+    return aliases
+
+
+BOOK_ALIASES = _book_aliases()
+_REF_TOKEN = re.compile(r"([1-3]\s?)?([A-Za-z]+(?:\s+of\s+[A-Z][a-z]+)?)|(\d+)|([:.,;-])")
+
+
+def _ref_tokens(text):
+    """('name', book or None) / ('num', n) / ('sep', c) tokens of a reference text."""
+    tokens = []
+    for prefix, word, number, sep in _REF_TOKEN.findall(text):
+        if word:
+            if prefix:
+                key = (prefix.strip() + word).replace(" ", "").lower()
+                if key in BOOK_ALIASES or word.lower() not in BOOK_ALIASES:
+                    tokens.append(("name", BOOK_ALIASES.get(key)))
+                    continue
+                tokens.append(("num", int(prefix)))   # a verse before the book
+            tokens.append(("name", BOOK_ALIASES.get(word.replace(" ", "").lower())))
+        elif number:
+            tokens.append(("num", int(number)))
+        else:
+            tokens.append(("sep", sep))
+    return tokens
+
+
+def parse_references(text):
+    """References of a text as (book, chapter, verse, end chapter, end verse);
+    verse 0 for a whole chapter, end 0 for a single verse.  Books carry over
+    ';' and chapters over ','; words that name no book end the run."""
+    tokens = _ref_tokens(text.replace("Scofield:", " "))
+    out = []
+    book = chapter = None
+    after_comma = False
+    i, n = 0, len(tokens)
+
+    def at(k, kind, value=None):
+        return k < n and tokens[k][0] == kind and (value is None or tokens[k][1] == value)
+
+    def chapter_verse(k):
+        """'C:V' or 'C.V' at k -> (c, v, next index) or None."""
+        if at(k, "num") and (at(k + 1, "sep", ":") or at(k + 1, "sep", ".")) and at(k + 2, "num"):
+            return tokens[k][1], tokens[k + 2][1], k + 3
+        return None
+
+    while i < n:
+        kind, value = tokens[i]
+        if kind == "name":
+            book, chapter, after_comma = value, None, False
+            i += 1
+            continue
+        if kind == "sep":
+            after_comma = value == "," and chapter is not None
+            if value == ";":
+                chapter = None
+            i += 1
+            continue
+        if book is None:
+            i += 1
+            continue
+        cv = chapter_verse(i)
+        if cv:
+            chapter, verse, i = cv
+        elif after_comma:
+            verse, i = value, i + 1
+        else:
+            chapter, verse, i = value, 0, i + 1
+        end_chapter, end_verse = chapter, 0
+        if at(i, "sep", "-"):
+            k = i + 1
+            if at(k, "name") and tokens[k][1] == book:
+                k += 2 if at(k + 1, "sep", ".") else 1
+            cv = chapter_verse(k)
+            if cv:
+                end_chapter, end_verse, i = cv
+            elif at(k, "num") and verse:
+                end_verse, i = tokens[k][1], k + 1
+            elif at(k, "num"):
+                end_chapter, i = tokens[k][1], k + 1
+        out.append((book, chapter, verse, end_chapter, end_verse))
+        after_comma = False
+    return out
+
+
+# The program reads the references of cross-reference files with a list of
+# English abbreviations of its own; for Obadiah that list lacks 'Obad'.
+_REFERENCE_ABBREV = {31: "Ob"}
+
+
+def reference_text(book, chapter, first, last=0):
+    """'Gen 1:1' or 'Gen 1:1-3': the form the program's reference parser reads."""
+    name = _REFERENCE_ABBREV.get(book) or ref_abbrev(BOOKS[book - 1])
+    text = "%s %d:%d" % (name, chapter, first)
+    return text + ("-%d" % last if last > first else "")
 
 
 # ---------------------------------------------------------------------------
@@ -339,6 +454,9 @@ class VerseText:
         text = re.sub(r"<i>\s*</i>", "", text)
         text = re.sub(r"\s+</i>", "</i> ", text)
         text = re.sub(r"<i>\s+", " <i>", text)
+        # added words the source sets between two words without blanks
+        text = re.sub(r"(?<=\w)<i>", " <i>", text)
+        text = re.sub(r"</i>(?=[^\W\d])", "</i> ", text)
         text = squeeze(text)
         col = squeeze("".join(colophon))
         psalm_raw = squeeze("".join(title))
@@ -541,7 +659,7 @@ def write_bytes(path, data):
         f.write(data)
 
 
-def descriptor(name, short, strongs, books, chapter_counts):
+def descriptor(name, short, strongs, books, chapter_counts, html_filter=""):
     lines = [
         "BibleName = " + name,
         "BibleShortName = " + short,
@@ -555,8 +673,10 @@ def descriptor(name, short, strongs, books, chapter_counts):
         "DesiredFontCharset = 0",
         "ChapterSign = <h4>",
         "VerseSign = <p>",
-        "BookQty = %d" % len(books),
     ]
+    if html_filter:
+        lines.append("HTMLFilter = " + html_filter)
+    lines.append("BookQty = %d" % len(books))
     for book in books:
         lines += ["PathName = %02d_%s.htm" % (book.number, book.code),
                   "FullName = " + book.name,
@@ -576,7 +696,8 @@ def write_book(folder, book, chapters):
     write_bytes(path, encode(CRLF.join(lines) + CRLF, "cp1252"))
 
 
-def import_bible(lib, module_name, out_dir, name, short, strongs):
+def import_bible(lib, module_name, out_dir, name, short, strongs, books=BOOKS):
+    """Returns the number of verses of each (book number, chapter)."""
     print("%s -> %s" % (module_name, shown(out_dir)))
     reader = BibleReader(lib.module(module_name))
     counts = {}
@@ -585,7 +706,8 @@ def import_bible(lib, module_name, out_dir, name, short, strongs):
     empty_trailing = []
     empty_inside = []
     entity_chars = collections.Counter()
-    for book in BOOKS:
+    verse_counts = {}
+    for book in books:
         conv = VerseText(strongs, book.osis)
         chapters = []
         for c, entries in enumerate(reader.chapters(book.osis), 1):
@@ -619,12 +741,13 @@ def import_bible(lib, module_name, out_dir, name, short, strongs):
             del verses[cut:]
             empty_inside += ["%s %d:%d" % (book.osis, c, v) for v, t in verses if not t]
             chapters.append(verses)
+            verse_counts[(book.number, c)] = verses[-1][0] if verses else 0
         counts[book.osis] = len(chapters)
         write_book(out_dir, book, chapters)
     write_bytes(os.path.join(out_dir, "lectorix.ini"),
-                encode(descriptor(name, short, strongs, BOOKS, counts), "cp1252"))
+                encode(descriptor(name, short, strongs, books, counts), "cp1252"))
     STATS.note("%s: %d verses in %d books, %d chapters (versification %s)"
-               % (short, total, len(BOOKS), sum(counts.values()), reader.vs))
+               % (short, total, len(books), sum(counts.values()), reader.vs))
     if empty_trailing:
         STATS.note("%s: left out %d empty verse slot(s) at chapter ends: %s"
                    % (short, len(empty_trailing), ", ".join(empty_trailing)))
@@ -640,6 +763,49 @@ def import_bible(lib, module_name, out_dir, name, short, strongs):
         STATS.note("%s: characters written as entities: %s" % (
             short, ", ".join("U+%04X x%d" % (ord(c), n)
                              for c, n in sorted(entity_chars.items()))))
+    return verse_counts
+
+
+def read_locale(path):
+    """Sections of a SWORD locale file: {section: {key: value}}, first value kept."""
+    sections = collections.defaultdict(dict)
+    current = None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("[") and line.endswith("]"):
+                current = sections[line[1:-1]]
+            elif current is not None and "=" in line and not line.startswith("#"):
+                key, value = line.split("=", 1)
+                current.setdefault(key.strip(), value.strip())
+    return sections
+
+
+def localized_books(sword_dir, locale):
+    """BOOKS with the full names and abbreviations of a SWORD locale.  The short
+    names start with the preferred abbreviation; the English abbreviation used
+    in references closes the list, so links written in English still open."""
+    sections = read_locale(os.path.join(sword_dir, "locales.d", locale + "-utf8.conf"))
+    names, preferred = sections["Text"], sections["Pref Abbrevs"]
+    abbrevs = collections.defaultdict(list)
+    for abbrev, osis in sections["Book Abbrevs"].items():
+        # one word, or a number and one word ('1 SAMUEL'): short names are single words
+        if len(abbrev.split()) == 1 or re.fullmatch(r"[1-3] \S+", abbrev):
+            word = abbrev.replace(" ", "").lower()
+            abbrevs[osis].append(re.sub(r"[^\W\d]", lambda m: m.group(0).upper(), word, 1))
+    books = []
+    for book in BOOKS:
+        english = re.sub(r"^([1-3]) ", lambda m: "I" * int(m.group(1)) + " ", book.name)
+        english = {"Revelation": "Revelation of John"}.get(english, english)
+        name = names[english]
+        first = preferred[book.osis].replace(" ", "")
+        short = []
+        for word in [first, first + ".", name.replace(" ", "")] + abbrevs[book.osis] + \
+                [ref_abbrev(book)]:
+            if word.lower() not in (w.lower() for w in short):
+                short.append(word)
+        books.append(book._replace(name=name, short=" ".join(short)))
+    return books
 
 
 # ---------------------------------------------------------------------------
@@ -652,7 +818,7 @@ class MarkupConverter:
     element writes and which action closes it (open; "drop" hides everything
     inside), and what that action writes at the close (close)."""
 
-    def walk(self, raw):
+    def walk(self, raw, close_open=False):
         out = []
         stack = []
         drop = 0
@@ -683,6 +849,10 @@ class MarkupConverter:
                     self.close(action, out, start)
                 if ename == name:
                     break
+        while close_open and stack:
+            ename, action, start = stack.pop()
+            if action != "drop":
+                self.close(action, out, start)
         return out
 
 
@@ -710,11 +880,13 @@ class CommentaryText(MarkupConverter):
         if name == "row":
             out.append("<br>")
             return "row"
+        if name == "reference" and "osisRef" in attrs:
+            return ("ref", attrs["osisRef"])
         if name == "cell":
             out.append(" ")
         elif name not in ("reference", "table", "div", "q", "seg",
                           "foreign", "w", "transChange", "hi"):
-            STATS.unknown_tags["mhcc:" + name] += 1
+            STATS.unknown_tags["commentary:" + name] += 1
         return ""
 
     def close(self, action, out, start):
@@ -724,32 +896,69 @@ class CommentaryText(MarkupConverter):
             out.append("</%s>" % action)
         elif action == "row":
             out.append("<br>")
+        elif isinstance(action, tuple):
+            label = "".join(out[start:])
+            refs = parse_references(action[1])
+            if refs and label.strip():
+                out[start:] = ['<a href="%s">%s</a>' % (link_target(refs[0]), label)]
 
     def convert(self, raw):
-        text = tidy_breaks("".join(self.walk(raw)))
+        text = tidy_breaks("".join(self.walk(raw, close_open=True)))
         text = re.sub(r"<(b|i)>(\s|<br>)*</\1>", "", text)
         text = re.sub(r"\s*<br>\s*", "<br>", text)
         return tidy_breaks(text)
 
 
-def import_commentary(lib, module_name, out_dir, name, short):
+# Commentary pieces keep line breaks and the links of their references.
+COMMENTARY_FILTER = "<br><a></a>"
+
+
+def link_target(ref):
+    """A parsed reference as the address box reads it ('Jer 4:23-27', 'Gen 1')."""
+    book, chapter, verse, end_chapter, end_verse = ref
+    if not verse:
+        return "%s %d" % (ref_abbrev(BOOKS[book - 1]), chapter)
+    return reference_text(book, chapter, verse, end_verse if end_chapter == chapter else 0)
+
+
+def write_commentary(out_dir, name, short, chapters_by_book):
+    """chapters_by_book: {osis: [chapter: [(verse, html)]]} for every book."""
+    counts = {}
+    for book in BOOKS:
+        chapters = chapters_by_book[book.osis]
+        counts[book.osis] = len(chapters)
+        write_book(out_dir, book, chapters)
+    write_bytes(os.path.join(out_dir, "lectorix.ini"),
+                encode(descriptor(name, short, False, BOOKS, counts, COMMENTARY_FILTER),
+                       "cp1252"))
+    pieces = sum(len(c) for chapters in chapters_by_book.values() for c in chapters)
+    empty = sum(1 for chapters in chapters_by_book.values() for c in chapters if not c)
+    STATS.note("%s: %d commentary pieces, %d chapters, %d without any"
+               % (short, pieces, sum(counts.values()), empty))
+
+
+def import_commentary(lib, module_name, out_dir, name, short, xrefs,
+                      same_chapter_refs=True):
+    """A verse-keyed commentary; its references go to `xrefs` under the verse
+    its piece starts at (MHCC's references into the same chapter are its
+    outlines and section headings, not cross-references: same_chapter_refs)."""
     print("%s -> %s" % (module_name, shown(out_dir)))
     reader = BibleReader(lib.module(module_name))
     conv = CommentaryText()
-    counts = {}
-    pieces = 0
-    empty_chapters = []
+    chapters_by_book = {}
     for book in BOOKS:
         chapters = []
         previous = None
         for c, entries in enumerate(reader.chapters(book.osis), 1):
             verses = []
             intro = conv.convert(entries[0])
+            xrefs.add_from_osis(short, (book.number, c, 1), entries[0], same_chapter_refs)
             for v in range(1, len(entries)):
                 raw = entries[v]
                 if raw == previous:       # linked entry: same piece
                     continue
                 previous = raw
+                xrefs.add_from_osis(short, (book.number, c, v), raw, same_chapter_refs)
                 body = conv.convert(raw)
                 if v == 1 and intro:
                     body = (intro + "<br>" + body) if body else intro
@@ -758,16 +967,160 @@ def import_commentary(lib, module_name, out_dir, name, short):
                     verses.append((v, body))
             if intro:                     # chapter introduction only
                 verses.insert(0, (1, intro))
-            if not verses:
-                empty_chapters.append("%s %d" % (book.osis, c))
-            pieces += len(verses)
             chapters.append(verses)
-        counts[book.osis] = len(chapters)
-        write_book(out_dir, book, chapters)
-    write_bytes(os.path.join(out_dir, "lectorix.ini"),
-                encode(descriptor(name, short, False, BOOKS, counts), "cp1252"))
-    STATS.note("%s: %d commentary pieces, %d chapters, %d without any"
-               % (short, pieces, sum(counts.values()), len(empty_chapters)))
+        chapters_by_book[book.osis] = chapters
+    write_commentary(out_dir, name, short, chapters_by_book)
+
+
+_PSALM_MARK = re.compile(r'<title[^>]*>(.*?)</title>|<hi type="bold">\s*Ver(?:ses?|\.)\s+(\d+)[^<]*</hi>')
+
+
+def psalm_sections(raw):
+    """Cuts a Treasury of David psalm at its section titles (EXPOSITION, ...)
+    and at the 'Verse N.' marks in them ('Ver. N.' in Psalm 119):
+    [(title, [(verse or None, raw)])]; None for the part of a section before
+    its first mark."""
+    sections = [("", [(None, "")])]
+    position = 0
+    for m in _PSALM_MARK.finditer(raw):
+        title, parts = sections[-1]
+        parts[-1] = (parts[-1][0], parts[-1][1] + raw[position:m.start()])
+        if m.group(1) is not None:
+            heading = squeeze(html.unescape(re.sub(r"<[^>]*>", "", m.group(1)))).rstrip(".")
+            sections.append((heading, [(None, "")]))
+            position = m.end()
+        else:
+            parts.append((int(m.group(2)), ""))
+            position = m.start()
+    sections[-1][1][-1] = (sections[-1][1][-1][0], sections[-1][1][-1][1] + raw[position:])
+    return sections
+
+
+def import_psalm_commentary(lib, module_name, out_dir, name, short, xrefs):
+    """A commentary that gives each psalm in one entry (the Treasury of David):
+    the piece of verse N gathers, section by section, what is said under
+    'Verse N.'; what a section says before its first mark goes with that mark's
+    verse, and a section without marks with the verse before it (verse 1 at
+    the start).  The other books are there without pieces, so that places
+    carry over from any Bible."""
+    print("%s -> %s" % (module_name, shown(out_dir)))
+    reader = BibleReader(lib.module(module_name))
+    conv = CommentaryText()
+    chapters_by_book = {book.osis: [[] for _ in range(len(reader.chapters(book.osis)))]
+                        for book in BOOKS if book.osis != "Ps"}
+    psalms = []
+    for c, entries in enumerate(reader.chapters("Ps"), 1):
+        pieces = collections.OrderedDict()     # verse -> [html], [last title]
+        verse = 1
+        for title, parts in psalm_sections("".join(entries[1:])):
+            marked = [v for v, _ in parts if v is not None]
+            for v, raw in parts:
+                v = v if v is not None else (marked[0] if marked else verse)
+                verse = v
+                xrefs.add_from_osis(short, (19, c, v), raw)
+                body = conv.convert(raw)
+                if not body:
+                    continue
+                piece = pieces.setdefault(v, [[], None])
+                if title and piece[1] != title:
+                    piece[0].append("<b>%s</b>" % esc(title))
+                    piece[1] = title
+                piece[0].append(body)
+        psalms.append([(v, "<br>".join(pieces[v][0])) for v in sorted(pieces)])
+    chapters_by_book["Ps"] = psalms
+    write_commentary(out_dir, name, short, chapters_by_book)
+
+
+# ---------------------------------------------------------------------------
+# Cross-references: the "TSK" folder, one file per book of the KJV's order,
+# "[chapter]" sections with "verse = reference; reference; ..." lines.
+
+_OSIS_REF = re.compile(r'<reference\b[^>]*\bosisRef="([^"]*)"')
+_CROSS_NOTE = re.compile(r'<note\b[^>]*type="crossReference"[^>]*>(.*?)</note>', re.S)
+_NOTE_ORIGIN = re.compile(r'<reference\b[^>]*type="annotateRef"[^>]*>.*?</reference>', re.S)
+
+
+class CrossReferences:
+    """The references cited for each verse (KJV numbering), in the order they
+    are cited, each once.  A reference is kept when its first verse is a verse
+    of the KJV; a range is cut at the end of its first chapter and a whole
+    chapter stands for its first verse.  References to the noted verse itself
+    are left out."""
+
+    def __init__(self, verse_counts):
+        self.counts = verse_counts
+        self.lists = collections.defaultdict(list)   # (book, chapter, verse) -> [text]
+        self.added = collections.Counter()            # source -> references
+        self.dropped = collections.Counter()          # (source, reason) -> references
+
+    def _target(self, ref):
+        book, chapter, verse, end_chapter, end_verse = ref
+        count = self.counts.get((book, chapter), 0) if book else 0
+        verse = verse or 1
+        if not count or verse > count:
+            return None
+        if end_chapter != chapter:
+            end_verse = count if end_chapter > chapter else 0
+        end_verse = min(end_verse, count)
+        return book, chapter, verse, end_verse if end_verse > verse else verse
+
+    def add(self, source, key, refs, same_chapter=True):
+        if key[2] > self.counts.get(key[:2], 0):
+            self.dropped[(source, "noted verse outside the KJV")] += len(refs)
+            return
+        for ref in refs:
+            target = self._target(ref)
+            if target is None:
+                self.dropped[(source, "no such verse in the KJV")] += 1
+                continue
+            book, chapter, first, last = target
+            if (book, chapter) == key[:2] and (not same_chapter or first <= key[2] <= last):
+                self.dropped[(source, "into the noted chapter" if not same_chapter
+                              else "the noted verse itself")] += 1
+                continue
+            text = reference_text(book, chapter, first, last)
+            if text in self.lists[key]:
+                self.dropped[(source, "repeated")] += 1
+                continue
+            self.lists[key].append(text)
+            self.added[source] += 1
+
+    def add_from_osis(self, source, key, raw, same_chapter=True):
+        refs = [r for osis in _OSIS_REF.findall(raw) for r in parse_references(osis)]
+        if refs:
+            self.add(source, key, refs, same_chapter)
+
+    def add_cross_reference_notes(self, lib, module_name, source):
+        """The cross-reference notes of a Bible, plain English in each note."""
+        reader = BibleReader(lib.module(module_name))
+        for book in BOOKS:
+            for c, entries in enumerate(reader.chapters(book.osis), 1):
+                for v, raw in enumerate(entries[1:], 1):
+                    for note in _CROSS_NOTE.findall(raw):
+                        text = html.unescape(re.sub(r"<[^>]*>", " ", _NOTE_ORIGIN.sub("", note)))
+                        self.add(source, (book.number, c, v), parse_references(text))
+
+    def write(self, out_dir):
+        by_book = collections.defaultdict(list)
+        for key in sorted(self.lists):
+            by_book[key[0]].append(key)
+        for number, keys in sorted(by_book.items()):
+            lines, chapter = [], None
+            for _, c, v in keys:
+                if c != chapter:
+                    lines.append("[%d]" % c)
+                    chapter = c
+                lines.append("%d = %s" % (v, "; ".join(self.lists[(number, c, v)])))
+            book = BOOKS[number - 1]
+            write_bytes(os.path.join(out_dir, "%02d_%s.ini" % (number, book.code)),
+                        encode(CRLF.join(lines) + CRLF, "cp1251"))
+        total = sum(len(refs) for refs in self.lists.values())
+        STATS.note("TSK: %d references for %d verses in %d books (%s)" % (
+            total, len(self.lists), len(by_book),
+            ", ".join("%s %d" % kv for kv in self.added.items())))
+        STATS.note("TSK: left out: " + ", ".join(
+            "%s %s %d" % (source, reason, n) for (source, reason), n in sorted(self.dropped.items())))
+        return total, len(self.lists)
 
 
 # ---------------------------------------------------------------------------
@@ -979,17 +1332,22 @@ README = """\
 # Bundled module library
 
 Generated from Debian's SWORD packages by `tools/import_sword.py`; do not edit
-by hand. Regenerate with (needs python3-sword and the packages below):
+by hand. Regenerate with `tools/import_sword.sh`, which installs python3-sword
+and the packages below, then runs
 
     /usr/bin/python3 tools/import_sword.py --out library
 
-and check the result with `python3 tools/check_library.py library`.
+and checks the result with `python3 tools/check_library.py library`.
 
 | Path | Content | Debian package (SWORD module) | Licence |
 | --- | --- | --- | --- |
 | `kjv/` | King James Version, 1769 text, with Strong's numbers | sword-text-kjv (engKJV2006eb) | public domain |
 | `web/` | World English Bible, 66 books | sword-text-web (engWEB2015eb) | public domain |
+| `rv1909/` | Reina-Valera 1909 (Spanish), with Strong's numbers | sword-text-sparv (spaRV1909eb) | public domain |
 | `Commentaries/mhcc/` | Matthew Henry's Concise Commentary | sword-comm-mhcc (MHCC) | public domain |
+| `Commentaries/scofield/` | Scofield Reference Notes, 1917 edition | sword-comm-scofield (Scofield) | public domain |
+| `Commentaries/tdavid/` | C. H. Spurgeon's Treasury of David (Psalms) | sword-comm-tdavid (TDavid) | public domain |
+| `TSK/` | cross-references: {tsk_refs} references for {tsk_verses} verses | gathered from the four sources below | public domain |
 | `Strongs/hebrew.idx`, `.htm` | Strong's Hebrew Lexicon, words 00001-08674 | sword-dict-strongs-hebrew (StrongsHebrew) | public domain |
 | `Strongs/greek.idx`, `.htm` | Strong's Greek Lexicon, words 00001-05624 | sword-dict-strongs-greek (StrongsGreek) | public domain |
 | `Dictionaries/naves.idx`, `.htm` | Nave's Topical Bible | sword-dict-naves (Nave) | public domain |
@@ -999,14 +1357,37 @@ Bible and commentary modules: a folder with `lectorix.ini` and one HTML file
 per book (`01_gen.htm` .. `66_rev.htm`), Windows-1252. Dictionaries: `NAME.idx`
 (display name, then word / byte offset pairs) and `NAME.htm` (the articles),
 Windows-1251. All files use CR LF; characters the code page lacks are `&#NNNN;`.
+The Reina-Valera has the Spanish book names and abbreviations of SWORD's
+Spanish locale, followed by the English abbreviation used in references.
 
 Left out of the Bibles: footnotes, cross references, section headings (also
 the Hebrew letters of Psalm 119 and the WEB's speaker labels in the Song of
 Solomon), book introductions, red-letter markup, the WEB's deuterocanonical
 books, preface and glossary. Psalm titles stand in italics at the start of
 verse 1; the KJV keeps its paragraph signs and, in italics after the last
-verse of the epistles, their subscriptions. In the commentary, book and
-chapter introductions are part of the piece for verse 1.
+verse of the epistles, their subscriptions.
+
+Commentaries keep line breaks and make their scripture references links
+(`HTMLFilter = <br><a></a>`). In MHCC and the Scofield notes, book and chapter
+introductions are part of the piece for verse 1. The Treasury of David gives
+each psalm in one entry; here the piece of verse N gathers, section by section
+(exposition, explanatory notes, hints to preachers), what the psalm's entry says
+under "Verse N." ("Ver. N." in Psalm 119); what a section says before its first
+such mark goes with that mark's verse. It has the other books too, without
+pieces.
+
+`TSK/` holds one file per book, `NN_code.ini` with NN the book's number in the
+KJV's order: a section `[C]` per chapter and a line `V = Gen 1:1; Ps 23:1-3`
+per verse, in the KJV's numbering, Windows-1251 (plain ASCII). The references
+are those the public-domain notes give for each verse, in the order they are
+cited, each once: Scofield's notes ({tsk_scofield}), the Treasury of David
+({tsk_tdavid}, under the verse of its "Verse N." mark), MHCC ({tsk_mhcc}, its
+references outside the noted chapter: those inside are its outlines) and the
+WEB's cross-reference notes ({tsk_web}). A reference of a commentary piece
+counts for the verse the piece starts at. Only references whose first verse is
+a verse of the KJV are kept; a range that runs into the next chapter is cut at
+the end of its first chapter, a whole chapter stands for its first verse, and a
+reference to the noted verse itself is left out.
 
 Not generated, kept by hand: `splash.png`, the start-up picture, and the
 interface languages. `english.lng` holds the interface texts in English as
@@ -1019,19 +1400,31 @@ codes, and the window texts keyed by window and control name
 
 # ---------------------------------------------------------------------------
 
-GENERATED = ["kjv", "web", "Commentaries", "Strongs", "Dictionaries",
+GENERATED = ["kjv", "web", "rv1909", "Commentaries", "TSK", "Strongs", "Dictionaries",
              "templates", "README.md"]
 
 
 def generate(out, sword_dir):
     _ROOT[0] = out
     lib = SwordLibrary(sword_dir)
-    import_bible(lib, "engKJV2006eb", os.path.join(out, "kjv"),
-                 "King James Version", "KJV", strongs=True)
+    kjv = import_bible(lib, "engKJV2006eb", os.path.join(out, "kjv"),
+                       "King James Version", "KJV", strongs=True)
     import_bible(lib, "engWEB2015eb", os.path.join(out, "web"),
                  "World English Bible", "WEB", strongs=False)
-    import_commentary(lib, "MHCC", os.path.join(out, "Commentaries", "mhcc"),
-                      "Matthew Henry's Concise Commentary", "MHCC")
+    import_bible(lib, "spaRV1909eb", os.path.join(out, "rv1909"),
+                 "Reina-Valera 1909", "RV1909", strongs=True,
+                 books=localized_books(sword_dir, "es"))
+    xrefs = CrossReferences(kjv)
+    commentaries = os.path.join(out, "Commentaries")
+    import_commentary(lib, "Scofield", os.path.join(commentaries, "scofield"),
+                      "Scofield Reference Notes", "Scofield", xrefs)
+    import_psalm_commentary(lib, "TDavid", os.path.join(commentaries, "tdavid"),
+                            "Treasury of David", "TDavid", xrefs)
+    import_commentary(lib, "MHCC", os.path.join(commentaries, "mhcc"),
+                      "Matthew Henry's Concise Commentary", "MHCC", xrefs,
+                      same_chapter_refs=False)
+    xrefs.add_cross_reference_notes(lib, "engWEB2015eb", "WEB")
+    tsk_refs, tsk_verses = xrefs.write(os.path.join(out, "TSK"))
     import_lexicon(lib, "StrongsHebrew", os.path.join(out, "Strongs"), "hebrew",
                    "Strong's Hebrew Lexicon")
     import_lexicon(lib, "StrongsGreek", os.path.join(out, "Strongs"), "greek",
@@ -1040,7 +1433,11 @@ def generate(out, sword_dir):
                  "Nave's Topical Bible")
     write_bytes(os.path.join(out, "templates", "default", "text.htm"),
                 TEMPLATE.encode("ascii"))
-    write_bytes(os.path.join(out, "README.md"), README.encode("utf-8"))
+    readme = README.format(
+        tsk_refs="{:,}".format(tsk_refs), tsk_verses="{:,}".format(tsk_verses),
+        **{"tsk_" + source.lower(): "{:,}".format(xrefs.added[source])
+           for source in ("Scofield", "TDavid", "MHCC", "WEB")})
+    write_bytes(os.path.join(out, "README.md"), readme.encode("utf-8"))
     if STATS.unknown_tags:
         STATS.note("markup passed through without special handling: " + ", ".join(
             "%s x%d" % kv for kv in sorted(STATS.unknown_tags.items())))

@@ -9,7 +9,8 @@ packages=(
     python3 python3-sword
     sword-text-kjv sword-text-web
     sword-dict-strongs-hebrew sword-dict-strongs-greek
-    sword-comm-mhcc sword-dict-naves
+    sword-text-sparv sword-comm-mhcc sword-comm-scofield sword-comm-tdavid
+    sword-dict-naves
 )
 tools/install_packages.sh "${packages[@]}"
 

@@ -9,6 +9,7 @@
 #include "app/search_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
+#include "reference/commentary_pane.h"
 #include "reference/dictionary_pane.h"
 #include "reference/strong_pane.h"
 #include "text/codepage.h"
@@ -330,6 +331,7 @@ void TMainForm::BackButtonClick() {
         ui_->HistoryLB->setCurrentRow(current + 1);
         RunWithoutHistory(HistoryList[static_cast<size_t>(current + 1)]);
     }
+    ShowReferencePanes();
     ui_->Browser->setFocus();
 }
 
@@ -339,6 +341,7 @@ void TMainForm::ForwardButtonClick() {
         ui_->HistoryLB->setCurrentRow(current - 1);
         RunWithoutHistory(HistoryList[static_cast<size_t>(current - 1)]);
     }
+    ShowReferencePanes();
     ui_->Browser->setFocus();
 }
 
@@ -361,6 +364,7 @@ void TMainForm::GoPrevChapter() {
         RunWithoutHistory(Format("go %s %d %d", MainBook.ShortPath.c_str(), book, chapter - 1));
     }
     CommentsVerse = 0;
+    CommentaryPane->ShowCommentary();
     ui_->Browser->setFocus();
 }
 
@@ -378,6 +382,7 @@ void TMainForm::GoNextChapter() {
     else
         return;
     CommentsVerse = 0;
+    CommentaryPane->ShowCommentary();
     ui_->Browser->setFocus();
 }
 
@@ -497,13 +502,18 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
         int verse = 0;
         if (!TryStrToInt(t.substr(6), verse))
             return;
-        XRefVerse = CommentsVerse = verse;
+        XRefVerse = CommentsVerse = PointerVerse = verse;
         AddToHistory(
             Format("go %s %d %d %d %d $$$%s %s", MainBook.ShortPath.c_str(), MainBook.CurrentBook,
                    MainBook.CurrentChapter, verse, 0, MainBook.BibleShortName.c_str(),
                    MainBook.FullPassageText(MainBook.CurrentBook, MainBook.CurrentChapter, verse, 0)
                        .c_str()));
+        // The pane is shown first, so that the page it shows is built.
         ShowVerseStudyPane();
+        if (ui_->MainPages->currentWidget() == ui_->CommentsTab)
+            CommentaryPane->ShowCommentary();
+        else
+            ShowReferencePanes();
         *handled = true;
     } else if (t.size() > 1 && t[0] == 's') {
         int number = 0;

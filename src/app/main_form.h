@@ -5,7 +5,8 @@
 // the module library (main_form_modules.cpp), the command processor and navigation
 // (command_processor.cpp), the chapter page (chapter_page.cpp) and the reading
 // tabs (reading_tabs.cpp). The study pages are classes of their own, held here:
-// the search page, the dictionaries and the Strong's lexicon (src/reference).
+// the search page, the dictionaries and the Strong's lexicon, the commentaries,
+// the cross-references and the comparison of translations (src/reference).
 
 #include "app/error_report.h"
 #include "app/module_discovery.h"
@@ -22,6 +23,9 @@
 #include <string>
 
 struct TMainFormUi;
+class TCommentaryPane;
+class TComparisonPane;
+class TCrossReferencePane;
 class TPageSearch;
 class TSearchPane;
 class TDictionaryPane;
@@ -141,6 +145,7 @@ public:
     int PageKind = 0; // 0 after a "go" command, 1 after a file, 5 after a file of marked hits
     int CommentsVerse = 0;
     int XRefVerse = 0;
+    int PointerVerse = 1; // the verse the reading pane's menu opened on, or the one opened
     bool AddressFromLists = true;
     bool DiscoveringAtStartup = false;
     std::string RegisteredModuleFont;
@@ -149,6 +154,9 @@ public:
     std::unique_ptr<TDictionaryPane> DictionaryPane;
     std::unique_ptr<TStrongPane> StrongPane;
     std::unique_ptr<TDictSearchPane> DictionarySearch;
+    std::unique_ptr<TCommentaryPane> CommentaryPane;
+    std::unique_ptr<TCrossReferencePane> CrossReferencePane;
+    std::unique_ptr<TComparisonPane> ComparisonPane;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -181,6 +189,7 @@ private:
     void LoadFavourites();
     void ShowStudyPage(QWidget* page);
     void ShowVerseStudyPane();
+    void ShowReferencePanes();
     void RunWithoutHistory(const std::string& command);
     void SetBusy(bool busy);
     void ApplyPaneSettings();

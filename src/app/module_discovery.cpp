@@ -176,6 +176,8 @@ void Discovery::Scan(const std::string& location, ScanKind kind) {
             Report(errIniFile, descriptor);
             continue;
         }
+        for (const std::string& warning : scratch_.DescriptorWarnings)
+            Report(errIniFile, descriptor + ": " + warning);
         AddModule(kind);
     }
 }

@@ -5,6 +5,9 @@
 #include "app/widgets.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
+#include "reference/commentary_pane.h"
+#include "reference/comparison_pane.h"
+#include "reference/xref_pane.h"
 #include "text/codepage.h"
 
 #include <QAction>
@@ -49,6 +52,10 @@ void TMainForm::ShowChapter(int& book, int& chapter, int& to, int& from) {
 
     ShownTo = to;
     UpdateTitleLine();
+    PointerVerse = SelectedVerse;
+    ComparisonPane->ChapterShown();
+    CommentaryPane->ChapterShown();
+    CrossReferencePane->ChapterShown();
 }
 
 // The information line under the reading pane: module, passage, and the

@@ -12,9 +12,12 @@
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "platform/termination.h"
+#include "reference/commentary_pane.h"
+#include "reference/comparison_pane.h"
 #include "reference/dict_search_pane.h"
 #include "reference/dictionary_pane.h"
 #include "reference/strong_pane.h"
+#include "reference/xref_pane.h"
 #include "text/codepage.h"
 #include "text/string_procs.h"
 
@@ -56,6 +59,12 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     StrongPane = std::make_unique<TStrongPane>(*this);
     StrongPane->Connect();
     DictionarySearch = std::make_unique<TDictSearchPane>(*this);
+    CommentaryPane = std::make_unique<TCommentaryPane>(*this);
+    CommentaryPane->Connect();
+    CrossReferencePane = std::make_unique<TCrossReferencePane>(*this);
+    CrossReferencePane->Connect();
+    ComparisonPane = std::make_unique<TComparisonPane>(*this);
+    ComparisonPane->Connect();
 }
 
 TMainForm::~TMainForm() {
@@ -282,8 +291,11 @@ void TMainForm::ConnectHandlers() {
     connect(ui.Browser, &THtmlView::HotSpotClicked, this, &TMainForm::BrowserHotSpotClick);
     connect(ui.BackButton, &QAction::triggered, this, &TMainForm::BackButtonClick);
     connect(ui.ForwardButton, &QAction::triggered, this, &TMainForm::ForwardButtonClick);
-    connect(ui.PrevChapterButton, &QAction::triggered, this, &TMainForm::GoPrevChapter);
-    connect(ui.NextChapterButton, &QAction::triggered, this, &TMainForm::GoNextChapter);
+    // While the comparison is shown, the chapter buttons move it by a verse.
+    connect(ui.PrevChapterButton, &QAction::triggered, this,
+            [this] { ComparisonPane->Active() ? ComparisonPane->Step(-1) : GoPrevChapter(); });
+    connect(ui.NextChapterButton, &QAction::triggered, this,
+            [this] { ComparisonPane->Active() ? ComparisonPane->Step(1) : GoNextChapter(); });
     connect(ui.BookLB, &QListWidget::currentRowChanged, this, [this] { BookLBClick(); });
     connect(ui.ChapterLB, &QListWidget::currentRowChanged, this, [this] { ChapterLBClick(); });
     connect(ui.AddressOKButton, &QPushButton::clicked, this, &TMainForm::AddressOKButtonClick);
@@ -294,8 +306,6 @@ void TMainForm::ConnectHandlers() {
     connect(ui.miOpen, &QAction::triggered, this, &TMainForm::OpenButtonClick);
     connect(ui.miExit, &QAction::triggered, this, &QWidget::close);
     connect(ui.miOpenPassage, &QAction::triggered, this, [this] { ShowStudyPage(ui_->GoTab); });
-    connect(ui.miComments, &QAction::triggered, this, [this] { ShowStudyPage(ui_->CommentsTab); });
-    connect(ui.miXref, &QAction::triggered, this, [this] { ShowStudyPage(ui_->XRefTab); });
     for (QAction* toggle : {ui.miToggle, ui.ToggleButton})
         connect(toggle, &QAction::triggered, this,
                 [this] { ui_->MainPages->setVisible(!ui_->MainPages->isVisible()); });
@@ -345,7 +355,6 @@ void TMainForm::ConnectHandlers() {
                              ui.miHrefConfig,
                              ui.miFoundTextConfig,
                              ui.miQuickNav,
-                             ui.miParal,
                              ui.miNotepad,
                              ui.miOptions,
                              ui.miHotKey,
@@ -370,7 +379,6 @@ void TMainForm::ConnectHandlers() {
                              ui.miAddBookmark,
                              ui.miAddMemo,
                              ui.miMemosToggle,
-                             ui.miCompare,
                              ui.miDeleteHistoryItem,
                              ui.miClearHistory,
                              ui.miEditBookmark,

@@ -1,9 +1,12 @@
-// What the reading pane hands to the study pages: a verse number clicked.
-// (Strong's numbers and dictionary words go to their own panes.)
+// What the reading pane hands to the study pages: a verse number clicked, and
+// the reference panes after a move. (Strong's numbers and dictionary words go
+// to their own panes.)
 #include "app/main_form.h"
 
 #include "app/main_form_ui.h"
 #include "platform/html_view.h"
+#include "reference/commentary_pane.h"
+#include "reference/xref_pane.h"
 #include "text/string_procs.h"
 
 #include <QComboBox>
@@ -17,4 +20,14 @@ void TMainForm::ShowVerseStudyPane() {
     pages->setVisible(true);
     if (pages->currentWidget() != ui_->XRefTab && pages->currentWidget() != ui_->CommentsTab)
         pages->setCurrentWidget(ui_->XRefTab);
+}
+
+// The cross-references and then, even when they fail, the commentary.
+void TMainForm::ShowReferencePanes() {
+    try {
+        CrossReferencePane->ShowCrossReferences();
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
+    CommentaryPane->ShowCommentary();
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 // What the commands of the command-line tool share: how they fail (wrong
-// usage: the usage text is printed; bad input: a one-line message), and the
-// words of the search commands.
+// usage: the usage text is printed; bad input: a one-line message), the words
+// of the search commands, modules loaded and references read with the user's
+// words, and module text for the terminal.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class TBible;
 
 struct UsageError {};
 struct InputError {
@@ -33,3 +36,18 @@ struct TSearchArgs {
 // for another option or other than two positional words.
 TSearchArgs ReadSearchArgs(const std::vector<std::string>& args, bool orderOption,
                            std::string_view valueOption);
+
+// Module text as a terminal shows it: tags dropped, entities decoded, UTF-8.
+std::string PlainText(std::string_view html, int codePage);
+
+// Loads the module of `folder`; bad input throws InputError.
+void LoadModule(TBible& bible, const std::string& folder);
+
+// A reference typed in UTF-8 ("John 3:16-18") read with the module's book
+// names: book, chapter position (ChapterZero counted in), verses (0 when
+// absent). Bad input throws InputError.
+void ParseReference(const TBible& bible, const std::string& text, int& book, int& chapter,
+                    int& from, int& to);
+
+// Text of the module's code page in UTF-8.
+std::string Utf8(const TBible& bible, std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "cli/cli_support.h"
 #include "cli/dict_commands.h"
+#include "cli/reference_commands.h"
 
 #include "module/bible.h"
 #include "reference/dict.h"
@@ -25,6 +26,9 @@ constexpr const char* kUsage =
     "       lectorix-cli dsearch PROGRAMFOLDER QUERY [--any] [--case] [--parts] [--phrase]\n"
     "                                                [--dict N]\n"
     "       lectorix-cli strong PROGRAMFOLDER NUMBER\n"
+    "       lectorix-cli xref PROGRAMFOLDER MODULE REFERENCE\n"
+    "       lectorix-cli compare PROGRAMFOLDER REFERENCE [--modules NAME,NAME,...]\n"
+    "       lectorix-cli comment PROGRAMFOLDER COMMENTARY REFERENCE\n"
     "FOLDER is a module folder (it holds lectorix.ini); REFERENCE is a book name or\n"
     "abbreviation of that module with a chapter and optional verses, e.g. \"John 3:16-18\".\n"
     "A search finds verses with all the words of QUERY in any order, whole words, any case;\n"
@@ -33,9 +37,15 @@ constexpr const char* kUsage =
     "PROGRAMFOLDER holds the folders Dictionaries and Strongs. word shows the nearest\n"
     "word of the dictionaries, where it is found and its article; dsearch searches the\n"
     "articles' text as search does the verses (--dict N: only dictionary N, from 0);\n"
-    "strong shows a lexicon article: 0430 is Hebrew 430, 430 is Greek 430.\n";
+    "strong shows a lexicon article: 0430 is Hebrew 430, 430 is Greek 430.\n"
+    "PROGRAMFOLDER also holds the modules and the folders Commentaries and TSK. xref lists\n"
+    "the cross-references of a verse of MODULE (a module folder's name); compare shows the\n"
+    "verses of REFERENCE in every Bible of the program folder, or in the modules named,\n"
+    "the first one being read; comment shows the comment the commentary pane opens at\n"
+    "for REFERENCE in COMMENTARY (a folder of Commentaries).\n";
 
-// Module text as a terminal shows it: tags dropped, entities decoded, UTF-8.
+} // namespace
+
 std::string PlainText(std::string_view html, int codePage) {
     std::string out;
     std::string pending; // bytes in the module's code page not yet converted
@@ -83,6 +93,40 @@ std::string PlainText(std::string_view html, int codePage) {
     return out;
 }
 
+void LoadModule(TBible& bible, const std::string& folder) {
+    Require(DirectoryExists(folder), "no such module folder: " + folder);
+    std::string descriptor = WithTrailingSlash(folder) + "lectorix.ini";
+    Require(FileExists(descriptor), "no module descriptor (lectorix.ini) in " + folder);
+    try {
+        bible.LoadIniFile(descriptor);
+    } catch (const EngineError& e) {
+        throw InputError{"cannot read the module descriptor " + descriptor + ": " + e.what()};
+    }
+    Require(bible.BookQty > 0, "the module descriptor " + descriptor + " lists no books");
+}
+
+std::string Utf8(const TBible& bible, std::string_view text) {
+    return ToUtf8(text, bible.TextCodePage());
+}
+
+void ParseReference(const TBible& bible, const std::string& text, int& book, int& chapter,
+                    int& from, int& to) {
+    const std::string reference = FromUtf8(text, bible.TextCodePage());
+    std::string name;
+    chapter = 1, from = 0, to = 0;
+    Require(SplitPassageText(reference, name, chapter, from, to),
+            "cannot read the reference '" + text +
+                "': expected a book, a chapter and optional verses, e.g. 'John 3:16-18'");
+    book = 1;
+    Require(bible.ParsePassage(reference, book, chapter, from, to),
+            "unknown book '" + Utf8(bible, name) + "' in " + Utf8(bible, bible.BibleName));
+    Require(from >= 0 && to >= 0, "bad verse number in '" + text + "'");
+    if (bible.ChapterZero)
+        chapter = SaturatingAdd(chapter, 1);
+}
+
+namespace {
+
 // One verse for the terminal: markup gone, the leading verse number split off into
 // `number`, Strong's numbers removed unless kept. Numeric character references are
 // left whole when the numbers go.
@@ -117,22 +161,6 @@ std::string VerseText(const TBible& bible, std::string_view raw, bool keepStrong
     return PlainText(text, bible.TextCodePage());
 }
 
-void LoadModule(TBible& bible, const std::string& folder) {
-    Require(DirectoryExists(folder), "no such module folder: " + folder);
-    std::string descriptor = WithTrailingSlash(folder) + "lectorix.ini";
-    Require(FileExists(descriptor), "no module descriptor (lectorix.ini) in " + folder);
-    try {
-        bible.LoadIniFile(descriptor);
-    } catch (const EngineError& e) {
-        throw InputError{"cannot read the module descriptor " + descriptor + ": " + e.what()};
-    }
-    Require(bible.BookQty > 0, "the module descriptor " + descriptor + " lists no books");
-}
-
-std::string Utf8(const TBible& bible, std::string_view text) {
-    return ToUtf8(text, bible.TextCodePage());
-}
-
 int ParseNumber(const std::string& text, const char* what) {
     int value = 0;
     Require(TryStrToInt(text, value), std::string("not a ") + what + " number: " + text);
@@ -142,7 +170,7 @@ int ParseNumber(const std::string& text, const char* what) {
 // Prints verses from..to (positions, 0 = whole chapter) of the chapter position.
 void PrintPassage(TBible& bible, int book, int chapter, int from, int to, bool strong,
                   std::ostream& out) {
-    const int shownChapter = bible.ChapterZero ? chapter - 1 : chapter;
+    const int shownChapter = bible.ShownChapter(chapter);
     Require(book >= 1 && book <= bible.BookQty, "book " + std::to_string(book) +
                                                     " is outside the module (1-" +
                                                     std::to_string(bible.BookQty) + ")");
@@ -210,6 +238,8 @@ int Info(const std::vector<std::string>& args, std::ostream& out) {
     for (int b = 1; b <= bible.BookQty; ++b)
         out << b << '\t' << text(bible.PathName[b]) << '\t' << bible.ChapterQty[b] << '\t'
             << text(bible.FullName[b]) << '\t' << text(bible.ShortName[b]) << '\n';
+    for (const auto& warning : bible.DescriptorWarnings)
+        out << "Corrected: " << warning << '\n';
     return 0;
 }
 
@@ -218,17 +248,9 @@ int Show(const std::vector<std::string>& args, bool strong, std::ostream& out) {
         throw UsageError{};
     TBible bible;
     LoadModule(bible, args[1]);
-    const std::string reference = FromUtf8(args[2], bible.TextCodePage());
-    std::string name;
-    int chapter = 1, from = 0, to = 0;
-    Require(SplitPassageText(reference, name, chapter, from, to),
-            "cannot read the reference '" + args[2] +
-                "': expected a book, a chapter and optional verses, e.g. 'John 3:16-18'");
-    int book = 1;
-    Require(bible.ParsePassage(reference, book, chapter, from, to),
-            "unknown book '" + Utf8(bible, name) + "' in " + Utf8(bible, bible.BibleName));
-    Require(from >= 0 && to >= 0, "bad verse number in '" + args[2] + "'");
-    PrintPassage(bible, book, bible.ChapterZero ? chapter + 1 : chapter, from, to, strong, out);
+    int book, chapter, from, to;
+    ParseReference(bible, args[2], book, chapter, from, to);
+    PrintPassage(bible, book, chapter, from, to, strong, out);
     return 0;
 }
 
@@ -362,6 +384,12 @@ int RunCli(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostr
             return DictionarySearchCommand(args, out);
         if (command == "strong")
             return StrongCommand(args, out);
+        if (command == "xref")
+            return CrossReferencesCommand(args, out);
+        if (command == "compare")
+            return CompareCommand(args, out);
+        if (command == "comment")
+            return CommentCommand(args, out);
         throw UsageError{};
     } catch (const UsageError&) {
         err << kUsage;

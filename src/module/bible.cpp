@@ -6,6 +6,7 @@
 #include "text/string_procs.h"
 #include "text/utf8_case.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 int TBible::SettingsCharset = 204;
@@ -99,6 +100,7 @@ void TBible::ResetDescriptor() {
     CurrentChapter = 1;
     StopFlag = false;
     ChapterQty.fill(0);
+    DescriptorWarnings.clear();
     for (auto* names : {&FullName, &ShortName, &FirstShortName, &PathName})
         for (auto& name : *names)
             name.clear();
@@ -198,11 +200,10 @@ void TBible::LoadIniFile(const std::string& path) {
             break;
         }
     }
-    // Tables have MaxBooks places; a larger count would point past them.
-    if (BookQty > MaxBooks)
-        BookQty = MaxBooks;
-    if (BookQty < 0)
-        BookQty = 0;
+    // A module without a name cannot be listed, chosen or told apart from others.
+    if (BibleName.empty())
+        throw EGeneralError("TBible.LoadIniFile: No BibleName in " + path);
+    CapDescriptorNumbers();
 
     IniFile = path;
     ModuleFolder = ExtractFilePath(path);
@@ -223,6 +224,26 @@ void TBible::LoadIniFile(const std::string& path) {
 
     if (OnChangeModule)
         OnChangeModule(*this);
+}
+
+// Numbers past what the tables and a book can hold are brought back within
+// them, each with a note: a stray "ChapterQty = 100000000" would otherwise make
+// every chapter list that long.
+void TBible::CapDescriptorNumbers() {
+    // `book` 0: a module-wide key.
+    auto cap = [this](int& value, int most, const char* key, int book) {
+        const int capped = std::clamp(value, 0, most);
+        if (capped == value)
+            return;
+        const std::string where = book == 0 ? std::string() : Format(" of book %d", book);
+        DescriptorWarnings.push_back(Format("%s = %d%s is outside 0..%d; %d is used", key, value,
+                                            where.c_str(), most, capped));
+        value = capped;
+    };
+    // Tables have MaxBooks places; a larger count would point past them.
+    cap(BookQty, MaxBooks, "BookQty", 0);
+    for (int book = 1; book <= MaxBooks; ++book)
+        cap(ChapterQty[book], MaxChapters, "ChapterQty", book);
 }
 
 void TBible::SetHTMLFilter(std::string_view tags) {

@@ -37,6 +37,8 @@ using TBookSet = std::bitset<256>;
 class TBible {
 public:
     static constexpr int MaxBooks = 256;
+    // The most chapters a book may have; a descriptor's ChapterQty is capped at it.
+    static constexpr int MaxChapters = 10000;
     static constexpr std::string_view DefaultAlphabet =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
         "\xC0\xC1\xC2\xC3\xC4\xC5\xA8\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD0\xD1\xD2\xD3\xD4"
@@ -56,8 +58,9 @@ public:
     TBible(const TBible&) = delete;
     TBible& operator=(const TBible&) = delete;
 
-    // Descriptor and module loading. Throws EngineError subclasses; after a
-    // failure the fields must not be relied on.
+    // Descriptor and module loading. Throws EngineError subclasses (also for a
+    // descriptor without BibleName); after a failure the fields must not be
+    // relied on.
     void LoadIniFile(const std::string& path);
     void SetHTMLFilter(std::string_view tags);
 
@@ -72,6 +75,9 @@ public:
                                     int& toVerse);
     std::string ShortPassageText(int book, int chapter, int fromVerse, int toVerse) const;
     std::string FullPassageText(int book, int chapter, int fromVerse, int toVerse) const;
+    // The chapter number the user sees for chapter position `chapter` (one less
+    // with ChapterZero).
+    int ShownChapter(int chapter) const;
     int CountVerses(int book, int chapter) const;
 
     // Numbering conversions; false (with 1, 1, 1) where the place has no counterpart.
@@ -142,14 +148,20 @@ public:
     PerBook<std::string> ShortName;
     PerBook<std::string> FirstShortName;
     PerBook<std::string> PathName;
+    // What the last LoadIniFile had to correct in the descriptor, one text each
+    // (numbers out of range); empty for a sound descriptor.
+    StringList DescriptorWarnings;
 
 private:
     void ResetDescriptor();
+    void CapDescriptorNumbers();
     void SearchBook(const StringList& items, std::uint8_t flags, int book);
     bool MatchVerse(std::string_view text, const StringList& items, std::uint8_t flags);
     const unsigned char* MatchTable(std::uint8_t flags) const;
     void SplitBookLines();
     bool EdgesNeedCloseLook(const unsigned char* table, std::size_t from, std::size_t to) const;
+    bool NeedsCloseLook(const unsigned char* table, bool wholeWords, std::size_t from,
+                        std::size_t headEnd, std::size_t to) const;
 
     int FVersesFound = 0;
     // Scratch space of the search, kept between calls to spare allocations.

@@ -87,7 +87,7 @@ std::string PassageText(const std::string& name, bool spaced, int chapter, int f
         return Format("%s%s%d", name.c_str(), sep, chapter);
     if ((from > 1 && to == 0) || from == to)
         return Format("%s%s%d:%d", name.c_str(), sep, chapter, from);
-    if (to == from + 1)
+    if (static_cast<long long>(to) == static_cast<long long>(from) + 1)
         return Format("%s%s%d:%d,%d", name.c_str(), sep, chapter, from, to);
     return Format("%s%s%d:%d-%d", name.c_str(), sep, chapter, from, to);
 }
@@ -107,7 +107,8 @@ bool TBible::ParseWithNames(std::string_view text, int bookCount, int codePage,
     book = 1, chapter = 1, fromVerse = 0, toVerse = 0;
     std::string name;
     int c = 1, f = 0, t = 0;
-    if (!SplitPassageText(text, name, c, f, t))
+    // An empty name ("1:1") would match the gap of a double space in a list.
+    if (!SplitPassageText(text, name, c, f, t) || name.empty())
         return false;
     const std::string n = " " + LowerCase(name, codePage) + " ";
     for (int b = 1; b <= bookCount; ++b) {
@@ -133,14 +134,19 @@ bool TBible::ParseEnglishPassage(std::string_view text, int& book, int& chapter,
         fromVerse, toVerse);
 }
 
+// The chapter number the user sees for chapter position `chapter`.
+int TBible::ShownChapter(int chapter) const {
+    return ChapterZero ? SaturatingAdd(chapter, -1) : chapter;
+}
+
 std::string TBible::ShortPassageText(int book, int chapter, int fromVerse, int toVerse) const {
     std::string name = book >= 1 && book <= MaxBooks ? FirstShortName[book] : std::string();
-    return PassageText(name, false, ChapterZero ? chapter - 1 : chapter, fromVerse, toVerse);
+    return PassageText(name, false, ShownChapter(chapter), fromVerse, toVerse);
 }
 
 std::string TBible::FullPassageText(int book, int chapter, int fromVerse, int toVerse) const {
     std::string name = book >= 1 && book <= MaxBooks ? FullName[book] : std::string();
-    return PassageText(name, true, ChapterZero ? chapter - 1 : chapter, fromVerse, toVerse);
+    return PassageText(name, true, ShownChapter(chapter), fromVerse, toVerse);
 }
 
 bool TBible::EnglishOrder() const {
@@ -149,7 +155,7 @@ bool TBible::EnglishOrder() const {
 
 bool TBible::ModuleToRussian(int book, int chapter, int verse, int& rBook, int& rChapter,
                              int& rVerse) const {
-    TPlace p{book, ChapterZero ? chapter - 1 : chapter, verse};
+    TPlace p{book, ShownChapter(chapter), verse};
     if (!Bible || book > 66) {
         Fail(rBook, rChapter, rVerse);
         return false;
@@ -184,7 +190,7 @@ bool TBible::RussianToModule(int book, int chapter, int verse, int& mBook, int& 
         p = ::RussianToEnglish(p);
     }
     if (ChapterZero)
-        p.chapter += 1;
+        p.chapter = SaturatingAdd(p.chapter, 1);
     else if (p.chapter == 0)
         p.chapter = 1;
     mBook = p.book, mChapter = p.chapter, mVerse = p.verse;
@@ -193,7 +199,7 @@ bool TBible::RussianToModule(int book, int chapter, int verse, int& mBook, int& 
 
 bool TBible::ModuleToEnglish(int book, int chapter, int verse, int& eBook, int& eChapter,
                              int& eVerse) const {
-    TPlace p{book, ChapterZero ? chapter - 1 : chapter, verse};
+    TPlace p{book, ShownChapter(chapter), verse};
     if (!Bible || book > 66) {
         Fail(eBook, eChapter, eVerse);
         return false;

@@ -5,6 +5,7 @@
 #include "text/string_procs.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -169,22 +170,33 @@ bool FindItems(std::string_view text, const StringList& items, std::uint8_t flag
     return true;
 }
 
-// Narrows [begin, end) of mapped text to what whole-word matching sees in a
-// Bible: no blanks at either end and no verse number at the start.
-template <typename Mapped>
-void SkipBlanksAndVerseNumber(size_t& begin, size_t& end, Mapped mapped) {
-    while (begin < end && mapped(begin) <= ' ')
-        ++begin;
-    while (end > begin && mapped(end - 1) <= ' ')
-        --end;
-    size_t digits = begin;
-    while (digits < end && mapped(digits) >= '0' && mapped(digits) <= '9')
-        ++digits;
-    if (digits > begin) {
-        begin = digits;
-        while (begin < end && mapped(begin) <= ' ')
-            ++begin;
-    }
+// The verse marker and the verse number after it are not text of the verse:
+// the text is what stands before the marker (normally nothing) and what
+// follows the number and the blanks after it. Digits that run on into a word
+// ("4x") are a word, not a number.
+struct TVerseParts {
+    size_t markerBegin; // kNone: the record holds no marker
+    size_t textBegin;
+};
+
+TVerseParts VerseParts(std::string_view record, std::string_view marker,
+                       const std::array<unsigned char, 256>& charClass) {
+    const size_t at = marker.empty() ? kNone : record.find(marker);
+    if (at == kNone)
+        return {kNone, 0};
+    auto byte = [&](size_t i) { return static_cast<unsigned char>(record[i]); };
+    auto skipBlanks = [&](size_t p) {
+        while (p < record.size() && byte(p) <= ' ')
+            ++p;
+        return p;
+    };
+    const size_t start = skipBlanks(at + marker.size());
+    size_t p = start;
+    while (p < record.size() && byte(p) >= '0' && byte(p) <= '9')
+        ++p;
+    if (p < record.size() && charClass[byte(p)] != ' ')
+        return {at, start};
+    return {at, skipBlanks(p)};
 }
 
 StringList Words(std::string text) {
@@ -204,12 +216,13 @@ StringList Words(std::string text) {
 StringList Needles(const StringList& items, bool wholeWords) {
     StringList needles;
     for (const auto& item : items) {
-        if (wholeWords && item.find(' ', 1) < item.size() - 1) {
+        const std::string words = Trim(item);
+        if (words.find(' ') != std::string::npos) {
             std::string longest;
-            for (auto& word : Words(item))
+            for (auto& word : Words(words))
                 if (word.size() > longest.size())
                     longest = word;
-            needles.push_back(" " + longest + " ");
+            needles.push_back(wholeWords ? " " + longest + " " : longest);
         } else {
             needles.push_back(item);
         }
@@ -240,11 +253,13 @@ void TBible::Search(std::string_view query, std::uint8_t flags, const TBookSet& 
         for (auto& item : items)
             item = " " + item + " ";
 
+    // The word table reads the case table: every entry of it must be in place
+    // first, the blank that control characters map to included.
     const int codePage = TextCodePage();
-    for (int c = 0; c < 256; ++c) {
+    for (int c = 0; c < 256; ++c)
         FCaseTable[c] = LowerChar(static_cast<unsigned char>(c), codePage);
+    for (int c = 0; c < 256; ++c)
         FWordTable[c] = FCaseTable[CharClass[c]];
-    }
 
     if (!items.empty()) {
         for (int book = 1; book <= BookQty && book <= MaxBooks; ++book) {
@@ -306,9 +321,16 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
         }
         return found;
     };
+    // A verse marker that begins or ends with a word character leaves the text
+    // beside it with other neighbours than in the file: no book can be passed over.
+    auto markerJoinsWords = [&] {
+        return !VerseSign.empty() && (table[static_cast<unsigned char>(VerseSign.front())] != ' ' ||
+                                      table[static_cast<unsigned char>(VerseSign.back())] != ' ');
+    };
     if (!mayHold(0, file.size()) && !wholeWords)
         return;
-    if (wholeWords && !mayHold(0, file.size()) && !EdgesNeedCloseLook(table, 0, file.size()))
+    if (wholeWords && !mayHold(0, file.size()) && !EdgesNeedCloseLook(table, 0, file.size()) &&
+        !markerJoinsWords())
         return;
 
     SplitBookLines();
@@ -360,8 +382,9 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
             verse = 0;
         } else if (verseRecord) {
             ++verse;
-            const bool candidate = mayHold(from > 0 ? from - 1 : 0, to) ||
-                                   (wholeWords && EdgesNeedCloseLook(table, from, to));
+            const bool candidate =
+                mayHold(from > 0 ? from - 1 : 0, to) ||
+                NeedsCloseLook(table, wholeWords, from, FLineSpans[first].end, to);
             if (chapter > 0 && candidate) {
                 std::string_view record = rawRecord();
                 if (MatchVerse(record, testItems, verseFlags) &&
@@ -378,14 +401,32 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
 
 // Whether the whole-word view of the file bytes [from, to) has text at its edges
 // that the padding spaces of the view make matchable but the file itself does
-// not: a verse number cut off right before a word, or an edge of the file.
+// not: an edge of the file, or text that stood right against the cut-off verse
+// number or marker.
 bool TBible::EdgesNeedCloseLook(const unsigned char* table, size_t from, size_t to) const {
     const std::string_view file = FFileText;
     auto mapped = [&](size_t i) { return table[static_cast<unsigned char>(file[i])]; };
     size_t begin = from, end = to;
-    if (Bible)
-        SkipBlanksAndVerseNumber(begin, end, mapped);
+    while (begin < end && mapped(begin) <= ' ')
+        ++begin;
+    while (end > begin && mapped(end - 1) <= ' ')
+        --end;
     return begin == 0 || mapped(begin - 1) != ' ' || end >= file.size() || mapped(end) != ' ';
+}
+
+// Whether the verse record at the file bytes [from, to), whose first line ends
+// at headEnd, may hold a hit that the occurrences of the needles in the file do
+// not show: its text, without the verse marker and number, is seen with other
+// neighbours than in the file.
+bool TBible::NeedsCloseLook(const unsigned char* table, bool wholeWords, size_t from,
+                            size_t headEnd, size_t to) const {
+    const std::string_view file = FFileText;
+    const TVerseParts parts = VerseParts(file.substr(from, headEnd - from), VerseSign, CharClass);
+    // Text before the marker is joined to the text after it; a marker spread
+    // over two lines or a number that ends its line moves the text's start.
+    if (parts.markerBegin != 0 || from + parts.textBegin >= headEnd)
+        return true;
+    return wholeWords && EdgesNeedCloseLook(table, from + parts.textBegin, to);
 }
 
 // The table that maps text for matching: word characters stay and the rest
@@ -404,32 +445,39 @@ void TBible::SplitBookLines() {
     });
 }
 
-// Items are looked for in the text mapped through MatchTable(flags); for whole
-// words, in a Bible without the verse number a verse may begin with, and with
-// one space before and after.
-bool TBible::MatchVerse(std::string_view text, const StringList& items, std::uint8_t flags) {
+// Items are looked for in the text of the verse (without its marker and number)
+// mapped through MatchTable(flags); for whole words with one space before and
+// after.
+bool TBible::MatchVerse(std::string_view record, const StringList& items, std::uint8_t flags) {
     const unsigned char* table = MatchTable(flags);
     const bool wholeWords = !(flags & sfPartsOfWords);
-    size_t begin = 0, end = text.size();
-    auto mapped = [&](size_t i) {
-        return table ? table[static_cast<unsigned char>(text[i])]
-                     : static_cast<unsigned char>(text[i]);
-    };
-    if (wholeWords && Bible)
-        SkipBlanksAndVerseNumber(begin, end, mapped);
+    const TVerseParts parts = VerseParts(record, VerseSign, CharClass);
+    std::string_view before =
+        parts.markerBegin == kNone ? std::string_view() : record.substr(0, parts.markerBegin);
+    while (!before.empty() && static_cast<unsigned char>(before.back()) <= ' ')
+        before.remove_suffix(1);
+    const std::string_view text = record.substr(parts.textBegin);
     const size_t pad = wholeWords ? 1 : 0;
-    FNormalized.resize(end - begin + 2 * pad);
-    char* out = FNormalized.data() + pad;
-    if (table) {
-        for (size_t i = begin; i < end; ++i)
-            *out++ = static_cast<char>(table[static_cast<unsigned char>(text[i])]);
-    } else {
-        std::memcpy(out, text.data() + begin, end - begin);
-    }
-    if (wholeWords) {
-        FNormalized.front() = ' ';
-        FNormalized.back() = ' ';
-    }
+    const size_t join = before.empty() ? 0 : 1;
+    FNormalized.resize(before.size() + join + text.size() + 2 * pad);
+    char* out = FNormalized.data();
+    auto append = [&](std::string_view piece) {
+        if (table) {
+            for (char c : piece)
+                *out++ = static_cast<char>(table[static_cast<unsigned char>(c)]);
+        } else {
+            std::memcpy(out, piece.data(), piece.size());
+            out += piece.size();
+        }
+    };
+    if (wholeWords)
+        *out++ = ' ';
+    append(before);
+    if (join)
+        *out++ = ' ';
+    append(text);
+    if (wholeWords)
+        *out++ = ' ';
 
     if (!(flags & sfIgnoreCase))
         return FindItems(FNormalized, items, flags);

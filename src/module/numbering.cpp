@@ -1,5 +1,7 @@
 #include "module/numbering.h"
 
+#include "text/convert.h"
+
 namespace {
 
 constexpr int kJob = 18;
@@ -25,7 +27,7 @@ bool InRange(int value, int from, int to) {
 
 // Russian psalm numbers from 10 on are one less than the English ones.
 int EnglishPsalmOfRussian(int psalm) {
-    return psalm >= 10 ? psalm + 1 : psalm;
+    return psalm >= 10 ? SaturatingAdd(psalm, 1) : psalm;
 }
 
 } // namespace
@@ -111,7 +113,7 @@ TPlace EnglishToRussian(TPlace in) {
         book = b + 7;
     else if (InRange(b, 59, 65))
         book = b - 14;
-    return {book, c + dc, v + dv};
+    return {book, SaturatingAdd(c, dc), SaturatingAdd(v, dv)};
 }
 
 TPlace RussianToEnglish(TPlace in) {
@@ -189,5 +191,5 @@ TPlace RussianToEnglish(TPlace in) {
         book = b - 7;
     else if (InRange(b, 45, 51))
         book = b + 14;
-    return {book, c + dc, v + dv};
+    return {book, SaturatingAdd(c, dc), SaturatingAdd(v, dv)};
 }

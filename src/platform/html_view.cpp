@@ -248,7 +248,11 @@ int THtmlView::DocumentY(int position) const {
 }
 
 bool THtmlView::HasAnchor(const QString& name) const {
-    return FindAnchor(document(), name) >= 0;
+    return AnchorPosition(name) >= 0;
+}
+
+int THtmlView::AnchorPosition(const QString& name) const {
+    return FindAnchor(document(), name);
 }
 
 QString THtmlView::DocumentTitle() const {

@@ -55,6 +55,8 @@ public:
     // a leading '#' ignored); false when the page has no such anchor.
     bool ScrollToAnchorName(const QString& name);
     bool HasAnchor(const QString& name) const;
+    // Document position of the named anchor (as ScrollToAnchorName finds it); -1 when none.
+    int AnchorPosition(const QString& name) const;
     // The page's <title>.
     QString DocumentTitle() const;
 

@@ -164,12 +164,44 @@ std::string ToUtf8(std::string_view text, int codePage) {
     return out;
 }
 
-std::string FromUtf8(std::string_view utf8, int codePage) {
+namespace {
+
+// The byte of each character above ASCII that the code page holds.
+std::unordered_map<char32_t, char> ReverseTable(int codePage) {
     const char16_t* map = Table(codePage).unicode;
     std::unordered_map<char32_t, char> reverse;
     for (int b = 255; b >= 0x80; --b)
         if (map[b] != 0xFFFD)
             reverse[map[b]] = static_cast<char>(b);
+    return reverse;
+}
+
+} // namespace
+
+std::string RecodeHtml(std::string_view text, int fromCodePage, int toCodePage) {
+    if (fromCodePage == toCodePage)
+        return std::string(text);
+    const char16_t* map = Table(fromCodePage).unicode;
+    const auto reverse = ReverseTable(toCodePage);
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        if (static_cast<unsigned char>(ch) < 0x80) {
+            out += ch;
+            continue;
+        }
+        const char32_t c = map[static_cast<unsigned char>(ch)];
+        auto it = reverse.find(c);
+        if (it != reverse.end())
+            out += it->second;
+        else
+            out += "&#" + std::to_string(static_cast<unsigned long>(c)) + ";";
+    }
+    return out;
+}
+
+std::string FromUtf8(std::string_view utf8, int codePage) {
+    const auto reverse = ReverseTable(codePage);
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {

@@ -34,3 +34,8 @@ bool AnsiSameText(std::string_view a, std::string_view b);
 std::string ToUtf8(std::string_view text, int codePage);
 std::string FromUtf8(std::string_view utf8, int codePage);
 void AppendUtf8(std::string& out, char32_t codePoint);
+
+// Text of one code page written in another for an HTML page: characters the
+// second lacks become character references ("&#1040;"); markup, being ASCII,
+// is kept.
+std::string RecodeHtml(std::string_view text, int fromCodePage, int toCodePage);

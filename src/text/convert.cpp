@@ -2,6 +2,7 @@
 
 #include "text/errors.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,11 @@ bool TryStrToInt(std::string_view text, int& value) {
         return false;
     value = static_cast<int>(n);
     return true;
+}
+
+int SaturatingAdd(int a, int b) {
+    const int64_t sum = int64_t{a} + b;
+    return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 int StrToInt(std::string_view text) {

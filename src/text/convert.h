@@ -9,5 +9,8 @@
 int StrToInt(std::string_view text);
 bool TryStrToInt(std::string_view text, int& value);
 
+// a + b, held within the range of int instead of overflowing.
+int SaturatingAdd(int a, int b);
+
 // printf-style formatting into a std::string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));

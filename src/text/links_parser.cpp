@@ -15,6 +15,30 @@ bool IsDelimiter(char c) {
     return c == ',' || c == '-' || c == '.' || c == ':' || c == ';';
 }
 
+bool IsNumber(const std::string& token) {
+    if (token.empty())
+        return false;
+    for (char c : token)
+        if (!IsDigit(c))
+            return false;
+    return true;
+}
+
+// "1 Cor 13", "2 Kings 5": a book's number typed apart from its name belongs
+// to the name, or the number would be read as a chapter of the book before.
+// Joined the way book lists write such names ("1Cor").
+void JoinNumberedBookNames(StringList& tokens) {
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const bool bookPlace = i == 0 || tokens[i - 1] == ";";
+        const std::string& next = tokens[i + 1];
+        if (bookPlace && IsNumber(tokens[i]) && !next.empty() && !IsDigit(next[0]) &&
+            !IsDelimiter(next[0])) {
+            tokens[i] += next;
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        }
+    }
+}
+
 } // namespace
 
 void TokenizeReference(std::string_view text, StringList& tokens) {
@@ -49,6 +73,7 @@ void ParseReferences(std::string_view text, StringList& result) {
     result.clear();
     StringList tokens;
     TokenizeReference(text, tokens);
+    JoinNumberedBookNames(tokens);
     if (tokens.size() == 2) {
         tokens.emplace_back(":");
         tokens.emplace_back("1");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <pwd.h>
 #include <system_error>
 #include <unistd.h>
@@ -341,7 +342,8 @@ std::string FilterHTML(std::string_view text, std::string_view filter) {
 }
 
 int VerseAtPosition(std::string_view pageHtml, int first, int position) {
-    int n = first;
+    // Counted in a wider type: a page may hold the anchor of the largest int.
+    long long n = first;
     for (;; ++n) {
         std::string anchor = "<a name=\"" + std::to_string(n) + "\">";
         size_t p = pageHtml.find(anchor);
@@ -350,7 +352,7 @@ int VerseAtPosition(std::string_view pageHtml, int first, int position) {
                 static_cast<long long>(position) + static_cast<long long>(anchor.size()))
             break;
     }
-    return std::max(n - 1, 1);
+    return static_cast<int>(std::clamp<long long>(n - 1, 1, std::numeric_limits<int>::max()));
 }
 
 int HexDigitValue(char c) {

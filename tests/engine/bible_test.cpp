@@ -9,7 +9,7 @@ namespace {
 
 // A module with two books; the descriptor lines come first, the books after.
 std::string Descriptor(std::initializer_list<std::string_view> moduleLines) {
-    std::string text = CrLf(moduleLines);
+    std::string text = "BibleName = Test Module\r\n" + CrLf(moduleLines);
     text += CrLf({"PathName = 01_one.htm", "FullName = First Book", "ShortName = Fb. Fb First",
                   "ChapterQty = 2", "PathName = 02_two.htm", "FullName = Second Book",
                   "ShortName = Sb. Sb", "ChapterQty = 1"});
@@ -86,7 +86,7 @@ TEST(BibleDescriptor, DefaultAlphabetHoldsLatinRussianAndDigits) {
 }
 
 TEST(BibleDescriptor, FirstShortNameIsTakenWhenALaterBookLineIsRead) {
-    Module m(CrLf({"BookQty = 2", "FullName = before any book", "PathName = a.htm",
+    Module m(CrLf({"BibleName = T", "BookQty = 2", "FullName = before any book", "PathName = a.htm",
                    "ShortName = One. One", "ChapterQty = 3", "PathName = b.htm",
                    "ShortName = Two. Two"})); // no line after this ShortName
     m.bible.LoadIniFile(m.descriptor);
@@ -125,19 +125,52 @@ TEST(BibleDescriptor, FailuresRaiseAndKeepOrAbandonTheModule) {
 
     int changes = 0;
     m.bible.OnChangeModule = [&](TBible&) { ++changes; };
-    std::string bad = m.dir.Write("bad/lectorix.ini", CrLf({"BookQty = many"}));
+    std::string bad = m.dir.Write("bad/lectorix.ini", CrLf({"BibleName = Bad", "BookQty = many"}));
     EXPECT_THROW(m.bible.LoadIniFile(bad), EConvertError);
     EXPECT_EQ(changes, 0);
 }
 
-TEST(BibleDescriptor, TooManyBooksStayWithinTheTables) {
-    std::string text = "BookQty = 300\r\n";
+TEST(BibleDescriptor, NumbersPastWhatABookHoldsAreCappedWithANote) {
+    std::string text = "BibleName = Big\r\nBookQty = 300\r\n";
     for (int i = 1; i <= 300; ++i)
-        text += "PathName = b" + std::to_string(i) + ".htm\r\nChapterQty = 1\r\n";
+        text += "PathName = b" + std::to_string(i) + ".htm\r\nChapterQty = " +
+                (i == 2   ? "100000000"
+                 : i == 3 ? "-5"
+                          : "1") +
+                "\r\n";
     Module m(text);
     m.bible.LoadIniFile(m.descriptor);
     EXPECT_EQ(m.bible.BookQty, TBible::MaxBooks);
     EXPECT_EQ(m.bible.PathName[256], "b256.htm");
+    EXPECT_EQ(m.bible.ChapterQty[1], 1);
+    EXPECT_EQ(m.bible.ChapterQty[2], TBible::MaxChapters);
+    EXPECT_EQ(m.bible.ChapterQty[3], 0);
+    EXPECT_EQ(m.bible.DescriptorWarnings,
+              (StringList{"BookQty = 300 is outside 0..256; 256 is used",
+                          "ChapterQty = 100000000 of book 2 is outside 0..10000; 10000 is used",
+                          "ChapterQty = -5 of book 3 is outside 0..10000; 0 is used"}));
+
+    // A sound descriptor loaded afterwards has no notes.
+    Module sound(Descriptor({"BookQty = 2"}));
+    m.bible.LoadIniFile(sound.descriptor);
+    EXPECT_TRUE(m.bible.DescriptorWarnings.empty());
+}
+
+TEST(BibleDescriptor, ADescriptorWithoutBibleNameIsAnError) {
+    for (std::string text :
+         {std::string(), CrLf({"BibleName =", "BibleShortName = X", "BookQty = 1"}),
+          CrLf({"bibleName = lower case", "BookQty = 1"})}) {
+        Module m(text);
+        int changes = 0;
+        m.bible.OnChangeModule = [&](TBible&) { ++changes; };
+        try {
+            m.bible.LoadIniFile(m.descriptor);
+            ADD_FAILURE() << text;
+        } catch (const EGeneralError& e) {
+            EXPECT_EQ(std::string(e.what()), "TBible.LoadIniFile: No BibleName in " + m.descriptor);
+        }
+        EXPECT_EQ(changes, 0);
+    }
 }
 
 TEST(ChapterReader, CutsChaptersJoinsLinesAndFilters) {
@@ -209,8 +242,8 @@ TEST(ChapterReader, MissingBookFileIsAFileError) {
 }
 
 TEST(ChapterReader, BookFileNamesIgnoreCase) {
-    Module m(CrLf({"ChapterSign = <h4>", "VerseSign = <p>", "BookQty = 1", "PathName = 01_One.HTM",
-                   "ChapterQty = 2"}));
+    Module m(CrLf({"BibleName = T", "ChapterSign = <h4>", "VerseSign = <p>", "BookQty = 1",
+                   "PathName = 01_One.HTM", "ChapterQty = 2"}));
     m.bible.LoadIniFile(m.descriptor);
     m.bible.OpenChapter(1, 2);
     EXPECT_EQ(m.bible.VerseCount, 2);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // A descriptor-only module (no book files are read by these operations).
@@ -11,7 +13,7 @@ struct Module {
     TempDir dir;
     TBible bible;
     explicit Module(const std::string& descriptor) {
-        bible.LoadIniFile(dir.Write("mod/lectorix.ini", descriptor));
+        bible.LoadIniFile(dir.Write("mod/lectorix.ini", "BibleName = Test\r\n" + descriptor));
     }
 };
 
@@ -82,6 +84,48 @@ TEST(Passage, ParseEnglishPassageUsesTheBuiltInList) {
     int book = 0, chapter = 0, from = 0, to = 0;
     EXPECT_FALSE(TBible::ParseEnglishPassage("Xyz 1:1", book, chapter, from, to));
     EXPECT_EQ(book, 1);
+}
+
+// A reference without a book name names no book; the double spaces of the
+// built-in list ("Dt  Deuteron.") once made "1:1" Deuteronomy.
+TEST(Passage, AReferenceWithoutANameMatchesNoBook) {
+    Module spaced(CrLf({"BookQty = 2", "PathName = a.htm", "ShortName = A  Aa", "ChapterQty = 1",
+                        "PathName = b.htm", "ShortName = B", "ChapterQty = 1"}));
+    for (const char* text : {"1:1", " 3:16-18", "5"}) {
+        int book = 0, chapter = 0, from = 0, to = 0;
+        EXPECT_FALSE(TBible::ParseEnglishPassage(text, book, chapter, from, to)) << text;
+        EXPECT_EQ((std::vector<int>{book, chapter, from, to}), (std::vector<int>{1, 1, 0, 0}));
+        EXPECT_FALSE(spaced.bible.ParsePassage(text, book, chapter, from, to)) << text;
+    }
+    int book = 0, chapter = 0, from = 0, to = 0;
+    EXPECT_TRUE(spaced.bible.ParsePassage("aa 1:1", book, chapter, from, to));
+    EXPECT_EQ(book, 1);
+}
+
+// Numbers far outside any book (from links or typed) give clamped results, not
+// overflowing arithmetic.
+TEST(Passage, ExtremeNumbersAreClamped) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    Module zero(RussianModule() + "ChapterZero = Y\r\n");
+    EXPECT_EQ(zero.bible.ShortPassageText(1, kMin, 0, 0), Cp1251("Быт.") + std::to_string(kMin));
+    EXPECT_EQ(zero.bible.ShortPassageText(1, 2, kMax, kMin),
+              Cp1251("Быт.1:") + std::to_string(kMax) + "-" + std::to_string(kMin));
+    TPlace r;
+    EXPECT_TRUE(zero.bible.ModuleToRussian(1, kMin, 1, r.book, r.chapter, r.verse));
+    EXPECT_EQ(r, (TPlace{1, kMin, 1}));
+    EXPECT_TRUE(zero.bible.ModuleToEnglish(1, kMin, kMax, r.book, r.chapter, r.verse));
+    EXPECT_EQ(r, (TPlace{1, kMin, kMax}));
+
+    struct Case {
+        TPlace english, russian;
+    } cases[] = {{{19, 10, kMax}, {19, 9, kMax}},
+                 {{19, 3, kMax}, {19, 3, kMax}},
+                 {{19, 51, kMax}, {19, 50, kMax}},
+                 {{19, kMin, kMin}, {19, kMin, kMin}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(EnglishToRussian(c.english), c.russian) << c.english.chapter;
+    EXPECT_EQ(RussianToEnglish({19, 9, kMax}), (TPlace{19, 10, kMax - 21}));
+    EXPECT_EQ(RussianToEnglish({19, kMax, kMax}), (TPlace{19, kMax, kMax}));
 }
 
 TEST(Passage, ShortAndFullTexts) {

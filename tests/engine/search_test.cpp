@@ -25,10 +25,10 @@ struct SearchModule {
 
     explicit SearchModule(bool strong = false, const std::string& extra = "") {
         dir.Write("m/lectorix.ini",
-                  CrLf({"ChapterSign = <h4>", "VerseSign = <p>", "BookQty = 3",
-                        std::string("StrongNumbers = ") + (strong ? "Y" : "N"), extra,
-                        "PathName = a.htm", "ChapterQty = 2", "PathName = b.htm", "ChapterQty = 1",
-                        "PathName = c.htm", "ChapterQty = 1"}));
+                  CrLf({"BibleName = Search Test", "ChapterSign = <h4>", "VerseSign = <p>",
+                        "BookQty = 3", std::string("StrongNumbers = ") + (strong ? "Y" : "N"),
+                        extra, "PathName = a.htm", "ChapterQty = 2", "PathName = b.htm",
+                        "ChapterQty = 1", "PathName = c.htm", "ChapterQty = 1"}));
         dir.Write("m/a.htm", CrLf({"God is love, love God before the first chapter", "<h4>1</h4>",
                                    "<p>1 God is love.", "<p>2 Love God with all thine heart",
                                    "<p>3 He loved the <i>world</i>", "<h4>2</h4>", "<p>1 love",
@@ -86,8 +86,11 @@ TEST(Search, FlagsDecideTheHits) {
         // markup and punctuation are not part of words
         {"world", kAll, {{1, 3}}},
         {"love", kAll, {{1, 1}, {2, 1}}},
-        // numbers are words: the verse sign's letter stands before the verse number
-        {"1", kAll, {{1, 1}, {2, 1}}},
+        // the verse marker and the verse number are not text; other numbers are words
+        {"1", kAll, {}},
+        {"p", kAll | kCase, {}},
+        {"p", kAll | kCase | kParts, {}},
+        {"2", kParts, {{2, 2}}},
         {"7225", kAll, {{2, 2}}},
         // an exact phrase needs its words with one non-word character between them
         {"is love", kPhrase | kCase, {{1, 1}}},
@@ -178,4 +181,57 @@ TEST(Search, UnreadableBookFileIsAnError) {
     std::filesystem::remove(m.dir.Path() + "m/b.htm");
     EXPECT_THROW(m.Run("God", kAll), EFileError);
     EXPECT_EQ(m.events.back(), "found 4 2 0 0"); // no completion after the error
+}
+
+// The first search of a module gives the same hits as every later one: words
+// at the start of a wrapped line or after a tab count from the first search on.
+TEST(Search, TheFirstSearchFindsWordsAfterLineBreaksAndTabs) {
+    for (std::uint8_t flags : {std::uint8_t(kCase), std::uint8_t(kAll | kCase)}) {
+        TempDir dir;
+        dir.Write("m/lectorix.ini",
+                  CrLf({"BibleName = Tabs", "ChapterSign = <h4>", "VerseSign = <p>", "BookQty = 1",
+                        "PathName = a.htm", "ChapterQty = 1"}));
+        dir.Write("m/a.htm", CrLf({"Title", "<h4>1</h4>", "<p>1 first line", "wrapped\tafter",
+                                   "<p>2 nothing"}));
+        TBible bible;
+        bible.LoadIniFile(dir.Path() + "m/lectorix.ini");
+        for (int run = 1; run <= 2; ++run) {
+            for (const char* word : {"wrapped", "after"}) {
+                bible.Search(word, flags, ~TBookSet());
+                EXPECT_EQ(bible.VersesFound(), 1) << word << " search " << run;
+            }
+        }
+    }
+}
+
+// Words right behind the verse marker or number are found as words; digits that
+// run on into a word are part of it.
+TEST(Search, TextBesideTheVerseMarkerAndNumber) {
+    TempDir dir;
+    dir.Write("m/lectorix.ini", CrLf({"BibleName = Marks", "ChapterSign = <h4>", "VerseSign = <p>",
+                                      "BookQty = 1", "PathName = a.htm", "ChapterQty = 1"}));
+    dir.Write("m/a.htm", CrLf({"Title", "<h4>1</h4>", "<p>1 alpha", "<p>beta", "<p>3gamma", "<p>4",
+                               "delta", "x <p>5 epsilon"}));
+    TBible bible;
+    bible.LoadIniFile(dir.Path() + "m/lectorix.ini");
+    std::vector<int> verses;
+    bible.OnVerseFound = [&](TBible&, int, int, int chapter, int verse, std::string_view) {
+        if (chapter != 0)
+            verses.push_back(verse);
+    };
+    struct Case {
+        const char* query;
+        std::uint8_t flags;
+        std::vector<int> verses;
+    } cases[] = {
+        {"alpha", kAll, {1}}, {"beta", kAll, {2}},         {"3gamma", kAll, {3}},
+        {"gamma", kAll, {}},  {"delta", kAll, {4}},        {"x epsilon", kAll | kPhrase, {5}},
+        {"5", kAll, {}},      {"4", kParts, {}},           {"x", kAll, {5}},
+        {"<p", kParts, {}},   {"a", kParts, {1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        verses.clear();
+        bible.Search(c.query, c.flags, ~TBookSet());
+        EXPECT_EQ(verses, c.verses) << c.query << " flags " << int(c.flags);
+    }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -318,6 +320,10 @@ TEST(StringProcs, VerseAtPosition) {
         EXPECT_EQ(VerseAtPosition(page, c.first, c.position), c.expected)
             << c.first << " @ " << c.position;
     EXPECT_EQ(VerseAtPosition("no anchors", 1, 5), 1);
+    // The ends of the int range count on without overflowing.
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    EXPECT_EQ(VerseAtPosition("<a name=\"2147483647\">", kMax, 100), kMax);
+    EXPECT_EQ(VerseAtPosition("<a name=\"-2147483648\">", kMin, 100), 1);
 }
 
 TEST(StringProcs, Colours) {

@@ -149,6 +149,7 @@ private slots:
     void dictionaries();
     void brokenDescriptor_data();
     void brokenDescriptor();
+    void namelessAndOversizedDescriptors();
     void readOnlyListFilesKept();
 };
 
@@ -502,6 +503,33 @@ void ModuleDiscoveryTest::brokenDescriptor() {
     QCOMPARE(Codes(installation.log), QStringList{"0004"});
     QVERIFY2(Q(installation.log.Lines().front()).endsWith("(" + descriptor + ")"),
              installation.log.Lines().front().c_str());
+}
+
+// A descriptor without a name is left out like a broken one; numbers past what a
+// book can hold are capped and the module is named in the log.
+void ModuleDiscoveryTest::namelessAndOversizedDescriptors() {
+    Installation installation;
+    installation.Add("P|kjv|King James|B");
+    WriteFile(installation.dir, "program/empty/lectorix.ini", "");
+    WriteFile(installation.dir, "program/nameless/lectorix.ini",
+              "BibleName =\r\nBookQty = 1\r\nPathName = a.htm\r\nChapterQty = 3\r\n");
+    WriteFile(installation.dir, "program/huge/lectorix.ini",
+              "BibleName = Huge\r\nBookQty = 1\r\nPathName = a.htm\r\nChapterQty = 100000000\r\n");
+
+    const TModuleLibrary library = installation.Discover();
+
+    QCOMPARE(Q(library.ModuleEntries),
+             (QStringList{Entry("Huge", "huge"), Entry("King James", "kjv")}));
+    const QStringList lines = Q(installation.log.Lines());
+    QCOMPARE(Codes(installation.log), (QStringList{"0004", "0004", "0004"}));
+    QVERIFY2(lines[0].endsWith("(" + installation.dir.filePath("program/empty/lectorix.ini") + ")"),
+             qPrintable(lines[0]));
+    QVERIFY2(lines[1].contains(installation.dir.filePath("program/huge/lectorix.ini")) &&
+                 lines[1].contains("ChapterQty = 100000000"),
+             qPrintable(lines[1]));
+    QVERIFY2(
+        lines[2].endsWith("(" + installation.dir.filePath("program/nameless/lectorix.ini") + ")"),
+        qPrintable(lines[2]));
 }
 
 // Also for the superuser, who could write them: the permission bits decide.

@@ -1,0 +1,57 @@
+// A book file read chapter by chapter, and passage texts and numbering
+// conversions of arbitrary numbers. Input parts (cut at NUL): the book file;
+// descriptor lines added to a one-book module (markers, ChapterZero, ...);
+// numbers "book chapter from to" for the passage calls.
+
+#include "fuzz_support.h"
+#include "module/bible.h"
+#include "module/numbering.h"
+#include "text/errors.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const FuzzParts parts(data, size);
+    const std::string folder = ScratchFolder() + "book/";
+    std::filesystem::create_directories(folder);
+    WriteWholeFile(folder + "b.htm", parts[0]);
+    std::string descriptor = "BibleName = Fuzz\r\nChapterSign = <h4>\r\nVerseSign = <p>\r\n";
+    descriptor += parts[1];
+    descriptor += "\r\nBookQty = 1\r\nPathName = b.htm\r\nChapterQty = 50\r\n";
+    WriteWholeFile(folder + "lectorix.ini", descriptor);
+
+    TBible bible;
+    try {
+        bible.LoadIniFile(folder + "lectorix.ini");
+    } catch (const EngineError&) {
+        return 0;
+    }
+    std::vector<int> n = NumbersIn(parts[2]);
+    n.resize(std::max<std::size_t>(n.size(), 4), 1);
+
+    for (int chapter : {0, 1, 2, 3, n[1]}) {
+        try {
+            bible.OpenChapter(1, chapter);
+            if (bible.Verses.empty() || bible.VerseCount != static_cast<int>(bible.Verses.size()))
+                std::abort();
+        } catch (const EngineError&) {
+            if (!bible.Verses.empty())
+                std::abort();
+        }
+        (void)bible.CountVerses(1, chapter);
+    }
+
+    (void)bible.ShortPassageText(n[0], n[1], n[2], n[3]);
+    (void)bible.FullPassageText(n[0], n[1], n[2], n[3]);
+    int b, c, v;
+    (void)bible.ModuleToRussian(n[0], n[1], n[2], b, c, v);
+    (void)bible.RussianToModule(n[0], n[1], n[2], b, c, v);
+    (void)bible.ModuleToEnglish(n[0], n[1], n[2], b, c, v);
+    for (int book : {n[0], 18, 19, 20, 21, 22, 27, 32, 45, 47, 52, 54}) {
+        (void)EnglishToRussian({book, n[1], n[2]});
+        (void)RussianToEnglish({book, n[1], n[2]});
+    }
+    return 0;
+}

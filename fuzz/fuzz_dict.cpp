@@ -1,0 +1,43 @@
+// A dictionary: the word index and the article file, looked up by word and
+// read one article after another. Input parts (cut at NUL): the index, the
+// articles, words to look up (one a line).
+
+#include "fuzz_support.h"
+#include "reference/dict.h"
+#include "text/errors.h"
+#include "text/files.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const FuzzParts parts(data, size);
+    const std::string index = ScratchFolder() + "dict.idx";
+    const std::string articles = ScratchFolder() + "dict.htm";
+    WriteWholeFile(index, parts[0]);
+    WriteWholeFile(articles, parts[1]);
+
+    TDict dict;
+    try {
+        dict.LoadDictionary(index, articles);
+    } catch (const EConvertError&) {
+        return 0;
+    }
+    StringList words = SplitLines(parts[2]);
+    for (std::size_t i = 0; i < dict.Words().size() && i < 8; ++i)
+        words.push_back(dict.Words()[i].word);
+    for (const auto& word : words)
+        if (dict.GetArticle(word).size() > TDict::MaxArticleSize)
+            std::abort();
+
+    std::string article;
+    if (dict.BeginReading(0)) {
+        std::size_t read = 0;
+        while (dict.ReadNextArticle(article)) {
+            if (article.size() > TDict::MaxArticleSize || ++read > dict.Words().size())
+                std::abort();
+        }
+    }
+    dict.EndReading();
+    (void)dict.BeginReading(static_cast<std::int32_t>(dict.Words().size() / 2));
+    return 0;
+}

@@ -1,0 +1,48 @@
+// Key-value files (language files, the settings file, cross-reference files):
+// loaded, every kind of lookup made with keys and sections taken from the file
+// itself, a value changed, and the lines saved and read back unchanged.
+
+#include "fuzz_support.h"
+#include "i18n/multi_language.h"
+#include "text/errors.h"
+#include "text/string_procs.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string path = ScratchFolder() + "file.lng";
+    WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
+
+    TMultiLanguage file;
+    try {
+        file.LoadIniFile(path);
+    } catch (const EngineError&) {
+        return 0;
+    }
+    const StringList lines = file.Lines();
+    std::string section;
+    for (std::size_t i = 0; i < lines.size() && i < 64; ++i) {
+        const std::string key = KeyPart(lines[i]);
+        if (!key.empty() && key.front() == '[' && key.back() == ']')
+            section = key.substr(1, key.size() - 2);
+        const std::string value = file.Translate(key);
+        if (file.LastLine() < 1 || file.LastLine() > static_cast<int>(i) + 1)
+            std::abort(); // the first line with the key wins
+        (void)file.ReadValue(key + "x", "default");
+        (void)file.ReadSectionValue(section, key, "default");
+        (void)file.SplitItems(value);
+    }
+    file.SetSeparator(lines.empty() ? std::string() : FirstWord(lines.front()));
+    if (!lines.empty())
+        (void)file.SplitItems(lines.back());
+
+    (void)file.SetValue("Fuzz.Key", "value = with = signs");
+    const StringList changed = file.Lines();
+    if (!file.Save())
+        std::abort();
+    TMultiLanguage again;
+    again.LoadIniFile(path);
+    if (again.Lines() != changed)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,76 @@
+#include "reference/commentary_page.h"
+
+#include "module/bible.h"
+#include "reference/page_support.h"
+#include "text/convert.h"
+#include "text/string_procs.h"
+
+namespace {
+
+// The pieces of the chapter `source` read last. Anchors of an introduction get
+// a prefix, so that they do not stand in for the comments of the chapter itself.
+void AddPieces(TCommentaryPage& page, const TBible& source, bool isCommentary,
+               const char* anchorPrefix) {
+    const std::string fontOpen = "<font face=\"" + source.DesiredFontName + "\">";
+    int n = 0;
+    for (const std::string& verse : source.Verses) {
+        ++n;
+        TCommentaryPiece piece;
+        std::string line;
+        if (isCommentary) {
+            const std::string number = LeadingNumber(verse);
+            piece.Anchor = number.empty() ? number : anchorPrefix + number;
+            piece.Text = verse;
+            line = "<a name=" + piece.Anchor + ">" + fontOpen + verse + "</font><br>";
+        } else {
+            piece.Anchor = anchorPrefix + std::to_string(n);
+            piece.Text = VerseWords(verse, source.StrongNumbers);
+            line = "<a name=" + piece.Anchor + ">" + std::to_string(n) + " " + fontOpen +
+                   piece.Text + "</font><br>";
+        }
+        page.Lines.push_back(std::move(line));
+        page.Pieces.push_back(std::move(piece));
+    }
+}
+
+std::string NearestAnchor(const std::vector<TCommentaryPiece>& pieces, int verse) {
+    int best = 0;
+    for (const TCommentaryPiece& piece : pieces) {
+        int number = 0;
+        if (TryStrToInt(piece.Anchor, number) && number > best && number <= verse &&
+            std::to_string(number) == piece.Anchor)
+            best = number;
+    }
+    return best > 0 ? std::to_string(best) : std::string();
+}
+
+} // namespace
+
+TCommentaryPage BuildCommentaryPage(const TBible& reading, int book, int chapter, TBible& source,
+                                    bool isCommentary, int verse) {
+    TCommentaryPage page;
+    int rBook, rChapter, rVerse, b, c, v;
+    reading.ModuleToRussian(book, chapter, 1, rBook, rChapter, rVerse);
+    source.RussianToModule(rBook, rChapter, rVerse, b, c, v);
+
+    // A module whose chapters count from 0 opens its first chapter with the
+    // book's introduction.
+    TCommentaryPage intro;
+    if (source.ChapterZero && c == 2 && TryOpenChapter(source, b, 1))
+        AddPieces(intro, source, isCommentary, "intro");
+
+    if (TryOpenChapter(source, b, c)) {
+        page.Lines = std::move(intro.Lines);
+        page.Pieces = std::move(intro.Pieces);
+        page.Book = b, page.Chapter = c;
+        AddPieces(page, source, isCommentary, "");
+    } else if (TryOpenChapter(source, 1, 1)) {
+        AddPieces(page, source, isCommentary, "");
+    }
+    std::string tail;
+    for (int i = 0; i < 24; ++i)
+        tail += "<br>";
+    page.Lines.push_back(std::move(tail));
+    page.ScrollAnchor = NearestAnchor(page.Pieces, verse < 1 ? 1 : verse);
+    return page;
+}

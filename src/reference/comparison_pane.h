@@ -1,0 +1,43 @@
+#pragma once
+
+// The comparison of translations, shown in the reading pane in place of the
+// chapter page until the next chapter page: a few verses in the module being
+// read and in each translation of the user's comparison list. While it is
+// shown, the previous and next chapter buttons move it by one verse. The page
+// is built by BuildComparisonPage; this class keeps the place and shows it.
+
+#include "reference/comparison_page.h"
+
+#include <QObject>
+
+class TMainForm;
+
+class TComparisonPane : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TComparisonPane(TMainForm& form);
+
+    void Connect();
+
+    // Opens the comparison at the pointer verse of the reading pane.
+    void miCompareClick();
+    // Builds and shows the page from the stored place.
+    void ShowComparison();
+    // Moves the compared verses by `verses` (previous and next chapter buttons).
+    void Step(int verses);
+    // The comparison is shown in the reading pane.
+    bool Active() const { return active_; }
+    // A chapter page replaced the comparison.
+    void ChapterShown() { active_ = false; }
+    const TComparisonPlace& Place() const { return place_; }
+
+private:
+    // The verse under the pointer where the reading pane's menu opened.
+    void BrowserPopupMenuPopup();
+    bool LoadTranslation(const std::string& name, TBible& module) const;
+
+    TMainForm& form_;
+    TComparisonPlace place_;
+    bool active_ = false;
+};

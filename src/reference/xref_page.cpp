@@ -1,0 +1,131 @@
+#include "reference/xref_page.h"
+
+#include "i18n/multi_language.h"
+#include "module/bible.h"
+#include "reference/page_support.h"
+#include "text/codepage.h"
+#include "text/convert.h"
+#include "text/errors.h"
+#include "text/links_parser.h"
+#include "text/string_procs.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+bool EndsWithIni(const std::string& name) {
+    return name.size() >= 4 && AnsiSameText(std::string_view(name).substr(name.size() - 4), ".ini");
+}
+
+// The references of one list; a number that cannot be read ends the list, and
+// what was read before it counts.
+StringList ReferencesOf(const std::string& list) {
+    StringList references;
+    if (Trim(list).empty())
+        return references;
+    try {
+        ParseReferences(list, references);
+    } catch (const EConvertError&) {
+    }
+    return references;
+}
+
+} // namespace
+
+std::string FindCrossReferenceFile(const std::string& folder, int book) {
+    const std::string prefix = (book < 10 ? "0" : "") + std::to_string(book) + "_";
+    std::vector<std::string> names;
+    std::error_code ec;
+    const std::string resolved = ResolvePath(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(resolved, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0 && EndsWithIni(name) &&
+            entry.is_regular_file(ec))
+            names.push_back(name);
+    }
+    if (names.empty())
+        return {};
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return AnsiCompareText(a, b) < 0; });
+    return WithTrailingSlash(resolved) + names.front();
+}
+
+TCrossReferencePage BuildCrossReferencePage(TBible& bible, const std::string& folder, int book,
+                                            int chapter, int verse) {
+    TCrossReferencePage page;
+    const int v = verse < 1 ? 1 : verse;
+    int eBook, eChapter, eVerse;
+    bible.ModuleToEnglish(book, chapter, v, eBook, eChapter, eVerse);
+    const std::string file = FindCrossReferenceFile(folder, eBook);
+    if (file.empty())
+        return page;
+    page.HasFile = true;
+    TMultiLanguage references;
+    references.LoadIniFile(file);
+
+    bible.OpenChapter(book, chapter);
+    const int w = std::min(v, bible.VerseCount);
+    page.Verse = w;
+    page.VerseText = VerseWords(bible.Verses[static_cast<size_t>(w - 1)], bible.StrongNumbers);
+    const std::string fontOpen = "<font face=\"" + bible.DesiredFontName + "\">";
+    std::string first = Format("<a name=%d><a href=\"go %s %d %d %d\">", w, bible.ShortPath.c_str(),
+                               book, chapter, w) +
+                        bible.ShortPassageText(book, chapter, w, w) + "</a><br>" + fontOpen +
+                        page.VerseText + "</font><p>";
+
+    const StringList list = ReferencesOf(references.ReadSectionValue(
+        std::to_string(eChapter), std::to_string(eVerse), std::string()));
+    if (list.empty())
+        first += "<b>.............</b>";
+
+    // The chapter last read stays in the module; references into it do not read it again.
+    int readBook = book, readChapter = chapter;
+    for (const std::string& reference : list) {
+        int b, c, f, t;
+        if (!TBible::ParseEnglishPassage(reference, b, c, f, t))
+            continue;
+        const int span = t - f;
+        int rBook, rChapter, rVerse;
+        TBible::EnglishToRussian(b, c, f, rBook, rChapter, rVerse);
+        // A module without the testament has nothing for the reference.
+        if (rBook < 40 ? !bible.OldTestament : !bible.NewTestament)
+            continue;
+        if (!bible.RussianToModule(rBook, rChapter, rVerse, b, c, f))
+            continue;
+        t = f + span;
+        if (f == 0)
+            f = 1;
+        if (t < f)
+            t = f;
+        if (b != readBook || c != readChapter) {
+            readBook = readChapter = 0;
+            if (!TryOpenChapter(bible, b, c))
+                continue;
+            readBook = b, readChapter = c;
+        }
+        if (bible.VerseCount < f)
+            continue;
+        t = std::min(t, bible.VerseCount);
+
+        std::string text;
+        for (int u = f; u <= t; ++u) {
+            std::string number;
+            const std::string words =
+                VerseWords(bible.Verses[static_cast<size_t>(u - 1)], bible.StrongNumbers, &number);
+            text += " " + number + " " + words;
+        }
+        text = Trim(text);
+        std::string number;
+        CutLeadingNumber(text, number);
+
+        TCrossReference found{b, c, f, t, bible.ShortPassageText(b, c, f, t), text};
+        first += Format("<a href=\"go %s %d %d %d %d\">", bible.ShortPath.c_str(), b, c, f,
+                        t == f ? 0 : t) +
+                 found.Label + "</a> " + fontOpen + found.Text + "</font><br>";
+        page.References.push_back(std::move(found));
+    }
+    page.Lines.push_back(std::move(first));
+    page.Lines.push_back("</font><br><br>");
+    return page;
+}

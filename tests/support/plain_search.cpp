@@ -1,0 +1,140 @@
+#include "plain_search.h"
+
+#include "text/codepage.h"
+#include "text/string_procs.h"
+
+namespace {
+
+StringList WordsOf(std::string text) {
+    StringList words;
+    std::string word;
+    while (!text.empty()) {
+        CutFirstWord(text, word);
+        if (!word.empty())
+            words.push_back(word);
+    }
+    return words;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+// The record without its verse marker and the verse number after it: what
+// stands before the marker, a space, and what follows the number.
+std::string VerseText(const TBible& bible, const std::string& record) {
+    const size_t at = bible.VerseSign.empty() ? std::string::npos : record.find(bible.VerseSign);
+    if (at == std::string::npos)
+        return record;
+    std::string rest = record.substr(at + bible.VerseSign.size());
+    size_t p = 0;
+    while (p < rest.size() && IsBlank(rest[p]))
+        ++p;
+    rest.erase(0, p);
+    size_t digits = 0;
+    while (digits < rest.size() && IsDigit(rest[digits]))
+        ++digits;
+    const bool runsIntoWord =
+        digits < rest.size() && bible.CharClass[static_cast<unsigned char>(rest[digits])] != ' ';
+    if (!runsIntoWord) {
+        rest.erase(0, digits);
+        p = 0;
+        while (p < rest.size() && IsBlank(rest[p]))
+            ++p;
+        rest.erase(0, p);
+    }
+    std::string before = record.substr(0, at);
+    while (!before.empty() && IsBlank(before.back()))
+        before.pop_back();
+    return before.empty() ? rest : before + " " + rest;
+}
+
+bool Match(const TBible& bible, const std::string& record, StringList items, std::uint8_t flags) {
+    std::string t = VerseText(bible, record);
+    if (!(flags & sfPartsOfWords)) {
+        for (char& c : t)
+            c = static_cast<char>(bible.CharClass[static_cast<unsigned char>(c)]);
+        t = " " + t + " ";
+    }
+    if (flags & sfIgnoreCase) {
+        t = LowerCase(t, bible.TextCodePage());
+        for (auto& item : items)
+            item = LowerCase(item, bible.TextCodePage());
+    }
+    if (!(flags & sfAllWords)) {
+        for (const auto& item : items)
+            if (t.find(item) != std::string::npos)
+                return true;
+        return false;
+    }
+    size_t previous = 0;
+    for (const auto& item : items) {
+        size_t p = t.find(item);
+        if (p == std::string::npos)
+            return false;
+        if (!(flags & sfAnyOrder) && p + 1 < previous)
+            return false;
+        previous = p + 1;
+    }
+    return true;
+}
+
+bool Contains(const std::string& text, const std::string& marker) {
+    return !marker.empty() && text.find(marker) != std::string::npos;
+}
+
+} // namespace
+
+PlainHits PlainSearch(const TBible& bible, const std::string& query, std::uint8_t flags,
+                      const TBookSet& books) {
+    StringList items;
+    if (flags & sfExactPhrase) {
+        if (!Trim(query).empty())
+            items.push_back(Trim(query));
+    } else {
+        items = WordsOf(query);
+    }
+    PlainHits hits;
+    if (items.empty())
+        return hits;
+    if (!(flags & sfPartsOfWords))
+        for (auto& item : items)
+            item = " " + item + " ";
+    const bool strongPhrase = (flags & sfExactPhrase) && bible.StrongNumbers;
+    const StringList testItems = strongPhrase ? WordsOf(Trim(items.front())) : items;
+    const std::uint8_t verseFlags =
+        strongPhrase
+            ? static_cast<std::uint8_t>((flags & ~sfExactPhrase) | sfPartsOfWords | sfAnyOrder)
+            : flags;
+    for (int book = 1; book <= bible.BookQty; ++book) {
+        if (!books.test(static_cast<size_t>(book - 1)))
+            continue;
+        StringList lines, records;
+        ReadLines(bible.BookFilePath(book), lines);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const bool marker =
+                Contains(lines[i], bible.ChapterSign) || Contains(lines[i], bible.VerseSign);
+            if (i == 0 || marker)
+                records.push_back(lines[i]);
+            else
+                records.back() += " " + lines[i];
+        }
+        int chapter = 0, verse = 0;
+        for (const auto& record : records) {
+            if (Contains(record, bible.ChapterSign)) {
+                ++chapter;
+                verse = 0;
+            } else if (Contains(record, bible.VerseSign)) {
+                ++verse;
+                if (chapter > 0 && Match(bible, record, testItems, verseFlags) &&
+                    (!strongPhrase || Match(bible, DeleteStrongNumbers(record), items, flags)))
+                    hits.emplace_back(book, chapter, verse);
+            }
+        }
+    }
+    return hits;
+}
