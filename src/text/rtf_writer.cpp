@@ -2,6 +2,8 @@
 #include "text/rtf.h"
 
 #include <algorithm>
+#include <map>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -47,16 +49,35 @@ void AppendUnicodeEscape(std::string& out, char32_t unit, char fallback) {
         AppendHexByte(out, static_cast<unsigned char>(fallback));
 }
 
-// The byte a reader without Unicode shows for `code` in `codePage`, '?' when
-// the code page lacks it.
-char Fallback(char32_t code, int codePage) {
-    std::string utf8;
-    AppendUtf8(utf8, code);
-    const std::string byte = FromUtf8(utf8, codePage);
-    return byte.size() == 1 ? byte[0] : '?';
-}
+// The byte a reader without Unicode shows for a character in a code page, '?'
+// when the code page lacks it. The tables are made once per code page.
+class TFallbacks {
+public:
+    char Of(char32_t code, int codePage) {
+        auto table = tables_.find(codePage);
+        if (table == tables_.end())
+            table = tables_.emplace(codePage, MakeTable(codePage)).first;
+        const auto found = table->second.find(code);
+        return found == table->second.end() ? '?' : found->second;
+    }
 
-void AppendText(std::string& out, std::string_view utf8, int codePage) {
+private:
+    static std::unordered_map<char32_t, char> MakeTable(int codePage) {
+        std::unordered_map<char32_t, char> table;
+        for (int byte = 0xFF; byte >= 0x80; --byte) {
+            const std::string utf8 = ToUtf8(std::string(1, static_cast<char>(byte)), codePage);
+            size_t i = 0;
+            const char32_t code = NextCodePoint(utf8, i);
+            if (code != 0xFFFD)
+                table[code] = static_cast<char>(byte);
+        }
+        return table;
+    }
+
+    std::map<int, std::unordered_map<char32_t, char>> tables_;
+};
+
+void AppendText(std::string& out, std::string_view utf8, int codePage, TFallbacks& fallbacks) {
     for (size_t i = 0; i < utf8.size();) {
         const char32_t code = NextCodePoint(utf8, i);
         switch (code) {
@@ -83,7 +104,7 @@ void AppendText(std::string& out, std::string_view utf8, int codePage) {
         if (code < 0x80) {
             out += static_cast<char>(code);
         } else if (code <= 0xFFFF) {
-            AppendUnicodeEscape(out, code, Fallback(code, codePage));
+            AppendUnicodeEscape(out, code, fallbacks.Of(code, codePage));
         } else {
             const char32_t offset = code - 0x10000;
             AppendUnicodeEscape(out, 0xD800 + (offset >> 10), '?');
@@ -146,6 +167,7 @@ std::string WriteRtf(const TRtfDocument& document, int ansiCodePage) {
                std::to_string((color >> 8) & 0xFF) + "\\blue" + std::to_string(color & 0xFF) + ';';
     out += "}\n";
 
+    TFallbacks fallbacks;
     for (const TRtfParagraph& paragraph : document.Paragraphs) {
         out += "\\pard\\plain ";
         for (const TRtfRun& run : paragraph.Runs) {
@@ -162,7 +184,7 @@ std::string WriteRtf(const TRtfDocument& document, int ansiCodePage) {
             if (f.HasColor)
                 out += "\\cf" + std::to_string(IndexOf(colors, f.Color & 0xFFFFFFu) + 1);
             out += ' ';
-            AppendText(out, run.Text, CodePageOfFont(f.Charset, ansiCodePage));
+            AppendText(out, run.Text, CodePageOfFont(f.Charset, ansiCodePage), fallbacks);
             out += '}';
         }
         out += "\\par\n";
