@@ -81,3 +81,49 @@ std::string SelectionAsOneLine(std::string_view text) {
     CollapseDoubleSpaces(line);
     return line;
 }
+
+std::string ClipboardHtml(std::string_view text, std::string_view fontName, int pointSize) {
+    std::string html = "<div style=\"font-family: '";
+    for (char c : fontName)
+        if (c != '\'' && c != '"' && c != '<' && c != '>' && c != '&' && c != ';')
+            html += c;
+    html += "'; font-size: " + std::to_string(pointSize) + "pt\">";
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            html += "&amp;";
+            break;
+        case '<':
+            html += "&lt;";
+            break;
+        case '>':
+            html += "&gt;";
+            break;
+        case '"':
+            html += "&quot;";
+            break;
+        case '\n':
+            html += "<br>\n";
+            break;
+        case '\r':
+            break;
+        default:
+            html += c;
+        }
+    }
+    html += "</div>";
+    return html;
+}
+
+TRtfDocument ClipboardRichText(std::string_view text, std::string_view fontName, int charset,
+                               int pointSize) {
+    const TRtfFormat format{.FontName = std::string(fontName),
+                            .Charset = charset,
+                            .HalfPoints = std::clamp(pointSize, 1, 1638) * 2};
+    TRtfDocument document;
+    for (const std::string& line : SplitLines(text))
+        document.Paragraphs.push_back(TRtfParagraph{{TRtfRun{format, line}}});
+    if (document.Paragraphs.empty())
+        document.Paragraphs.emplace_back();
+    return document;
+}

@@ -4,6 +4,8 @@
 // module, formatted by the copy options (verse numbers, references, module name,
 // line breaks), and the plain text the reading pane's selection becomes.
 
+#include "text/rtf.h"
+
 #include <string>
 #include <string_view>
 
@@ -36,3 +38,10 @@ std::string PassageText(const TBible& bible, int from, int to, const TCopyOption
 // The reading pane's selection as it is copied from a chapter page: one line,
 // every line break a space, each double space (one pass) a single space.
 std::string SelectionAsOneLine(std::string_view text);
+
+// The rich forms of a copied text (UTF-8, lines ending in '\n') in the reading
+// font: an HTML fragment, and a rich-text document of one paragraph a line in
+// that font, size and character set.
+std::string ClipboardHtml(std::string_view text, std::string_view fontName, int pointSize);
+TRtfDocument ClipboardRichText(std::string_view text, std::string_view fontName, int charset,
+                               int pointSize);

@@ -1,6 +1,7 @@
 #include "module/bible.h"
 #include "module/passage_copy.h"
 #include "test_support.h"
+#include "text/rtf.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,11 @@ struct RussianModule {
     TempDir dir;
     TBible bible;
     RussianModule() {
-        dir.Write("ru/lectorix.ini", CrLf({"BibleShortName = RST", "StrongNumbers = Y",
-                                           "ChapterSign = <h4>", "VerseSign = <p>", "BookQty = 1",
-                                           "PathName = 01.htm", "FullName = " + Cp1251("Бытие"),
-                                           "ShortName = " + Cp1251("Быт. Быт"), "ChapterQty = 1"}));
+        dir.Write("ru/lectorix.ini",
+                  CrLf({"BibleName = Russian", "BibleShortName = RST", "StrongNumbers = Y",
+                        "ChapterSign = <h4>", "VerseSign = <p>", "BookQty = 1", "PathName = 01.htm",
+                        "FullName = " + Cp1251("Бытие"), "ShortName = " + Cp1251("Быт. Быт"),
+                        "ChapterQty = 1"}));
         dir.Write("ru/01.htm",
                   CrLf({"<h4>1</h4>", "<p>1 " + Cp1251("В начале"), "<p>2 " + Cp1251("Земля же"),
                         "<p>3 " + Cp1251("И сказал Бог"),
@@ -101,4 +103,17 @@ TEST(PassageCopy, SelectionBecomesOneLine) {
               "3 And God said 4 And God saw 5 x");
     EXPECT_EQ(SelectionAsOneLine("a \r\nb"), "a b");
     EXPECT_EQ(SelectionAsOneLine(""), "");
+}
+
+TEST(PassageCopy, RichFormsCarryTheFont) {
+    const std::string html = ClipboardHtml("1 <A> & B\n2 \"C\"", "Times New Roman", 14);
+    EXPECT_EQ(html, "<div style=\"font-family: 'Times New Roman'; font-size: 14pt\">"
+                    "1 &lt;A&gt; &amp; B<br>\n2 &quot;C&quot;</div>");
+    const TRtfDocument rtf = ClipboardRichText("1 В начале\n2 x", "Arial", 204, 12);
+    ASSERT_EQ(rtf.Paragraphs.size(), 2u);
+    EXPECT_EQ(rtf.Paragraphs[0].Runs[0].Text, "1 В начале");
+    EXPECT_EQ(rtf.Paragraphs[0].Runs[0].Format.FontName, "Arial");
+    EXPECT_EQ(rtf.Paragraphs[0].Runs[0].Format.Charset, 204);
+    EXPECT_EQ(rtf.Paragraphs[0].Runs[0].Format.HalfPoints, 24);
+    EXPECT_EQ(ReadRtf(WriteRtf(rtf, 1251)), rtf);
 }

@@ -12,10 +12,10 @@ struct Module {
     TempDir dir;
     TBible bible;
     Module(const std::string& folder, const std::string& shortName) {
-        bible.LoadIniFile(
-            dir.Write(folder + "/lectorix.ini",
-                      CrLf({"BibleShortName = " + shortName, "BookQty = 1", "PathName = 01.htm",
-                            "FullName = Genesis", "ShortName = Gen. Gen", "ChapterQty = 3"})));
+        bible.LoadIniFile(dir.Write(folder + "/lectorix.ini",
+                                    CrLf({"BibleName = " + folder, "BibleShortName = " + shortName,
+                                          "BookQty = 1", "PathName = 01.htm", "FullName = Genesis",
+                                          "ShortName = Gen. Gen", "ChapterQty = 3"})));
         bible.CurrentBook = 1;
         bible.CurrentChapter = 2;
     }
