@@ -88,9 +88,9 @@ bool TMemoEditor::LoadFile(const QString& path, QString* error) {
 
 bool TMemoEditor::SaveFile(const QString& path, QString* error) {
     const std::string local = LocalPath(path);
-    if (FileExists(local) && IsReadOnlyFile(local)) {
+    if (const std::string blocker = WhyNotWritable(local); !blocker.empty()) {
         if (error)
-            *error = QStringLiteral("the file is read-only");
+            *error = QString::fromStdString(blocker);
         return false;
     }
     const std::string rtf = WriteRtf(

@@ -141,7 +141,8 @@ void TPrintPreview::PreviewBoxResize() {
         return;
     TMainFormUi& ui = form_.Ui();
     QScrollArea* box = ui.PreviewBox;
-    const QSize client = box->maximumViewportSize();
+    // The box without its frame: scroll bars come and go with the page's size.
+    const QSize client = box->contentsRect().size();
     const TPreviewPage page{pages_->PageSize().width(), pages_->PageSize().height(), pages_->DpiX(),
                             pages_->DpiY()};
     const TPreviewLayout layout =

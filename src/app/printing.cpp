@@ -52,9 +52,9 @@ void TPrintCommands::miRefPrintClick() {
 
 bool TPrintCommands::SavePage(const QString& path, QString* error) {
     const std::string local = QFile::encodeName(path).toStdString();
-    if (FileExists(local) && IsReadOnlyFile(local)) {
+    if (const std::string blocker = WhyNotWritable(local); !blocker.empty()) {
         if (error)
-            *error = QStringLiteral("the file is read-only");
+            *error = QString::fromStdString(blocker);
         return false;
     }
     std::string reason;
