@@ -285,8 +285,8 @@ private slots:
         QVERIFY(editor->toPlainText().contains(QStringLiteral("В начале сотворил Бог")));
 
         // A damaged file shows what could be read.
-        const QString damaged =
-            WriteFile(program.dir, "damaged.rtf", "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 Half a {\\b wor");
+        const QString damaged = WriteFile(program.dir, "damaged.rtf",
+                                          "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 Half a {\\b wor");
         dialogs.file = platform::TFileChoice{damaged, 0};
         ui.TBMemoOpen->trigger();
         QCOMPARE(editor->toPlainText(), QStringLiteral("Half a wor"));
