@@ -83,29 +83,31 @@ bool TBookmarks::Confirm(const char* textKey) {
                                  platform::Buttons::YesNo) == platform::Answer::Yes;
 }
 
-void TBookmarks::DeleteBookmarks(bool all) {
-    QListWidget* list = form_.Ui().BookmarksLB;
-    StringList& bookmarks = form_.BookmarkList;
-    if (bookmarks.empty())
-        return;
+std::optional<int> TBookmarks::RemoveEntries(QListWidget* list, StringList& entries, bool all,
+                                             const char* allKey, const char* oneKey) {
+    if (entries.empty() || !Confirm(all ? allKey : oneKey))
+        return std::nullopt;
     if (all) {
-        if (!Confirm("DeleteAllBookmarks"))
-            return;
-        bookmarks.clear();
+        entries.clear();
         list->clear();
-    } else {
-        if (!Confirm("DeleteBookmark"))
-            return;
-        const int row = list->currentRow();
-        if (row < 0 || row >= static_cast<int>(bookmarks.size()))
-            return;
-        bookmarks.erase(bookmarks.begin() + row);
-        list->blockSignals(true);
-        delete list->takeItem(row);
-        list->setCurrentRow(RowAfterRemoval(row, list->count()));
-        list->blockSignals(false);
+        return -1;
     }
-    BookmarksLBClick();
+    const int row = list->currentRow();
+    if (row < 0 || row >= static_cast<int>(entries.size()))
+        return std::nullopt;
+    entries.erase(entries.begin() + row);
+    const int next = RowAfterRemoval(row, list->count() - 1);
+    list->blockSignals(true);
+    delete list->takeItem(row);
+    list->setCurrentRow(next);
+    list->blockSignals(false);
+    return next;
+}
+
+void TBookmarks::DeleteBookmarks(bool all) {
+    if (RemoveEntries(form_.Ui().BookmarksLB, form_.BookmarkList, all, "DeleteAllBookmarks",
+                      "DeleteBookmark"))
+        BookmarksLBClick();
 }
 
 void TBookmarks::BookmarksPopupMenuPopup() {
@@ -128,29 +130,11 @@ void TBookmarks::HistoryLBDblClick() {
 
 void TBookmarks::DeleteHistory(bool all) {
     QListWidget* list = form_.Ui().HistoryLB;
-    StringList& history = form_.HistoryList;
-    if (history.empty())
-        return;
-    if (all) {
-        if (!Confirm("ClearHistory"))
-            return;
-        history.clear();
-        list->clear();
-        return;
-    }
-    if (!Confirm("DeleteHistoryItem"))
-        return;
-    const int row = list->currentRow();
-    if (row < 0 || row >= static_cast<int>(history.size()))
-        return;
-    history.erase(history.begin() + row);
-    delete list->takeItem(row);
-    const int next = RowAfterRemoval(row, list->count());
-    if (next < 0)
-        return;
-    list->setCurrentRow(next);
+    const std::optional<int> next =
+        RemoveEntries(list, form_.HistoryList, all, "ClearHistory", "DeleteHistoryItem");
     // The reading pane moves to the entry now selected, as a click on it does.
-    emit list->itemClicked(list->item(next));
+    if (next && *next >= 0)
+        emit list->itemClicked(list->item(*next));
 }
 
 void TBookmarks::HistoryPopupMenuPopup() {

@@ -3,7 +3,11 @@
 // The history and bookmark lists of the passage page: adding a bookmark with
 // its note, going to an entry, deleting one entry or all of them.
 
+#include "text/files.h"
+
 #include <QObject>
+
+#include <optional>
 
 class QListWidget;
 class TMainForm;
@@ -33,6 +37,11 @@ protected:
 
 private:
     bool Confirm(const char* textKey);
+    // Removes, after asking with the text `allKey` or `oneKey`, every entry of
+    // `list` and `entries` or the selected one; the row selected after (-1:
+    // none), or nothing when nothing was removed.
+    std::optional<int> RemoveEntries(QListWidget* list, StringList& entries, bool all,
+                                     const char* allKey, const char* oneKey);
 
     TMainForm& form_;
 };
