@@ -6,7 +6,8 @@
 // (command_processor.cpp), the chapter page (chapter_page.cpp) and the reading
 // tabs (reading_tabs.cpp). The study pages are classes of their own, held here:
 // the search page, the dictionaries and the Strong's lexicon, the commentaries,
-// the cross-references and the comparison of translations (src/reference).
+// the cross-references and the comparison of translations (src/reference), and
+// the Help menu (src/dialogs/help_commands). Chapter audio: chapter_audio.cpp.
 
 #include "app/error_report.h"
 #include "app/module_discovery.h"
@@ -31,6 +32,7 @@ class TSearchPane;
 class TDictionaryPane;
 class TStrongPane;
 class TDictSearchPane;
+class THelpCommands;
 class TReadingPaneMenu;
 class TCopyCommands;
 class TBookmarks;
@@ -83,6 +85,9 @@ public:
     std::string FindModuleDescriptor(const std::string& path);
     std::string FindModuleFile(const std::string& relativeName);
     std::string MainFileExists2(const std::string& relativeName);
+
+    // Plays the current chapter's recording, or says that there is none.
+    void SoundButtonClick();
 
     // The chapter page.
     void ShowChapter(int& book, int& chapter, int& to, int& from);
@@ -177,6 +182,7 @@ public:
     std::unique_ptr<TCommentaryPane> CommentaryPane;
     std::unique_ptr<TCrossReferencePane> CrossReferencePane;
     std::unique_ptr<TComparisonPane> ComparisonPane;
+    std::unique_ptr<THelpCommands> HelpCommands;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -434,7 +434,8 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     MAKE(MemosButton, NewAction(form, QStringLiteral("Заметки"), {},
                                 QStringLiteral("Показывать заметки к стихам")));
     MAKE(SoundButton,
-         NewAction(form, QStringLiteral("Звук"), {}, QStringLiteral("Прослушать запись главы")));
+         NewAction(form, QStringLiteral("Звук"), QKeySequence(Qt::CTRL | Qt::Key_L),
+                   QStringLiteral("Прослушать запись главы")));
     SoundButton->setIcon(Icon(form, "audio-volume-high", QStyle::SP_MediaVolume));
     MAKE(CopyrightButton, NewAction(form, QStringLiteral("©"), {},
                                     QStringLiteral("Сведения о тексте и авторских правах")));

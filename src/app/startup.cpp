@@ -14,6 +14,7 @@
 #include "app/search_pane.h"
 #include "app/widgets.h"
 #include "dialogs/copyright.h"
+#include "dialogs/help_commands.h"
 #include "dialogs/splash_screen.h"
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
@@ -73,6 +74,8 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     CrossReferencePane->Connect();
     ComparisonPane = std::make_unique<TComparisonPane>(*this);
     ComparisonPane->Connect();
+    HelpCommands = std::make_unique<THelpCommands>(*this);
+    HelpCommands->Connect();
 }
 
 TMainForm::~TMainForm() {
@@ -338,10 +341,10 @@ void TMainForm::ConnectHandlers() {
     connect(ui.miA, &QAction::triggered, ui.MainToolbar, &QToolBar::setVisible);
     connect(ui.MainToolbar, &QToolBar::visibilityChanged, this,
             [this] { ui_->miA->setChecked(!ui_->MainToolbar->isHidden()); });
+    connect(ui.SoundButton, &QAction::triggered, this, &TMainForm::SoundButtonClick);
     // Commands whose parts are not built yet stay visible but cannot be chosen,
     // so that nothing seems to work and then does nothing.
-    for (QAction* waiting : {ui.miAddM,
-                             ui.miCopyOptions,
+    for (QAction* waiting : {ui.miCopyOptions,
                              ui.miMainpanel,
                              ui.miFontConfig,
                              ui.miRefFontConfig,
@@ -351,19 +354,7 @@ void TMainForm::ConnectHandlers() {
                              ui.miFoundTextConfig,
                              ui.miQuickNav,
                              ui.miOptions,
-                             ui.miHotKey,
-                             ui.miHelp,
-                             ui.miSiteB,
-                             ui.mi1,
-                             ui.mi2,
-                             ui.mi3,
-                             ui.mi4,
-                             ui.mi5,
-                             ui.miSiteMission,
-                             ui.miAboutMission,
-                             ui.miAboutText,
-                             ui.miAbout,
-                             ui.SoundButton})
+                             ui.miHotKey})
         waiting->setEnabled(false);
     auto* random = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
     connect(random, &QShortcut::activated, this, &TMainForm::GoRandomPassage);
