@@ -344,17 +344,9 @@ void TMainForm::ConnectHandlers() {
     connect(ui.SoundButton, &QAction::triggered, this, &TMainForm::SoundButtonClick);
     // Commands whose parts are not built yet stay visible but cannot be chosen,
     // so that nothing seems to work and then does nothing.
-    for (QAction* waiting : {ui.miCopyOptions,
-                             ui.miMainpanel,
-                             ui.miFontConfig,
-                             ui.miRefFontConfig,
-                             ui.miDialogFontConfig,
-                             ui.miBGConfig,
-                             ui.miHrefConfig,
-                             ui.miFoundTextConfig,
-                             ui.miQuickNav,
-                             ui.miOptions,
-                             ui.miHotKey})
+    for (QAction* waiting : {ui.miCopyOptions, ui.miMainpanel, ui.miFontConfig, ui.miRefFontConfig,
+                             ui.miDialogFontConfig, ui.miBGConfig, ui.miHrefConfig,
+                             ui.miFoundTextConfig, ui.miQuickNav, ui.miOptions, ui.miHotKey})
         waiting->setEnabled(false);
     auto* random = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
     connect(random, &QShortcut::activated, this, &TMainForm::GoRandomPassage);
