@@ -12,6 +12,7 @@ packages=(
     xvfb xauth xdotool
     python3 python3-sword
     clang-14 libclang-rt-14-dev
+    unrtf
 )
 
 tools/install_packages.sh "${packages[@]}"

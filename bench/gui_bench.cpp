@@ -1,11 +1,13 @@
 // Speed of the pages in the window (offscreen) on the bundled library: the
 // first result page of a search of the Bible (many hits, none) and of the
 // dictionaries, a long chapter opened from the address box, a Strong's article
-// shown after a click on a number, and a move to the next chapter with the
-// commentaries or the cross-references shown beside it. Each step ends with the
-// window's queued work done (layout and painting included).
+// shown after a click on a number, a move to the next chapter with the
+// commentaries or the cross-references shown beside it, and the print preview
+// of a long chapter. Each step ends with the window's queued work done (layout
+// and painting included).
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "app/print_preview.h"
 #include "app/search_pane.h"
 #include "app/widgets.h"
 #include "platform/html_view.h"
@@ -142,6 +144,26 @@ void BM_NextChapterWithCrossReferences(benchmark::State& state) {
     NextChapterWithPage(state, [](TMainFormUi& ui) { return ui.XRefTab; });
 }
 BENCHMARK(BM_NextChapterWithCrossReferences)->Unit(benchmark::kMillisecond);
+
+// The preview of Psalm 119 opened until its first page is drawn; closing it is
+// not timed.
+void BM_PreviewPsalm119FirstPage(benchmark::State& state) {
+    Window window;
+    window.form->ProcessCommand("go kjv 19 119 1 0");
+    TPrintPreview& preview = *window.form->Preview;
+    int pages = 0;
+    for (auto _ : state) {
+        preview.PreviewButtonClick();
+        window.form->Ui().PB1->repaint();
+        state.PauseTiming();
+        pages = preview.PageCount();
+        preview.PreviewButtonClick();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_PreviewPsalm119FirstPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "app/main_form.h"
 
 #include "app/main_form_ui.h"
+#include "app/print_preview.h"
 #include "app/search_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
@@ -352,6 +353,11 @@ void TMainForm::HistoryLBClick() {
 }
 
 void TMainForm::GoPrevChapter() {
+    if (Preview && Preview->IsShown()) {
+        if (Preview->CurrentPage() > 0)
+            Preview->ShowPreviewPage(Preview->CurrentPage() - 1);
+        return;
+    }
     if (!ui_->PrevChapterButton->isEnabled() || MainBook.BookQty == 0)
         return;
     const int book = MainBook.CurrentBook, chapter = MainBook.CurrentChapter;
@@ -369,6 +375,11 @@ void TMainForm::GoPrevChapter() {
 }
 
 void TMainForm::GoNextChapter() {
+    if (Preview && Preview->IsShown()) {
+        if (Preview->CurrentPage() + 1 < Preview->PageCount())
+            Preview->ShowPreviewPage(Preview->CurrentPage() + 1);
+        return;
+    }
     if (!ui_->NextChapterButton->isEnabled() || MainBook.BookQty == 0)
         return;
     if (CurrentTab >= 0 && CurrentTab < TTabTable::SlotCount &&

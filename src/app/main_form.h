@@ -33,6 +33,13 @@ class TDictionaryPane;
 class TStrongPane;
 class TDictSearchPane;
 class THelpCommands;
+class TReadingPaneMenu;
+class TCopyCommands;
+class TBookmarks;
+class TMemos;
+class TMemoEditor;
+class TPrintCommands;
+class TPrintPreview;
 class TProgressForm;
 class QTemporaryDir;
 class QTimer;
@@ -148,6 +155,10 @@ public:
     int SelectedVerse = 1;
     int ShownTo = 0;
     int PageKind = 0; // 0 after a "go" command, 1 after a file, 5 after a file of marked hits
+    // The verses of the selection when the reading pane's context menu last
+    // opened on a chapter page.
+    int SelectionFirstVerse = 1;
+    int SelectionLastVerse = 1;
     int CommentsVerse = 0;
     int XRefVerse = 0;
     int PointerVerse = 1; // the verse the reading pane's menu opened on, or the one opened
@@ -159,6 +170,15 @@ public:
     std::unique_ptr<TDictionaryPane> DictionaryPane;
     std::unique_ptr<TStrongPane> StrongPane;
     std::unique_ptr<TDictSearchPane> DictionarySearch;
+    // Personal data: the reading pane's context menu, copying, bookmarks and
+    // history, memos, the notes editor, printing and saving, the preview.
+    std::unique_ptr<TReadingPaneMenu> ReadingPaneMenu;
+    std::unique_ptr<TCopyCommands> Copying;
+    std::unique_ptr<TBookmarks> Bookmarks;
+    std::unique_ptr<TMemos> Memos;
+    std::unique_ptr<TMemoEditor> MemoEditor;
+    std::unique_ptr<TPrintCommands> Printing;
+    std::unique_ptr<TPrintPreview> Preview;
     std::unique_ptr<TCommentaryPane> CommentaryPane;
     std::unique_ptr<TCrossReferencePane> CrossReferencePane;
     std::unique_ptr<TComparisonPane> ComparisonPane;
@@ -171,6 +191,7 @@ protected:
 
 private:
     void ConnectHandlers();
+    void ConnectPersonalData();
     void MainBookChangeModule();
     void BrowserHotSpotClick(const QString& target, bool* handled);
     void BackButtonClick();

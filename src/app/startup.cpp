@@ -1,9 +1,16 @@
 // Start-up and shutdown of the main window.
 #include "app/main_form.h"
 
+#include "app/bookmarks.h"
 #include "app/chapter_page.h"
+#include "app/copying.h"
 #include "app/main_form_ui.h"
+#include "app/memo_editor.h"
+#include "app/memos.h"
 #include "app/page_search.h"
+#include "app/print_preview.h"
+#include "app/printing.h"
+#include "app/reading_pane_menu.h"
 #include "app/search_pane.h"
 #include "app/widgets.h"
 #include "dialogs/copyright.h"
@@ -60,6 +67,7 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     StrongPane = std::make_unique<TStrongPane>(*this);
     StrongPane->Connect();
     DictionarySearch = std::make_unique<TDictSearchPane>(*this);
+    ConnectPersonalData();
     CommentaryPane = std::make_unique<TCommentaryPane>(*this);
     CommentaryPane->Connect();
     CrossReferencePane = std::make_unique<TCrossReferencePane>(*this);
@@ -314,13 +322,6 @@ void TMainForm::ConnectHandlers() {
                 [this] { ui_->MainPages->setVisible(!ui_->MainPages->isVisible()); });
     connect(ui.BooksCB, &QComboBox::activated, this, &TMainForm::BooksCBChange);
     connect(ui.HistoryLB, &QListWidget::itemClicked, this, [this] { HistoryLBClick(); });
-    connect(ui.BookmarksLB, &QListWidget::itemClicked, this, [this] {
-        const int row = ui_->BookmarksLB->currentRow();
-        if (row >= 0 && row < static_cast<int>(BookmarkList.size())) {
-            ProcessCommand(BookmarkList[static_cast<size_t>(row)]);
-            ui_->BookmarkLabel->setText(ui_->BookmarksLB->currentItem()->text());
-        }
-    });
     connect(ui.BibleTabs, &QTabBar::currentChanged, this, &TMainForm::BibleTabsChange);
     connect(ui.ActNewWindow, &QAction::triggered, this, &TMainForm::ActNewWindowExecute);
     connect(ui.ActCloseWindow, &QAction::triggered, this, &TMainForm::ActCloseWindowExecute);
@@ -340,51 +341,12 @@ void TMainForm::ConnectHandlers() {
     connect(ui.miA, &QAction::triggered, ui.MainToolbar, &QToolBar::setVisible);
     connect(ui.MainToolbar, &QToolBar::visibilityChanged, this,
             [this] { ui_->miA->setChecked(!ui_->MainToolbar->isHidden()); });
-    connect(ui.miCopySelection, &QAction::triggered, ui.Browser, &QTextBrowser::copy);
     connect(ui.SoundButton, &QAction::triggered, this, &TMainForm::SoundButtonClick);
     // Commands whose parts are not built yet stay visible but cannot be chosen,
     // so that nothing seems to work and then does nothing.
-    for (QAction* waiting : {ui.miSave,
-                             ui.miPrint,
-                             ui.miPrintPreview,
-                             ui.miCopy,
-                             ui.miCopyOptions,
-                             ui.miMainpanel,
-                             ui.miZam,
-                             ui.miFontConfig,
-                             ui.miRefFontConfig,
-                             ui.miDialogFontConfig,
-                             ui.miBGConfig,
-                             ui.miHrefConfig,
-                             ui.miFoundTextConfig,
-                             ui.miQuickNav,
-                             ui.miNotepad,
-                             ui.miOptions,
-                             ui.miHotKey,
-                             ui.CopyButton,
-                             ui.PrintButton,
-                             ui.PreviewButton,
-                             ui.MemosButton,
-                             ui.miCopyVerse,
-                             ui.miCopyPassage,
-                             ui.miAddBookmark,
-                             ui.miAddMemo,
-                             ui.miMemosToggle,
-                             ui.miDeleteHistoryItem,
-                             ui.miClearHistory,
-                             ui.miEditBookmark,
-                             ui.miDeleteBookmark,
-                             ui.miDeleteAllBookmarks,
-                             ui.TBMemoOpen,
-                             ui.TBMemoSave,
-                             ui.TBMemoPrint,
-                             ui.TBMemoFont,
-                             ui.TBMemoBold,
-                             ui.TBMemoItalic,
-                             ui.TBMemoUnderline,
-                             ui.TBMemoPainter,
-                             ui.miRefCopy,
-                             ui.miRefPrint})
+    for (QAction* waiting : {ui.miCopyOptions, ui.miMainpanel, ui.miFontConfig, ui.miRefFontConfig,
+                             ui.miDialogFontConfig, ui.miBGConfig, ui.miHrefConfig,
+                             ui.miFoundTextConfig, ui.miQuickNav, ui.miOptions, ui.miHotKey})
         waiting->setEnabled(false);
     auto* random = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
     connect(random, &QShortcut::activated, this, &TMainForm::GoRandomPassage);

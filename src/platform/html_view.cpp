@@ -260,6 +260,30 @@ QString THtmlView::DocumentTitle() const {
     return document()->metaInformation(QTextDocument::DocumentTitle);
 }
 
+// Anchors sit in the format of the first fragment they cover, the first one of
+// a block also in the block's format.
+QString THtmlView::AnchorNameBefore(int position) const {
+    const QTextDocument* doc = document();
+    position = std::clamp(position, 0, std::max(0, doc->characterCount() - 1));
+    for (QTextBlock block = doc->findBlock(position); block.isValid(); block = block.previous()) {
+        QString found;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() > position)
+                break;
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isAnchor() && !format.anchorNames().isEmpty())
+                found = format.anchorNames().back();
+        }
+        if (found.isEmpty() && block.charFormat().isAnchor() &&
+            !block.charFormat().anchorNames().isEmpty())
+            found = block.charFormat().anchorNames().back();
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
+
 // The page is rendered again, as ShowSource renders it, with a mark put into
 // the source at the position: the mark lands where the text from there on
 // goes (in a new block after a heading, after the line break of a <BR>,

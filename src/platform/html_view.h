@@ -59,6 +59,9 @@ public:
     int AnchorPosition(const QString& name) const;
     // The page's <title>.
     QString DocumentTitle() const;
+    // The name of the last anchor that starts at or before document position
+    // `position` (0-based); empty when none does.
+    QString AnchorNameBefore(int position) const;
 
     // Positions in the page source and in the text shown. A display position
     // counts the characters of the shown document from 1 (document position
