@@ -6,6 +6,7 @@
 #include "app/main_form.h"
 
 #include "app/main_form_ui.h"
+#include "app/pane_layout.h"
 #include "app/search_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
@@ -212,7 +213,8 @@ bool TMainForm::ProcessCommand(const std::string& command) {
                 std::string text;
                 for (const auto& line : PageLines)
                     text += line + "\r\n";
-                ReplaceText(text, "<*>", "<font color=\"" + Settings.SelTextColor + "\">", true);
+                ReplaceText(text, "<*>", "<font color=\"" + PaneLayout->FoundTextColor() + "\">",
+                            true);
                 ReplaceText(text, "</*>", "</font>", true);
                 PageLines = SplitLines(text);
             }
@@ -349,6 +351,18 @@ void TMainForm::HistoryLBClick() {
     const int row = ui_->HistoryLB->currentRow();
     if (row >= 0 && row < static_cast<int>(HistoryList.size()))
         RunWithoutHistory(HistoryList[static_cast<size_t>(row)]);
+}
+
+// The entry leaves its place and is recorded anew at the top.
+void TMainForm::HistoryLBDblClick() {
+    const int row = ui_->HistoryLB->currentRow();
+    if (row < 0 || row >= static_cast<int>(HistoryList.size()))
+        return;
+    const std::string command = HistoryList[static_cast<size_t>(row)];
+    HistoryList.erase(HistoryList.begin() + row);
+    delete ui_->HistoryLB->takeItem(row);
+    ProcessCommand(command);
+    ui_->LinksCB->setVisible(false);
 }
 
 void TMainForm::GoPrevChapter() {
@@ -593,6 +607,7 @@ void TMainForm::MainBookChangeModule() {
     FillBookList();
     if (SearchPane)
         SearchPane->FillSearchRanges();
+    PaneLayout->ModuleChanged();
 }
 
 void TMainForm::ReportError(int code, const std::string& detail) {

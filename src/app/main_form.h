@@ -6,7 +6,9 @@
 // (command_processor.cpp), the chapter page (chapter_page.cpp) and the reading
 // tabs (reading_tabs.cpp). The study pages are classes of their own, held here:
 // the search page, the dictionaries and the Strong's lexicon, the commentaries,
-// the cross-references and the comparison of translations (src/reference).
+// the cross-references and the comparison of translations (src/reference); so
+// are the pane layout with the fonts and colours (pane_layout.h), the reading
+// pane's input (reading_pane_input.h) and the key routing (key_router.h).
 
 #include "app/error_report.h"
 #include "app/module_discovery.h"
@@ -31,6 +33,9 @@ class TSearchPane;
 class TDictionaryPane;
 class TStrongPane;
 class TDictSearchPane;
+class TKeyRouter;
+class TPaneLayout;
+class TReadingPaneInput;
 class TProgressForm;
 class QTemporaryDir;
 class QTimer;
@@ -81,6 +86,14 @@ public:
     void ShowChapter(int& book, int& chapter, int& to, int& from);
     // Shows the current tab's place again where it was scrolled to.
     void RedrawChapter();
+    // Shows the page of the history entry selected in HistoryLB again where it
+    // was scrolled to, without a new history entry (after a font or colour
+    // change); the comparison of translations, when shown, is shown again.
+    void RedrawPage();
+    // Moves to the selected history entry again, as a new entry at the top.
+    void HistoryLBDblClick();
+    // Escape: the window goes out of the way.
+    void MinimizeWindow();
 
     // Reading tabs.
     void RebindTabs();
@@ -145,7 +158,12 @@ public:
     int PageKind = 0; // 0 after a "go" command, 1 after a file, 5 after a file of marked hits
     int CommentsVerse = 0;
     int XRefVerse = 0;
-    int PointerVerse = 1; // the verse the reading pane's menu opened on, or the one opened
+    // The verses of the reading pane's context menu: the verse under the pointer
+    // when it last opened on a chapter page (also the verse a move opened or a
+    // clicked verse number), and the first and last verse of the selection then.
+    int PointerVerse = 1;
+    int SelectionFirstVerse = 1;
+    int SelectionLastVerse = 1;
     bool AddressFromLists = true;
     bool DiscoveringAtStartup = false;
     std::string RegisteredModuleFont;
@@ -157,6 +175,9 @@ public:
     std::unique_ptr<TCommentaryPane> CommentaryPane;
     std::unique_ptr<TCrossReferencePane> CrossReferencePane;
     std::unique_ptr<TComparisonPane> ComparisonPane;
+    std::unique_ptr<TPaneLayout> PaneLayout;
+    std::unique_ptr<TReadingPaneInput> ReadingPaneInput;
+    std::unique_ptr<TKeyRouter> KeyRouter;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -192,7 +213,6 @@ private:
     void ShowReferencePanes();
     void RunWithoutHistory(const std::string& command);
     void SetBusy(bool busy);
-    void ApplyPaneSettings();
     void ApplyLibraryToWidgets();
     void FillListBox(const StringList& commands, class QListWidget* box);
     void SelectModuleInBooksCB();

@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "app/pane_layout.h"
 #include "app/widgets.h"
 #include "dialogs/input.h"
 #include "platform/html_view.h"
@@ -442,7 +443,7 @@ void TSearchPane::ShowPage(int page, bool evenIfEmpty) {
     footer += "<br><p>";
     SearchPageLines.push_back(std::move(footer));
 
-    const std::string mark = "<font color=" + form_.Settings.SelTextColor + ">";
+    const std::string mark = "<font color=" + form_.PaneLayout->FoundTextColor() + ">";
     for (auto& line : SearchPageLines) {
         ReplaceText(line, "<*>", mark, true);
         ReplaceText(line, "</*>", "</font>", true);
@@ -499,8 +500,7 @@ void TSearchPane::SearchBrowserHotSpotClick(const QString& target, bool* handled
 
 void TSearchPane::SearchButtonClick() {
     TMainFormUi& ui = form_.Ui();
-    if (ui.MainPages->isHidden())
-        ui.ToggleButton->trigger();
+    form_.PaneLayout->ShowMainPages();
     ui.MainPages->setCurrentWidget(ui.SearchTab);
     ui.SearchCB->setFocus();
 }
@@ -541,8 +541,7 @@ void TSearchPane::miQuickSearchClick() {
     QString text = ui.SearchCB->currentText();
     if (!TInputForm::Ask(&form_, caption, TInputForm::OneLine, text))
         return;
-    if (ui.MainPages->isHidden())
-        ui.ToggleButton->trigger();
+    form_.PaneLayout->ShowMainPages();
     ui.MainPages->setCurrentWidget(ui.SearchTab);
     ui.SearchCB->setEditText(text);
     ui.FindButton->click();

@@ -2,8 +2,11 @@
 #include "app/main_form.h"
 
 #include "app/chapter_page.h"
+#include "app/key_router.h"
 #include "app/main_form_ui.h"
 #include "app/page_search.h"
+#include "app/pane_layout.h"
+#include "app/reading_pane_input.h"
 #include "app/search_pane.h"
 #include "app/widgets.h"
 #include "dialogs/copyright.h"
@@ -32,7 +35,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -49,6 +51,8 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     ui_->setupUi(this);
     splash_ = new TProgressForm(SplashPicturePath(ProgramFolderQ));
     MainBook.OnChangeModule = [this](TBible&) { MainBookChangeModule(); };
+    PaneLayout = std::make_unique<TPaneLayout>(*this);
+    PaneLayout->Connect();
     ConnectHandlers();
     SearchPane = std::make_unique<TSearchPane>(*this);
     SearchPane->Connect();
@@ -65,6 +69,10 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     CrossReferencePane->Connect();
     ComparisonPane = std::make_unique<TComparisonPane>(*this);
     ComparisonPane->Connect();
+    ReadingPaneInput = std::make_unique<TReadingPaneInput>(*this);
+    ReadingPaneInput->Connect();
+    KeyRouter = std::make_unique<TKeyRouter>(*this);
+    KeyRouter->Connect();
 }
 
 TMainForm::~TMainForm() {
@@ -306,11 +314,9 @@ void TMainForm::ConnectHandlers() {
     connect(ui.miOpen, &QAction::triggered, this, &TMainForm::OpenButtonClick);
     connect(ui.miExit, &QAction::triggered, this, &QWidget::close);
     connect(ui.miOpenPassage, &QAction::triggered, this, [this] { ShowStudyPage(ui_->GoTab); });
-    for (QAction* toggle : {ui.miToggle, ui.ToggleButton})
-        connect(toggle, &QAction::triggered, this,
-                [this] { ui_->MainPages->setVisible(!ui_->MainPages->isVisible()); });
     connect(ui.BooksCB, &QComboBox::activated, this, &TMainForm::BooksCBChange);
     connect(ui.HistoryLB, &QListWidget::itemClicked, this, [this] { HistoryLBClick(); });
+    connect(ui.HistoryLB, &QListWidget::itemDoubleClicked, this, [this] { HistoryLBDblClick(); });
     connect(ui.BookmarksLB, &QListWidget::itemClicked, this, [this] {
         const int row = ui_->BookmarksLB->currentRow();
         if (row >= 0 && row < static_cast<int>(BookmarkList.size())) {
@@ -339,22 +345,15 @@ void TMainForm::ConnectHandlers() {
             [this] { ui_->miA->setChecked(!ui_->MainToolbar->isHidden()); });
     connect(ui.miCopySelection, &QAction::triggered, ui.Browser, &QTextBrowser::copy);
     // Commands whose parts are not built yet stay visible but cannot be chosen,
-    // so that nothing seems to work and then does nothing.
+    // so that nothing seems to work and then does nothing; "waiting" keeps
+    // them so where other code enables items.
     for (QAction* waiting : {ui.miSave,
                              ui.miPrint,
                              ui.miPrintPreview,
                              ui.miAddM,
                              ui.miCopy,
                              ui.miCopyOptions,
-                             ui.miMainpanel,
                              ui.miZam,
-                             ui.miFontConfig,
-                             ui.miRefFontConfig,
-                             ui.miDialogFontConfig,
-                             ui.miBGConfig,
-                             ui.miHrefConfig,
-                             ui.miFoundTextConfig,
-                             ui.miQuickNav,
                              ui.miNotepad,
                              ui.miOptions,
                              ui.miHotKey,
@@ -393,10 +392,10 @@ void TMainForm::ConnectHandlers() {
                              ui.TBMemoUnderline,
                              ui.TBMemoPainter,
                              ui.miRefCopy,
-                             ui.miRefPrint})
+                             ui.miRefPrint}) {
         waiting->setEnabled(false);
-    auto* random = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
-    connect(random, &QShortcut::activated, this, &TMainForm::GoRandomPassage);
+        waiting->setProperty("waiting", true);
+    }
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -408,8 +407,25 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::ShowStudyPage(QWidget* page) {
-    ui_->MainPages->setVisible(true);
+    PaneLayout->ShowMainPages();
     ui_->MainPages->setCurrentWidget(page);
+}
+
+void TMainForm::RedrawPage() {
+    if (ComparisonPane->Active()) {
+        ComparisonPane->ShowComparison();
+        return;
+    }
+    const int row = ui_->HistoryLB->currentRow();
+    if (row < 0 || row >= static_cast<int>(HistoryList.size()))
+        return;
+    const int position = ui_->Browser->Position();
+    RunWithoutHistory(HistoryList[static_cast<size_t>(row)]);
+    ui_->Browser->SetPosition(position);
+}
+
+void TMainForm::MinimizeWindow() {
+    showMinimized();
 }
 
 void TMainForm::RedrawChapter() {
