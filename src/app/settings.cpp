@@ -146,7 +146,7 @@ void LoadSettings(TSettings& settings, const std::string& file, int screenWidth,
     s.MainFormMaximized = flag("MainFormMaximized", "0");
     const int pagesUnits = number("MainPagesWidth", "0");
     s.MainPagesWidth = FromUnitsY(pagesUnits, screenHeight);
-    if (s.MainPagesWidth < 0 || (screenWidth > 0 && s.MainPagesWidth > screenWidth)) {
+    if (pagesUnits < 0 || (screenWidth > 0 && s.MainPagesWidth > screenWidth)) {
         bad("MainPagesWidth", std::to_string(pagesUnits));
         s.MainPagesWidth = 0;
     }
