@@ -83,7 +83,21 @@ bool TKeyRouter::eventFilter(QObject* watched, QEvent* event) {
         return false;
 
     auto* key = static_cast<QKeyEvent*>(event);
-    const TKeyRoute route = FormKeyDown(key->keyCombination(), FocusKind(focus), State());
+    const TFocusKind kind = FocusKind(focus);
+    const TKeyState state = State();
+    // Qt's shortcut map has run the enabled items' shortcuts already, except
+    // where the focused control claimed the key for itself (Ctrl+C in an HTML
+    // pane): the item then runs here. A disabled item lets the key go on.
+    TKeyRoute route;
+    const TShortcut* shortcut = FindShortcut(key->keyCombination(), kind, state.PreviewShown);
+    const QAction* item =
+        shortcut
+            ? actions_.value(QLatin1String(shortcut->Item.data(), qsizetype(shortcut->Item.size())))
+            : nullptr;
+    if (item && item->isEnabled())
+        route = {shortcut->Item, true};
+    else
+        route = FormKeyDown(key->keyCombination(), kind, state);
     if (route.Command == key_command::PreviewKey)
         emit PreviewKeyPressed(key);
     else if (!route.Command.empty())

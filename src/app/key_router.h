@@ -4,7 +4,8 @@
 // before the focused control, looks it up in the keyboard map (key_map.h) and
 // runs the command found there, the same code path as the command's menu item
 // or button. The menu shortcuts themselves are answered by Qt's shortcut map
-// before the key reaches the router, as the map's order says.
+// before the key reaches the router, as the map's order says; the router runs
+// those the focused control kept from the map.
 
 #include "app/key_map.h"
 
