@@ -82,9 +82,13 @@ void TPaneLayout::Connect() {
 // ---------------------------------------------------------------------------
 // Styles
 
-std::vector<THtmlView*> TPaneLayout::ReferencePanes() const {
+std::vector<THtmlView*> TPaneLayout::ReferencePanes(THtmlView* before) const {
     const TMainFormUi& ui = form_.Ui();
-    return {ui.SearchBrowser, ui.DicBrowser, ui.StrongBrowser, ui.CommentsBrowser, ui.XRefBrowser};
+    std::vector<THtmlView*> panes{ui.SearchBrowser, ui.DicBrowser, ui.StrongBrowser,
+                                  ui.CommentsBrowser, ui.XRefBrowser};
+    if (before)
+        panes.insert(panes.begin(), before);
+    return panes;
 }
 
 std::string TPaneLayout::ReadingFontName() const {
@@ -217,21 +221,24 @@ void TPaneLayout::miDialogFontConfigClick() {
     title->setFont(font);
 }
 
-// A cancelled dialog gives the other panes the reading pane's colour all the same.
+// A cancelled dialog gives the other panes the reading pane's colour all the
+// same. Each pane keeps its font and size.
 void TPaneLayout::miBGConfigClick() {
-    TSettings& s = form_.Settings;
-    s.DefBackground = FromQColor(platform::PickColor(&form_, ToQColor(s.DefBackground)));
-    form_.Ui().Browser->SetStyle(ReadingStyle());
-    for (THtmlView* pane : ReferencePanes())
-        pane->SetStyle(ReferenceStyle());
+    PickPaneColour(form_.Settings.DefBackground, &THtmlStyle::Background);
 }
 
+// The abbreviations keep their link colour.
 void TPaneLayout::miHrefConfigClick() {
-    TSettings& s = form_.Settings;
-    s.DefHotSpotColor = FromQColor(platform::PickColor(&form_, ToQColor(s.DefHotSpotColor)));
-    form_.Ui().Browser->SetStyle(ReadingStyle());
-    for (THtmlView* pane : ReferencePanes())
-        pane->SetStyle(ReferenceStyle());
+    PickPaneColour(form_.Settings.DefHotSpotColor, &THtmlStyle::LinkColor);
+}
+
+void TPaneLayout::PickPaneColour(TColor& setting, QColor THtmlStyle::*colour) {
+    setting = FromQColor(platform::PickColor(&form_, ToQColor(setting)));
+    for (THtmlView* pane : ReferencePanes(form_.Ui().Browser)) {
+        THtmlStyle style = pane->Style();
+        style.*colour = ToQColor(setting);
+        pane->SetStyle(style);
+    }
 }
 
 void TPaneLayout::miFoundTextConfigClick() {
@@ -327,10 +334,13 @@ void TPaneLayout::ShowTogglePictures() {
 bool TPaneLayout::eventFilter(QObject* watched, QEvent* event) {
     const TMainFormUi& ui = form_.Ui();
     if (watched == ui.MainPages &&
-        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        // The width it had in sight is the one kept for the next run.
+        if (event->type() == QEvent::HideToParent && ui.MainPages->width() > 0 && form_.isVisible())
+            form_.Settings.MainPagesWidth = ui.MainPages->width();
         ShowTogglePictures();
-    else if (watched == ui.AbridgBrowser && event->type() == QEvent::Show &&
-             abbreviationsFor_ != form_.MainBook.IniFile)
+    } else if (watched == ui.AbridgBrowser && event->type() == QEvent::Show &&
+               abbreviationsFor_ != form_.MainBook.IniFile)
         AbridgTabShow();
     return QObject::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@
 // so that they are saved at close.
 
 #include "platform/html_view.h"
+#include "text/string_procs.h"
 
 #include <QObject>
 
@@ -70,9 +71,13 @@ protected:
 
 private:
     // The panes the reference font and colours reach, in the order of the
-    // settings: search, dictionary, Strong's, commentary, cross-references.
-    std::vector<THtmlView*> ReferencePanes() const;
+    // settings: search, dictionary, Strong's, commentary, cross-references;
+    // with `before` (the reading pane) first when given.
+    std::vector<THtmlView*> ReferencePanes(THtmlView* before = nullptr) const;
     THtmlStyle AbbreviationsStyle() const;
+    // The colour dialog for a colour setting, and the reading and reference
+    // panes given the colour chosen.
+    void PickPaneColour(TColor& setting, QColor THtmlStyle::*colour);
     void PlacePages();
     void SetPagesWidth(int width);
     void ShowTogglePictures();
