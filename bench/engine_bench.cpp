@@ -1,8 +1,11 @@
 // Speed of the engine on the bundled King James Version.
 #include "module/bible.h"
+#include "module/search_results.h"
 #include "text/links_parser.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
@@ -83,6 +86,67 @@ void BM_SearchNowhere(benchmark::State& state) {
     RunSearch(state, "zyzzogeton", kDefaultFlags);
 }
 BENCHMARK(BM_SearchNowhere)->Unit(benchmark::kMillisecond);
+
+// The hits of a search, as the engine reports them, kept for building result
+// items over and over.
+struct THits {
+    struct THit {
+        int book, chapter, verse;
+        std::string text;
+    };
+    TBible bible;
+    std::vector<THit> hits;
+    THits(const char* query, std::uint8_t flags) {
+        bible.LoadIniFile(kKjv);
+        bible.OnVerseFound = [this](TBible&, int, int book, int chapter, int verse,
+                                    std::string_view s) {
+            if (chapter != 0)
+                hits.push_back({book, chapter, verse, std::string(s)});
+        };
+        TBookSet books;
+        for (int b = 0; b < bible.BookQty; ++b)
+            books.set(b);
+        bible.Search(query, flags, books);
+    }
+    // The result items of the hits, as the search page makes them.
+    StringList Items(const TVerseItemStyle& style) const {
+        StringList items;
+        items.reserve(hits.size());
+        for (const THit& hit : hits)
+            items.push_back(
+                SearchResultItem(bible, hit.book, hit.chapter, hit.verse, hit.text, style));
+        return items;
+    }
+};
+
+// The result items of the 24,000 verses with "the".
+void BM_ResultItemsThe(benchmark::State& state) {
+    THits found("the", kDefaultFlags);
+    TVerseItemStyle style;
+    style.Words = {"the"};
+    for (auto _ : state) {
+        StringList items = found.Items(style);
+        benchmark::DoNotOptimize(items.data());
+    }
+    state.counters["items"] = static_cast<double>(found.hits.size());
+}
+BENCHMARK(BM_ResultItemsThe)->Unit(benchmark::kMillisecond);
+
+// A result page of the items for "the": the first page of 50 (argument 50) or
+// all on one page (50000).
+void BM_ResultPageThe(benchmark::State& state) {
+    THits found("the", kDefaultFlags);
+    TVerseItemStyle style;
+    style.Words = {"the"};
+    const StringList items = found.Items(style);
+    TResultPageStyle page;
+    page.Query = "the";
+    for (auto _ : state) {
+        StringList lines = ResultPageLines(items, 1, static_cast<int>(state.range(0)), page);
+        benchmark::DoNotOptimize(lines.data());
+    }
+}
+BENCHMARK(BM_ResultPageThe)->Arg(50)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

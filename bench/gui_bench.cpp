@@ -1,8 +1,11 @@
-// Speed of the study pages in the window (offscreen) on the bundled library:
-// the first result page of a dictionary search, a Strong's article shown after
-// a click on a number, a move to the next chapter with the commentaries or
-// the cross-references shown beside it, Page Down at the end of a chapter, and
-// the font size keys and a colour change with every pane holding a page.
+// Speed of the pages in the window (offscreen) on the bundled library: the
+// first result page of a search of the Bible (many hits, none) and of the
+// dictionaries, a long chapter opened from the address box, a Strong's article
+// shown after a click on a number, a move to the next chapter with the
+// commentaries or the cross-references shown beside it, Page Down at the end of
+// a chapter, and the font size keys and a colour change with every pane holding
+// a page. Each step ends with the window's queued work done (layout and
+// painting included).
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -48,6 +52,48 @@ struct Window {
         form->ProcessCommand("go kjv 1 1 1 0");
     }
 };
+
+// A search of the KJV from the Find button to its first result page drawn.
+void BibleSearchFirstPage(benchmark::State& state, const QString& query) {
+    Window window;
+    TMainFormUi& ui = window.form->Ui();
+    window.form->SearchPane->SearchButtonClick();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        ui.SearchCB->setEditText(query);
+        ui.FindButton->click(); // returns with the first page shown
+        QApplication::processEvents();
+    }
+    state.counters["found"] =
+        static_cast<double>(window.form->SearchPane->SearchResultLines.size());
+}
+
+void BM_SearchFirstPageOfThe(benchmark::State& state) {
+    BibleSearchFirstPage(state, QStringLiteral("the"));
+}
+BENCHMARK(BM_SearchFirstPageOfThe)->Unit(benchmark::kMillisecond);
+
+void BM_SearchWithoutHits(benchmark::State& state) {
+    BibleSearchFirstPage(state, QStringLiteral("zyzzogeton"));
+}
+BENCHMARK(BM_SearchWithoutHits)->Unit(benchmark::kMillisecond);
+
+// Psalm 119 (176 verses) typed in the address box and Enter pressed, to the
+// page drawn; Genesis 1 is opened in between, not timed.
+void BM_OpenPsalm119FromAddressBox(benchmark::State& state) {
+    Window window;
+    QLineEdit* address = window.form->Ui().GoEdit;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.form->ProcessCommand("go kjv 1 1 1 0");
+        QApplication::processEvents();
+        address->setText(QStringLiteral("Psalms 119"));
+        state.ResumeTiming();
+        emit address->returnPressed();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_OpenPsalm119FromAddressBox)->Unit(benchmark::kMillisecond);
 
 void BM_DictionarySearchFirstPage(benchmark::State& state) {
     Window window;

@@ -5,6 +5,7 @@
 #include "app/pane_layout.h"
 #include "app/widgets.h"
 #include "dialogs/input.h"
+#include "module/search_results.h"
 #include "platform/html_view.h"
 #include "reference/dict_search.h"
 #include "reference/dict_search_pane.h"
@@ -32,38 +33,9 @@ namespace {
 
 constexpr int kAllOnOnePage = 50000;
 constexpr qint64 kEventInterval = 15; // ms between two rounds of window events during a search
-constexpr std::string_view kEndAnchor = "endofsearchresults";
-
-std::string EscapeHtml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else if (c == '&')
-            out += "&amp;";
-        else
-            out += c;
-    }
-    return out;
-}
-
-// A verse cut short may end inside a tag or a character reference; what is
-// left of it would show as text (and an open tag would swallow the "..." link).
-void DropUnfinishedMarkup(std::string& text) {
-    const size_t open = text.rfind('<');
-    if (open != std::string::npos && text.find('>', open) == std::string::npos)
-        text.erase(open);
-    const size_t amp = text.rfind('&');
-    if (amp != std::string::npos && text.find(';', amp) == std::string::npos &&
-        std::all_of(text.begin() + static_cast<std::ptrdiff_t>(amp) + 1, text.end(), [](char c) {
-            return c == '#' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-                   (c >= 'A' && c <= 'Z');
-        }))
-        text.erase(amp);
-}
+// ms between two updates of the progress label: each one lays out the search
+// page again and repaints all of it.
+constexpr qint64 kProgressInterval = 100;
 
 } // namespace
 
@@ -80,7 +52,7 @@ struct TSearchPane::TEngineGuard {
     }
 };
 
-TSearchPane::TSearchPane(TMainForm& form) : form_(form) {}
+TSearchPane::TSearchPane(TMainForm& form) : form_(form), eventInterval_(kEventInterval) {}
 
 void TSearchPane::Connect() {
     TMainFormUi& ui = form_.Ui();
@@ -267,7 +239,12 @@ void TSearchPane::RunSearch() {
     SearchResultLines.clear();
     SetSearchWords(typed);
     SearchOptions = OptionsFromCheckBoxes();
-    caseSensitive_ = ui.CBCase->isChecked();
+    itemStyle_.Words = SearchWords;
+    itemStyle_.CaseSensitive = ui.CBCase->isChecked();
+    itemStyle_.WholeWords = !(SearchOptions & sfPartsOfWords);
+    itemStyle_.Cut = CutResults;
+    itemStyle_.CutLength = CutLength;
+    itemStyle_.ShowStrongNumbers = form_.ShowStrongNumbers;
     resultQuery_ = Trim(typed);
     resultFont_ = book.DesiredFontName;
     resultCodePage_ = codePage;
@@ -279,6 +256,7 @@ void TSearchPane::RunSearch() {
     {
         TEngineGuard guard(*this);
         sinceEvents_.start();
+        sinceProgress_.invalidate();
         try {
             book.Search(query, SearchOptions, books);
         } catch (const std::exception& e) {
@@ -310,16 +288,7 @@ void TSearchPane::RunDictionarySearch() {
 }
 
 void TSearchPane::SetSearchWords(const std::string& typed) {
-    SearchWords.clear();
-    if (form_.Ui().CBExactPhrase->isChecked()) {
-        SearchWords.push_back(Trim(typed));
-    } else {
-        std::string rest = typed, word;
-        while (!Trim(rest).empty()) {
-            CutFirstWord(rest, word);
-            SearchWords.push_back(word);
-        }
-    }
+    SearchWords = WordsToMark(typed, form_.Ui().CBExactPhrase->isChecked());
 }
 
 void TSearchPane::BeginResults(const std::string& query, const std::string& font, int codePage) {
@@ -351,38 +320,15 @@ void TSearchPane::MainBookVerseFound(TBible& sender, int numVersesFound, int boo
                                      int verse, std::string_view s) {
     progressCount_ = numVersesFound;
     progressBook_ = book;
-    if (!s.empty()) {
-        std::string text(s);
-        const bool cut = CutResults && text.size() > static_cast<size_t>(std::max(CutLength, 0));
-        if (cut) {
-            text.resize(static_cast<size_t>(std::max(CutLength, 0)));
-            DropUnfinishedMarkup(text);
+    if (!s.empty())
+        SearchResultLines.push_back(SearchResultItem(sender, book, chapter, verse, s, itemStyle_));
+    // Every book and every hit of a whole Bible come here: let the window work
+    // now and then, not at each call.
+    if (eventInterval_ <= 0 || sinceEvents_.hasExpired(eventInterval_)) {
+        if (!sinceProgress_.isValid() || sinceProgress_.hasExpired(kProgressInterval)) {
+            ShowProgress();
+            sinceProgress_.start();
         }
-        text = FilterHTML(text, std::string_view());
-        if (sender.StrongNumbers && !form_.ShowStrongNumbers)
-            text = DeleteStrongNumbers(text);
-        std::string number;
-        CutLeadingNumber(text, number);
-        for (const auto& word : SearchWords)
-            MarkOccurrences(text, word, "<*>", "</*>", caseSensitive_);
-
-        const std::string target =
-            Format("go %s %d %d %d 0", sender.ShortPath.c_str(), book, chapter, verse);
-        std::string item;
-        item.reserve(text.size() + 2 * target.size() + 96);
-        item += "<a href=\"" + target + "\">" +
-                sender.ShortPassageText(book, chapter, verse, verse) + "</a> <font face=\"" +
-                sender.DesiredFontName + "\">";
-        item += text;
-        item += "</font>";
-        if (cut)
-            item += "<a href=\"" + target + "\">...</a>";
-        item += "<br>";
-        SearchResultLines.push_back(std::move(item));
-    }
-    // Every hit of a whole Bible may come here: let the window work now and then.
-    if (s.empty() || sinceEvents_.hasExpired(kEventInterval)) {
-        ShowProgress();
         QCoreApplication::processEvents();
         sinceEvents_.restart();
     }
@@ -412,42 +358,18 @@ void TSearchPane::ShowResultPage(int page) {
 // rather than leaving the previous search's page in view.
 void TSearchPane::ShowPage(int page, bool evenIfEmpty) {
     TMainFormUi& ui = form_.Ui();
-    const long long count = static_cast<long long>(SearchResultLines.size());
-    const long long size = ResultPageSize > 0 ? ResultPageSize : 50;
-    if (page < 1 || (count <= (page - 1) * size && !(evenIfEmpty && count == 0 && page == 1))) {
+    const bool empty = SearchResultLines.empty();
+    if (!ResultPageExists(SearchResultLines.size(), page, ResultPageSize) &&
+        !(evenIfEmpty && empty && page == 1)) {
         SetWaitCursor(false);
         return;
     }
     ResultPage = page;
-    const long long first = (page - 1) * size;
-    const long long last = std::min(page * size, count); // one past
-
-    SearchPageLines.clear();
-    SearchPageLines.reserve(static_cast<size_t>(last - first) + 2);
-    const std::string query = EscapeHtml(resultQuery_);
-    SearchPageLines.push_back("<b>\"<font face=\"" + resultFont_ + "\">" + query +
-                              "</font>\"</b> (" + std::to_string(count) + ") <p>");
-    for (long long j = first; j < last; ++j)
-        SearchPageLines.push_back("<font size=-1>" + std::to_string(j + 1) + ".</font> " +
-                                  SearchResultLines[static_cast<size_t>(j)]);
-    std::string footer = "<a name=\"" + std::string(kEndAnchor) + "\"><p>";
-    const long long pages = (count + size - 1) / size;
-    for (long long k = 1; k <= pages; ++k) {
-        const std::string span =
-            std::to_string((k - 1) * size + 1) + "-" + std::to_string(std::min(k * size, count));
-        if (k == page)
-            footer += span + " ";
-        else
-            footer += "<a href=\"" + std::to_string(k) + "\">" + span + "</a> ";
-    }
-    footer += "<br><p>";
-    SearchPageLines.push_back(std::move(footer));
-
-    const std::string mark = "<font color=" + form_.PaneLayout->FoundTextColor() + ">";
-    for (auto& line : SearchPageLines) {
-        ReplaceText(line, "<*>", mark, true);
-        ReplaceText(line, "</*>", "</font>", true);
-    }
+    TResultPageStyle style;
+    style.Query = resultQuery_;
+    style.FontName = resultFont_;
+    style.SelTextColor = form_.PaneLayout->FoundTextColor();
+    SearchPageLines = ResultPageLines(SearchResultLines, page, ResultPageSize, style);
 
     ui.SearchBrowser->SetCodePage(resultCodePage_);
     ui.SearchBrowser->LoadLines(SearchPageLines);
@@ -591,7 +513,7 @@ bool TSearchPane::eventFilter(QObject* watched, QEvent* event) {
                 ShowResultPage(ResultPage + 1);
             } else if (key->key() == Qt::Key_PageUp && ResultPage > 1) {
                 ShowResultPage(ResultPage - 1);
-                browser->ScrollToAnchorName(QString::fromLatin1(kEndAnchor));
+                browser->ScrollToAnchorName(QString::fromLatin1(kResultPageEndAnchor));
             }
         }
     }

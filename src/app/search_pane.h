@@ -4,6 +4,7 @@
 // module search through the engine's events, and the paged result list.
 
 #include "module/bible.h"
+#include "module/search_results.h"
 #include "text/files.h"
 
 #include <QElapsedTimer>
@@ -61,6 +62,9 @@ public:
     // The engine is inside a search of the main book or of the dictionaries
     // (also for the moment between a stop and its return).
     bool EngineBusy() const { return engineBusy_; }
+    // Time between two rounds of window events while the engine searches, in
+    // ms; 0 processes them at every report (tests use it to act mid-search).
+    void SetEventInterval(qint64 ms) { eventInterval_ = ms; }
 
     // Shared with the dictionary search.
     StringList SearchResultLines; // one HTML item per hit
@@ -99,7 +103,7 @@ private:
     TMainForm& form_;
     bool engineBusy_ = false;
     bool waitCursor_ = false;
-    bool caseSensitive_ = false;
+    TVerseItemStyle itemStyle_; // how this search's hits become result items
     // What the results were found with: the query as typed, the module's font
     // and code page (the main book may hold another module when they are paged).
     std::string resultQuery_;
@@ -108,7 +112,9 @@ private:
     int scrollMark_ = -1;
     int progressCount_ = 0;
     int progressBook_ = 0;
+    qint64 eventInterval_;
     QElapsedTimer sinceEvents_;
+    QElapsedTimer sinceProgress_;
     // A request that came while the engine was busy; run when it has returned.
     std::function<void()> pending_;
 };

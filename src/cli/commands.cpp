@@ -5,6 +5,7 @@
 #include "cli/reference_commands.h"
 
 #include "module/bible.h"
+#include "module/search_results.h"
 #include "reference/dict.h"
 #include "text/codepage.h"
 #include "text/convert.h"
@@ -21,7 +22,7 @@ constexpr const char* kUsage =
     "       lectorix-cli chapter FOLDER BOOK CHAPTER [--strong]\n"
     "       lectorix-cli article IDXFILE WORD\n"
     "       lectorix-cli search FOLDER QUERY [--any] [--order] [--case] [--parts] [--phrase]\n"
-    "                                        [--books RANGES]\n"
+    "                                        [--books RANGES] [--page N [--page-size SIZE]]\n"
     "       lectorix-cli word PROGRAMFOLDER WORD\n"
     "       lectorix-cli dsearch PROGRAMFOLDER QUERY [--any] [--case] [--parts] [--phrase]\n"
     "                                                [--dict N]\n"
@@ -33,7 +34,8 @@ constexpr const char* kUsage =
     "abbreviation of that module with a chapter and optional verses, e.g. \"John 3:16-18\".\n"
     "A search finds verses with all the words of QUERY in any order, whole words, any case;\n"
     "--any: any one word; --order: in the order typed; --case: respect case; --parts: parts\n"
-    "of words; --phrase: the exact phrase; --books: book positions such as 1-39,45.\n"
+    "of words; --phrase: the exact phrase; --books: book positions such as 1-39,45;\n"
+    "--page: page N of the results as the search page shows it (HTML, SIZE a page, 50).\n"
     "PROGRAMFOLDER holds the folders Dictionaries and Strongs. word shows the nearest\n"
     "word of the dictionaries, where it is found and its article; dsearch searches the\n"
     "articles' text as search does the verses (--dict N: only dictionary N, from 0);\n"
@@ -313,8 +315,50 @@ TBookSet ParseBookRanges(const std::string& text, int bookQty) {
     return books;
 }
 
+// A page of the results as the search page builds it, for the words of
+// `query` as the user typed them.
+int SearchPage(TBible& bible, const std::string& query, std::uint8_t flags, const TBookSet& books,
+               int page, int pageSize, std::ostream& out) {
+    Require(page >= 1 && pageSize >= 1, "the page and its size count from 1");
+    TVerseItemStyle style;
+    style.Words = WordsToMark(query, flags & sfExactPhrase);
+    style.CaseSensitive = !(flags & sfIgnoreCase);
+    style.WholeWords = !(flags & sfPartsOfWords);
+    StringList items;
+    bible.OnVerseFound = [&](TBible& b, int, int book, int chapter, int verse,
+                             std::string_view text) {
+        if (chapter != 0)
+            items.push_back(SearchResultItem(b, book, chapter, verse, text, style));
+    };
+    try {
+        bible.Search(query, flags, books);
+    } catch (const EngineError& e) {
+        throw InputError{std::string("search failed: ") + e.what()};
+    }
+    Require(ResultPageExists(items.size(), page, pageSize) || (items.empty() && page == 1),
+            "there is no page " + std::to_string(page) + " of " + std::to_string(items.size()) +
+                " results");
+    TResultPageStyle pageStyle;
+    pageStyle.Query = Trim(query);
+    pageStyle.FontName = bible.DesiredFontName;
+    for (const std::string& line : ResultPageLines(items, page, pageSize, pageStyle))
+        out << Utf8(bible, line) << '\n';
+    return 0;
+}
+
 int Search(const std::vector<std::string>& args, std::ostream& out) {
-    const TSearchArgs read = ReadSearchArgs(args, true, "--books");
+    // --page N and --page-size SIZE; the other options are those of every search.
+    std::vector<std::string> searchArgs;
+    int page = 0, pageSize = 50;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--page" && i + 1 < args.size())
+            page = ParseNumber(args[++i], "page");
+        else if (args[i] == "--page-size" && i + 1 < args.size())
+            pageSize = ParseNumber(args[++i], "page size");
+        else
+            searchArgs.push_back(args[i]);
+    }
+    const TSearchArgs read = ReadSearchArgs(searchArgs, true, "--books");
     const std::vector<std::string>& positional = read.Positional;
     const std::uint8_t flags = read.Flags;
     const std::string& ranges = read.Value;
@@ -329,6 +373,9 @@ int Search(const std::vector<std::string>& args, std::ostream& out) {
             books.set(b - 1);
     else
         books = ParseBookRanges(ranges, bible.BookQty);
+
+    if (page != 0)
+        return SearchPage(bible, query, flags, books, page, pageSize, out);
 
     std::string line;
     bible.OnVerseFound = [&](TBible& b, int, int book, int chapter, int verse,

@@ -82,14 +82,20 @@ void Fail(int& book, int& chapter, int& verse) {
 }
 
 std::string PassageText(const std::string& name, bool spaced, int chapter, int from, int to) {
-    const char* sep = spaced ? " " : "";
+    // Search results make one for every hit: plain appends rather than Format.
+    std::string text = name;
+    if (spaced)
+        text += ' ';
+    text += std::to_string(chapter);
     if (from <= 1 && to == 0)
-        return Format("%s%s%d", name.c_str(), sep, chapter);
+        return text;
+    text += ':';
+    text += std::to_string(from);
     if ((from > 1 && to == 0) || from == to)
-        return Format("%s%s%d:%d", name.c_str(), sep, chapter, from);
-    if (static_cast<long long>(to) == static_cast<long long>(from) + 1)
-        return Format("%s%s%d:%d,%d", name.c_str(), sep, chapter, from, to);
-    return Format("%s%s%d:%d-%d", name.c_str(), sep, chapter, from, to);
+        return text;
+    text += static_cast<long long>(to) == static_cast<long long>(from) + 1 ? ',' : '-';
+    text += std::to_string(to);
+    return text;
 }
 
 } // namespace

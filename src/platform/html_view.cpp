@@ -1,5 +1,6 @@
 #include "platform/html_view.h"
 
+#include "platform/html_source.h"
 #include "platform/services.h"
 #include "text/codepage.h"
 
@@ -301,14 +302,14 @@ int THtmlView::DisplayPosition(std::string_view pageText, int sourcePosition) co
     QTextDocument scratch;
     scratch.setDefaultStyleSheet(document()->defaultStyleSheet());
     scratch.setDefaultFont(document()->defaultFont());
-    scratch.setHtml(WithoutBlankLines(Decode(prefix) + QChar(kEndMark) +
-                                      Decode(pageText.substr(prefix.size()))));
+    scratch.setHtml(
+        DisplayHtml(Decode(prefix) + QChar(kEndMark) + Decode(pageText.substr(prefix.size()))));
     const QTextCursor mark = scratch.find(QString(QChar(kEndMark)));
     int position = mark.isNull() ? -1 : mark.selectionStart();
     if (position < 0) {
         // The position is inside something not shown (the <title>, a
         // <style>): what the page shows before it.
-        scratch.setHtml(WithoutBlankLines(Decode(prefix)));
+        scratch.setHtml(DisplayHtml(Decode(prefix)));
         position = scratch.characterCount() - 1;
     }
     return std::min(position, document()->characterCount() - 1) + 1;
@@ -486,47 +487,21 @@ void THtmlView::ApplyStyle() {
     SetPosition(position);
 }
 
-// Qt's HTML reader joins the text after a heading to the heading when blank
-// lines stand between them ("</h1>\n\n<font>text" renders as one line), and so
-// it does when the line ends in CR LF. Blank lines mean nothing in HTML outside
-// <pre>, so they are taken out first, and CR LF becomes LF (also in <pre>, where
-// both show as one line break).
-QString THtmlView::WithoutBlankLines(const QString& html) {
-    QString out;
-    out.reserve(html.size());
-    int preDepth = 0;
-    for (qsizetype i = 0; i < html.size(); ++i) {
-        const QChar c = html[i];
-        if (c == QLatin1Char('<')) {
-            if (html.mid(i, 4).compare(QLatin1String("<pre"), Qt::CaseInsensitive) == 0)
-                ++preDepth;
-            else if (html.mid(i, 5).compare(QLatin1String("</pre"), Qt::CaseInsensitive) == 0 &&
-                     preDepth > 0)
-                --preDepth;
-        }
-        if (c == QLatin1Char('\r') && i + 1 < html.size() && html[i + 1] == QLatin1Char('\n'))
-            continue;
-        if (c == QLatin1Char('\n') && preDepth == 0) {
-            // Skip a run of blank lines: keep one line break.
-            qsizetype j = i + 1;
-            while (j < html.size() &&
-                   (html[j] == QLatin1Char('\n') || html[j] == QLatin1Char('\r') ||
-                    html[j] == QLatin1Char(' ') || html[j] == QLatin1Char('\t')))
-                ++j;
-            out += QLatin1Char('\n');
-            i = j - 1;
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
-
 void THtmlView::ShowSource() {
     restylePending_ = false;
     pendingPosition_ = -1;
     pendingAnchor_.clear();
-    setHtml(WithoutBlankLines(Decode(source_)));
+    // Setting a page empties the view first, which hides the scroll bar, and a
+    // long page shows it again: the page would be laid out twice, at two
+    // widths. The bar stays while the page is set; it goes after if the new
+    // page does not need it.
+    const bool keepBar =
+        verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && verticalScrollBar()->isVisible();
+    if (keepBar)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHtml(DisplayHtml(Decode(source_)));
+    if (keepBar)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void THtmlView::Activate(const QString& target) {

@@ -116,8 +116,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     QVariant loadResource(int type, const QUrl& name) override;
 
-    static QString WithoutBlankLines(const QString& html);
-
 private:
     void ApplyStyle();
     void ShowSource();

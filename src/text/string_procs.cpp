@@ -145,7 +145,7 @@ bool ReplaceText(std::string& text, std::string_view find, std::string_view repl
 }
 
 bool MarkOccurrences(std::string& text, std::string_view word, std::string_view before,
-                     std::string_view after, bool caseSensitive) {
+                     std::string_view after, bool caseSensitive, const unsigned char* wordChars) {
     if (word.empty())
         return false;
     std::string loweredText;
@@ -159,7 +159,22 @@ bool MarkOccurrences(std::string& text, std::string_view word, std::string_view 
         haystack = loweredText;
         needle = loweredWord;
     }
-    size_t p = haystack.find(needle);
+    auto inWord = [wordChars](char c) { return wordChars[static_cast<unsigned char>(c)] != ' '; };
+    // A word that begins (ends) with a word character must not have one before (after) it.
+    auto whole = [&](size_t p) {
+        if (!wordChars)
+            return true;
+        const size_t end = p + needle.size();
+        return !(p > 0 && inWord(needle.front()) && inWord(haystack[p - 1])) &&
+               !(end < haystack.size() && inWord(needle.back()) && inWord(haystack[end]));
+    };
+    auto next = [&](size_t from) {
+        size_t p = haystack.find(needle, from);
+        while (p != std::string_view::npos && !whole(p))
+            p = haystack.find(needle, p + 1);
+        return p;
+    };
+    size_t p = next(0);
     if (p == std::string_view::npos)
         return false;
     std::string out;
@@ -171,7 +186,7 @@ bool MarkOccurrences(std::string& text, std::string_view word, std::string_view 
         out.append(text, p, needle.size());
         out.append(after);
         from = p + needle.size();
-        p = haystack.find(needle, from);
+        p = next(from);
     }
     out.append(text, from, std::string::npos);
     text = std::move(out);
@@ -217,15 +232,15 @@ void CutLeadingNumber(std::string& text, std::string& number) {
 }
 
 std::string DeleteStrongNumbers(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+    std::string out(text.size(), '\0');
+    char* kept = out.data();
     const size_t n = text.size();
     for (size_t i = 0; i < n; ++i) {
-        char c = text[i];
-        if (IsDigit(c) || (c == ' ' && i + 1 < n && IsDigit(text[i + 1])))
-            continue;
-        out += c;
+        const char c = text[i];
+        if (!IsDigit(c) && !(c == ' ' && i + 1 < n && IsDigit(text[i + 1])))
+            *kept++ = c;
     }
+    out.resize(static_cast<size_t>(kept - out.data()));
     return out;
 }
 
@@ -303,41 +318,47 @@ std::string FilterHTML(std::string_view text, std::string_view filter) {
     const bool defaultFilter = filter == kDefaultHTMLFilter;
     std::string out;
     out.reserve(text.size());
-    std::string piece;
-    // The smallest non-space char code of the piece: a "tag" made only of
-    // letters above 'z' (Cyrillic, say) is text in angle brackets.
-    unsigned minCode = 256;
 
-    auto allowed = [&](const std::string& tag) {
+    auto allowed = [&](std::string_view tag) {
+        if (filter.empty()) // only an empty first word is found in an empty filter
+            return FirstWord(tag).empty();
         std::string lowered = AnsiLowerCase(tag);
         return filter.find(defaultFilter ? lowered : FirstWord(lowered)) != std::string_view::npos;
     };
+    // A "tag" made only of spaces and letters above 'z' (Cyrillic, say) is text
+    // in angle brackets.
+    auto isText = [](std::string_view tag) {
+        std::string_view inner = tag.substr(0, tag.size() - 1);
+        if (!inner.empty() && inner.front() == '<')
+            inner.remove_prefix(1);
+        return std::all_of(inner.begin(), inner.end(), [](char ch) {
+            return ch == ' ' || static_cast<unsigned char>(ch) > 'z';
+        });
+    };
 
-    for (char c : text) {
+    // The text is cut into pieces at every '<' and after every '>'; a piece that
+    // ends in '>' is a tag (or text before a stray '>') and is judged as a whole.
+    const size_t n = text.size();
+    size_t piece = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = text[i];
         if (c == '<') {
-            out += piece;
-            piece.assign(1, '<');
-            minCode = 256;
+            out.append(text, piece, i - piece);
+            piece = i;
         } else if (c == '>') {
-            piece += '>';
-            if (minCode > 'z') {
+            const std::string_view tag = text.substr(piece, i + 1 - piece);
+            if (isText(tag)) {
                 out += "&lt;";
-                if (piece.size() > 2)
-                    out.append(piece, 1, piece.size() - 2);
+                if (tag.size() > 2)
+                    out.append(tag, 1, tag.size() - 2);
                 out += "&gt;";
-            } else if (allowed(piece)) {
-                out += piece;
+            } else if (allowed(tag)) {
+                out += tag;
             }
-            piece.clear();
-            minCode = 256;
-        } else {
-            piece += c;
-            auto code = static_cast<unsigned char>(c);
-            if (c != ' ' && code < minCode)
-                minCode = code;
+            piece = i + 1;
         }
     }
-    out += piece;
+    out.append(text, piece);
     return out;
 }
 

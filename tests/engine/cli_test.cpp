@@ -72,6 +72,21 @@ TEST(Cli, ShowsReferencesInTheModulesOwnCodePage) {
     EXPECT_EQ(r.out, "От Иоанна 1\n1 В начале было Слово\n");
 }
 
+TEST(Cli, SearchPrintsAResultPageAsTheSearchPageShowsIt) {
+    Library lib;
+    Result r = RunTool({"search", lib.latin, "dieu", "--page", "1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "<b>\"<font face=\"\">dieu</font>\"</b> (1) <p>\n"
+                     "<font size=-1>1.</font> <a href=\"go lsg 1 1 1 0\">Gen.1:1</a> <font "
+                     "face=\"\">Au commencement, <font color=#FF0000>Dieu</font> créa les cieux "
+                     "&amp; la terre.</font><br>\n"
+                     "<a name=\"endofsearchresults\"><p>1-1 <br><p>\n");
+
+    r = RunTool({"search", lib.latin, "dieu", "--page", "2"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "lectorix-cli: there is no page 2 of 1 results\n");
+}
+
 TEST(Cli, InfoListsDescriptorAndBooks) {
     Library lib;
     Result r = RunTool({"info", lib.russian});

@@ -1,12 +1,13 @@
+#include "module/bible.h"
 #include "test_support.h"
 #include "text/string_procs.h"
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
+#include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <optional>
 
 // Table texts are written in UTF-8 and handed to the routines as Windows-1251
@@ -131,6 +132,34 @@ TEST(StringProcs, MarkOccurrencesWrapsTheOriginalText) {
     for (const Case& c : cases) {
         std::string text = Cp1251(c.text);
         EXPECT_EQ(MarkOccurrences(text, Cp1251(c.word), "[", "]", c.caseSensitive), c.found)
+            << c.text;
+        EXPECT_EQ(text, Cp1251(c.expected)) << c.text;
+    }
+}
+
+TEST(StringProcs, MarkOccurrencesOfWholeWordsSkipsPartsOfWords) {
+    std::array<unsigned char, 256> wordChars;
+    wordChars.fill(' ');
+    for (unsigned char c : std::string(TBible::DefaultAlphabet) + "0123456789")
+        wordChars[c] = c;
+    struct Case {
+        const char* text;
+        const char* word;
+        bool found;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"godliness God god,", "god", true, "godliness [God] [god],"},
+        {"godgod god", "god", true, "godgod [god]"},
+        {"God", "god", true, "[God]"},
+        {"x(god y", "(god", true, "x[(god] y"},
+        {"Бог богатый", "бог", true, "[Бог] богатый"},
+        {"ungodly", "god", false, "ungodly"},
+        {"be light, be lightning", "be light", true, "[be light], be lightning"},
+    };
+    for (const Case& c : cases) {
+        std::string text = Cp1251(c.text);
+        EXPECT_EQ(MarkOccurrences(text, Cp1251(c.word), "[", "]", false, wordChars.data()), c.found)
             << c.text;
         EXPECT_EQ(text, Cp1251(c.expected)) << c.text;
     }

@@ -1,8 +1,10 @@
+#include "platform/html_source.h"
 #include "platform/html_view.h"
 #include "support/gui_test_support.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStringDecoder>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -173,6 +175,10 @@ private slots:
     void sourcePositionsAtMarkup_data();
     void sourcePositionsAtMarkup();
     void selectedRangeAndItsHeight();
+
+    void namedAnchorsClosedShowTheSamePage_data();
+    void namedAnchorsClosedShowTheSamePage();
+    void scrollBarFollowsEachNewPage();
 
 private:
     std::unique_ptr<THtmlView> view_;
@@ -678,4 +684,81 @@ void THtmlViewTest::selectedRangeAndItsHeight() {
 }
 
 QTEST_MAIN(THtmlViewTest)
+// The verse anchors of a page are closed where that shows the same page, and
+// only there.
+void THtmlViewTest::namedAnchorsClosedShowTheSamePage_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("closed"); // anchors closed before the next one
+    QStringDecoder fromCp1251("windows-1251");
+    const QString chapterPage =
+        fromCp1251(QByteArray::fromStdString(Joined(ChapterLines(), "\r\n")));
+    QTest::newRow("chapter page") << chapterPage << 2; // the last one ends with the page
+    QTest::newRow("Strong's numbers and a memo")
+        << QStringLiteral(
+               "<h1>Gen 1</h1><font size=+1>"
+               "<a name=\"1\"><a href=\"verse 1\">1</a> <font face=\"T\">God <font "
+               "size=1><a href=s430>430</a></font> said</font><BR>"
+               "<font color=#FF0000>a memo</font><BR>"
+               "<a name=\"2\"><a href=\"verse 2\">2</a> <font face=\"T\">light</font><BR>"
+               "<a name=\"3\"><a href=\"verse 3\">3</a> x<BR></font>")
+        << 2;
+    QTest::newRow("a block in a verse ends the run")
+        << QStringLiteral("<font><a name=1><b>one</b> text<a name=2><b>two</b> x<p>para</p><a "
+                          "name=3><i>3</i>x</font>")
+        << 0;
+    QTest::newRow("an end tag of its own later")
+        << QStringLiteral("<a name=1><b>one</b> x<a name=2><b>two</b> y</a></a>z") << 0;
+    QTest::newRow("anchors with text only")
+        << QStringLiteral("<h1>T</h1><font><a name=1>word<a name=2>x<a name=3>y</font>") << 0;
+    QTest::newRow("a stray bracket")
+        << QStringLiteral(
+               "<font><a name=1><b>1</b> a <<a name=2><b>2</b> b<a name=3><b>3</b> c</font>")
+        << 0;
+    QTest::newRow("empty anchors")
+        << QStringLiteral("<font><a name=1><a name=2><b>x</b></font>") << 0;
+    QTest::newRow("commented out")
+        << QStringLiteral("<font><a name=1><b>1</b> a<!-- <a name=q> --><a name=2><b>2</b> "
+                          "b</font>")
+        << 1;
+}
+
+void THtmlViewTest::namedAnchorsClosedShowTheSamePage() {
+    QFETCH(QString, page);
+    QFETCH(int, closed);
+    const QString cleaned = WithoutBlankLines(page);
+    const QString shown = DisplayHtml(page);
+    QCOMPARE(shown.count(QStringLiteral("</a><a name")) -
+                 cleaned.count(QStringLiteral("</a><a name")),
+             closed);
+    QTextDocument asWritten, asShown;
+    for (QTextDocument* document : {&asWritten, &asShown})
+        document->setDefaultStyleSheet(view_->document()->defaultStyleSheet());
+    asWritten.setHtml(cleaned);
+    asShown.setHtml(shown);
+    QCOMPARE(asShown.toHtml(), asWritten.toHtml());
+}
+
+// The bar kept while a page replaces a long one is gone after a short one,
+// and a long page is laid out at the width it is shown in.
+void THtmlViewTest::scrollBarFollowsEachNewPage() {
+    QScrollBar* bar = view_->verticalScrollBar();
+    const std::string longPage = Bytes("<h1>Long</h1>" + Filler(60));
+    view_->LoadHtml(longPage);
+    QVERIFY(bar->isVisible());
+    const int width = view_->viewport()->width();
+    const int height = bar->maximum();
+
+    view_->LoadHtml(Bytes("<p>short</p>"));
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(view_->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    view_->LoadHtml(longPage);
+    view_->LoadHtml(longPage);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(view_->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(view_->viewport()->width(), width);
+    QCOMPARE(bar->maximum(), height);
+    view_->LoadHtml(Bytes("<p>short</p>"));
+    QVERIFY(!bar->isVisible());
+}
+
 #include "html_view_test.moc"

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -356,27 +357,37 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<bool>("matchCase");
         QTest::addColumn<bool>("exact");
+        QTest::addColumn<bool>("anyWord");
+        QTest::addColumn<bool>("wholeWords");
         QTest::addColumn<QString>("colour");
         QTest::addColumn<QString>("text");
-        QTest::newRow("one word") << "light" << false << false << "#FF0000"
+        QTest::newRow("one word") << "light" << false << false << false << true << "#FF0000"
                                   << "Let there be <font color=#FF0000>light</font> in verse 1";
         QTest::newRow("case ignored keeps the text's case")
-            << "LET" << false << false << "#FF0000"
+            << "LET" << false << false << false << true << "#FF0000"
             << "<font color=#FF0000>Let</font> there be light in verse 1";
-        QTest::newRow("two words") << "there light" << false << false << "#00AA00"
+        QTest::newRow("two words") << "there light" << false << false << false << true << "#00AA00"
                                    << "Let <font color=#00AA00>there</font> be "
                                       "<font color=#00AA00>light</font> in verse 1";
         QTest::newRow("exact phrase as a whole")
-            << "be light" << false << true << "#FF0000"
+            << "be light" << false << true << false << true << "#FF0000"
             << "Let there <font color=#FF0000>be light</font> in verse 1";
-        QTest::newRow("case matters") << "Let" << true << false << "#FF0000"
+        QTest::newRow("case matters") << "Let" << true << false << false << true << "#FF0000"
                                       << "<font color=#FF0000>Let</font> there be light in verse 1";
+        QTest::newRow("whole words: not inside another word")
+            << "there he" << false << false << true << true << "#FF0000"
+            << "Let <font color=#FF0000>there</font> be light in verse 1";
+        QTest::newRow("parts of words") << "ght" << false << false << false << false << "#FF0000"
+                                        << "Let there be li<font color=#FF0000>ght</font> in "
+                                           "verse 1";
     }
 
     void highlighting() {
         QFETCH(QString, query);
         QFETCH(bool, matchCase);
         QFETCH(bool, exact);
+        QFETCH(bool, anyWord);
+        QFETCH(bool, wholeWords);
         QFETCH(QString, colour);
         QFETCH(QString, text);
         Program program;
@@ -384,6 +395,8 @@ private slots:
         form->Settings.SelTextColor = Bytes(colour);
         form->Ui().CBExactPhrase->setChecked(exact);
         form->Ui().CBCase->setChecked(matchCase);
+        form->Ui().CBAll->setChecked(anyWord);
+        form->Ui().CBParts->setChecked(wholeWords);
         form->Ui().CBList->setCurrentIndex(9); // Genesis
         Search(*form, query);
         QCOMPARE(form->SearchPane->SearchResultLines.size(), size_t(120));
@@ -392,6 +405,25 @@ private slots:
             "<font face=\"Fixture Serif\">" +
             Bytes(text) + "</font><br>";
         QCOMPARE(form->SearchPane->SearchPageLines.at(1), expected);
+    }
+
+    // Window events are let through while the engine works, but at most once
+    // in their interval: a round of them can cost more than a whole search.
+    void windowEventsWaitForTheirInterval() {
+        Program program;
+        auto form = Start(program, "go bbl 1 1");
+        int rounds = 0;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, [&] { ++rounds; });
+        tick.start(0);
+        QElapsedTimer clock;
+        clock.start();
+        Search(*form, QStringLiteral("Word")); // the 66 books of the Bible, a hit in each
+        const qint64 elapsed = clock.elapsed();
+        tick.stop();
+        QCOMPARE(form->SearchPane->SearchResultLines.size(), size_t(66));
+        QVERIFY2(rounds <= elapsed / 15 + 1,
+                 qPrintable(QStringLiteral("%1 rounds in %2 ms").arg(rounds).arg(elapsed)));
     }
 
     void pagingByQuantityAndKeys() {
@@ -505,6 +537,7 @@ private slots:
         QFETCH(int, finalHits);
         Program program;
         auto form = Start(program, "go big 1 1");
+        form->SearchPane->SetEventInterval(0); // the requests come at the first report
         TMainFormUi& ui = form->Ui();
         if (request == "word") {
             QTextCursor found = ui.Browser->document()->find(QStringLiteral("mercy"));
@@ -570,6 +603,7 @@ private slots:
     void inputDuringASearchIsHeldBack() {
         Program program;
         auto form = Start(program, "go big 1 1");
+        form->SearchPane->SetEventInterval(0);
         TMainFormUi& ui = form->Ui();
         QTimer during;
         bool tried = false;
