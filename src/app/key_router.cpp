@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QToolBar>
 
 TKeyRouter::TKeyRouter(TMainForm& form) : form_(form) {}
 
@@ -74,7 +75,11 @@ bool TKeyRouter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
-    if (widget->window() != &form_)
+    // The window's own controls, also on a toolbar floating beside it; not
+    // its dialogs.
+    const QWidget* window = widget->window();
+    if (window != &form_ &&
+        !(qobject_cast<const QToolBar*>(window) && window->parentWidget() == &form_))
         return false;
     // A key goes first to the focused control and then up to its parents:
     // only its first delivery is routed.
