@@ -87,6 +87,12 @@ void BM_SearchNowhere(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchNowhere)->Unit(benchmark::kMillisecond);
 
+// A word that is also the name of a tag the KJV uses 90,000 times ("<i>").
+void BM_SearchTagName(benchmark::State& state) {
+    RunSearch(state, "i", kDefaultFlags);
+}
+BENCHMARK(BM_SearchTagName)->Unit(benchmark::kMillisecond);
+
 // The hits of a search, as the engine reports them, kept for building result
 // items over and over.
 struct THits {

@@ -5,6 +5,7 @@
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/errors.h"
+#include "text/markup_text.h"
 #include "text/string_procs.h"
 
 #include <algorithm>
@@ -66,6 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)FromUtf8(ToUtf8(text, codePage), codePage);
         (void)FromUtf8(text, codePage);
     }
+    for (int codePage : {1251, 1252}) {
+        if (MarkupFreeText(text, codePage).size() > text.size())
+            std::abort(); // markup gives at most one character
+    }
+    if (CutBeforeMarkup(text, static_cast<std::size_t>(n[1] & 0xFFFF)).size() >
+        static_cast<std::size_t>(n[1] & 0xFFFF))
+        std::abort();
     (void)AnsiCompareText(text, other);
     int value = 0;
     (void)TryStrToInt(text, value);

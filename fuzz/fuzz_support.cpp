@@ -82,3 +82,25 @@ std::vector<int> NumbersIn(std::string_view text) {
     }
     return numbers;
 }
+
+const char* const kSmallBook =
+    "Title\r\n<h4>1</h4>\r\n<p>1 In the beginning\r\n<p>2 and the earth\r\n"
+    "<h4>2</h4>\r\n<p>1 Thus the heavens\r\n";
+
+std::string WriteFuzzModule(const std::string& folder, std::string_view name,
+                            std::string_view bookText, std::string_view descriptorLines,
+                            int books) {
+    std::filesystem::create_directories(folder);
+    WriteWholeFile(folder + "b.htm", bookText);
+    std::string descriptor = "BibleName = " + std::string(name) +
+                             "\r\nBibleShortName = " + std::string(name) +
+                             "\r\nChapterSign = <h4>\r\nVerseSign = <p>\r\n";
+    descriptor += descriptorLines;
+    descriptor += "\r\nBookQty = " + std::to_string(books) + "\r\n";
+    for (int book = 1; book <= books; ++book)
+        descriptor += "PathName = b.htm\r\nFullName = Book" + std::to_string(book) +
+                      "\r\nShortName = B" + std::to_string(book) + "\r\nChapterQty = 3\r\n";
+    const std::string path = folder + "lectorix.ini";
+    WriteWholeFile(path, descriptor);
+    return path;
+}

@@ -34,3 +34,12 @@ void WriteWholeFile(const std::string& path, std::string_view bytes);
 // The whitespace-separated numbers of `text`, each held within the range of
 // int ("99999999999" gives INT_MAX); words that are not numbers give 0.
 std::vector<int> NumbersIn(std::string_view text);
+
+// A book file of two short chapters, for inputs that leave it out.
+extern const char* const kSmallBook;
+
+// Writes a module to `folder` (made when missing) whose books 1 to `books` all
+// read the book file `bookText`, with `descriptorLines` added to its
+// descriptor, and returns the descriptor's path.
+std::string WriteFuzzModule(const std::string& folder, std::string_view name,
+                            std::string_view bookText, std::string_view descriptorLines, int books);

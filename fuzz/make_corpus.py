@@ -10,7 +10,7 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 LIB = ROOT / "library"
-SMALL_BOOKS = ["31_oba.htm", "57_phm.htm", "63_2jo.htm", "64_3jo.htm", "65_jud.htm"]
+SMALL_BOOKS = ["31_oba.htm", "57_phm.htm", "63_2jn.htm", "64_3jn.htm", "65_jud.htm"]
 
 
 def write(out, target, name, *parts):
@@ -80,6 +80,54 @@ def key_value_seeds(out):
         write(out, "key_value", m.name + ".ini", (m / "lectorix.ini").read_bytes())
 
 
+def head(path, lines):
+    return b"\r\n".join(path.read_bytes().split(b"\r\n")[:lines])
+
+
+def dict_part(idx, entries):
+    """The first `entries` entries of a dictionary: its index and articles."""
+    lines = idx.read_bytes().split(b"\r\n")
+    end = int(lines[1 + 2 * entries + 1]) if len(lines) > 2 + 2 * entries else None
+    return b"\r\n".join(lines[:1 + 2 * entries]), idx.with_suffix(".htm").read_bytes()[:end]
+
+
+def reference_work_seeds(out):
+    tsk = LIB / "TSK"
+    books = [b for b in SMALL_BOOKS if all((m / b).exists() for m in modules())]
+    for i, (name, numbers) in enumerate([("01_gen.ini", "1 1 1"), ("43_jhn.ini", "43 3 16"),
+                                         ("19_psa.ini", "19 119 1"), ("66_rev.ini", "66 22 21")]):
+        path = next(tsk.glob(name[:3] + "*"), None)
+        if path is None:
+            continue
+        book = head(LIB / "kjv" / books[i % len(books)], 30)
+        write(out, "xref", name, head(path, 30), book, b"StrongNumbers = Y", numbers)
+    for i, book in enumerate(books[:3]):
+        reading = head(LIB / "kjv" / book, 30)
+        comment = head(LIB / "Commentaries" / "mhcc" / book, 30)
+        write(out, "pages", f"mhcc-{book}", reading, comment, b"StrongNumbers = Y", b"Bible = N",
+              f"1 1 {i + 2} {i + 1} 1", b"Other\r\nReading\r\n")
+        write(out, "pages", f"web-{book}", reading, head(LIB / "web" / book, 30), b"", b"",
+              f"1 1 {i + 1} 3 2", b"Other\r\n")
+    naves = dict_part(LIB / "Dictionaries" / "naves.idx", 15)
+    hebrew = dict_part(LIB / "Strongs" / "hebrew.idx", 10)
+    alphabet = b"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+    for i, (options, text) in enumerate([(0x0A, b"the"), (0x19, b"son of God"), (0x03, b"ab"),
+                                         (0x6A, b"father, lord"), (0x28, b"href")]):
+        write(out, "dict_search", f"naves-hebrew-{i}", bytes([options]) + naves[0], naves[1],
+              hebrew[0], hebrew[1], text, alphabet, b"Aaron\r\nab\r\nABADDON\r\n")
+
+
+def user_file_seeds(out):
+    for name in ["typical", "damaged"]:
+        path = ROOT / "fuzz" / "seeds" / "settings" / name
+        write(out, "settings", name, path.read_bytes())
+    write(out, "toolbar", "english-lng", (LIB / "english.lng").read_bytes()[:4000], b"Main")
+    names = [m.name.encode() for m in sorted(LIB.iterdir()) if m.is_dir()]
+    for i, name in enumerate(names):
+        write(out, "utf8_case", f"name{i}", name, name.upper())
+    write(out, "utf8_case", "cyrillic", "Синодальный".encode(), "СИНОДАЛЬНЫЙ".encode())
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -89,6 +137,8 @@ def main():
     reference_seeds(out)
     dict_seeds(out)
     key_value_seeds(out)
+    reference_work_seeds(out)
+    user_file_seeds(out)
 
 
 if __name__ == "__main__":

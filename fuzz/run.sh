@@ -3,7 +3,9 @@
 # each for the given number of seconds, two at a time by default:
 #
 #   fuzz/run.sh SECONDS [TARGET...]      (targets: descriptor chapter reference
-#                                         search dict key_value strings; all when none)
+#                                         search dict key_value strings xref pages
+#                                         dict_search settings toolbar utf8_case;
+#                                         all when none)
 #
 # The corpora grow in build-fuzz/corpus/<target>/ (started from the bundled
 # library), crash inputs land in build-fuzz/artifacts/<target>/, and each
@@ -15,7 +17,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
-((${#targets[@]})) || targets=(descriptor chapter reference search dict key_value strings)
+((${#targets[@]})) || targets=(descriptor chapter reference search dict key_value strings xref pages dict_search
+    settings toolbar utf8_case)
 jobs=${JOBS:-2}
 out=build-fuzz
 

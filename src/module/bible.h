@@ -156,7 +156,8 @@ private:
     void ResetDescriptor();
     void CapDescriptorNumbers();
     void SearchBook(const StringList& items, std::uint8_t flags, int book);
-    bool MatchVerse(std::string_view text, const StringList& items, std::uint8_t flags);
+    bool MatchVerse(std::string_view record, const StringList& items, std::uint8_t flags,
+                    bool withoutNumbers = false);
     const unsigned char* MatchTable(std::uint8_t flags) const;
     void SplitBookLines();
     bool EdgesNeedCloseLook(const unsigned char* table, std::size_t from, std::size_t to) const;
@@ -172,6 +173,8 @@ private:
     std::vector<TLineSpan> FLineSpans;
     std::string FRecordText;
     std::string FNormalized;
+    std::vector<std::size_t> FMarkupSites;
+    int FCodePage = 1252; // of the text, for character references
     StringList FLoweredItems;
     std::array<unsigned char, 256> FWordTable{};          // CharClass, lower-cased
     std::array<unsigned char, 256> FCaseTable{};          // lower case of the module's code page

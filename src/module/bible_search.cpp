@@ -2,10 +2,12 @@
 
 #include "text/codepage.h"
 #include "text/errors.h"
+#include "text/markup_text.h"
 #include "text/string_procs.h"
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstring>
 
 namespace {
@@ -233,6 +235,87 @@ StringList Needles(const StringList& items, bool wholeWords) {
     return needles;
 }
 
+// Which two mapped bytes stand side by side somewhere in the needles.
+class TNeedlePairs {
+public:
+    explicit TNeedlePairs(const StringList& needles) {
+        for (const auto& needle : needles)
+            for (size_t i = 1; i < needle.size(); ++i) {
+                pairs_.set(Index(needle[i - 1], needle[i]));
+                firsts_.set(static_cast<unsigned char>(needle[i - 1]));
+            }
+    }
+    bool Holds(char first, char second) const { return pairs_.test(Index(first, second)); }
+    bool Begins(char first) const { return firsts_.test(static_cast<unsigned char>(first)); }
+
+private:
+    static size_t Index(char first, char second) {
+        return static_cast<size_t>(static_cast<unsigned char>(first)) * 256 +
+               static_cast<unsigned char>(second);
+    }
+    std::bitset<256 * 256> pairs_;
+    std::bitset<256> firsts_;
+};
+
+// The places of a book file where its markup may give the text of a verse a
+// needle that the mapped file bytes do not show, since the text is read
+// without tags and with character references as their characters: every
+// reference; a run of tags between two bytes that would stand side by side in
+// a needle once the tags are gone ("lo<i>ve</i>"); with whole words, when '<'
+// or '>' are word characters, every tag. Everywhere else a tag in the mapped
+// bytes is a word of its own between blanks, which can only add occurrences.
+// Positions of the '&' or '<', in order.
+void FindMarkupSites(std::string_view file, const unsigned char* table, bool wholeWords,
+                     const StringList& needles, std::vector<size_t>& sites) {
+    sites.clear();
+    auto mapped = [&](char c) {
+        return table ? static_cast<char>(table[static_cast<unsigned char>(c)]) : c;
+    };
+    auto isReferenceStart = [&](size_t p) {
+        if (p + 1 >= file.size())
+            return false;
+        const char c = file[p + 1];
+        return c == '#' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+               (c >= 'A' && c <= 'Z');
+    };
+    auto each = [&](char c, auto&& visit) {
+        for (size_t p = 0; p < file.size();) {
+            const void* hit = std::memchr(file.data() + p, c, file.size() - p);
+            if (!hit)
+                break;
+            p = visit(static_cast<size_t>(static_cast<const char*>(hit) - file.data()));
+        }
+    };
+    each('&', [&](size_t p) {
+        if (isReferenceStart(p))
+            sites.push_back(p);
+        return p + 1;
+    });
+    const bool everyTag = wholeWords && (mapped('<') != ' ' || mapped('>') != ' ');
+    const TNeedlePairs pairs(needles);
+    size_t nextClose = 0;
+    each('<', [&](size_t p) {
+        if (everyTag) {
+            sites.push_back(p);
+            return p + 1;
+        }
+        if (p == 0 || mapped(file[p - 1]) == ' ' || !pairs.Begins(mapped(file[p - 1])))
+            return p + 1;
+        size_t end = p;
+        while (end < file.size() && file[end] == '<') {
+            const size_t length = MarkupLength(file, end, nextClose);
+            if (length == 0)
+                break;
+            end += length;
+        }
+        if (end > p && end < file.size() && mapped(file[end]) != ' ' &&
+            pairs.Holds(mapped(file[p - 1]), mapped(file[end])))
+            sites.push_back(p);
+        return std::max(p + 1, end);
+    });
+    std::sort(sites.begin(), sites.end());
+}
+
 } // namespace
 
 void TBible::Search(std::string_view query, std::uint8_t flags, const TBookSet& books) {
@@ -255,9 +338,9 @@ void TBible::Search(std::string_view query, std::uint8_t flags, const TBookSet& 
 
     // The word table reads the case table: every entry of it must be in place
     // first, the blank that control characters map to included.
-    const int codePage = TextCodePage();
+    FCodePage = TextCodePage();
     for (int c = 0; c < 256; ++c)
-        FCaseTable[c] = LowerChar(static_cast<unsigned char>(c), codePage);
+        FCaseTable[c] = LowerChar(static_cast<unsigned char>(c), FCodePage);
     for (int c = 0; c < 256; ++c)
         FWordTable[c] = FCaseTable[CharClass[c]];
 
@@ -327,11 +410,16 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
         return !VerseSign.empty() && (table[static_cast<unsigned char>(VerseSign.front())] != ' ' ||
                                       table[static_cast<unsigned char>(VerseSign.back())] != ' ');
     };
-    if (!mayHold(0, file.size()) && !wholeWords)
+    FindMarkupSites(file, table, wholeWords, needleTexts, FMarkupSites);
+    if (FMarkupSites.empty() && !mayHold(0, file.size()) &&
+        (!wholeWords || (!EdgesNeedCloseLook(table, 0, file.size()) && !markerJoinsWords())))
         return;
-    if (wholeWords && !mayHold(0, file.size()) && !EdgesNeedCloseLook(table, 0, file.size()) &&
-        !markerJoinsWords())
-        return;
+    size_t nextSite = 0;
+    auto hasMarkupSite = [&](size_t from, size_t to) {
+        while (nextSite < FMarkupSites.size() && FMarkupSites[nextSite] < from)
+            ++nextSite;
+        return nextSite < FMarkupSites.size() && FMarkupSites[nextSite] < to;
+    };
 
     SplitBookLines();
     TOccurrences chapterMarks(file, ChapterSign, nullptr), verseMarks(file, VerseSign, nullptr);
@@ -383,12 +471,12 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
         } else if (verseRecord) {
             ++verse;
             const bool candidate =
-                mayHold(from > 0 ? from - 1 : 0, to) ||
+                hasMarkupSite(from, to) || mayHold(from > 0 ? from - 1 : 0, to) ||
                 NeedsCloseLook(table, wholeWords, from, FLineSpans[first].end, to);
             if (chapter > 0 && candidate) {
                 std::string_view record = rawRecord();
                 if (MatchVerse(record, testItems, verseFlags) &&
-                    (!strongPhrase || MatchVerse(DeleteStrongNumbers(record), items, flags))) {
+                    (!strongPhrase || MatchVerse(record, items, flags, true))) {
                     ++FVersesFound;
                     if (OnVerseFound)
                         OnVerseFound(*this, FVersesFound, book, chapter, verse, record);
@@ -445,10 +533,12 @@ void TBible::SplitBookLines() {
     });
 }
 
-// Items are looked for in the text of the verse (without its marker and number)
-// mapped through MatchTable(flags); for whole words with one space before and
-// after.
-bool TBible::MatchVerse(std::string_view record, const StringList& items, std::uint8_t flags) {
+// Items are looked for in the text of the verse: without its marker and
+// number, read without its markup (MarkupFreeText), with Strong's numbers
+// taken out when `withoutNumbers`, mapped through MatchTable(flags); for whole
+// words with one space before and after.
+bool TBible::MatchVerse(std::string_view record, const StringList& items, std::uint8_t flags,
+                        bool withoutNumbers) {
     const unsigned char* table = MatchTable(flags);
     const bool wholeWords = !(flags & sfPartsOfWords);
     const TVerseParts parts = VerseParts(record, VerseSign, CharClass);
@@ -457,27 +547,26 @@ bool TBible::MatchVerse(std::string_view record, const StringList& items, std::u
     while (!before.empty() && static_cast<unsigned char>(before.back()) <= ' ')
         before.remove_suffix(1);
     const std::string_view text = record.substr(parts.textBegin);
-    const size_t pad = wholeWords ? 1 : 0;
-    const size_t join = before.empty() ? 0 : 1;
-    FNormalized.resize(before.size() + join + text.size() + 2 * pad);
-    char* out = FNormalized.data();
+
+    FNormalized.assign(wholeWords ? 1 : 0, ' ');
     auto append = [&](std::string_view piece) {
-        if (table) {
-            for (char c : piece)
-                *out++ = static_cast<char>(table[static_cast<unsigned char>(c)]);
-        } else {
-            std::memcpy(out, piece.data(), piece.size());
-            out += piece.size();
-        }
+        const size_t start = FNormalized.size();
+        AppendMarkupFreeText(piece, FCodePage, FNormalized);
+        if (withoutNumbers)
+            FNormalized.replace(start, kNone,
+                                DeleteStrongNumbers(std::string_view(FNormalized).substr(start)));
+        if (table)
+            for (size_t i = start; i < FNormalized.size(); ++i)
+                FNormalized[i] =
+                    static_cast<char>(table[static_cast<unsigned char>(FNormalized[i])]);
     };
-    if (wholeWords)
-        *out++ = ' ';
-    append(before);
-    if (join)
-        *out++ = ' ';
+    if (!before.empty()) {
+        append(before);
+        FNormalized += ' ';
+    }
     append(text);
     if (wholeWords)
-        *out++ = ' ';
+        FNormalized += ' ';
 
     if (!(flags & sfIgnoreCase))
         return FindItems(FNormalized, items, flags);

@@ -41,11 +41,12 @@ void AddRows(StringList& lines, const std::vector<TComparisonRow>& rows,
 } // namespace
 
 int ClampComparisonVerse(int verse, int count, int verseCount) {
-    if (verse < 1)
-        verse = 1;
-    if (verse + count - 1 > verseCount)
-        verse = verseCount - count + 1;
-    return verse < 1 ? 1 : verse;
+    // In 64 bits: a verse and a count from a link or the settings may each be
+    // as large as an int holds.
+    long long first = std::max(verse, 1);
+    if (first + count - 1 > verseCount)
+        first = static_cast<long long>(verseCount) - count + 1;
+    return static_cast<int>(std::max(first, 1LL));
 }
 
 int ComparisonVerseCount(const std::string& versesPerPage) {
@@ -60,7 +61,8 @@ TComparisonPage BuildComparisonPage(TBible& reading, TBible& translation, TCompa
         reading.CurrentChapter != place.Chapter)
         reading.OpenChapter(place.Book, place.Chapter);
     const int v = ClampComparisonVerse(place.FirstVerse, n, reading.VerseCount);
-    const int last = std::min(v + n - 1, reading.VerseCount);
+    const int last =
+        static_cast<int>(std::min(static_cast<long long>(v) + n - 1, 1LL * reading.VerseCount));
     place.FirstVerse = v;
 
     TComparisonPage page;

@@ -158,7 +158,8 @@ namespace {
 
 // Marks the search words in the text of `html` only: marks inside a tag or a
 // character reference would break the markup.
-void MarkWordsInText(std::string& html, const StringList& words, bool caseSensitive) {
+void MarkWordsInText(std::string& html, const StringList& words, bool caseSensitive,
+                     const unsigned char* wordChars) {
     for (const auto& word : words) {
         if (word.empty())
             continue;
@@ -168,7 +169,7 @@ void MarkWordsInText(std::string& html, const StringList& words, bool caseSensit
             html,
             [&](std::string_view text) {
                 std::string piece(text);
-                MarkOccurrences(piece, word, "<*>", "</*>", caseSensitive);
+                MarkOccurrences(piece, word, "<*>", "</*>", caseSensitive, wordChars);
                 marked += piece;
             },
             [&](std::string_view markup) { marked += markup; });
@@ -191,7 +192,8 @@ std::string DictionaryResultItem(std::string_view article, int dictionary, std::
     const bool cut = style.Cut && text.size() > cutLength;
     if (cut)
         text = CutBeforeMarkup(FilterHTML(text, std::string_view()), cutLength);
-    MarkWordsInText(text, style.SearchWords, style.CaseSensitive);
+    MarkWordsInText(text, style.SearchWords, style.CaseSensitive,
+                    style.WholeWords ? style.WholeWords->data() : nullptr);
 
     const std::string link = "showword " + std::to_string(dictionary) + " " + std::string(word);
     std::string item = "<font face=\"" + style.FontName + "\"><a href=\"" + QuotesEscaped(link) +

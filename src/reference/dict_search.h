@@ -14,6 +14,7 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,6 +76,9 @@ struct TResultItemStyle {
     std::string FontName;   // the dictionary pane's font
     StringList SearchWords; // marked in the article with "<*>" and "</*>"
     bool CaseSensitive = false;
+    // Set for a whole-word search: a word is marked only where it stands as a
+    // whole word by these word characters.
+    std::optional<TWordCharTable> WholeWords;
     bool Cut = false;   // cut long articles
     int CutLength = 80; // raised to at least 3
 };

@@ -47,12 +47,18 @@ void TDictSearchPane::Run() {
     else if (static_cast<size_t>(item - 1) < chosen.size())
         chosen.set(static_cast<size_t>(item - 1));
 
+    // The word characters of the module being read, as its own search has them.
+    const TWordCharTable wordChars = form_.MainBook.IniFile.empty()
+                                         ? WordCharTable(TBible::DefaultAlphabet)
+                                         : form_.MainBook.CharClass;
     TResultItemStyle style;
     style.FontName = form_.PaneLayout->ReferenceFontName();
     style.SearchWords = page.SearchWords;
     style.CaseSensitive = ui.CBCase->isChecked();
     style.Cut = page.CutResults;
     style.CutLength = page.CutLength;
+    if (!(page.SearchOptions & sfPartsOfWords))
+        style.WholeWords = wordChars;
 
     TDictTable& table = form_.Library.Dictionaries;
     int lastDictionary = -1;
@@ -69,10 +75,6 @@ void TDictSearchPane::Run() {
             style));
         ShowProgress(found, dictionary, false);
     };
-    // The word characters of the module being read, as its own search has them.
-    const TWordCharTable wordChars = form_.MainBook.IniFile.empty()
-                                         ? WordCharTable(TBible::DefaultAlphabet)
-                                         : form_.MainBook.CharClass;
     sinceEvents_.start();
     const int found = SearchDictionaries(table, chosen, query, page.SearchOptions, wordChars,
                                          SystemCodePage(), events);

@@ -25,10 +25,15 @@ bool IsInlineTag(std::string_view tag) {
     size_t end = begin;
     while (end < tag.size() && (IsAsciiLetter(tag[end]) || IsAsciiDigit(tag[end])))
         ++end;
-    std::string name(tag.substr(begin, end - begin));
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    // Called for every tag of every verse a search looks at: no allocation.
+    constexpr size_t kLongestName = 6;
+    if (end - begin > kLongestName)
+        return false;
+    char lowered[kLongestName];
+    for (size_t i = begin; i < end; ++i)
+        lowered[i - begin] =
+            (tag[i] >= 'A' && tag[i] <= 'Z') ? static_cast<char>(tag[i] - 'A' + 'a') : tag[i];
+    const std::string_view name(lowered, end - begin);
     static constexpr std::array<std::string_view, 15> kInline = {
         "a",    "b",     "i",   "u",   "s",   "em", "strong", "font",
         "span", "small", "big", "sup", "sub", "tt", "strike"};
@@ -88,6 +93,11 @@ char ByteOf(char32_t code, int codePage) {
 } // namespace
 
 size_t MarkupLength(std::string_view html, size_t pos) {
+    size_t nextClose = 0;
+    return MarkupLength(html, pos, nextClose);
+}
+
+size_t MarkupLength(std::string_view html, size_t pos, size_t& nextClose) {
     if (pos >= html.size())
         return 0;
     if (html[pos] == '<') {
@@ -96,8 +106,9 @@ size_t MarkupLength(std::string_view html, size_t pos) {
         const char next = html[pos + 1];
         if (!IsAsciiLetter(next) && next != '/' && next != '!' && next != '?')
             return 0;
-        const size_t close = html.find('>', pos + 1);
-        return close == std::string_view::npos ? 0 : close - pos + 1;
+        if (nextClose != std::string_view::npos && nextClose <= pos)
+            nextClose = html.find('>', pos + 1);
+        return nextClose == std::string_view::npos ? 0 : nextClose - pos + 1;
     }
     if (html[pos] == '&') {
         constexpr size_t kLongest = 10;

@@ -13,15 +13,22 @@
 // digits or '#'.
 size_t MarkupLength(std::string_view html, size_t pos);
 
+// The same for a caller that walks `html` front to back: `nextClose` (0 at
+// the start of the walk) remembers where the next '>' is, so that a text full
+// of '<' without '>' is not searched to its end from every '<'. `pos` must
+// not decrease from one call to the next.
+size_t MarkupLength(std::string_view html, size_t pos, size_t& nextClose);
+
 // Calls text(piece) for every run of plain text and markup(piece) for every
 // tag or character reference, front to back.
 template <typename Text, typename Markup>
 void ForEachMarkupPiece(std::string_view html, Text&& text, Markup&& markup) {
     size_t runStart = 0;
     size_t pos = 0;
+    size_t nextClose = 0;
     while (pos < html.size()) {
         const char c = html[pos];
-        const size_t length = (c == '<' || c == '&') ? MarkupLength(html, pos) : 0;
+        const size_t length = (c == '<' || c == '&') ? MarkupLength(html, pos, nextClose) : 0;
         if (length == 0) {
             ++pos;
             continue;

@@ -176,6 +176,14 @@ TEST(DictSearch, ResultItemLinksTheWordAndMarksOnlyText) {
               "</small><br> See <a href=\"Ex 6:1\"><*>Ex</*> 6:1</a></font><br><br><p "
               "style=\"margin:0\">");
 
+    // A whole-word search marks whole words only.
+    style.SearchWords = {"god"};
+    style.WholeWords = WordCharTable(TBible::DefaultAlphabet);
+    EXPECT_EQ(DictionaryResultItem("God and godliness", 0, "w", "D", style),
+              "<font face=\"Serif\"><a href=\"showword 0 w\">w</a><small><i> (D)</i></small><br> "
+              "<*>God</*> and godliness</font><br><br><p style=\"margin:0\">");
+    style.WholeWords.reset();
+
     // Cut: the text without tags, no longer than CutLength, then "...".
     style.Cut = true;
     style.CutLength = 12;

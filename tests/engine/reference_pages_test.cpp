@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <map>
 
 namespace {
@@ -322,7 +324,10 @@ TEST(ComparisonPage, ThePlaceStaysInsideTheChapter) {
                                            {0, 1, 10, 1},
                                            {11, 1, 10, 10},
                                            {1, 5, 3, 1},
-                                           {-4, 2, 10, 1}})
+                                           {-4, 2, 10, 1},
+                                           {INT_MAX, INT_MAX, 10, 1},
+                                           {INT_MAX, 2, 10, 9},
+                                           {5, INT_MAX, 10, 1}})
         EXPECT_EQ(ClampComparisonVerse(c.verse, c.count, c.verseCount), c.first)
             << c.verse << " " << c.count << " " << c.verseCount;
     EXPECT_EQ(ComparisonVerseCount("3"), 3);

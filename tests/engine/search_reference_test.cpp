@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST(SearchReference, SameHitsAsThePlainReadingOnTheBundledBibles) {
     const std::uint8_t all = sfAllWords, any = sfAnyOrder, nocase = sfIgnoreCase,
                        parts = sfPartsOfWords, phrase = sfExactPhrase;
@@ -48,6 +50,11 @@ TEST(SearchReference, SameHitsAsThePlainReadingOnTheBundledBibles) {
             EXPECT_TRUE(hits == expected) << folder << " '" << c.query << "' " << int(c.flags);
             if (c.query == std::string_view("p") && !(c.flags & parts)) {
                 EXPECT_TRUE(hits.empty()) << folder; // the verse marker is no text
+            }
+            if (c.query == std::string_view("i") && folder == std::string_view("kjv")) {
+                // "<i>was</i>" in Genesis 1:2 is markup, not the word "I"
+                EXPECT_FALSE(hits.empty());
+                EXPECT_EQ(std::count(hits.begin(), hits.end(), std::make_tuple(1, 1, 2)), 0);
             }
         }
     }

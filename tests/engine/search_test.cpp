@@ -235,3 +235,54 @@ TEST(Search, TextBesideTheVerseMarkerAndNumber) {
         EXPECT_EQ(verses, c.verses) << c.query << " flags " << int(c.flags);
     }
 }
+
+// Markup is not text: tag names and attributes are no words, tags that only
+// change the look of letters join them, other tags part them, and character
+// references count as the character they stand for.
+TEST(Search, MarkupIsNotText) {
+    TempDir dir;
+    dir.Write("m/lectorix.ini", CrLf({"BibleName = Markup", "ChapterSign = <h4>", "VerseSign = <p>",
+                                      "DesiredFontCharset = 0", "BookQty = 1", "PathName = a.htm",
+                                      "ChapterQty = 1"}));
+    dir.Write("m/a.htm",
+              CrLf({"<h2>Title</h2>", "<h4>1</h4>", "<p>1 He loved the <i>world</i>",
+                    "<p>2 lo<i>ve</i> and <b>joy</b>", "<p>3 caf&#233; &amp; bread<br>wine",
+                    "<p>4 a <font color=\"red\">crimson</font> href <a href=\"x\">robe</a>",
+                    "<p>5 I am"}));
+    TBible bible;
+    bible.LoadIniFile(dir.Path() + "m/lectorix.ini");
+    std::vector<int> verses;
+    bible.OnVerseFound = [&](TBible&, int, int, int chapter, int verse, std::string_view) {
+        if (chapter != 0)
+            verses.push_back(verse);
+    };
+    struct Case {
+        const char* query;
+        std::uint8_t flags;
+        std::vector<int> verses;
+    } cases[] = {
+        {"i", kAll | kCase, {5}},
+        {"i", kParts | kCase, {3, 4, 5}},
+        {"font", kAll, {}},
+        {"red", kAll | kCase, {}},
+        {"color", kParts, {}},
+        {"href", kAll, {4}},
+        {"love", kAll, {2}},
+        {"ove", kParts, {1, 2}},
+        {"loved the world", kAll | kPhrase, {1}},
+        {"love and joy", kAll | kPhrase | kCase, {2}},
+        {"caf\xE9", kAll, {3}},
+        {"&", kParts, {3}},
+        {"amp", kParts, {}},
+        {"bread wine", kAll | kPhrase, {3}},
+        {"breadwine", kParts, {}},
+        {"<br", kParts, {}},
+        {"b", kAll | kCase, {}},
+        {"crimson robe", kAll | kAny, {4}},
+    };
+    for (const auto& c : cases) {
+        verses.clear();
+        bible.Search(c.query, c.flags, ~TBookSet());
+        EXPECT_EQ(verses, c.verses) << c.query << " flags " << int(c.flags);
+    }
+}

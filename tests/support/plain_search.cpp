@@ -1,6 +1,7 @@
 #include "plain_search.h"
 
 #include "text/codepage.h"
+#include "text/markup_text.h"
 #include "text/string_procs.h"
 
 namespace {
@@ -24,12 +25,20 @@ bool IsBlank(char c) {
     return static_cast<unsigned char>(c) <= ' ';
 }
 
+// The text of a piece of a record: without markup, and without Strong's
+// numbers when asked.
+std::string PieceText(const TBible& bible, const std::string& piece, bool withoutNumbers) {
+    const std::string text = MarkupFreeText(piece, bible.TextCodePage());
+    return withoutNumbers ? DeleteStrongNumbers(text) : text;
+}
+
 // The record without its verse marker and the verse number after it: what
-// stands before the marker, a space, and what follows the number.
-std::string VerseText(const TBible& bible, const std::string& record) {
+// stands before the marker, a space, and what follows the number; each read
+// as PieceText.
+std::string VerseText(const TBible& bible, const std::string& record, bool withoutNumbers) {
     const size_t at = bible.VerseSign.empty() ? std::string::npos : record.find(bible.VerseSign);
     if (at == std::string::npos)
-        return record;
+        return PieceText(bible, record, withoutNumbers);
     std::string rest = record.substr(at + bible.VerseSign.size());
     size_t p = 0;
     while (p < rest.size() && IsBlank(rest[p]))
@@ -50,11 +59,13 @@ std::string VerseText(const TBible& bible, const std::string& record) {
     std::string before = record.substr(0, at);
     while (!before.empty() && IsBlank(before.back()))
         before.pop_back();
-    return before.empty() ? rest : before + " " + rest;
+    const std::string text = PieceText(bible, rest, withoutNumbers);
+    return before.empty() ? text : PieceText(bible, before, withoutNumbers) + " " + text;
 }
 
-bool Match(const TBible& bible, const std::string& record, StringList items, std::uint8_t flags) {
-    std::string t = VerseText(bible, record);
+bool Match(const TBible& bible, const std::string& record, StringList items, std::uint8_t flags,
+           bool withoutNumbers = false) {
+    std::string t = VerseText(bible, record, withoutNumbers);
     if (!(flags & sfPartsOfWords)) {
         for (char& c : t)
             c = static_cast<char>(bible.CharClass[static_cast<unsigned char>(c)]);
@@ -131,7 +142,7 @@ PlainHits PlainSearch(const TBible& bible, const std::string& query, std::uint8_
             } else if (Contains(record, bible.VerseSign)) {
                 ++verse;
                 if (chapter > 0 && Match(bible, record, testItems, verseFlags) &&
-                    (!strongPhrase || Match(bible, DeleteStrongNumbers(record), items, flags)))
+                    (!strongPhrase || Match(bible, record, items, flags, true)))
                     hits.emplace_back(book, chapter, verse);
             }
         }

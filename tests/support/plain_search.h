@@ -1,9 +1,9 @@
 #pragma once
 
 // A plain, literal reading of the search rules: every verse record of every
-// book is cut from the file, normalised and tested on its own, with no
-// whole-book test and no shortcuts. The engine's search must give the same
-// hits; tests and the search fuzzer compare the two.
+// book is cut from the file, read without its marker, number and markup,
+// normalised and tested on its own, with no whole-book test and no shortcuts. The engine's search
+// must give the same hits; tests and the search fuzzer compare the two.
 
 #include "module/bible.h"
 
