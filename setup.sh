@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libgl-dev
     xvfb xauth xdotool
+    python3 python3-sword
     clang-14 libclang-rt-14-dev
 )
 

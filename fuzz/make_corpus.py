@@ -128,6 +128,14 @@ def user_file_seeds(out):
     write(out, "utf8_case", "cyrillic", "Синодальный".encode(), "СИНОДАЛЬНЫЙ".encode())
 
 
+def sword_conf_seeds(out):
+    """The configurations of the SWORD modules installed, and the saved seeds."""
+    for conf in sorted(pathlib.Path("/usr/share/sword/mods.d").glob("*.conf")):
+        write(out, "sword_conf", conf.stem, conf.read_bytes())
+    for seed in sorted((ROOT / "fuzz" / "seeds" / "sword_conf").iterdir()):
+        write(out, "sword_conf", "seed-" + seed.name, seed.read_bytes())
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -139,6 +147,7 @@ def main():
     key_value_seeds(out)
     reference_work_seeds(out)
     user_file_seeds(out)
+    sword_conf_seeds(out)
 
 
 if __name__ == "__main__":

@@ -4,7 +4,8 @@
 #
 #   fuzz/run.sh SECONDS [TARGET...]      (targets: descriptor chapter reference
 #                                         search dict key_value strings xref pages
-#                                         dict_search settings toolbar utf8_case;
+#                                         dict_search settings toolbar utf8_case
+#                                         sword_conf;
 #                                         all when none)
 #
 # The corpora grow in build-fuzz/corpus/<target>/ (started from the bundled
@@ -18,7 +19,7 @@ seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
 ((${#targets[@]})) || targets=(descriptor chapter reference search dict key_value strings xref pages dict_search
-    settings toolbar utf8_case)
+    settings toolbar utf8_case sword_conf)
 jobs=${JOBS:-2}
 out=build-fuzz
 

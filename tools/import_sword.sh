@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates library/ from Debian's public-domain SWORD packages.
-# Developer tool: installs the packages it reads (skipping what is installed), then
-# runs the importer and checks its output.
+# Developer tool: installs the packages it reads (skipping what is installed),
+# builds the module installer, lets it convert the library and checks the result.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,5 +14,7 @@ packages=(
 )
 tools/install_packages.sh "${packages[@]}"
 
-/usr/bin/python3 tools/import_sword.py --out library
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build build -j"$(nproc)" --target lectorix-install
+build/lectorix-install --batch --library --to library --sword /usr/share/sword
 /usr/bin/python3 tools/check_library.py

@@ -6,9 +6,11 @@
 // (command_processor.cpp), the chapter page (chapter_page.cpp) and the reading
 // tabs (reading_tabs.cpp). The study pages are classes of their own, held here:
 // the search page, the dictionaries and the Strong's lexicon, the commentaries,
-// the cross-references and the comparison of translations (src/reference); so
-// are the pane layout with the fonts and colours (pane_layout.h), the reading
-// pane's input (reading_pane_input.h) and the key routing (key_router.h).
+// the cross-references and the comparison of translations (src/reference), and
+// the Help menu (src/dialogs/help_commands); so are the pane layout with the
+// fonts and colours (pane_layout.h), the reading pane's input
+// (reading_pane_input.h) and the key routing (key_router.h). Chapter audio:
+// chapter_audio.cpp.
 
 #include "app/error_report.h"
 #include "app/module_discovery.h"
@@ -36,6 +38,7 @@ class TDictSearchPane;
 class TKeyRouter;
 class TPaneLayout;
 class TReadingPaneInput;
+class THelpCommands;
 class TProgressForm;
 class QTemporaryDir;
 class QTimer;
@@ -81,6 +84,9 @@ public:
     std::string FindModuleDescriptor(const std::string& path);
     std::string FindModuleFile(const std::string& relativeName);
     std::string MainFileExists2(const std::string& relativeName);
+
+    // Plays the current chapter's recording, or says that there is none.
+    void SoundButtonClick();
 
     // The chapter page.
     void ShowChapter(int& book, int& chapter, int& to, int& from);
@@ -178,6 +184,7 @@ public:
     std::unique_ptr<TPaneLayout> PaneLayout;
     std::unique_ptr<TReadingPaneInput> ReadingPaneInput;
     std::unique_ptr<TKeyRouter> KeyRouter;
+    std::unique_ptr<THelpCommands> HelpCommands;
 
 protected:
     void showEvent(QShowEvent* event) override;

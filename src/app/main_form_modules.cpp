@@ -4,6 +4,7 @@
 
 #include "app/main_form_ui.h"
 #include "app/search_pane.h"
+#include "dialogs/help_commands.h"
 #include "dialogs/splash_screen.h"
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
@@ -111,6 +112,8 @@ void TMainForm::TranslateInterface(const std::string& file) {
     const std::string help = InterfaceLanguage.Translate("HelpFileName");
     if (help != "HelpFileName")
         HelpFileName = help;
+    if (HelpCommands)
+        HelpCommands->ShowSiteItems();
     if (!MainBook.IniFile.empty() && MainBook.VerseCount > 0) {
         UpdateTitleLine();
         FillBookList();

@@ -141,6 +141,10 @@ void Discovery::Run() {
             Scan(secondPath, ScanKind::BiblesAndBooks);
     }
     Scan(programFolder + "Commentaries/", ScanKind::Commentaries);
+    // The module installer puts commentaries and dictionaries in the second
+    // module folder as well, beside its Bibles.
+    if (!input_.SecondPath.empty())
+        Scan(WithTrailingSlash(input_.SecondPath) + "Commentaries/", ScanKind::Commentaries);
     ScanCdRoms();
 
     lib.CommentaryNames.push_back("---------");
@@ -241,11 +245,18 @@ void Discovery::LoadDictionaries() {
     lib.DictionaryFilterItems.clear();
     Progress("Initializing dictionaries...");
 
-    const std::string folder = WithTrailingSlash(input_.ProgramFolder) + "Dictionaries";
-    const bool allLoaded = LoadDictionaryFolder(
-        folder, TModuleLibrary::MaxDictionaries, lib.Dictionaries, [this](const TDict& dictionary) {
-            Progress("Initializing dictionaries...(" + dictionary.Name() + ")");
-        });
+    auto load = [this, &lib](const std::string& folder) {
+        return LoadDictionaryFolder(folder, TModuleLibrary::MaxDictionaries, lib.Dictionaries,
+                                    [this](const TDict& dictionary) {
+                                        Progress("Initializing dictionaries...(" +
+                                                 dictionary.Name() + ")");
+                                    });
+    };
+    bool allLoaded = load(WithTrailingSlash(input_.ProgramFolder) + "Dictionaries");
+    if (allLoaded && !input_.SecondPath.empty() &&
+        ExtractFilePath(WithTrailingSlash(input_.SecondPath)) !=
+            ExtractFilePath(WithTrailingSlash(input_.ProgramFolder)))
+        allLoaded = load(WithTrailingSlash(input_.SecondPath) + "Dictionaries");
     if (!allLoaded)
         Report(errTooManyDicts, std::to_string(lib.Dictionaries.size()));
     Progress("Initializing dictionaries...");

@@ -10,6 +10,7 @@
 #include "app/search_pane.h"
 #include "app/widgets.h"
 #include "dialogs/copyright.h"
+#include "dialogs/help_commands.h"
 #include "dialogs/splash_screen.h"
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
@@ -69,6 +70,8 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     CrossReferencePane->Connect();
     ComparisonPane = std::make_unique<TComparisonPane>(*this);
     ComparisonPane->Connect();
+    HelpCommands = std::make_unique<THelpCommands>(*this);
+    HelpCommands->Connect();
     ReadingPaneInput = std::make_unique<TReadingPaneInput>(*this);
     ReadingPaneInput->Connect();
     KeyRouter = std::make_unique<TKeyRouter>(*this);
@@ -344,35 +347,23 @@ void TMainForm::ConnectHandlers() {
     connect(ui.MainToolbar, &QToolBar::visibilityChanged, this,
             [this] { ui_->miA->setChecked(!ui_->MainToolbar->isHidden()); });
     connect(ui.miCopySelection, &QAction::triggered, ui.Browser, &QTextBrowser::copy);
+    connect(ui.SoundButton, &QAction::triggered, this, &TMainForm::SoundButtonClick);
     // Commands whose parts are not built yet stay visible but cannot be chosen,
     // so that nothing seems to work and then does nothing; "waiting" keeps
     // them so where other code enables items.
     for (QAction* waiting : {ui.miSave,
                              ui.miPrint,
                              ui.miPrintPreview,
-                             ui.miAddM,
                              ui.miCopy,
                              ui.miCopyOptions,
                              ui.miZam,
                              ui.miNotepad,
                              ui.miOptions,
                              ui.miHotKey,
-                             ui.miHelp,
-                             ui.miSiteB,
-                             ui.mi1,
-                             ui.mi2,
-                             ui.mi3,
-                             ui.mi4,
-                             ui.mi5,
-                             ui.miSiteMission,
-                             ui.miAboutMission,
-                             ui.miAboutText,
-                             ui.miAbout,
                              ui.CopyButton,
                              ui.PrintButton,
                              ui.PreviewButton,
                              ui.MemosButton,
-                             ui.SoundButton,
                              ui.miCopyVerse,
                              ui.miCopyPassage,
                              ui.miAddBookmark,

@@ -42,9 +42,11 @@ bool TCommentaryPane::LoadChosenModule(int item, bool& isCommentary) {
     isCommentary = item < commentaries;
     std::string descriptor;
     if (isCommentary) {
-        descriptor =
-            ResolvePath(form_.ProgramFolder + "Commentaries/" +
-                        library.CommentaryPaths[static_cast<size_t>(item)] + "/lectorix.ini");
+        // In the program folder's "Commentaries", else in the second module folder's.
+        const std::string& path = library.CommentaryPaths[static_cast<size_t>(item)];
+        descriptor = form_.FindModuleFile("Commentaries\\" + path + "\\lectorix.ini");
+        if (descriptor.empty())
+            descriptor = form_.ProgramFolder + "Commentaries/" + path + "/lectorix.ini";
     } else {
         const std::string prefix =
             TMainForm::Bytes(form_.Ui().CommentsCB->itemText(item)) + " $$$ ";

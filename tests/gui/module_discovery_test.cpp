@@ -75,6 +75,7 @@ struct Installation {
         const QStringList parts = description.split('|');
         static const QMap<QString, QString> locations = {{"P", "program/"},
                                                          {"S", "second/"},
+                                                         {"SC", "second/Commentaries/"},
                                                          {"C", "program/Commentaries/"},
                                                          {"D1", "cd1/Modules/"},
                                                          {"D2", "cd2/Modules/"},
@@ -198,6 +199,13 @@ void ModuleDiscoveryTest::lists_data() {
         << QStringList{"King James"} << QStringList{}
         << QStringList{"Exposition", "Concise", "---------", "King James"}
         << QStringList{"gill", "mhcc"} << QStringList{};
+    QTest::newRow("commentaries of the second path after the program folder's")
+        << QStringList{"SC|tdavid|Treasury|b", "P|kjv|King James|B", "C|mhcc|Concise|b"} << 0
+        << QStringList{Entry("King James", "kjv"), Entry("Concise", "mhcc"),
+                       Entry("Treasury", "tdavid")}
+        << QStringList{"King James"} << QStringList{}
+        << QStringList{"Concise", "Treasury", "---------", "King James"}
+        << QStringList{"mhcc", "tdavid"} << QStringList{};
     QTest::newRow("CD only: first module at index 0, block order kept")
         << QStringList{"D1|z|Zed|B", "D1|a|Apple|b", "C|mhcc|Concise|b"} << 1
         << QStringList{Entry("Apple", "a"), Entry("Zed", "z"), Entry("Concise", "mhcc")}
@@ -429,6 +437,9 @@ void ModuleDiscoveryTest::dictionaries_data() {
     QTest::newRow("missing article file keeps its place without a name")
         << QStringList{"Naves:ok", "empty:noarticles", "Easton:ok"}
         << QStringList{"All", "Dictionary Easton", "", "Dictionary Naves"} << QStringList{};
+    QTest::newRow("the second path's dictionaries after the program folder's")
+        << QStringList{"second:Extra:ok", "Naves:ok"}
+        << QStringList{"All", "Dictionary Naves", "Dictionary Extra"} << QStringList{};
     QTest::newRow("upper-case extension, other files ignored")
         << QStringList{"BIG.IDX:ok", "notes.txt:ok"} << QStringList{"All", "Dictionary BIG"}
         << QStringList{};
@@ -439,16 +450,21 @@ void ModuleDiscoveryTest::dictionaries() {
     QFETCH(QStringList, filter);
     Installation installation;
     installation.cdRoots = 1;
-    for (const QString& file : files) {
+    for (QString file : files) {
+        // "second:" before a file puts it in the second path's dictionaries.
+        const QString folder =
+            file.startsWith("second:") ? "second/Dictionaries/" : "program/Dictionaries/";
+        if (file.startsWith("second:"))
+            file.remove(0, 7);
         const QString name = file.section(':', 0, 0);
         const QString kind = file.section(':', 1, 1);
         const QString base = name.contains('.') ? name.section('.', 0, 0) : name;
         const QString index = name.contains('.') ? name : name + ".idx";
         const QString offset = kind == "broken" ? "x1" : "0";
-        WriteFile(installation.dir, "program/Dictionaries/" + index,
+        WriteFile(installation.dir, folder + index,
                   Cp1251("Dictionary " + base + "\r\nword\r\n" + offset + "\r\n"));
         if (kind != "noarticles")
-            WriteFile(installation.dir, "program/Dictionaries/" + base + ".htm", "<p>text</p>");
+            WriteFile(installation.dir, folder + base + ".htm", "<p>text</p>");
     }
 
     const TModuleLibrary library = installation.Discover();

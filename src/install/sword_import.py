@@ -1,9 +1,20 @@
 #!/usr/bin/python3
-"""Build Lectorix's bundled module library from installed SWORD modules.
+"""Convert installed SWORD modules into Lectorix modules.
 
-Usage:  /usr/bin/python3 tools/import_sword.py [--out library] [--sword /usr/share/sword]
+The conversion engine of lectorix-install, which runs it; it also builds the
+bundled module library (lectorix-install --batch --library --to library).
 
-Needs the Debian packages python3-sword, sword-text-kjv, sword-text-web,
+Usage:  /usr/bin/python3 sword_import.py library --out DIR [--sword /usr/share/sword]
+        /usr/bin/python3 sword_import.py convert --out DIR --sword ROOT
+                         --module NAME KIND CODEPAGE DEST [--module ...]
+
+`convert` writes each module at DEST below DIR (KIND bible, commentary or
+dictionary; CODEPAGE the Windows code page of its text) and reports on
+standard output, one line each: "@step I N NAME" as it starts module I of N,
+"@book NAME K M" as it goes, "@done NAME" and "@failed NAME<TAB>reason".
+Other lines are notes for the developer.
+
+The library needs the Debian packages python3-sword, sword-text-kjv, sword-text-web,
 sword-text-sparv, sword-comm-mhcc, sword-comm-scofield, sword-comm-tdavid,
 sword-dict-naves, sword-dict-strongs-hebrew and sword-dict-strongs-greek.  Only the standard library and the Sword
 bindings are used.  The output is deterministic: the same installed
@@ -33,14 +44,13 @@ import collections
 import html
 import os
 import re
-import shutil
 import sys
 import tempfile
 
 try:
     import Sword
 except ImportError:  # pragma: no cover - depends on the machine
-    sys.exit("import_sword.py: the Sword module is missing; run it with "
+    sys.exit("sword_import.py: the Sword module is missing; run it with "
              "/usr/bin/python3 (Debian package python3-sword)")
 
 CRLF = "\r\n"
@@ -323,6 +333,20 @@ def strong_number(token):
     return m.group(1), int(m.group(2))
 
 
+class ConversionError(Exception):
+    """A module that cannot be converted; the text says why."""
+
+
+def report(line):
+    """A line of the progress protocol that lectorix-install reads."""
+    print("@" + line, flush=True)
+
+
+# Windows code page -> the DesiredFontCharset value that stands for it.
+CHARSETS = {1252: 0, 1250: 238, 1251: 204, 1253: 161, 1254: 162, 1255: 177,
+            1256: 178, 1257: 186, 1258: 163, 874: 222}
+
+
 class Stats:
     """Things worth telling the developer after a run."""
 
@@ -574,15 +598,18 @@ class SwordLibrary:
     def module(self, name):
         m = self.mgr.getModule(name)
         if m is None:
-            sys.exit("import_sword.py: SWORD module %s is not installed" % name)
+            raise ConversionError("SWORD cannot open the module %s" % name)
         return m
 
 
 class BibleReader:
-    """Raw OSIS entries of a verse-keyed module, by OSIS book id."""
+    """Raw OSIS entries of a verse-keyed module, by OSIS book id; with plain,
+    the entry's words as HTML text, without markup (for modules in other
+    markups than OSIS)."""
 
-    def __init__(self, module):
+    def __init__(self, module, plain=None):
         self.m = module
+        self.plain = plain      # None, or what stands between the lines of an entry
         self.vs = module.getConfigEntry("Versification") or "KJV"
         self.vk = Sword.VerseKey()
         self.vk.setVersificationSystem(self.vs)
@@ -613,12 +640,24 @@ class BibleReader:
             for v in range(0, self.vk.getVerseMax() + 1):
                 self._set(t, b, c, v)
                 self.m.setKey(self.vk)
-                entries.append(self.m.getRawEntry())
+                entries.append(plain_entry(self.m, self.plain) if self.plain
+                               else self.m.getRawEntry())
             result.append(entries)
         return result
 
 
-def dictionary_entries(module):
+def plain_entry(module, line_break):
+    """The words of the current entry as HTML, its lines joined by line_break."""
+    text = squeeze_lines(module.stripText())
+    return line_break.join(esc(line) for line in text.split("\n"))
+
+
+def squeeze_lines(text):
+    lines = [squeeze(line) for line in text.replace("\r", "").split("\n")]
+    return "\n".join(line for line in lines if line)
+
+
+def dictionary_entries(module, plain=False):
     """(key, raw) pairs in module order; a key repeated in a row is merged."""
     module.setPosition(Sword.SW_POSITION(1))   # top
     out = []
@@ -629,7 +668,7 @@ def dictionary_entries(module):
         if err:
             break
         key = module.getKeyText().strip()
-        raw = module.getRawEntry()
+        raw = plain_entry(module, "<br>") if plain else module.getRawEntry()
         if out and out[-1][0] == key:
             if raw != out[-1][1][-1]:
                 out[-1][1].append(raw)
@@ -659,18 +698,18 @@ def write_bytes(path, data):
         f.write(data)
 
 
-def descriptor(name, short, strongs, books, chapter_counts, html_filter=""):
+def descriptor(name, short, strongs, books, chapter_counts, html_filter="", codepage=1252):
     lines = [
         "BibleName = " + name,
         "BibleShortName = " + short,
         "Bible = Y",
-        "OldTestament = Y",
-        "NewTestament = Y",
+        "OldTestament = " + ("Y" if any(b.number <= 39 for b in books) else "N"),
+        "NewTestament = " + ("Y" if any(b.number > 39 for b in books) else "N"),
         "Apocrypha = N",
         "ChapterZero = N",
         "EnglishPsalms = Y",
         "StrongNumbers = " + ("Y" if strongs else "N"),
-        "DesiredFontCharset = 0",
+        "DesiredFontCharset = %d" % CHARSETS[codepage],
         "ChapterSign = <h4>",
         "VerseSign = <p>",
     ]
@@ -685,7 +724,7 @@ def descriptor(name, short, strongs, books, chapter_counts, html_filter=""):
     return CRLF.join(lines) + CRLF
 
 
-def write_book(folder, book, chapters):
+def write_book(folder, book, chapters, codepage=1252):
     """chapters: list of lists of (verse number, html) pairs."""
     lines = ["<h2>%s</h2>" % esc(book.name)]
     for c, verses in enumerate(chapters, 1):
@@ -693,13 +732,17 @@ def write_book(folder, book, chapters):
         for v, body in verses:
             lines.append(("<p>%d %s" % (v, body)).rstrip())
     path = os.path.join(folder, "%02d_%s.htm" % (book.number, book.code))
-    write_bytes(path, encode(CRLF.join(lines) + CRLF, "cp1252"))
+    write_bytes(path, encode(CRLF.join(lines) + CRLF, "cp%d" % codepage))
 
 
-def import_bible(lib, module_name, out_dir, name, short, strongs, books=BOOKS):
-    """Returns the number of verses of each (book number, chapter)."""
+def import_bible(lib, module_name, out_dir, name, short, strongs, books=BOOKS, codepage=1252,
+                 plain=False):
+    """Returns the number of verses of each (book number, chapter).  A module
+    that is not OSIS (plain) keeps only its words.  A testament of which the
+    module has no text at all is left out."""
     print("%s -> %s" % (module_name, shown(out_dir)))
-    reader = BibleReader(lib.module(module_name))
+    reader = BibleReader(lib.module(module_name), " " if plain else None)
+    books = [b for b in books if b.osis in reader.where]
     counts = {}
     total = 0
     digit_verses = []
@@ -707,7 +750,9 @@ def import_bible(lib, module_name, out_dir, name, short, strongs, books=BOOKS):
     empty_inside = []
     entity_chars = collections.Counter()
     verse_counts = {}
-    for book in books:
+    converted = []
+    for k, book in enumerate(books, 1):
+        report("book %s %d %d" % (module_name, k, len(books)))
         conv = VerseText(strongs, book.osis)
         chapters = []
         for c, entries in enumerate(reader.chapters(book.osis), 1):
@@ -729,7 +774,7 @@ def import_bible(lib, module_name, out_dir, name, short, strongs, books=BOOKS):
                 for ch in body:
                     if ord(ch) > 127:
                         try:
-                            ch.encode("cp1252")
+                            ch.encode("cp%d" % codepage)
                         except UnicodeEncodeError:
                             entity_chars[ch] += 1
             # verses that the source's versification has but leaves empty
@@ -742,10 +787,19 @@ def import_bible(lib, module_name, out_dir, name, short, strongs, books=BOOKS):
             empty_inside += ["%s %d:%d" % (book.osis, c, v) for v, t in verses if not t]
             chapters.append(verses)
             verse_counts[(book.number, c)] = verses[-1][0] if verses else 0
+        converted.append((book, chapters))
+    if not total:
+        raise ConversionError("the module holds no verse text (its files may be damaged)")
+    held = {b.number <= 39 for b, chapters in converted if any(chapters)}
+    converted = [(b, chapters) for b, chapters in converted if (b.number <= 39) in held]
+    books = [b for b, _ in converted]
+    for book, chapters in converted:
         counts[book.osis] = len(chapters)
-        write_book(out_dir, book, chapters)
-    write_bytes(os.path.join(out_dir, "lectorix.ini"),
-                encode(descriptor(name, short, strongs, books, counts), "cp1252"))
+        write_book(out_dir, book, chapters, codepage)
+    ini = descriptor(name, short, strongs, books, counts, codepage=codepage)
+    if reader.vs in _OLD_GREEK_PSALMS:
+        ini = ini.replace("EnglishPsalms = Y", "EnglishPsalms = N")
+    write_bytes(os.path.join(out_dir, "lectorix.ini"), encode(ini, "cp%d" % codepage))
     STATS.note("%s: %d verses in %d books, %d chapters (versification %s)"
                % (short, total, len(books), sum(counts.values()), reader.vs))
     if empty_trailing:
@@ -764,6 +818,10 @@ def import_bible(lib, module_name, out_dir, name, short, strongs, books=BOOKS):
             short, ", ".join("U+%04X x%d" % (ord(c), n)
                              for c, n in sorted(entity_chars.items()))))
     return verse_counts
+
+
+# Versifications that number the psalms as the Greek Bible does.
+_OLD_GREEK_PSALMS = {"Synodal", "SynodalProt", "Vulg", "LXX", "Orthodox"}
 
 
 def read_locale(path):
@@ -921,32 +979,42 @@ def link_target(ref):
     return reference_text(book, chapter, verse, end_verse if end_chapter == chapter else 0)
 
 
-def write_commentary(out_dir, name, short, chapters_by_book):
+def write_commentary(out_dir, name, short, chapters_by_book, codepage=1252):
     """chapters_by_book: {osis: [chapter: [(verse, html)]]} for every book."""
     counts = {}
     for book in BOOKS:
-        chapters = chapters_by_book[book.osis]
+        chapters = chapters_by_book.get(book.osis, [])
         counts[book.osis] = len(chapters)
-        write_book(out_dir, book, chapters)
+        write_book(out_dir, book, chapters, codepage)
     write_bytes(os.path.join(out_dir, "lectorix.ini"),
-                encode(descriptor(name, short, False, BOOKS, counts, COMMENTARY_FILTER),
-                       "cp1252"))
+                encode(descriptor(name, short, False, BOOKS, counts, COMMENTARY_FILTER,
+                                  codepage), "cp%d" % codepage))
     pieces = sum(len(c) for chapters in chapters_by_book.values() for c in chapters)
     empty = sum(1 for chapters in chapters_by_book.values() for c in chapters if not c)
     STATS.note("%s: %d commentary pieces, %d chapters, %d without any"
                % (short, pieces, sum(counts.values()), empty))
 
 
-def import_commentary(lib, module_name, out_dir, name, short, xrefs,
-                      same_chapter_refs=True):
+class NoCrossReferences:
+    """Where the references of a commentary go when nobody gathers them."""
+
+    def add_from_osis(self, *args):
+        pass
+
+
+def import_commentary(lib, module_name, out_dir, name, short, xrefs=NoCrossReferences(),
+                      same_chapter_refs=True, codepage=1252, plain=False):
     """A verse-keyed commentary; its references go to `xrefs` under the verse
     its piece starts at (MHCC's references into the same chapter are its
-    outlines and section headings, not cross-references: same_chapter_refs)."""
+    outlines and section headings, not cross-references: same_chapter_refs).
+    A commentary that is not OSIS (plain) keeps its words and line breaks."""
     print("%s -> %s" % (module_name, shown(out_dir)))
-    reader = BibleReader(lib.module(module_name))
+    reader = BibleReader(lib.module(module_name), "<lb/>" if plain else None)
     conv = CommentaryText()
     chapters_by_book = {}
-    for book in BOOKS:
+    books = [b for b in BOOKS if b.osis in reader.where]
+    for k, book in enumerate(books, 1):
+        report("book %s %d %d" % (module_name, k, len(books)))
         chapters = []
         previous = None
         for c, entries in enumerate(reader.chapters(book.osis), 1):
@@ -969,7 +1037,9 @@ def import_commentary(lib, module_name, out_dir, name, short, xrefs,
                 verses.insert(0, (1, intro))
             chapters.append(verses)
         chapters_by_book[book.osis] = chapters
-    write_commentary(out_dir, name, short, chapters_by_book)
+    if not any(v for chapters in chapters_by_book.values() for v in chapters):
+        raise ConversionError("the commentary holds no text (its files may be damaged)")
+    write_commentary(out_dir, name, short, chapters_by_book, codepage)
 
 
 _PSALM_MARK = re.compile(r'<title[^>]*>(.*?)</title>|<hi type="bold">\s*Ver(?:ses?|\.)\s+(\d+)[^<]*</hi>')
@@ -1231,12 +1301,12 @@ class LexiconText(MarkupConverter):
 
 
 def import_dictionary(lib, module_name, out_dir, basename, display_name, conv,
-                      split=False):
+                      split=False, plain=False):
     """Converts every entry; keys the source lists twice get one joined article."""
     print("%s -> %s" % (module_name, shown(os.path.join(out_dir, basename))))
     articles = []
     merged = []
-    for key, raws in dictionary_entries(lib.module(module_name)):
+    for key, raws in dictionary_entries(lib.module(module_name), plain):
         if len(raws) > 1:
             merged.append(key)
         body = ("<br>" + CRLF).join(conv.convert(r) for r in raws)
@@ -1331,11 +1401,12 @@ TEMPLATE = ("<h1>%HEAD%</h1>" + CRLF + CRLF + "<font size=+1>" + CRLF + "%TEXT%"
 README = """\
 # Bundled module library
 
-Generated from Debian's SWORD packages by `tools/import_sword.py`; do not edit
-by hand. Regenerate with `tools/import_sword.sh`, which installs python3-sword
-and the packages below, then runs
+Generated from Debian's SWORD packages by the module installer's converter
+(`src/install/sword_import.py`); do not edit by hand. Regenerate with
+`tools/import_sword.sh`, which installs python3-sword and the packages below,
+builds `lectorix-install` and runs
 
-    /usr/bin/python3 tools/import_sword.py --out library
+    build/lectorix-install --batch --library --to library
 
 and checks the result with `python3 tools/check_library.py library`.
 
@@ -1400,10 +1471,6 @@ codes, and the window texts keyed by window and control name
 
 # ---------------------------------------------------------------------------
 
-GENERATED = ["kjv", "web", "rv1909", "Commentaries", "TSK", "Strongs", "Dictionaries",
-             "templates", "README.md"]
-
-
 def generate(out, sword_dir):
     _ROOT[0] = out
     lib = SwordLibrary(sword_dir)
@@ -1443,30 +1510,95 @@ def generate(out, sword_dir):
             "%s x%d" % kv for kv in sorted(STATS.unknown_tags.items())))
 
 
+class PlainText:
+    """Entries that plain_entry has already made HTML."""
+
+    @staticmethod
+    def convert(raw):
+        return raw.replace("<br>", "<br>" + CRLF)
+
+
+def module_markup(module):
+    return (module.getConfigEntry("SourceType") or "").strip().upper()
+
+
+def convert_module(lib, sword_dir, name, kind, codepage, dest):
+    """One module of a user's choice into dest (a folder for Bibles and
+    commentaries, the name of a .idx/.htm pair for dictionaries)."""
+    module = lib.module(name)
+    title = (module.getDescription() or name).strip()
+    short = (module.getConfigEntry("Abbreviation") or name).strip()
+    markup = module_markup(module)
+    if kind == "bible":
+        features = " ".join(module.getConfigEntry(key) or ""
+                            for key in ("Feature", "GlobalOptionFilter"))
+        strongs = markup == "OSIS" and "Strong" in features
+        language = (module.getConfigEntry("Lang") or "en").strip()
+        books = BOOKS
+        if os.path.exists(os.path.join(sword_dir, "locales.d", language + "-utf8.conf")):
+            books = localized_books(sword_dir, language)
+        import_bible(lib, name, dest, title, short, strongs, books, codepage,
+                     plain=markup != "OSIS")
+    elif kind == "commentary":
+        import_commentary(lib, name, dest, title, short, codepage=codepage,
+                          plain=markup != "OSIS")
+    elif kind == "dictionary":
+        lexicon = any(f in (module.getConfigEntry("Feature") or "")
+                      for f in ("GreekDef", "HebrewDef"))
+        if markup == "TEI":
+            conv, plain = (LexiconText() if lexicon else NaveText()), False
+        elif markup == "OSIS":
+            conv, plain = CommentaryText(), False
+        else:
+            conv, plain = PlainText(), True
+        articles, _ = import_dictionary(lib, name, os.path.dirname(dest),
+                                        os.path.basename(dest), title, conv,
+                                        split=True, plain=plain)
+        if not articles:
+            raise ConversionError("the dictionary holds no articles (its files may be damaged)")
+    else:
+        raise ConversionError("modules of the kind %s cannot be converted" % kind)
+
+
+def convert(out, sword_dir, specs):
+    """Each (name, kind, codepage, dest) below out; a failure ends that module
+    only.  Returns the number that failed."""
+    _ROOT[0] = out
+    lib = SwordLibrary(sword_dir)
+    failed = 0
+    for i, (name, kind, codepage, dest) in enumerate(specs, 1):
+        report("step %d %d %s" % (i, len(specs), name))
+        try:
+            if int(codepage) not in CHARSETS:
+                raise ConversionError("code page %s is not one of Windows" % codepage)
+            convert_module(lib, sword_dir, name, kind, int(codepage), os.path.join(out, dest))
+            report("done " + name)
+        except Exception as e:     # noqa: BLE001 - any failure is that module's
+            failed += 1
+            reason = " ".join(str(e).split()) or type(e).__name__
+            report("failed %s\t%s" % (name, reason))
+    return failed
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--out", default="library",
-                    help="program folder to (re)generate (default: library)")
-    ap.add_argument("--sword", default="/usr/share/sword",
-                    help="SWORD library folder (default: /usr/share/sword)")
+    sub = ap.add_subparsers(dest="command", required=True)
+    lib = sub.add_parser("library", help="write the bundled module library into --out")
+    lib.add_argument("--out", required=True)
+    lib.add_argument("--sword", default="/usr/share/sword",
+                     help="SWORD library folder (default: /usr/share/sword)")
+    conv = sub.add_parser("convert", help="convert the modules named into --out")
+    conv.add_argument("--out", required=True)
+    conv.add_argument("--sword", default="/usr/share/sword")
+    conv.add_argument("--module", nargs=4, action="append", required=True,
+                      metavar=("NAME", "KIND", "CODEPAGE", "DEST"))
     args = ap.parse_args(argv)
 
-    # build next to the target and swap in only when everything worked
-    os.makedirs(args.out, exist_ok=True)
-    build = tempfile.mkdtemp(prefix=".import-", dir=args.out)
-    try:
-        generate(build, args.sword)
-        for name in GENERATED:
-            path = os.path.join(args.out, name)
-            if os.path.isdir(path):
-                shutil.rmtree(path)
-            elif os.path.exists(path):
-                os.remove(path)
-            os.rename(os.path.join(build, name), path)
-    finally:
-        shutil.rmtree(build, ignore_errors=True)
-    print("done: %s" % args.out)
-    return 0
+    if args.command == "library":
+        generate(args.out, args.sword)
+        print("done: %s" % args.out)
+        return 0
+    return 1 if convert(args.out, args.sword, args.module) else 0
 
 
 if __name__ == "__main__":

@@ -1,0 +1,177 @@
+#include "install/install_cli.h"
+
+#include "text/codepage.h"
+#include "text/files.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lectorix-install                  (the window)\n"
+    "       lectorix-install --list\n"
+    "       lectorix-install --batch NAME... --to FOLDER\n"
+    "       lectorix-install --batch --library --to FOLDER\n"
+    "       lectorix-install --remove NAME... --to FOLDER\n"
+    "       lectorix-install --installed --to FOLDER\n"
+    "Any of them may add --sword DIR (repeated) to read those SWORD folders instead of\n"
+    "$SWORD_PATH, ~/.sword, /usr/local/share/sword and /usr/share/sword.\n";
+
+struct TUsage {};
+
+struct TCommand {
+    std::string Verb; // --list, --batch, --remove, --installed
+    std::vector<std::string> Names;
+    std::string To;
+    bool Library = false;
+    std::vector<std::string> SwordRoots;
+};
+
+TCommand ParseCommand(const std::vector<std::string>& args) {
+    TCommand command;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--list" || a == "--batch" || a == "--remove" || a == "--installed") {
+            if (!command.Verb.empty())
+                throw TUsage{};
+            command.Verb = a;
+        } else if (a == "--to" || a == "--sword") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                throw TUsage{};
+            (a == "--to" ? command.To : command.SwordRoots.emplace_back()) = args[++i];
+        } else if (a == "--library") {
+            command.Library = true;
+        } else if (!a.empty() && a[0] == '-') {
+            throw TUsage{};
+        } else {
+            command.Names.push_back(a);
+        }
+    }
+    const std::string& v = command.Verb;
+    const bool needsFolder = v == "--batch" || v == "--remove" || v == "--installed";
+    const bool takesNames = v == "--batch" || v == "--remove";
+    if (v.empty() || needsFolder != !command.To.empty() ||
+        (!takesNames && !command.Names.empty()) ||
+        (command.Library && (v != "--batch" || !command.Names.empty())) ||
+        (takesNames && !command.Library && command.Names.empty()))
+        throw TUsage{};
+    return command;
+}
+
+std::vector<std::string> Roots(const TCommand& command) {
+    if (command.SwordRoots.empty())
+        return DefaultSwordRoots();
+    std::vector<std::string> roots;
+    for (const std::string& root : command.SwordRoots)
+        roots.push_back(WithTrailingSlash(root));
+    return roots;
+}
+
+const TSwordModule* FindModule(const std::vector<TSwordModule>& modules, const std::string& name) {
+    for (const TSwordModule& m : modules)
+        if (m.Name == name)
+            return &m;
+    for (const TSwordModule& m : modules)
+        if (AnsiSameText(m.Name, name))
+            return &m;
+    return nullptr;
+}
+
+int Batch(const TCommand& command, const TInstallOptions& options, std::ostream& out,
+          std::ostream& err) {
+    TModuleFolder folder(command.To);
+    TInstallEvents events;
+    events.ModuleStarted = [&](int step, int steps, const std::string& name) {
+        err << "[" << step << '/' << steps << "] " << name << '\n' << std::flush;
+    };
+    if (command.Library) {
+        const std::vector<std::string> roots = Roots(command);
+        if (roots.empty()) {
+            err << "lectorix-install: no SWORD folder found\n";
+            return 1;
+        }
+        const std::string problem = folder.RegenerateLibrary(roots.front(), options, events);
+        if (!problem.empty()) {
+            err << "lectorix-install: " << problem << '\n';
+            return 1;
+        }
+        out << "library written to " << folder.Folder() << '\n';
+        return 0;
+    }
+    const std::vector<TSwordModule> available = ListSwordModules(Roots(command));
+    std::vector<TSwordModule> chosen;
+    int status = 0;
+    for (const std::string& name : command.Names) {
+        if (const TSwordModule* module = FindModule(available, name)) {
+            chosen.push_back(*module);
+        } else {
+            err << "lectorix-install: " << name << ": no SWORD module of that name is installed\n";
+            status = 1;
+        }
+    }
+    for (const TInstallOutcome& outcome : folder.Install(chosen, options, events)) {
+        if (outcome.Done) {
+            out << outcome.Name << ": installed in " << outcome.Message << '\n';
+        } else {
+            err << "lectorix-install: " << outcome.Name << ": " << outcome.Message << '\n';
+            status = 1;
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+std::string ListLine(const TSwordModule& module) {
+    return module.Name + '\t' + KindWord(module.Kind) + '\t' + module.Language + '\t' +
+           (module.Convertible() ? std::string("yes") : "no: " + module.Problem);
+}
+
+bool IsInstallCommand(const std::vector<std::string>& args) {
+    return std::any_of(args.begin(), args.end(), [](const std::string& a) {
+        return a == "--list" || a == "--batch" || a == "--remove" || a == "--installed" ||
+               a == "--help" || a == "-h";
+    });
+}
+
+int RunInstallCli(const std::vector<std::string>& args, const TInstallOptions& options,
+                  std::ostream& out, std::ostream& err) {
+    TCommand command;
+    try {
+        command = ParseCommand(args);
+    } catch (const TUsage&) {
+        err << kUsage;
+        return 2;
+    }
+    if (command.Verb == "--list") {
+        for (const TSwordModule& module : ListSwordModules(Roots(command)))
+            out << ListLine(module) << '\n';
+        return 0;
+    }
+    if (command.Verb == "--installed") {
+        for (const TInstalledModule& module : TModuleFolder(command.To).Installed())
+            out << module.Name << '\t' << module.Kind << '\t' << module.Path << '\n';
+        return 0;
+    }
+    TInstallLock lock;
+    std::string lockError;
+    if (!lock.Acquire(lockError)) {
+        err << "lectorix-install: " << lockError << '\n';
+        return 1;
+    }
+    if (command.Verb == "--batch")
+        return Batch(command, options, out, err);
+    int status = 0;
+    TModuleFolder folder(command.To);
+    for (const std::string& name : command.Names) {
+        const TInstallOutcome outcome = folder.Remove(name);
+        if (outcome.Done) {
+            out << name << ": removed " << outcome.Message << '\n';
+        } else {
+            err << "lectorix-install: " << name << ": " << outcome.Message << '\n';
+            status = 1;
+        }
+    }
+    return status;
+}

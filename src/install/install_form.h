@@ -1,0 +1,78 @@
+#pragma once
+
+// The installer's window: the SWORD modules of the system with their kind,
+// language, size and whether they can be converted; the modules are converted
+// into the chosen module folder with a progress bar, and modules installed
+// there are removed again. The work itself is TModuleFolder's; a conversion
+// runs on a thread of its own so that the window keeps answering.
+
+#include "install/module_installer.h"
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QThread;
+
+class TInstallForm : public QWidget {
+    Q_OBJECT
+
+public:
+    // `folder`: where modules go; `settingsFile`: the program's settings file
+    // whose "SecondPath" is set to the folder when it has none (may be empty).
+    TInstallForm(const TInstallOptions& options, const std::vector<std::string>& swordRoots,
+                 const std::string& folder, const std::string& settingsFile,
+                 QWidget* parent = nullptr);
+    ~TInstallForm() override;
+
+    // Fills the list anew from the SWORD folders and the module folder.
+    void FillModuleList();
+    void InstallButtonClick();
+    void RemoveButtonClick();
+    void ChangeFolderButtonClick();
+    bool Busy() const { return worker_ != nullptr; }
+
+    // The widgets, named for tests.
+    QLineEdit* FolderEdit = nullptr;
+    QPushButton* ChangeFolderButton = nullptr;
+    QTableWidget* ModulesTable = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QPlainTextEdit* LogView = nullptr;
+    QPushButton* InstallButton = nullptr;
+    QPushButton* RemoveButton = nullptr;
+    QPushButton* CloseButton = nullptr;
+
+signals:
+    // A conversion or a removal has ended (the list is filled anew).
+    void WorkDone();
+
+protected:
+    void closeEvent(class QCloseEvent* event) override;
+
+private:
+    std::vector<std::string> CheckedNames() const;
+    void Log(const QString& line);
+    void SetBusy(bool busy);
+    void InstallDone(const std::vector<TInstallOutcome>& outcomes);
+    void RememberFolder();
+
+    TInstallOptions options_;
+    std::vector<std::string> swordRoots_;
+    std::string folder_;
+    std::string settingsFile_;
+    std::vector<TSwordModule> modules_;
+    QThread* worker_ = nullptr;
+};
+
+// The "SecondPath" of a settings file ("" when none), and setting it in place
+// of the old value (the file written whole or not at all).
+std::string SecondPathOfSettings(const std::string& settingsFile);
+bool SetSecondPathInSettings(const std::string& settingsFile, const std::string& folder,
+                             std::string& error);

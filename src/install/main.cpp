@@ -1,0 +1,76 @@
+// lectorix-install: turns SWORD modules into modules of Lectorix and removes
+// them again; a window, or the command line (install_cli.h).
+#include "app/user_files.h"
+#include "install/install_cli.h"
+#include "install/install_form.h"
+#include "platform/services.h"
+#include "text/files.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The converter lies beside this program.
+TInstallOptions Options() {
+    TInstallOptions options;
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    options.Converter = (self.parent_path() / "sword_import.py").string();
+    return options;
+}
+
+// The window's folder: --to, else the program's second module folder, else a
+// folder of the user's data that the window proposes.
+std::string TargetFolder(const std::string& given, const std::string& settingsFile) {
+    if (!given.empty())
+        return given;
+    const std::string second = SecondPathOfSettings(settingsFile);
+    if (!second.empty())
+        return second;
+    return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                             QStringLiteral("/lectorix/modules/"))
+        .toStdString();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (IsInstallCommand(args))
+        return RunInstallCli(args, Options(), std::cout, std::cerr);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lectorix-install"));
+    std::string to;
+    std::vector<std::string> roots;
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "--to")
+            to = args[++i];
+        else if (args[i] == "--sword")
+            roots.push_back(WithTrailingSlash(args[++i]));
+    }
+    if (roots.empty())
+        roots = DefaultSwordRoots();
+
+    TInstallLock lock;
+    std::string lockError;
+    if (!lock.Acquire(lockError)) {
+        platform::ShowMessage(nullptr, QStringLiteral("lectorix-install"),
+                              QString::fromStdString(lockError));
+        return 1;
+    }
+    const std::string programFolder =
+        QFile::encodeName(platform::ProgramFolder(QApplication::arguments())).toStdString();
+    const std::string settingsFile = UserFolderFor(programFolder) + "lectorix.ini";
+    TInstallForm form(Options(), roots, TargetFolder(to, settingsFile),
+                      to.empty() ? settingsFile : std::string());
+    form.show();
+    return app.exec();
+}

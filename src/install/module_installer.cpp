@@ -1,0 +1,430 @@
+#include "install/module_installer.h"
+
+#include "install/process.h"
+#include "module/bible.h"
+#include "reference/dict.h"
+#include "text/convert.h"
+#include "text/files.h"
+#include "text/string_procs.h"
+#include "text/utf8_case.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <sys/file.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+StringList Words(const std::string& line) {
+    StringList words;
+    size_t at = 0;
+    while ((at = line.find_first_not_of(" \t", at)) != std::string::npos) {
+        const size_t end = line.find_first_of(" \t", at);
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    return Utf8LowerCase(a) == Utf8LowerCase(b);
+}
+
+// A folder of its own inside `parent`, removed with all it holds when it goes.
+class TScratchFolder {
+public:
+    explicit TScratchFolder(const std::string& parent) {
+        std::string pattern = parent + ".lectorix-install-XXXXXX";
+        if (mkdtemp(pattern.data()))
+            path_ = pattern + "/";
+        else
+            error_ = std::strerror(errno);
+    }
+    ~TScratchFolder() {
+        if (!path_.empty()) {
+            std::error_code ignored;
+            fs::remove_all(path_, ignored);
+        }
+    }
+    TScratchFolder(const TScratchFolder&) = delete;
+    TScratchFolder& operator=(const TScratchFolder&) = delete;
+    const std::string& Path() const { return path_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    std::string path_, error_;
+};
+
+std::string LastLine(const std::string& text) {
+    std::string trimmed = Trim(text);
+    const size_t newline = trimmed.find_last_of('\n');
+    return newline == std::string::npos ? trimmed : Trim(trimmed.substr(newline + 1));
+}
+
+std::string ConverterKind(TSwordKind kind) {
+    switch (kind) {
+    case TSwordKind::Bible:
+        return "bible";
+    case TSwordKind::Commentary:
+        return "commentary";
+    default:
+        return "dictionary";
+    }
+}
+
+bool IsDictionaryKind(TSwordKind kind) {
+    return kind == TSwordKind::Dictionary || kind == TSwordKind::Lexicon;
+}
+
+// Whether what was converted opens with the engine; the reason when not.
+std::string CheckConverted(const std::string& path, TSwordKind kind) {
+    try {
+        if (IsDictionaryKind(kind)) {
+            TDict dict;
+            if (!dict.LoadDictionary(path + ".idx", path + ".htm") || dict.Words().empty())
+                return "the converted dictionary does not open";
+            return {};
+        }
+        TBible bible;
+        bible.LoadIniFile(path + "/lectorix.ini");
+        for (int book = 1; book <= bible.BookQty; ++book)
+            if (bible.ChapterQty[book] > 0) {
+                bible.OpenChapter(book, 1);
+                return {};
+            }
+        return "the converted module has no chapters";
+    } catch (const std::exception& e) {
+        return std::string("the converted module does not open: ") + e.what();
+    }
+}
+
+// The paths of a module at `base` (a folder, or a dictionary's two files).
+std::vector<std::string> PartsOf(const std::string& base, bool dictionary) {
+    if (dictionary)
+        return {base + ".htm", base + ".idx"}; // the index last: it is what makes a dictionary
+    return {base};
+}
+
+bool Exists(const std::string& path) {
+    return FileExists(path) || DirectoryExists(path);
+}
+
+} // namespace
+
+std::string DestinationOf(const TSwordModule& module) {
+    std::string name;
+    for (char c : Utf8LowerCase(module.Name))
+        name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
+    if (name.empty() || name[0] == '.')
+        name.insert(0, "module");
+    switch (module.Kind) {
+    case TSwordKind::Commentary:
+        return "Commentaries/" + name;
+    case TSwordKind::Dictionary:
+    case TSwordKind::Lexicon:
+        return "Dictionaries/" + name;
+    default:
+        return name;
+    }
+}
+
+TModuleFolder::TModuleFolder(const std::string& folder) : folder_(WithTrailingSlash(folder)) {}
+
+std::vector<TInstalledModule> TModuleFolder::Installed() const {
+    std::vector<TInstalledModule> modules;
+    StringList lines;
+    if (!ReadLines(folder_ + kInstalledListName, lines))
+        return modules;
+    for (const std::string& line : lines) {
+        const size_t tab1 = line.find('\t');
+        const size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab2 == std::string::npos)
+            continue;
+        TInstalledModule module{line.substr(0, tab1), line.substr(tab1 + 1, tab2 - tab1 - 1),
+                                line.substr(tab2 + 1)};
+        // Only paths below the folder: the list is a file anyone may have edited.
+        const fs::path path(module.Path);
+        const bool inside = !module.Path.empty() && path.is_relative() &&
+                            std::none_of(path.begin(), path.end(),
+                                         [](const fs::path& part) { return part == ".."; });
+        if (!module.Name.empty() && inside)
+            modules.push_back(std::move(module));
+    }
+    return modules;
+}
+
+bool TModuleFolder::WriteInstalled(const std::vector<TInstalledModule>& modules,
+                                   std::string& error) const {
+    StringList lines;
+    for (const TInstalledModule& m : modules)
+        lines.push_back(m.Name + '\t' + m.Kind + '\t' + m.Path);
+    return WriteLines(folder_ + kInstalledListName, lines, &error);
+}
+
+std::vector<TInstallOutcome> TModuleFolder::Install(const std::vector<TSwordModule>& modules,
+                                                    const TInstallOptions& options,
+                                                    const TInstallEvents& events) {
+    std::vector<TInstallOutcome> outcomes(modules.size());
+    for (size_t i = 0; i < modules.size(); ++i)
+        outcomes[i].Name = modules[i].Name;
+    auto failAll = [&](const std::string& reason) {
+        for (TInstallOutcome& outcome : outcomes)
+            if (outcome.Message.empty())
+                outcome.Message = reason;
+        return outcomes;
+    };
+
+    std::error_code error;
+    fs::create_directories(folder_, error);
+    if (!DirectoryExists(folder_))
+        return failAll("cannot make the folder " + folder_ + ": " + error.message());
+    TScratchFolder scratch(folder_);
+    if (scratch.Path().empty())
+        return failAll("cannot write in the folder " + folder_ + ": " + scratch.Error());
+
+    std::vector<TInstalledModule> installed = Installed();
+    // The modules to convert, by SWORD folder: one converter run for each.
+    std::map<std::string, std::vector<size_t>> byRoot;
+    for (size_t i = 0; i < modules.size(); ++i) {
+        const TSwordModule& m = modules[i];
+        const std::string destination = DestinationOf(m);
+        const bool dictionary = IsDictionaryKind(m.Kind);
+        const bool repeated =
+            std::any_of(modules.begin(), modules.begin() + static_cast<long>(i),
+                        [&](const TSwordModule& other) { return SameName(other.Name, m.Name); });
+        const bool listed =
+            std::any_of(installed.begin(), installed.end(), [&](const TInstalledModule& other) {
+                return SameName(other.Name, m.Name);
+            });
+        const std::vector<std::string> parts = PartsOf(folder_ + destination, dictionary);
+        if (!m.Convertible())
+            outcomes[i].Message = m.Problem;
+        else if (repeated)
+            outcomes[i].Message = "named twice";
+        else if (listed || std::any_of(parts.begin(), parts.end(), Exists))
+            outcomes[i].Message = "already installed as " + folder_ + destination;
+        else
+            byRoot[m.Root].push_back(i);
+    }
+
+    int step = 0;
+    const int steps =
+        static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(),
+                                       [](const TInstallOutcome& o) { return o.Message.empty(); }));
+    for (const auto& [root, indexes] : byRoot) {
+        std::vector<std::string> argv = {options.Python, options.Converter, "convert", "--out",
+                                         scratch.Path(), "--sword",         root};
+        for (size_t i : indexes) {
+            const TSwordModule& m = modules[i];
+            argv.insert(argv.end(), {"--module", m.Name, ConverterKind(m.Kind),
+                                     std::to_string(m.CodePage), DestinationOf(m)});
+        }
+        auto indexOf = [&](const std::string& name) -> long {
+            for (size_t i : indexes)
+                if (modules[i].Name == name)
+                    return static_cast<long>(i);
+            return -1;
+        };
+        auto place = [&](size_t i) {
+            const TSwordModule& m = modules[i];
+            const std::string destination = DestinationOf(m);
+            const bool dictionary = IsDictionaryKind(m.Kind);
+            std::string problem = CheckConverted(scratch.Path() + destination, m.Kind);
+            std::vector<std::string> moved;
+            if (problem.empty()) {
+                std::error_code e;
+                fs::create_directories(fs::path(folder_ + destination).parent_path(), e);
+                const auto from = PartsOf(scratch.Path() + destination, dictionary);
+                const auto to = PartsOf(folder_ + destination, dictionary);
+                for (size_t p = 0; p < from.size() && problem.empty(); ++p) {
+                    fs::rename(from[p], to[p], e);
+                    if (e)
+                        problem = "cannot put it in " + to[p] + ": " + e.message();
+                    else
+                        moved.push_back(to[p]);
+                }
+            }
+            if (problem.empty()) {
+                installed.push_back({m.Name, KindWord(m.Kind), destination});
+                std::string writeError;
+                if (!WriteInstalled(installed, writeError)) {
+                    installed.pop_back();
+                    problem =
+                        "cannot record it in " + folder_ + kInstalledListName + ": " + writeError;
+                }
+            }
+            if (!problem.empty()) {
+                for (const std::string& path : moved) {
+                    std::error_code ignored;
+                    fs::remove_all(path, ignored);
+                }
+                outcomes[i].Message = problem;
+                return;
+            }
+            outcomes[i].Done = true;
+            outcomes[i].Message = folder_ + destination;
+        };
+
+        std::string errors;
+        const int status = RunProcess(
+            argv,
+            [&](const std::string& line) {
+                if (line.rfind("@step ", 0) == 0) {
+                    const StringList words = Words(line);
+                    if (words.size() >= 4 && events.ModuleStarted)
+                        events.ModuleStarted(++step, steps, words[3]);
+                } else if (line.rfind("@book ", 0) == 0) {
+                    const StringList words = Words(line);
+                    int part = 0, parts = 0;
+                    if (words.size() >= 4 && TryStrToInt(words[2], part) &&
+                        TryStrToInt(words[3], parts) && events.PartDone)
+                        events.PartDone(words[1], part, parts);
+                } else if (line.rfind("@done ", 0) == 0) {
+                    if (const long i = indexOf(Trim(line.substr(6))); i >= 0)
+                        place(static_cast<size_t>(i));
+                } else if (line.rfind("@failed ", 0) == 0) {
+                    const size_t tab = line.find('\t');
+                    const long i = indexOf(Trim(
+                        line.substr(8, tab == std::string::npos ? std::string::npos : tab - 8)));
+                    if (i >= 0)
+                        outcomes[static_cast<size_t>(i)].Message = tab == std::string::npos
+                                                                       ? "the conversion failed"
+                                                                       : line.substr(tab + 1);
+                }
+            },
+            errors);
+        for (size_t i : indexes)
+            if (!outcomes[i].Done && outcomes[i].Message.empty()) {
+                std::string reason = LastLine(errors);
+                outcomes[i].Message =
+                    "the converter stopped" +
+                    (reason.empty() ? " (status " + std::to_string(status) + ")" : ": " + reason);
+            }
+    }
+    return outcomes;
+}
+
+TInstallOutcome TModuleFolder::Remove(const std::string& name) {
+    TInstallOutcome outcome{name, false, {}};
+    std::vector<TInstalledModule> installed = Installed();
+    const auto found =
+        std::find_if(installed.begin(), installed.end(),
+                     [&](const TInstalledModule& m) { return SameName(m.Name, name); });
+    if (found == installed.end()) {
+        outcome.Message = "not installed in " + folder_ + " by lectorix-install";
+        return outcome;
+    }
+    const bool dictionary = found->Kind == KindWord(TSwordKind::Dictionary) ||
+                            found->Kind == KindWord(TSwordKind::Lexicon);
+    // Out of sight first, then deleted: the program never sees half a module.
+    TScratchFolder scratch(folder_);
+    if (scratch.Path().empty()) {
+        outcome.Message = "cannot write in the folder " + folder_ + ": " + scratch.Error();
+        return outcome;
+    }
+    const std::string path = folder_ + found->Path;
+    int part = 0;
+    for (const std::string& piece : PartsOf(path, dictionary)) {
+        const std::string resolved = ResolvePath(piece);
+        if (!Exists(resolved))
+            continue;
+        std::error_code e;
+        fs::rename(resolved, scratch.Path() + std::to_string(part++), e);
+        if (e) {
+            outcome.Message = "cannot remove " + resolved + ": " + e.message();
+            return outcome;
+        }
+    }
+    const std::string removed = found->Path;
+    installed.erase(found);
+    std::string error;
+    if (!WriteInstalled(installed, error)) {
+        outcome.Message =
+            "removed, but " + folder_ + kInstalledListName + " could not be rewritten: " + error;
+        return outcome;
+    }
+    outcome.Done = true;
+    outcome.Message = folder_ + removed;
+    return outcome;
+}
+
+std::string TModuleFolder::RegenerateLibrary(const std::string& swordRoot,
+                                             const TInstallOptions& options,
+                                             const TInstallEvents& events) {
+    std::error_code error;
+    fs::create_directories(folder_, error);
+    TScratchFolder scratch(folder_);
+    if (scratch.Path().empty())
+        return "cannot write in the folder " + folder_ + ": " + scratch.Error();
+    std::string errors;
+    const int status = RunProcess(
+        {options.Python, options.Converter, "library", "--out", scratch.Path(), "--sword",
+         WithTrailingSlash(swordRoot)},
+        [&](const std::string& line) {
+            const StringList words = Words(line);
+            int part = 0, parts = 0;
+            if (words.size() >= 4 && words[0] == "@book" && TryStrToInt(words[2], part) &&
+                TryStrToInt(words[3], parts) && events.PartDone)
+                events.PartDone(words[1], part, parts);
+        },
+        errors);
+    if (status != 0)
+        return "the converter failed: " + LastLine(errors);
+
+    std::vector<fs::path> parts;
+    for (fs::directory_iterator it(scratch.Path(), error), end; !error && it != end;
+         it.increment(error))
+        parts.push_back(it->path());
+    std::sort(parts.begin(), parts.end());
+    for (const fs::path& part : parts) {
+        const std::string target = folder_ + part.filename().string();
+        const std::string old = scratch.Path() + ".old-" + part.filename().string();
+        std::error_code e;
+        if (fs::exists(fs::symlink_status(target)))
+            fs::rename(target, old, e);
+        if (!e)
+            fs::rename(part, target, e);
+        if (e)
+            return "cannot put " + target + " in place: " + e.message();
+    }
+    return {};
+}
+
+TInstallLock::~TInstallLock() {
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+std::string TInstallLock::LockFile() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime)
+        return WithTrailingSlash(runtime) + "lectorix-install.lock";
+    return (fs::temp_directory_path() / ("lectorix-install-" + std::to_string(getuid()) + ".lock"))
+        .string();
+}
+
+bool TInstallLock::Acquire(std::string& error) {
+    const std::string file = LockFile();
+    fd_ = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
+        error = "cannot open the lock file " + file + ": " + std::strerror(errno);
+        return false;
+    }
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        error = errno == EWOULDBLOCK ? "another lectorix-install is running; wait until it ends"
+                                     : "cannot lock " + file + ": " + std::strerror(errno);
+        close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,346 @@
+#include "install/sword_modules.h"
+
+#include "text/files.h"
+#include "text/string_procs.h"
+#include "text/utf8_case.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::uint32_t ReadLE(std::string_view bytes, size_t at, size_t width) {
+    std::uint32_t value = 0;
+    for (size_t i = 0; i < width; ++i)
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+std::uintmax_t SizeOf(const fs::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    return error ? 0 : size;
+}
+
+bool IsFile(const fs::path& file) {
+    std::error_code error;
+    return fs::is_regular_file(file, error);
+}
+
+struct TModuleFiles {
+    std::string Problem;
+    std::uintmax_t Size = 0;
+};
+
+// Reads an index file whole; empty with a problem when it cannot.
+bool ReadIndex(const fs::path& file, std::string& bytes, std::string& problem) {
+    if (!ReadFileBytes(file.string(), bytes)) {
+        problem = "cannot read " + file.filename().string();
+        return false;
+    }
+    return true;
+}
+
+// A verse-keyed module: per testament a data file and its index. The
+// compressed files of a Bible start with 'b' (ot.bzs), a commentary's with 'c'.
+TModuleFiles CheckVerseFiles(const fs::path& folder, bool compressed, bool wide, char prefix) {
+    TModuleFiles files;
+    int testaments = 0;
+    for (const char* testament : {"ot", "nt"}) {
+        const std::string t = testament;
+        std::string index, problem;
+        if (compressed) {
+            const std::string stem = t + '.' + prefix + 'z';
+            const fs::path verses = folder / (stem + 'v'), blocks = folder / (stem + 's'),
+                           text = folder / (stem + 'z');
+            if (!IsFile(verses) && !IsFile(blocks) && !IsFile(text))
+                continue;
+            for (const fs::path& part : {verses, blocks, text})
+                if (!IsFile(part))
+                    return {"the file " + part.filename().string() + " is missing", 0};
+            std::string blockIndex;
+            if (!ReadIndex(blocks, blockIndex, files.Problem) ||
+                !ReadIndex(verses, index, files.Problem))
+                return files;
+            files.Problem = CheckIndex(blockIndex, 12, 4, SizeOf(text));
+            // Some packages name the wide index but ship the narrow one: either fits.
+            const std::uintmax_t count = blockIndex.size() / 12;
+            if (files.Problem.empty()) {
+                const std::string asDeclared = CheckBlockIndex(index, wide ? 12 : 10, count);
+                if (!asDeclared.empty() && !CheckBlockIndex(index, wide ? 10 : 12, count).empty())
+                    files.Problem = asDeclared;
+            }
+            if (!files.Problem.empty()) {
+                files.Problem = t + ": " + files.Problem;
+                return files;
+            }
+            files.Size += SizeOf(verses) + SizeOf(blocks) + SizeOf(text);
+        } else {
+            const fs::path data = folder / t, verses = folder / (t + ".vss");
+            if (!IsFile(data) && !IsFile(verses))
+                continue;
+            for (const fs::path& part : {data, verses})
+                if (!IsFile(part))
+                    return {"the file " + part.filename().string() + " is missing", 0};
+            if (!ReadIndex(verses, index, files.Problem))
+                return files;
+            files.Problem = CheckIndex(index, wide ? 8 : 6, wide ? 4 : 2, SizeOf(data));
+            if (!files.Problem.empty()) {
+                files.Problem = t + ".vss: " + files.Problem;
+                return files;
+            }
+            files.Size += SizeOf(data) + SizeOf(verses);
+        }
+        ++testaments;
+    }
+    if (testaments == 0)
+        files.Problem = "its text files are missing";
+    return files;
+}
+
+// A dictionary: "<path>.idx" into "<path>.dat", and for the compressed form
+// "<path>.zdx" into "<path>.zdt" as well.
+TModuleFiles CheckDictionaryFiles(const std::string& path, bool compressed, bool wide) {
+    TModuleFiles files;
+    std::vector<std::pair<std::string, std::string>> pairs = {{".idx", ".dat"}};
+    if (compressed)
+        pairs.emplace_back(".zdx", ".zdt");
+    for (const auto& [indexSuffix, dataSuffix] : pairs) {
+        const fs::path index = path + indexSuffix, data = path + dataSuffix;
+        for (const fs::path& part : {index, data})
+            if (!IsFile(part))
+                return {"the file " + part.filename().string() + " is missing", 0};
+        std::string bytes;
+        if (!ReadIndex(index, bytes, files.Problem))
+            return files;
+        const bool four = compressed || wide;
+        files.Problem = CheckIndex(bytes, four ? 8 : 6, four ? 4 : 2, SizeOf(data));
+        if (!files.Problem.empty()) {
+            files.Problem = index.filename().string() + ": " + files.Problem;
+            return files;
+        }
+        files.Size += SizeOf(index) + SizeOf(data);
+    }
+    return files;
+}
+
+bool HasFeature(const TSwordConf& conf, std::string_view feature) {
+    for (const std::string& value : conf.Values("Feature"))
+        if (value == feature)
+            return true;
+    return false;
+}
+
+} // namespace
+
+const char* KindWord(TSwordKind kind) {
+    switch (kind) {
+    case TSwordKind::Bible:
+        return "Bible";
+    case TSwordKind::Commentary:
+        return "commentary";
+    case TSwordKind::Dictionary:
+        return "dictionary";
+    case TSwordKind::Lexicon:
+        return "lexicon";
+    case TSwordKind::Other:
+        break;
+    }
+    return "other";
+}
+
+int CodePageForLanguage(std::string_view language) {
+    static const std::map<std::string, int, std::less<>> pages = [] {
+        std::map<std::string, int, std::less<>> table;
+        const std::pair<int, const char*> groups[] = {
+            {1252, "af an ang br ca co cy da de en enm es eu fi fo fr fy ga gd gl ht id is it "
+                   "la lb ms nb nds nl nn no oc pt rm sq sv sw tl tpi wa"},
+            {1250, "bs cs hr hu pl ro sk sl"},
+            {1251, "be bg mk ru sr uk"},
+            {1253, "el grc"},
+            {1254, "tr"},
+            {1255, "he hbo yi"},
+            {1256, "ar fa ur"},
+            {1257, "et lt lv"},
+            {1258, "vi"},
+            {874, "th"},
+        };
+        for (const auto& [page, codes] : groups) {
+            std::string_view rest = codes;
+            while (!rest.empty()) {
+                const size_t blank = rest.find(' ');
+                table.emplace(std::string(rest.substr(0, blank)), page);
+                rest =
+                    blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+            }
+        }
+        return table;
+    }();
+    std::string code = Utf8LowerCase(std::string(language.substr(0, language.find_first_of("-_"))));
+    const auto found = pages.find(code);
+    return found == pages.end() ? 0 : found->second;
+}
+
+std::string CheckIndex(std::string_view index, size_t entrySize, size_t sizeBytes,
+                       std::uintmax_t dataSize) {
+    if (index.size() % entrySize != 0)
+        return "the index is cut short";
+    for (size_t at = 0; at < index.size(); at += entrySize) {
+        const std::uintmax_t offset = ReadLE(index, at, 4);
+        const std::uintmax_t size = ReadLE(index, at + 4, sizeBytes);
+        if (size != 0 && offset + size > dataSize)
+            return "entry " + std::to_string(at / entrySize) + " lies beyond the end of the data";
+    }
+    return {};
+}
+
+std::string CheckBlockIndex(std::string_view index, size_t entrySize, std::uintmax_t blocks) {
+    if (index.size() % entrySize != 0)
+        return "the verse index is cut short";
+    for (size_t at = 0; at < index.size(); at += entrySize) {
+        const std::uintmax_t size = ReadLE(index, at + 8, entrySize == 12 ? 4 : 2);
+        if (size != 0 && ReadLE(index, at, 4) >= blocks)
+            return "verse " + std::to_string(at / entrySize) + " names a block that does not exist";
+    }
+    return {};
+}
+
+TSwordModule ReadSwordModule(const std::string& root, const std::string& confFile,
+                             std::string_view confText) {
+    TSwordModule module;
+    module.Root = WithTrailingSlash(root);
+    module.ConfFile = confFile;
+    TSwordConf conf;
+    if (!ParseSwordConf(confText, conf)) {
+        module.Name = fs::path(confFile).stem().string();
+        module.Problem = "its configuration names no module";
+        return module;
+    }
+    module.Name = conf.Name;
+    module.Description = conf.Value("Description");
+    module.Language = conf.Value("Lang").empty() ? std::string("en") : conf.Value("Lang");
+    module.Driver = Utf8LowerCase(conf.Value("ModDrv"));
+    std::string dataPath = conf.Value("DataPath");
+    while (dataPath.rfind("./", 0) == 0)
+        dataPath.erase(0, 2);
+    module.DataPath = dataPath.empty() || dataPath[0] == '/' ? dataPath : module.Root + dataPath;
+
+    const std::string& d = module.Driver;
+    const bool text = d == "rawtext" || d == "rawtext4" || d == "ztext" || d == "ztext4";
+    const bool commentary = d == "rawcom" || d == "rawcom4" || d == "zcom" || d == "zcom4";
+    const bool dictionary = d == "rawld" || d == "rawld4" || d == "zld";
+    if (text)
+        module.Kind = TSwordKind::Bible;
+    else if (commentary || d == "hrefcom" || d == "rawfiles")
+        module.Kind = TSwordKind::Commentary;
+    else if (dictionary)
+        module.Kind = HasFeature(conf, "GreekDef") || HasFeature(conf, "HebrewDef")
+                          ? TSwordKind::Lexicon
+                          : TSwordKind::Dictionary;
+
+    if (d == "rawgenbook") {
+        module.Problem = "a general book: it has no chapters and verses to convert";
+        return module;
+    }
+    if (!text && !commentary && !dictionary) {
+        module.Problem = d.empty() ? std::string("its configuration names no driver")
+                                   : "its driver " + conf.Value("ModDrv") + " cannot be read";
+        return module;
+    }
+    for (const auto& [key, value] : conf.Entries)
+        if (key == "CipherKey") {
+            module.Problem = "it is locked and needs an unlock key";
+            return module;
+        }
+    const int page = CodePageForLanguage(module.Language);
+    if (module.Kind == TSwordKind::Bible || module.Kind == TSwordKind::Commentary) {
+        module.CodePage = page;
+        if (page == 0)
+            module.Problem = "no 8-bit code page holds the language " + module.Language;
+    } else {
+        // Dictionaries are kept in the system code page, Windows-1251; their
+        // words must be written in it. Strong's lexicons are keyed by numbers.
+        module.CodePage = 1251;
+        if (module.Kind == TSwordKind::Dictionary && page != 1251 &&
+            Utf8LowerCase(module.Language).rfind("en", 0) != 0)
+            module.Problem = "dictionary words in the language " + module.Language +
+                             " cannot be written in Windows-1251, the code page of dictionaries";
+    }
+    if (!module.Problem.empty())
+        return module;
+    if (module.DataPath.empty()) {
+        module.Problem = "its configuration names no data path";
+        return module;
+    }
+    const bool compressed = d[0] == 'z';
+    const bool wide = d.back() == '4';
+    const TModuleFiles files =
+        dictionary ? CheckDictionaryFiles(module.DataPath, compressed, wide)
+                   : CheckVerseFiles(module.DataPath, compressed, wide, commentary ? 'c' : 'b');
+    module.Size = files.Size;
+    module.Problem = files.Problem;
+    return module;
+}
+
+std::vector<std::string> DefaultSwordRoots() {
+    std::vector<std::string> candidates;
+    if (const char* paths = std::getenv("SWORD_PATH")) {
+        std::string_view rest = paths;
+        while (!rest.empty()) {
+            const size_t colon = rest.find(':');
+            if (colon != 0)
+                candidates.emplace_back(rest.substr(0, colon));
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        }
+    }
+    if (const char* home = std::getenv("HOME"); home && *home)
+        candidates.push_back(std::string(home) + "/.sword");
+    candidates.emplace_back("/usr/local/share/sword");
+    candidates.emplace_back("/usr/share/sword");
+    std::vector<std::string> roots;
+    for (const std::string& candidate : candidates) {
+        std::error_code error;
+        if (fs::is_directory(fs::path(candidate) / "mods.d", error)) {
+            const std::string root = WithTrailingSlash(candidate);
+            if (std::find(roots.begin(), roots.end(), root) == roots.end())
+                roots.push_back(root);
+        }
+    }
+    return roots;
+}
+
+std::vector<TSwordModule> ListSwordModules(const std::vector<std::string>& roots) {
+    std::vector<TSwordModule> modules;
+    std::set<std::string> seen;
+    for (const std::string& root : roots) {
+        std::error_code error;
+        std::vector<fs::path> confs;
+        for (fs::directory_iterator it(fs::path(root) / "mods.d", error), end; !error && it != end;
+             it.increment(error))
+            if (it->path().extension() == ".conf")
+                confs.push_back(it->path());
+        std::sort(confs.begin(), confs.end());
+        for (const fs::path& conf : confs) {
+            // SWORD's own settings, not a module.
+            if (conf.filename() == "globals.conf")
+                continue;
+            std::string text;
+            if (!ReadFileBytes(conf.string(), text))
+                continue;
+            TSwordModule module = ReadSwordModule(root, conf.string(), text);
+            if (seen.insert(Utf8LowerCase(module.Name)).second)
+                modules.push_back(std::move(module));
+        }
+    }
+    std::sort(modules.begin(), modules.end(), [](const TSwordModule& a, const TSwordModule& b) {
+        return Utf8LowerCase(a.Name) < Utf8LowerCase(b.Name);
+    });
+    return modules;
+}

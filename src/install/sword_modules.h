@@ -1,0 +1,60 @@
+#pragma once
+
+// The SWORD modules installed on the system, as the installer lists them:
+// what each is, how large, and whether it can be made into a module of this
+// program, with the reason when it cannot. Only their files are read here;
+// the text itself is converted by sword_import.py (module_installer.h).
+
+#include "install/sword_conf.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TSwordKind { Bible, Commentary, Dictionary, Lexicon, Other };
+
+// "Bible", "commentary", "dictionary", "lexicon", "other".
+const char* KindWord(TSwordKind kind);
+
+struct TSwordModule {
+    std::string Name;
+    std::string Description;
+    std::string Language; // as the configuration gives it ("en", "grc", "zh-Hans")
+    std::string Driver;   // ModDrv, lower case
+    TSwordKind Kind = TSwordKind::Other;
+    std::string Root; // the SWORD folder holding mods.d/ and modules/, ends in '/'
+    std::string ConfFile;
+    std::string DataPath; // DataPath made absolute
+    std::uintmax_t Size = 0;
+    int CodePage = 0;    // the Windows code page its text is written in
+    std::string Problem; // why it cannot be converted; empty when it can
+
+    bool Convertible() const { return Problem.empty(); }
+};
+
+// The SWORD folders to look in, those that exist with a mods.d: each folder of
+// the environment variable SWORD_PATH (separated by ':'), then ~/.sword, then
+// /usr/local/share/sword and /usr/share/sword. Each ends in '/'.
+std::vector<std::string> DefaultSwordRoots();
+
+// Every module of the roots, sorted by name without regard to case; a name
+// found again in a later root is left out (the first root wins).
+std::vector<TSwordModule> ListSwordModules(const std::vector<std::string>& roots);
+
+// One module from its configuration text; `root` ends in '/'.
+TSwordModule ReadSwordModule(const std::string& root, const std::string& confFile,
+                             std::string_view confText);
+
+// The Windows code page that holds the letters of a language (its ISO code,
+// any region after a '-' or '_' ignored); 0 when no 8-bit code page does.
+int CodePageForLanguage(std::string_view language);
+
+// Whether the entries of an index file point inside its data file. Each entry
+// is `entrySize` bytes holding a little-endian offset at 0 and a size of
+// `sizeBytes` (2 or 4) at 4. Returns the problem found, or "".
+std::string CheckIndex(std::string_view index, size_t entrySize, size_t sizeBytes,
+                       std::uintmax_t dataSize);
+// Whether the verse entries of a compressed text (10 or 12 bytes: block, offset,
+// size) name blocks that exist.
+std::string CheckBlockIndex(std::string_view index, size_t entrySize, std::uintmax_t blocks);

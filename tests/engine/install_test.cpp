@@ -1,0 +1,307 @@
+// The module installer: reading SWORD configurations and module files, the
+// code page a language needs, converting a small SWORD Bible made for the test
+// and removing it again, refusing damaged modules; and the names the chapter
+// recordings are looked for under.
+
+#include "install/install_cli.h"
+#include "install/module_installer.h"
+#include "install/sword_conf.h"
+#include "install/sword_modules.h"
+#include "module/bible.h"
+#include "module/chapter_audio.h"
+#include "test_support.h"
+#include "text/files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSource = LECTORIX_SOURCE_DIR;
+
+TInstallOptions Options() {
+    TInstallOptions options;
+    options.Converter = kSource + "/src/install/sword_import.py";
+    return options;
+}
+
+// A SWORD folder holding the raw-text Bible `name` of the helper script.
+void MakeSwordBible(const std::string& root, const std::string& name) {
+    const std::string command =
+        "/usr/bin/python3 " + kSource + "/tests/support/make_sword_module.py " + root + " " + name;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(ChapterAudio, NamesInTheOrderTheyAreTried) {
+    const std::vector<std::string> bookOneChapterFive = {
+        "Sounds\\01\\005.wav", "Sounds\\01\\005.mp3",  "Sounds\\01\\05.wav",   "Sounds\\01\\05.mp3",
+        "Sounds\\01\\005.ogg", "Sounds\\01\\005.opus", "Sounds\\01\\005.flac", "Sounds\\01\\05.ogg",
+        "Sounds\\01\\05.opus", "Sounds\\01\\05.flac"};
+    EXPECT_EQ(RecordingNames("", 1, 5), bookOneChapterFive);
+
+    struct {
+        std::string directory;
+        int book, chapter;
+        std::string first, third;
+    } cases[] = {
+        {"", 19, 120, "Sounds\\19\\120.wav", "Sounds\\19\\120.wav"},
+        {"Audio\\RST", 1, 1, "Audio\\RST\\01\\001.wav", "Audio\\RST\\01\\01.wav"},
+        {"Audio/RST/", 66, 22, "Audio/RST\\66\\022.wav", "Audio/RST\\66\\22.wav"},
+        {"", 5, 1234, "Sounds\\05\\1234.wav", "Sounds\\05\\1234.wav"},
+    };
+    for (const auto& c : cases) {
+        const auto names = RecordingNames(c.directory, c.book, c.chapter);
+        ASSERT_EQ(names.size(), 10u);
+        EXPECT_EQ(names[0], c.first) << c.directory << ' ' << c.chapter;
+        EXPECT_EQ(names[2], c.third) << c.directory << ' ' << c.chapter;
+        for (const std::string& name : names)
+            EXPECT_EQ(name.find("Sounds"), c.directory.empty() ? 0 : std::string::npos) << name;
+    }
+}
+
+TEST(ChapterAudio, FirstExistingNameWins) {
+    struct {
+        std::vector<std::string> present;
+        std::string found;
+    } cases[] = {
+        {{"Sounds\\01\\05.mp3"}, "Sounds\\01\\05.mp3"},
+        {{"Sounds\\01\\05.mp3", "Sounds\\01\\005.ogg"}, "Sounds\\01\\05.mp3"},
+        {{"Sounds\\01\\05.flac", "Sounds\\01\\005.opus"}, "Sounds\\01\\005.opus"},
+        {{"Sounds\\01\\5.mp3"}, ""},
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string found = FindRecording("", 1, 5, [&](const std::string& name) {
+            return std::find(c.present.begin(), c.present.end(), name) != c.present.end()
+                       ? name
+                       : std::string();
+        });
+        EXPECT_EQ(found, c.found);
+    }
+}
+
+TEST(SwordConf, ReadsNameValuesContinuationsAndRepeatedKeys) {
+    TSwordConf conf;
+    ASSERT_TRUE(ParseSwordConf("# a comment\n\n[KJV]\r\nDataPath=./modules/texts/ztext/kjv/\r\n"
+                               "Description = King James\nAbout=First line\\\n  second line\n"
+                               "Feature=StrongsNumbers\nFeature=GreekDef\nno equals sign\n"
+                               "UnknownKey=kept\n",
+                               conf));
+    EXPECT_EQ(conf.Name, "KJV");
+    EXPECT_EQ(conf.Value("DataPath"), "./modules/texts/ztext/kjv/");
+    EXPECT_EQ(conf.Value("Description"), "King James");
+    EXPECT_EQ(conf.Value("About"), "First linesecond line");
+    EXPECT_EQ(conf.Values("Feature"), (std::vector<std::string>{"StrongsNumbers", "GreekDef"}));
+    EXPECT_EQ(conf.Value("UnknownKey"), "kept");
+    EXPECT_EQ(conf.Value("Missing"), "");
+    EXPECT_FALSE(ParseSwordConf("DataPath=./x\n", conf));
+    EXPECT_FALSE(ParseSwordConf("", conf));
+}
+
+TEST(SwordModules, CodePageOfALanguage) {
+    const std::pair<const char*, int> cases[] = {
+        {"en", 1252},   {"EN-us", 1252}, {"pt_BR", 1252}, {"ru", 1251}, {"uk", 1251},
+        {"grc", 1253},  {"he", 1255},    {"hbo", 1255},   {"cs", 1250}, {"tr", 1254},
+        {"zh-Hans", 0}, {"ja", 0},       {"", 0},         {"hi", 0},
+    };
+    for (const auto& [language, page] : cases)
+        EXPECT_EQ(CodePageForLanguage(language), page) << language;
+}
+
+TEST(SwordModules, ReasonsAModuleCannotBeConverted) {
+    TempDir root;
+    struct {
+        std::string conf;
+        TSwordKind kind;
+        std::string reason; // a part of the reason; empty: convertible
+    } cases[] = {
+        {"[Gb]\nModDrv=RawGenBook\nDataPath=./modules/genbook/gb\n", TSwordKind::Other,
+         "general book"},
+        {"[Locked]\nModDrv=zText\nCipherKey=\nDataPath=./modules/texts/ztext/locked/\n",
+         TSwordKind::Bible, "unlock key"},
+        {"[Cuv]\nModDrv=zText\nLang=zh-Hans\nDataPath=./modules/texts/ztext/cuv/\n",
+         TSwordKind::Bible, "no 8-bit code page holds the language zh-Hans"},
+        {"[Gone]\nModDrv=RawText\nDataPath=./modules/texts/rawtext/gone/\n", TSwordKind::Bible,
+         "its text files are missing"},
+        {"[Dict]\nModDrv=RawLD\nLang=de\nDataPath=./modules/lexdict/rawld/dict/dict\n",
+         TSwordKind::Dictionary, "Windows-1251"},
+        {"[Lex]\nModDrv=RawLD4\nFeature=GreekDef\nDataPath=./modules/lexdict/rawld4/lex/lex\n",
+         TSwordKind::Lexicon, "lex.idx is missing"},
+        {"[Odd]\nModDrv=Unheard\n", TSwordKind::Other, "driver Unheard"},
+        {"no name here\n", TSwordKind::Other, "names no module"},
+    };
+    for (const auto& c : cases) {
+        const TSwordModule module = ReadSwordModule(root.Path(), root.Path() + "x.conf", c.conf);
+        EXPECT_EQ(module.Kind, c.kind) << c.conf;
+        EXPECT_NE(module.Problem.find(c.reason), std::string::npos)
+            << c.conf << " -> " << module.Problem;
+        EXPECT_NE(ListLine(module).find("\tno: "), std::string::npos);
+    }
+}
+
+TEST(SwordModules, IndexesThatPointOutsideTheirData) {
+    // Entries: offset (4 bytes), size (2 bytes).
+    const std::string good("\0\0\0\0\x05\0\x05\0\0\0\x03\0", 12);
+    EXPECT_EQ(CheckIndex(good, 6, 2, 8), "");
+    EXPECT_NE(CheckIndex(good, 6, 2, 7), "");               // the second runs past the end
+    EXPECT_NE(CheckIndex(good.substr(0, 10), 6, 2, 8), ""); // cut short
+    const std::string empty("\x40\0\0\0\0\0", 6);           // empty entries point nowhere
+    EXPECT_EQ(CheckIndex(empty, 6, 2, 0), "");
+    // Verse entries of a compressed text: block (4), offset (4), size (2).
+    const std::string verse("\x02\0\0\0\0\0\0\0\x09\0", 10);
+    EXPECT_EQ(CheckBlockIndex(verse, 10, 3), "");
+    EXPECT_NE(CheckBlockIndex(verse, 10, 2), "");
+}
+
+class Installer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeSwordBible(sword_.Path(), "Tiny");
+        modules_ = ListSwordModules({sword_.Path()});
+        ASSERT_EQ(modules_.size(), 1u);
+    }
+    TempDir sword_, target_;
+    std::vector<TSwordModule> modules_;
+};
+
+TEST_F(Installer, ConvertsASwordBibleThatTheEngineReads) {
+    const TSwordModule& tiny = modules_[0];
+    EXPECT_EQ(ListLine(tiny), "Tiny\tBible\ten\tyes");
+    EXPECT_GT(tiny.Size, 0u);
+
+    int started = 0, parts = 0;
+    TInstallEvents events;
+    events.ModuleStarted = [&](int, int, const std::string&) { ++started; };
+    events.PartDone = [&](const std::string&, int, int) { ++parts; };
+    TModuleFolder folder(target_.Path());
+    const auto outcomes = folder.Install(modules_, Options(), events);
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_TRUE(outcomes[0].Done) << outcomes[0].Message;
+    EXPECT_EQ(outcomes[0].Message, target_.Path() + "tiny");
+    EXPECT_EQ(started, 1);
+    EXPECT_GT(parts, 0);
+    // Nothing but the module and the list of what was installed.
+    EXPECT_EQ(Entries(target_.Path()), (std::vector<std::string>{kInstalledListName, "tiny"}));
+
+    TBible bible;
+    bible.LoadIniFile(target_.Path() + "tiny/lectorix.ini");
+    EXPECT_EQ(bible.BibleName, "A test Bible");
+    EXPECT_TRUE(bible.StrongNumbers);
+    bible.OpenChapter(1, 1);
+    ASSERT_GE(bible.Verses.size(), 3u);
+    EXPECT_NE(bible.Verses[0].find("In the beginning"), std::string::npos) << bible.Verses[0];
+    EXPECT_NE(bible.Verses[0].find("7225"), std::string::npos) << bible.Verses[0];
+    bible.OpenChapter(43, 3);
+    ASSERT_GE(bible.Verses.size(), 16u);
+    EXPECT_NE(bible.Verses[15].find("so loved the world"), std::string::npos);
+
+    // Installed once only; then removed, with nothing left behind.
+    const auto again = folder.Install(modules_, Options());
+    EXPECT_FALSE(again[0].Done);
+    EXPECT_NE(again[0].Message.find("already installed"), std::string::npos);
+    ASSERT_EQ(folder.Installed().size(), 1u);
+    EXPECT_EQ(folder.Installed()[0].Path, "tiny");
+    const TInstallOutcome removed = folder.Remove("tiny");
+    EXPECT_TRUE(removed.Done) << removed.Message;
+    EXPECT_TRUE(folder.Installed().empty());
+    EXPECT_EQ(Entries(target_.Path()), (std::vector<std::string>{kInstalledListName}));
+    EXPECT_FALSE(folder.Remove("tiny").Done);
+}
+
+TEST_F(Installer, RefusesDamagedModulesAndLeavesNothingBehind) {
+    // The data file cut short: the index points past its end.
+    const std::string data = modules_[0].DataPath + "ot";
+    fs::resize_file(data, 10);
+    const std::vector<TSwordModule> damaged = ListSwordModules({sword_.Path()});
+    EXPECT_NE(damaged[0].Problem.find("beyond the end"), std::string::npos) << damaged[0].Problem;
+
+    TModuleFolder folder(target_.Path());
+    auto outcomes = folder.Install(damaged, Options());
+    EXPECT_FALSE(outcomes[0].Done);
+    EXPECT_EQ(outcomes[0].Message, damaged[0].Problem);
+    EXPECT_TRUE(Entries(target_.Path()).empty());
+
+    // Files the listing could not see fail in the converter: the module is
+    // refused with the converter's reason, and nothing is left.
+    fs::remove(data);
+    fs::remove(modules_[0].DataPath + "ot.vss");
+    fs::resize_file(modules_[0].DataPath + "nt", 0);
+    outcomes = folder.Install(modules_, Options());
+    EXPECT_FALSE(outcomes[0].Done);
+    EXPECT_FALSE(outcomes[0].Message.empty());
+    EXPECT_TRUE(Entries(target_.Path()).empty());
+
+    // A folder that cannot be made.
+    target_.Write("file", "x");
+    TModuleFolder nowhere(target_.Path() + "file/modules");
+    outcomes = nowhere.Install(modules_, Options());
+    EXPECT_FALSE(outcomes[0].Done);
+    EXPECT_NE(outcomes[0].Message.find("cannot make the folder"), std::string::npos);
+}
+
+TEST_F(Installer, CommandLine) {
+    struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err; // parts of what is printed
+    } cases[] = {
+        {{"--list", "--sword", sword_.Path()}, 0, "Tiny\tBible\ten\tyes\n", ""},
+        {{"--batch", "Nothing", "--to", target_.Path(), "--sword", sword_.Path()},
+         1,
+         "",
+         "Nothing: no SWORD module of that name is installed"},
+        {{"--batch", "--to", target_.Path()}, 2, "", "usage"},
+        {{"--batch", "Tiny"}, 2, "", "usage"},
+        {{"--list", "--remove"}, 2, "", "usage"},
+        {{"--remove", "Tiny", "--to", target_.Path()}, 1, "", "not installed"},
+        {{"--batch", "tiny", "--to", target_.Path(), "--sword", sword_.Path()},
+         0,
+         "Tiny: installed in",
+         ""},
+        {{"--installed", "--to", target_.Path()}, 0, "Tiny\tBible\ttiny\n", ""},
+        {{"--remove", "Tiny", "--to", target_.Path()}, 0, "Tiny: removed", ""},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunInstallCli(c.args, Options(), out, err), c.status) << err.str();
+        EXPECT_NE(out.str().find(c.out), std::string::npos) << out.str();
+        EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+    }
+}
+
+TEST(InstallLock, OneInstallerAtATime) {
+    TempDir runtime;
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = old ? old : "";
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    {
+        TInstallLock first, second;
+        std::string error;
+        EXPECT_TRUE(first.Acquire(error)) << error;
+        EXPECT_FALSE(second.Acquire(error));
+        EXPECT_NE(error.find("another lectorix-install is running"), std::string::npos);
+    }
+    TInstallLock afterwards;
+    std::string error;
+    EXPECT_TRUE(afterwards.Acquire(error)) << error;
+    if (old)
+        setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+}

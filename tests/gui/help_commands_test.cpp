@@ -1,0 +1,197 @@
+// The Help menu and the module installer's item in the main window on a small
+// program folder: site items from the language file's hints (hidden without
+// one), F1 and the help file the language file names, the information boxes,
+// the chapter recording, and new modules found when the installer ends.
+#include "app/main_form.h"
+#include "app/main_form_ui.h"
+#include "dialogs/help_commands.h"
+#include "platform/services.h"
+#include "support/gui_test_support.h"
+#include "support/program_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QtTest>
+
+namespace {
+
+struct Shown {
+    QString caption, text;
+};
+
+} // namespace
+
+class HelpCommandsTest : public QObject {
+    Q_OBJECT
+
+    QStringList opened_;
+    QList<Shown> shown_;
+
+private slots:
+    void init() {
+        opened_.clear();
+        shown_.clear();
+        platform::SetShellHook([this](const QString& target) {
+            opened_ << target;
+            return true;
+        });
+    }
+    void cleanup() {
+        platform::SetShellHook(nullptr);
+        platform::SetMessageHook(nullptr);
+    }
+
+    void siteItemsComeFromTheLanguageFile() {
+        Program program;
+        WriteFile(program.dir, "english.lng",
+                  "MainForm.miSiteB.Hint = https://lectorix.example/\r\n"
+                  "MainForm.mi1.Hint = https://modules.example/bibles\r\n"
+                  "MainForm.mi2.Hint =   \r\n");
+        WriteFile(program.dir, "bare.lng", "MainForm.mi1.Hint =\r\n");
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        QVERIFY(ui.miSiteB->isVisible());
+        QVERIFY(ui.mi1->isVisible());
+        for (QAction* empty : {ui.mi2, ui.mi3, ui.mi4, ui.mi5, ui.miSiteMission})
+            QVERIFY2(!empty->isVisible(), qPrintable(empty->objectName()));
+        QVERIFY(ui.miSites->menuAction()->isVisible());
+
+        ui.mi1->trigger();
+        ui.miSiteB->trigger();
+        ui.mi3->trigger(); // no address: nothing opens
+        QCOMPARE(opened_,
+                 QStringList({"https://modules.example/bibles", "https://lectorix.example/"}));
+
+        // No module site at all: the submenu goes too.
+        QAction* bare = nullptr;
+        for (QAction* item : ui.miLanguage->actions())
+            if (!item->isChecked() && !item->isSeparator())
+                bare = item;
+        QVERIFY(bare);
+        bare->trigger();
+        QCOMPARE(form->LanguageName, std::string("Bare"));
+        QVERIFY(!ui.mi1->isVisible());
+        QVERIFY(!ui.miSites->menuAction()->isVisible());
+        QVERIFY(ui.miSiteB->isVisible()); // the other file leaves its hint alone
+    }
+
+    void f1OpensTheHelpFileTheLanguageFileNames() {
+        Program program;
+        WriteFile(program.dir, "english.lng", "HelpFileName = help\\en\\index.html\r\n");
+        WriteFile(program.dir, "help/en/index.html", "<html><body>Manual</body></html>");
+        auto form = Start(program);
+        QCOMPARE(form->HelpFileName, std::string("help\\en\\index.html"));
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(),
+                        Qt::Key_F1);
+        QCOMPARE(opened_, QStringList({program.Folder() + "help/en/index.html"}));
+
+        // A missing help file is named in a message, and nothing opens.
+        QFile::remove(program.Folder() + "help/en/index.html");
+        platform::SetMessageHook(
+            [this](const QString& caption, const QString& text, platform::Buttons) {
+                shown_ << Shown{caption, text};
+                return platform::Answer::Ok;
+            });
+        form->Ui().miHelp->trigger();
+        QCOMPARE(opened_.size(), 1);
+        QCOMPARE(shown_.size(), 1);
+        QVERIFY2(shown_[0].text.contains(program.Folder() + "help/en/index.html"),
+                 qPrintable(shown_[0].text));
+    }
+
+    void helpFilePaths_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("default") << "Lectorix.chm"
+                                 << "/prog/Lectorix.chm";
+        QTest::newRow("backslashes") << "help\\ru\\index.html"
+                                     << "/prog/help/ru/index.html";
+        QTest::newRow("absolute") << "/usr/share/doc/x.html"
+                                  << "/usr/share/doc/x.html";
+    }
+    void helpFilePaths() {
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        QCOMPARE(QString::fromStdString(THelpCommands::HelpFilePath("/prog/", name.toStdString())),
+                 path);
+    }
+
+    void informationBoxesTakeTheItemCaptions() {
+        Program program;
+        auto form = Start(program);
+        platform::SetMessageHook(
+            [this](const QString& caption, const QString& text, platform::Buttons) {
+                shown_ << Shown{caption, text};
+                return platform::Answer::Ok;
+            });
+        TMainFormUi& ui = form->Ui();
+        ui.miAbout->setText(QStringLiteral("About &Lectorix"));
+        for (QAction* item : {ui.miAbout, ui.miAboutText, ui.miAboutMission})
+            item->trigger();
+        QCOMPARE(shown_.size(), 3);
+        QCOMPARE(shown_[0].caption, QStringLiteral("About Lectorix"));
+        QVERIFY(shown_[0].text.startsWith(QStringLiteral("Lectorix ")));
+        QCOMPARE(shown_[1].caption, ui.miAboutText->text());
+        QVERIFY(shown_[1].text.contains(QStringLiteral("copyright.htm")));
+        QCOMPARE(shown_[2].caption, ui.miAboutMission->text());
+        QVERIFY(shown_[0].text != shown_[1].text && shown_[1].text != shown_[2].text);
+    }
+
+    void recordingOfTheChapter() {
+        Program program;
+        auto form = Start(program);
+        form->ProcessCommand("go tst 1 1");
+        const qsizetype messages = program.messages.size();
+        form->SoundButtonClick();
+        QVERIFY(opened_.isEmpty());
+        QCOMPARE(program.messages.size(), messages + 1);
+        QVERIFY2(program.messages.last().startsWith(QStringLiteral("There is no recording")) ||
+                     program.messages.last().startsWith(QStringLiteral("SoundNotFound")),
+                 qPrintable(program.messages.last()));
+
+        WriteFile(program.dir, "Sounds/01/01.ogg", "sound");
+        form->Ui().SoundButton->trigger();
+        QCOMPARE(opened_, QStringList({program.Folder() + "Sounds/01/01.ogg"}));
+        WriteFile(program.dir, "Sounds/01/001.mp3", "sound");
+        form->SoundButtonClick();
+        QCOMPARE(opened_.last(), program.Folder() + "Sounds/01/001.mp3");
+    }
+
+    void newModulesAreFoundWhenTheInstallerEnds() {
+        Program program;
+        auto form = Start(program);
+        QTemporaryDir modules;
+        form->Settings.SecondPath = modules.path().toStdString() + "/";
+        // An installer that writes a Bible into the folder it is given, slowly.
+        const QString installer = WriteFile(
+            program.dir, "installer.sh",
+            "#!/bin/sh\nsleep 1\nmkdir -p \"$2/new\"\ncp \"" + program.Folder().toUtf8() +
+                "tst/\"*.htm \"$2/new/\"\nsed 's/Test Bible/New Bible/' \"" +
+                program.Folder().toUtf8() + "tst/lectorix.ini\" > \"$2/new/lectorix.ini\"\n");
+        QFile::setPermissions(installer, QFile::permissions(installer) | QFile::ExeUser);
+        form->HelpCommands->SetInstallerProgram(installer);
+
+        const StringList& bibles = form->Library.BibleNames;
+        const qsizetype messages = program.messages.size();
+        form->Ui().miAddM->trigger();
+        QVERIFY(form->HelpCommands->InstallerRunning());
+        form->Ui().miAddM->trigger(); // a second one is not started
+        QCOMPARE(program.messages.size(), messages + 1);
+        QVERIFY(std::find(bibles.begin(), bibles.end(), "New Bible") == bibles.end());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->HelpCommands->InstallerRunning(), 10000);
+        QVERIFY(std::find(bibles.begin(), bibles.end(), "New Bible") != bibles.end());
+
+        form->HelpCommands->SetInstallerProgram(program.Folder() + "missing-installer");
+        form->Ui().miAddM->trigger();
+        QCOMPARE(program.messages.size(), messages + 2);
+        QVERIFY(!form->HelpCommands->InstallerRunning());
+    }
+};
+
+QTEST_MAIN(HelpCommandsTest)
+#include "help_commands_test.moc"
