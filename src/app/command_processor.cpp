@@ -5,7 +5,9 @@
 // in pages, opening an HTML file, and the error report.
 #include "app/main_form.h"
 
+#include "app/bookmarks.h"
 #include "app/main_form_ui.h"
+#include "app/pane_layout.h"
 #include "app/print_preview.h"
 #include "app/search_pane.h"
 #include "platform/html_view.h"
@@ -213,7 +215,8 @@ bool TMainForm::ProcessCommand(const std::string& command) {
                 std::string text;
                 for (const auto& line : PageLines)
                     text += line + "\r\n";
-                ReplaceText(text, "<*>", "<font color=\"" + Settings.SelTextColor + "\">", true);
+                ReplaceText(text, "<*>", "<font color=\"" + PaneLayout->FoundTextColor() + "\">",
+                            true);
                 ReplaceText(text, "</*>", "</font>", true);
                 PageLines = SplitLines(text);
             }
@@ -350,6 +353,11 @@ void TMainForm::HistoryLBClick() {
     const int row = ui_->HistoryLB->currentRow();
     if (row >= 0 && row < static_cast<int>(HistoryList.size()))
         RunWithoutHistory(HistoryList[static_cast<size_t>(row)]);
+}
+
+// The entry leaves its place and is recorded anew at the top.
+void TMainForm::HistoryLBDblClick() {
+    Bookmarks->HistoryLBDblClick();
 }
 
 void TMainForm::GoPrevChapter() {
@@ -604,6 +612,7 @@ void TMainForm::MainBookChangeModule() {
     FillBookList();
     if (SearchPane)
         SearchPane->FillSearchRanges();
+    PaneLayout->ModuleChanged();
 }
 
 void TMainForm::ReportError(int code, const std::string& detail) {

@@ -7,7 +7,10 @@
 // tabs (reading_tabs.cpp). The study pages are classes of their own, held here:
 // the search page, the dictionaries and the Strong's lexicon, the commentaries,
 // the cross-references and the comparison of translations (src/reference), and
-// the Help menu (src/dialogs/help_commands). Chapter audio: chapter_audio.cpp.
+// the Help menu (src/dialogs/help_commands); so are the pane layout with the
+// fonts and colours (pane_layout.h), the reading pane's input
+// (reading_pane_input.h) and the key routing (key_router.h). Chapter audio:
+// chapter_audio.cpp.
 
 #include "app/error_report.h"
 #include "app/module_discovery.h"
@@ -32,6 +35,9 @@ class TSearchPane;
 class TDictionaryPane;
 class TStrongPane;
 class TDictSearchPane;
+class TKeyRouter;
+class TPaneLayout;
+class TReadingPaneInput;
 class THelpCommands;
 class TReadingPaneMenu;
 class TCopyCommands;
@@ -93,6 +99,14 @@ public:
     void ShowChapter(int& book, int& chapter, int& to, int& from);
     // Shows the current tab's place again where it was scrolled to.
     void RedrawChapter();
+    // Shows the page of the history entry selected in HistoryLB again where it
+    // was scrolled to, without a new history entry (after a font or colour
+    // change); the comparison of translations, when shown, is shown again.
+    void RedrawPage();
+    // Moves to the selected history entry again, as a new entry at the top.
+    void HistoryLBDblClick();
+    // Escape: the window goes out of the way.
+    void MinimizeWindow();
 
     // Reading tabs.
     void RebindTabs();
@@ -161,7 +175,12 @@ public:
     int SelectionLastVerse = 1;
     int CommentsVerse = 0;
     int XRefVerse = 0;
-    int PointerVerse = 1; // the verse the reading pane's menu opened on, or the one opened
+    // The verses of the reading pane's context menu: the verse under the pointer
+    // when it last opened on a chapter page (also the verse a move opened or a
+    // clicked verse number), and the first and last verse of the selection then.
+    int PointerVerse = 1;
+    int SelectionFirstVerse = 1;
+    int SelectionLastVerse = 1;
     bool AddressFromLists = true;
     bool DiscoveringAtStartup = false;
     std::string RegisteredModuleFont;
@@ -182,6 +201,9 @@ public:
     std::unique_ptr<TCommentaryPane> CommentaryPane;
     std::unique_ptr<TCrossReferencePane> CrossReferencePane;
     std::unique_ptr<TComparisonPane> ComparisonPane;
+    std::unique_ptr<TPaneLayout> PaneLayout;
+    std::unique_ptr<TReadingPaneInput> ReadingPaneInput;
+    std::unique_ptr<TKeyRouter> KeyRouter;
     std::unique_ptr<THelpCommands> HelpCommands;
 
 protected:
@@ -219,7 +241,6 @@ private:
     void ShowReferencePanes();
     void RunWithoutHistory(const std::string& command);
     void SetBusy(bool busy);
-    void ApplyPaneSettings();
     void ApplyLibraryToWidgets();
     void FillListBox(const StringList& commands, class QListWidget* box);
     void SelectModuleInBooksCB();

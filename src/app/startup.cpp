@@ -4,12 +4,15 @@
 #include "app/bookmarks.h"
 #include "app/chapter_page.h"
 #include "app/copying.h"
+#include "app/key_router.h"
 #include "app/main_form_ui.h"
 #include "app/memo_editor.h"
 #include "app/memos.h"
 #include "app/page_search.h"
+#include "app/pane_layout.h"
 #include "app/print_preview.h"
 #include "app/printing.h"
+#include "app/reading_pane_input.h"
 #include "app/reading_pane_menu.h"
 #include "app/search_pane.h"
 #include "app/widgets.h"
@@ -40,7 +43,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -57,6 +59,8 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     ui_->setupUi(this);
     splash_ = new TProgressForm(SplashPicturePath(ProgramFolderQ));
     MainBook.OnChangeModule = [this](TBible&) { MainBookChangeModule(); };
+    PaneLayout = std::make_unique<TPaneLayout>(*this);
+    PaneLayout->Connect();
     ConnectHandlers();
     SearchPane = std::make_unique<TSearchPane>(*this);
     SearchPane->Connect();
@@ -76,6 +80,10 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     ComparisonPane->Connect();
     HelpCommands = std::make_unique<THelpCommands>(*this);
     HelpCommands->Connect();
+    ReadingPaneInput = std::make_unique<TReadingPaneInput>(*this);
+    ReadingPaneInput->Connect();
+    KeyRouter = std::make_unique<TKeyRouter>(*this);
+    KeyRouter->Connect();
 }
 
 TMainForm::~TMainForm() {
@@ -317,9 +325,6 @@ void TMainForm::ConnectHandlers() {
     connect(ui.miOpen, &QAction::triggered, this, &TMainForm::OpenButtonClick);
     connect(ui.miExit, &QAction::triggered, this, &QWidget::close);
     connect(ui.miOpenPassage, &QAction::triggered, this, [this] { ShowStudyPage(ui_->GoTab); });
-    for (QAction* toggle : {ui.miToggle, ui.ToggleButton})
-        connect(toggle, &QAction::triggered, this,
-                [this] { ui_->MainPages->setVisible(!ui_->MainPages->isVisible()); });
     connect(ui.BooksCB, &QComboBox::activated, this, &TMainForm::BooksCBChange);
     connect(ui.HistoryLB, &QListWidget::itemClicked, this, [this] { HistoryLBClick(); });
     connect(ui.BibleTabs, &QTabBar::currentChanged, this, &TMainForm::BibleTabsChange);
@@ -343,13 +348,12 @@ void TMainForm::ConnectHandlers() {
             [this] { ui_->miA->setChecked(!ui_->MainToolbar->isHidden()); });
     connect(ui.SoundButton, &QAction::triggered, this, &TMainForm::SoundButtonClick);
     // Commands whose parts are not built yet stay visible but cannot be chosen,
-    // so that nothing seems to work and then does nothing.
-    for (QAction* waiting : {ui.miCopyOptions, ui.miMainpanel, ui.miFontConfig, ui.miRefFontConfig,
-                             ui.miDialogFontConfig, ui.miBGConfig, ui.miHrefConfig,
-                             ui.miFoundTextConfig, ui.miQuickNav, ui.miOptions, ui.miHotKey})
+    // so that nothing seems to work and then does nothing; "waiting" keeps
+    // them so where other code enables items.
+    for (QAction* waiting : {ui.miCopyOptions, ui.miOptions, ui.miHotKey}) {
         waiting->setEnabled(false);
-    auto* random = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
-    connect(random, &QShortcut::activated, this, &TMainForm::GoRandomPassage);
+        waiting->setProperty("waiting", true);
+    }
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -361,8 +365,25 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::ShowStudyPage(QWidget* page) {
-    ui_->MainPages->setVisible(true);
+    PaneLayout->ShowMainPages();
     ui_->MainPages->setCurrentWidget(page);
+}
+
+void TMainForm::RedrawPage() {
+    if (ComparisonPane->Active()) {
+        ComparisonPane->ShowComparison();
+        return;
+    }
+    const int row = ui_->HistoryLB->currentRow();
+    if (row < 0 || row >= static_cast<int>(HistoryList.size()))
+        return;
+    const int position = ui_->Browser->Position();
+    RunWithoutHistory(HistoryList[static_cast<size_t>(row)]);
+    ui_->Browser->SetPosition(position);
+}
+
+void TMainForm::MinimizeWindow() {
+    showMinimized();
 }
 
 void TMainForm::RedrawChapter() {

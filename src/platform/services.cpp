@@ -3,6 +3,7 @@
 #include "text/codepage.h"
 #include "text/files.h"
 
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -28,6 +29,11 @@ MessageHook& TheMessageHook() {
 
 ShellHook& TheShellHook() {
     static ShellHook hook;
+    return hook;
+}
+
+ColorHook& TheColorHook() {
+    static ColorHook hook;
     return hook;
 }
 
@@ -128,6 +134,17 @@ bool OpenWithShell(const QString& target) {
     else
         url = QUrl::fromLocalFile(QFileInfo(ResolveLocalPath(target)).absoluteFilePath());
     return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+QColor PickColor(QWidget* parent, const QColor& initial) {
+    if (const ColorHook& hook = TheColorHook())
+        return hook(initial);
+    const QColor chosen = QColorDialog::getColor(initial, parent);
+    return chosen.isValid() ? chosen : initial;
+}
+
+void SetColorHook(ColorHook hook) {
+    TheColorHook() = std::move(hook);
 }
 
 void SetMessageHook(MessageHook hook) {
