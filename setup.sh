@@ -13,6 +13,7 @@ packages=(
     libxcb1-dev libxcb-keysyms1-dev qt6-translations-l10n
     python3 python3-sword
     clang-14 libclang-rt-14-dev
+    unrtf
 )
 
 tools/install_packages.sh "${packages[@]}"

@@ -1,22 +1,32 @@
 // Speed of the pages in the window (offscreen) on the bundled library: the
 // first result page of a search of the Bible (many hits, none) and of the
 // dictionaries, a long chapter opened from the address box, a Strong's article
-// shown after a click on a number, and a move to the next chapter with the
-// commentaries or the cross-references shown beside it. Each step ends with the
+// shown after a click on a number, a move to the next chapter with the
+// commentaries or the cross-references shown beside it, the print preview of a
+// long chapter, Page Down at the end of a chapter, and the font size keys and a
+// colour change with every pane holding a page. Each step ends with the
 // window's queued work done (layout and painting included).
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "app/pane_layout.h"
+#include "app/print_preview.h"
 #include "app/search_pane.h"
 #include "ui/widgets.h"
 #include "platform/html_view.h"
+#include "platform/services.h"
+#include "reference/commentary_pane.h"
+#include "reference/dictionary_pane.h"
+#include "reference/xref_pane.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -142,6 +152,96 @@ void BM_NextChapterWithCrossReferences(benchmark::State& state) {
     NextChapterWithPage(state, [](TMainFormUi& ui) { return ui.XRefTab; });
 }
 BENCHMARK(BM_NextChapterWithCrossReferences)->Unit(benchmark::kMillisecond);
+
+// The preview of Psalm 119 opened until its first page is drawn; closing it is
+// not timed.
+void BM_PreviewPsalm119FirstPage(benchmark::State& state) {
+    Window window;
+    window.form->ProcessCommand("go kjv 19 119 1 0");
+    TPrintPreview& preview = *window.form->Preview;
+    int pages = 0;
+    for (auto _ : state) {
+        preview.PreviewButtonClick();
+        window.form->Ui().PB1->repaint();
+        state.PauseTiming();
+        pages = preview.PageCount();
+        preview.PreviewButtonClick();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_PreviewPsalm119FirstPage)->Unit(benchmark::kMillisecond);
+
+// Page Down with the reading pane at the end of a chapter of Genesis: the key
+// goes through the window's routing and the next chapter is shown.
+void BM_PageDownAtChapterEnd(benchmark::State& state) {
+    Window window;
+    THtmlView* browser = window.form->Ui().Browser;
+    browser->setFocus();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (window.form->MainBook.CurrentChapter == 50)
+            window.form->ProcessCommand("go kjv 1 1 1 0");
+        QApplication::processEvents();
+        browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->maximum());
+        state.ResumeTiming();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
+        const int chapter = window.form->MainBook.CurrentChapter;
+        QApplication::sendEvent(browser, &press);
+        QApplication::sendEvent(browser, &release);
+        QApplication::processEvents();
+        if (window.form->MainBook.CurrentChapter != chapter + 1)
+            state.SkipWithError("the chapter did not turn");
+    }
+}
+BENCHMARK(BM_PageDownAtChapterEnd)->Unit(benchmark::kMillisecond);
+
+// The window on Genesis 1 with search results, a dictionary article, a Strong's
+// article, the cross-references and the commentary each in their pane, the
+// commentaries page in sight.
+void FillEveryPane(Window& window) {
+    TMainForm& form = *window.form;
+    TMainFormUi& ui = form.Ui();
+    form.SearchPane->SearchButtonClick();
+    ui.SearchCB->setEditText(QStringLiteral("light"));
+    ui.FindButton->click();
+    form.DictionaryPane->ShowWordInDictionaries("faith");
+    bool handled = false;
+    emit ui.Browser->HotSpotClicked(QStringLiteral("s430"), &handled);
+    ui.miXref->trigger();
+    ui.miComments->trigger();
+    QApplication::processEvents();
+}
+
+// "+" and "-" in turn: five panes take the new size and lay their pages out
+// again (those out of sight when they are next shown).
+void BM_FontSizeStepOverPanes(benchmark::State& state) {
+    Window window;
+    FillEveryPane(window);
+    int n = 0;
+    for (auto _ : state) {
+        window.form->PaneLayout->StepFontSize(++n % 2 ? 1 : -1);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_FontSizeStepOverPanes)->Unit(benchmark::kMillisecond);
+
+// The background colour of all panes, as the colour command sets it.
+void BM_BackgroundColourChange(benchmark::State& state) {
+    Window window;
+    FillEveryPane(window);
+    int n = 0;
+    platform::SetColorHook([&n](const QColor&) { return ++n % 2 ? QColor(0xFFF8E0) : Qt::white; });
+    for (auto _ : state) {
+        window.form->Ui().miBGConfig->trigger();
+        QApplication::processEvents();
+    }
+    platform::SetColorHook(nullptr);
+}
+BENCHMARK(BM_BackgroundColourChange)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

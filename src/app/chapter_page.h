@@ -49,3 +49,5 @@ std::string TitleLabelText(const std::string& info);
 
 // The built-in page template, used when the template folder has no "text.htm".
 extern const char* const kBuiltInPageTemplate;
+// The anchor at the end of a chapter page (templates write it with a '#').
+inline constexpr const char* kEndOfChapterAnchor = "endofchapterNMFHJAHSTDGF123";

@@ -5,7 +5,10 @@
 // in pages, opening an HTML file, and the error report.
 #include "app/main_form.h"
 
+#include "app/bookmarks.h"
 #include "app/main_form_ui.h"
+#include "app/pane_layout.h"
+#include "app/print_preview.h"
 #include "app/search_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
@@ -212,7 +215,8 @@ bool TMainForm::ProcessCommand(const std::string& command) {
                 std::string text;
                 for (const auto& line : PageLines)
                     text += line + "\r\n";
-                ReplaceText(text, "<*>", "<font color=\"" + Settings.SelTextColor + "\">", true);
+                ReplaceText(text, "<*>", "<font color=\"" + PaneLayout->FoundTextColor() + "\">",
+                            true);
                 ReplaceText(text, "</*>", "</font>", true);
                 PageLines = SplitLines(text);
             }
@@ -351,7 +355,17 @@ void TMainForm::HistoryLBClick() {
         RunWithoutHistory(HistoryList[static_cast<size_t>(row)]);
 }
 
+// The entry leaves its place and is recorded anew at the top.
+void TMainForm::HistoryLBDblClick() {
+    Bookmarks->HistoryLBDblClick();
+}
+
 void TMainForm::GoPrevChapter() {
+    if (Preview && Preview->IsShown()) {
+        if (Preview->CurrentPage() > 0)
+            Preview->ShowPreviewPage(Preview->CurrentPage() - 1);
+        return;
+    }
     if (!ui_->PrevChapterButton->isEnabled() || MainBook.BookQty == 0)
         return;
     const int book = MainBook.CurrentBook, chapter = MainBook.CurrentChapter;
@@ -369,6 +383,11 @@ void TMainForm::GoPrevChapter() {
 }
 
 void TMainForm::GoNextChapter() {
+    if (Preview && Preview->IsShown()) {
+        if (Preview->CurrentPage() + 1 < Preview->PageCount())
+            Preview->ShowPreviewPage(Preview->CurrentPage() + 1);
+        return;
+    }
     if (!ui_->NextChapterButton->isEnabled() || MainBook.BookQty == 0)
         return;
     if (CurrentTab >= 0 && CurrentTab < TTabTable::SlotCount &&
@@ -593,6 +612,7 @@ void TMainForm::MainBookChangeModule() {
     FillBookList();
     if (SearchPane)
         SearchPane->FillSearchRanges();
+    PaneLayout->ModuleChanged();
 }
 
 void TMainForm::ReportError(int code, const std::string& detail) {

@@ -7,7 +7,10 @@
 // tabs (reading_tabs.cpp). The study pages are classes of their own, held here:
 // the search page, the dictionaries and the Strong's lexicon, the commentaries,
 // the cross-references and the comparison of translations (src/reference), and
-// the Help menu (src/dialogs/help_commands). Chapter audio: chapter_audio.cpp.
+// the Help menu (src/dialogs/help_commands); so are the pane layout with the
+// fonts and colours (pane_layout.h), the reading pane's input
+// (reading_pane_input.h) and the key routing (key_router.h). Chapter audio:
+// chapter_audio.cpp.
 
 #include "app/error_report.h"
 #include "app/module_discovery.h"
@@ -32,7 +35,17 @@ class TSearchPane;
 class TDictionaryPane;
 class TStrongPane;
 class TDictSearchPane;
+class TKeyRouter;
+class TPaneLayout;
+class TReadingPaneInput;
 class THelpCommands;
+class TReadingPaneMenu;
+class TCopyCommands;
+class TBookmarks;
+class TMemos;
+class TMemoEditor;
+class TPrintCommands;
+class TPrintPreview;
 class TProgressForm;
 class TConfigForm;
 class TConfigHost;
@@ -91,6 +104,14 @@ public:
     void ShowChapter(int& book, int& chapter, int& to, int& from);
     // Shows the current tab's place again where it was scrolled to.
     void RedrawChapter();
+    // Shows the page of the history entry selected in HistoryLB again where it
+    // was scrolled to, without a new history entry (after a font or colour
+    // change); the comparison of translations, when shown, is shown again.
+    void RedrawPage();
+    // Moves to the selected history entry again, as a new entry at the top.
+    void HistoryLBDblClick();
+    // Escape: the window goes out of the way.
+    void MinimizeWindow();
 
     // Reading tabs.
     void RebindTabs();
@@ -162,9 +183,18 @@ public:
     int SelectedVerse = 1;
     int ShownTo = 0;
     int PageKind = 0; // 0 after a "go" command, 1 after a file, 5 after a file of marked hits
+    // The verses of the selection when the reading pane's context menu last
+    // opened on a chapter page.
+    int SelectionFirstVerse = 1;
+    int SelectionLastVerse = 1;
     int CommentsVerse = 0;
     int XRefVerse = 0;
-    int PointerVerse = 1; // the verse the reading pane's menu opened on, or the one opened
+    // The verses of the reading pane's context menu: the verse under the pointer
+    // when it last opened on a chapter page (also the verse a move opened or a
+    // clicked verse number), and the first and last verse of the selection then.
+    int PointerVerse = 1;
+    int SelectionFirstVerse = 1;
+    int SelectionLastVerse = 1;
     bool AddressFromLists = true;
     bool DiscoveringAtStartup = false;
     std::string RegisteredModuleFont;
@@ -173,12 +203,24 @@ public:
     std::unique_ptr<TDictionaryPane> DictionaryPane;
     std::unique_ptr<TStrongPane> StrongPane;
     std::unique_ptr<TDictSearchPane> DictionarySearch;
+    // Personal data: the reading pane's context menu, copying, bookmarks and
+    // history, memos, the notes editor, printing and saving, the preview.
+    std::unique_ptr<TReadingPaneMenu> ReadingPaneMenu;
+    std::unique_ptr<TCopyCommands> Copying;
+    std::unique_ptr<TBookmarks> Bookmarks;
+    std::unique_ptr<TMemos> Memos;
+    std::unique_ptr<TMemoEditor> MemoEditor;
+    std::unique_ptr<TPrintCommands> Printing;
+    std::unique_ptr<TPrintPreview> Preview;
     std::unique_ptr<TCommentaryPane> CommentaryPane;
     std::unique_ptr<TCrossReferencePane> CrossReferencePane;
     std::unique_ptr<TComparisonPane> ComparisonPane;
     std::unique_ptr<TConfigForm> ConfigForm;
     std::unique_ptr<TSystemHotKey> SysHotKey;
     TTrayIcon* Tray = nullptr;
+    std::unique_ptr<TPaneLayout> PaneLayout;
+    std::unique_ptr<TReadingPaneInput> ReadingPaneInput;
+    std::unique_ptr<TKeyRouter> KeyRouter;
     std::unique_ptr<THelpCommands> HelpCommands;
 
 protected:
@@ -188,6 +230,7 @@ protected:
 
 private:
     void ConnectHandlers();
+    void ConnectPersonalData();
     void MainBookChangeModule();
     void BrowserHotSpotClick(const QString& target, bool* handled);
     void BackButtonClick();
@@ -220,7 +263,6 @@ private:
     void ShowReferencePanes();
     void RunWithoutHistory(const std::string& command);
     void SetBusy(bool busy);
-    void ApplyPaneSettings();
     void ApplyLibraryToWidgets();
     void FillListBox(const StringList& commands, class QListWidget* box);
     void SelectModuleInBooksCB();

@@ -2,12 +2,13 @@
 #include "app/main_form.h"
 
 #include "app/main_form_ui.h"
+#include "app/pane_layout.h"
 #include "i18n/language_files.h"
-#include "platform/html_view.h"
 #include "platform/tray_icon.h"
 #include "text/codepage.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabBar>
@@ -16,11 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-QColor ToQColor(TColor c) {
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
-}
 
 QSize ScreenSize() {
     const QScreen* screen = QApplication::primaryScreen();
@@ -61,40 +57,9 @@ void TMainForm::LoadSettings() {
     CurrentTab = Settings.LastTab;
     if (Tray)
         Tray->SetMinimizeToTray(Settings.MinimizeToTray);
-    ApplyPaneSettings();
-    RestoreToolbars(file);
-}
-
-void TMainForm::ApplyPaneSettings() {
-    THtmlView* browser = ui_->Browser;
-    browser->SetDefaultFont(Text(Settings.DefFontName), Settings.DefFontSize,
-                            ToQColor(Settings.DefFontColor));
-    browser->SetBackgroundColor(ToQColor(Settings.DefBackground));
-    browser->SetLinkColor(ToQColor(Settings.DefHotSpotColor));
-    browser->SetUnderlineLinks(Settings.HrefUnderline);
-    for (THtmlView* pane : {ui_->SearchBrowser, ui_->DicBrowser, ui_->StrongBrowser,
-                            ui_->CommentsBrowser, ui_->XRefBrowser, ui_->AbridgBrowser}) {
-        pane->SetDefaultFont(Text(Settings.RefFontName), Settings.RefFontSize,
-                             ToQColor(Settings.RefFontColor));
-        pane->SetBackgroundColor(ToQColor(Settings.DefBackground));
-        pane->SetLinkColor(ToQColor(Settings.DefHotSpotColor));
-    }
-    ui_->XRefBrowser->SetUnderlineLinks(false);
-
-    QFont font(Text(Settings.MainFormFontName), Settings.MainFormFontSize);
-    setFont(font);
     ui_->SearchOptionsPanel->setVisible(Settings.SearchOptionsPanelVisible);
-    // The study pages sit on the side the settings name.
-    QSplitter* splitter = ui_->Splitter1;
-    const bool left = Settings.MainPagesAlign == TAlign::Left;
-    splitter->insertWidget(left ? 0 : 1, ui_->MainPages);
-    if (Settings.MainPagesWidth > 0) {
-        const int total = std::max(splitter->width(), width());
-        QList<int> sizes =
-            left ? QList<int>{Settings.MainPagesWidth, total - Settings.MainPagesWidth}
-                 : QList<int>{total - Settings.MainPagesWidth, Settings.MainPagesWidth};
-        splitter->setSizes(sizes);
-    }
+    PaneLayout->ApplySettings();
+    RestoreToolbars(file);
 }
 
 void TMainForm::SaveSettings() {
@@ -107,8 +72,7 @@ void TMainForm::SaveSettings() {
     Settings.MainFormLeft = normal.left();
     Settings.MainFormTop = normal.top();
     Settings.MainFormMaximized = isMaximized();
-    Settings.MainPagesWidth =
-        ui_->MainPages->isVisible() ? ui_->MainPages->width() : Settings.MainPagesWidth;
+    PaneLayout->StoreLayout();
     Settings.SearchOptionsPanelVisible = !ui_->SearchOptionsPanel->isHidden();
     const int tabs = ui_->BibleTabs->count();
     Settings.AddressCount = tabs;

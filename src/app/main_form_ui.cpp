@@ -1,5 +1,6 @@
 #include "app/main_form_ui.h"
 
+#include "app/key_map.h"
 #include "ui/form_building.h"
 #include "ui/widgets.h"
 #include "platform/html_view.h"
@@ -38,11 +39,8 @@
 
 namespace {
 
-QAction* NewAction(QWidget* form, const QString& caption, const QKeySequence& key = {},
-                   const QString& hint = {}) {
+QAction* NewAction(QWidget* form, const QString& caption, const QString& hint = {}) {
     auto* action = new QAction(caption, form);
-    if (!key.isEmpty())
-        action->setShortcut(key);
     if (!hint.isEmpty())
         action->setToolTip(hint);
     return action;
@@ -263,8 +261,7 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     // Actions of the window.
     MAKE(ActNewWindow, NewAction(form, QStringLiteral("Новая вкладка")));
     MAKE(ActCloseWindow, NewAction(form, QStringLiteral("Закрыть вкладку")));
-    MAKE(ActSearchWindow,
-         NewAction(form, QStringLiteral("Поиск в окне"), QKeySequence(QStringLiteral("Ctrl+F"))));
+    MAKE(ActSearchWindow, NewAction(form, QStringLiteral("Поиск в окне")));
     ActSearchWindow->setCheckable(true);
     form->addActions({ActNewWindow, ActCloseWindow, ActSearchWindow});
 
@@ -273,16 +270,14 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     form->setMenuBar(MenuToolbar);
 
     MAKE(miFile, NewMenu(form, QStringLiteral("&Файл")));
-    MAKE(miOpen,
-         NewAction(form, QStringLiteral("Открыть..."), QKeySequence(Qt::CTRL | Qt::Key_F12)));
-    MAKE(miSave, NewAction(form, QStringLiteral("Сохранить как..."), QKeySequence(Qt::Key_F12)));
-    MAKE(miPrint, NewAction(form, QStringLiteral("Печать"), QKeySequence(Qt::Key_F11)));
-    MAKE(miPrintPreview, NewAction(form, QStringLiteral("Предварительный просмотр"),
-                                   QKeySequence(Qt::CTRL | Qt::Key_F11)));
+    MAKE(miOpen, NewAction(form, QStringLiteral("Открыть...")));
+    MAKE(miSave, NewAction(form, QStringLiteral("Сохранить как...")));
+    MAKE(miPrint, NewAction(form, QStringLiteral("Печать")));
+    MAKE(miPrintPreview, NewAction(form, QStringLiteral("Предварительный просмотр")));
     MAKE(miNewWindow, NewAction(form, {}));
     MAKE(miCloseWindow, NewAction(form, {}));
     MAKE(miAddM, NewAction(form, QStringLiteral("Установить/удалить модули")));
-    MAKE(miExit, NewAction(form, QStringLiteral("Выход"), QKeySequence(Qt::ALT | Qt::Key_F4)));
+    MAKE(miExit, NewAction(form, QStringLiteral("Выход")));
     BindToAction(miNewWindow, ActNewWindow);
     BindToAction(miCloseWindow, ActCloseWindow);
     miFile->addActions({miOpen, miSave});
@@ -296,21 +291,17 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     miFile->addAction(miExit);
 
     MAKE(miEdit, NewMenu(form, QStringLiteral("П&равка")));
-    MAKE(miCopy, NewAction(form, QStringLiteral("Копировать выделенный текст"),
-                           QKeySequence(Qt::CTRL | Qt::Key_F5)));
-    MAKE(miCopyOptions, NewAction(form, QStringLiteral("Параметры копирования..."),
-                                  QKeySequence(Qt::SHIFT | Qt::Key_F5)));
-    MAKE(miSearch, NewAction(form, QStringLiteral("Поиск..."), QKeySequence(Qt::Key_F3)));
-    MAKE(miQuickSearch,
-         NewAction(form, QStringLiteral("Быстрый поиск..."), QKeySequence(Qt::CTRL | Qt::Key_F3)));
+    MAKE(miCopy, NewAction(form, QStringLiteral("Копировать выделенный текст")));
+    MAKE(miCopyOptions, NewAction(form, QStringLiteral("Параметры копирования...")));
+    MAKE(miSearch, NewAction(form, QStringLiteral("Поиск...")));
+    MAKE(miQuickSearch, NewAction(form, QStringLiteral("Быстрый поиск...")));
     miEdit->addActions({miCopy, miCopyOptions});
     miEdit->addSeparator();
     miEdit->addActions({miSearch, miQuickSearch});
 
     MAKE(miView, NewMenu(form, QStringLiteral("&Вид")));
     MAKE(miMainpanel, NewAction(form, QStringLiteral("Главная панель")));
-    MAKE(miToggle, NewAction(form, QStringLiteral("Вкл/выключить левую панель"),
-                             QKeySequence(Qt::CTRL | Qt::Key_F1)));
+    MAKE(miToggle, NewAction(form, QStringLiteral("Вкл/выключить левую панель")));
     MAKE(miA, NewAction(form, QStringLiteral("Панель операций")));
     miA->setCheckable(true);
     miA->setChecked(true);
@@ -339,16 +330,15 @@ void TMainFormUi::setupUi(QMainWindow* form) {
 
     MAKE(miOperations, NewMenu(form, QStringLiteral("&Операции")));
     MAKE(miOpenPassage, NewAction(form, QStringLiteral("Выбор отрывка")));
-    MAKE(miQuickNav, NewAction(form, QStringLiteral("Быстрое открытие отрывка"),
-                               QKeySequence(Qt::CTRL | Qt::Key_F2)));
-    MAKE(miDic, NewAction(form, QStringLiteral("Словари"), QKeySequence(Qt::Key_F4)));
-    MAKE(miStrong, NewAction(form, QStringLiteral("Номера Стронга"), QKeySequence(Qt::Key_F5)));
+    MAKE(miQuickNav, NewAction(form, QStringLiteral("Быстрое открытие отрывка")));
+    MAKE(miDic, NewAction(form, QStringLiteral("Словари")));
+    MAKE(miStrong, NewAction(form, QStringLiteral("Номера Стронга")));
     miStrong->setCheckable(true);
-    MAKE(miComments, NewAction(form, QStringLiteral("Комментарии"), QKeySequence(Qt::Key_F6)));
-    MAKE(miXref, NewAction(form, QStringLiteral("Параллельные места"), QKeySequence(Qt::Key_F7)));
+    MAKE(miComments, NewAction(form, QStringLiteral("Комментарии")));
+    MAKE(miXref, NewAction(form, QStringLiteral("Параллельные места")));
     MAKE(miParal, NewAction(form, QStringLiteral("Сравнение переводов")));
     MAKE(miNotepad, NewAction(form, QStringLiteral("Встроенный редактор")));
-    MAKE(miOptions, NewAction(form, QStringLiteral("Настройки"), QKeySequence(Qt::Key_F10)));
+    MAKE(miOptions, NewAction(form, QStringLiteral("Настройки")));
     miOperations->addActions({miOpenPassage, miQuickNav});
     miOperations->addSeparator();
     miOperations->addActions({miDic, miStrong, miComments, miXref, miParal});
@@ -358,8 +348,7 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     miOperations->addAction(miOptions);
 
     MAKE(miFavorites, NewMenu(form, QStringLiteral("&Любимые модули")));
-    MAKE(miHotKey,
-         NewAction(form, QStringLiteral("Выбрать любимые модули..."), QKeySequence(Qt::Key_F9)));
+    MAKE(miHotKey, NewAction(form, QStringLiteral("Выбрать любимые модули...")));
     miFavorites->addAction(miHotKey);
     miFavorites->addSeparator();
     // Until the favourites file names their modules, the items carry their own
@@ -369,14 +358,13 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     for (int i = 0; i < 10; ++i) {
         const int digit = (i + 1) % 10;
         const QString name = QStringLiteral("miHot%1").arg(digit);
-        *favorites[i] =
-            NewAction(form, name, QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + digit)));
+        *favorites[i] = NewAction(form, name);
         (*favorites[i])->setObjectName(name);
         miFavorites->addAction(*favorites[i]);
     }
 
     MAKE(miHelpMenu, NewMenu(form, QStringLiteral("&Помощь")));
-    MAKE(miHelp, NewAction(form, QStringLiteral("Справка"), QKeySequence(Qt::Key_F1)));
+    MAKE(miHelp, NewAction(form, QStringLiteral("Справка")));
     MAKE(miSiteB, NewAction(form, QStringLiteral("Сайт программы")));
     MAKE(miSites, NewMenu(form, QStringLiteral("Сайты с дополнительными модулями")));
     MAKE(mi1, NewAction(form, QStringLiteral("Переводы Библии")));
@@ -406,38 +394,37 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     MainToolbar->setMovable(true);
     MainToolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     form->addToolBar(Qt::TopToolBarArea, MainToolbar);
-    MAKE(BackButton, NewAction(form, QStringLiteral("Назад"), {},
-                               QStringLiteral("Назад по истории переходов")));
+    MAKE(BackButton,
+         NewAction(form, QStringLiteral("Назад"), QStringLiteral("Назад по истории переходов")));
     BackButton->setIcon(Icon(form, "go-previous", QStyle::SP_ArrowBack));
-    MAKE(ForwardButton, NewAction(form, QStringLiteral("Вперёд"), {},
-                                  QStringLiteral("Вперёд по истории переходов")));
+    MAKE(ForwardButton,
+         NewAction(form, QStringLiteral("Вперёд"), QStringLiteral("Вперёд по истории переходов")));
     ForwardButton->setIcon(Icon(form, "go-next", QStyle::SP_ArrowForward));
     MAKE(PrevChapterButton,
-         NewAction(form, QStringLiteral("Пред. глава"), {}, QStringLiteral("Предыдущая глава")));
+         NewAction(form, QStringLiteral("Пред. глава"), QStringLiteral("Предыдущая глава")));
     PrevChapterButton->setIcon(Icon(form, "go-up", QStyle::SP_ArrowUp));
     MAKE(NextChapterButton,
-         NewAction(form, QStringLiteral("След. глава"), {}, QStringLiteral("Следующая глава")));
+         NewAction(form, QStringLiteral("След. глава"), QStringLiteral("Следующая глава")));
     NextChapterButton->setIcon(Icon(form, "go-down", QStyle::SP_ArrowDown));
-    MAKE(ToggleButton, NewAction(form, QStringLiteral("Панель"), {},
+    MAKE(ToggleButton, NewAction(form, QStringLiteral("Панель"),
                                  QStringLiteral("Показать или скрыть главную панель")));
     ToggleButton->setIcon(Icon("view-split-left-right"));
-    MAKE(CopyButton, NewAction(form, QStringLiteral("Копировать"), {},
+    MAKE(CopyButton, NewAction(form, QStringLiteral("Копировать"),
                                QStringLiteral("Копировать выделенный текст")));
     CopyButton->setIcon(Icon("edit-copy"));
-    MAKE(PrintButton, NewAction(form, QStringLiteral("Печать"), {}, QStringLiteral("Печать")));
+    MAKE(PrintButton, NewAction(form, QStringLiteral("Печать"), QStringLiteral("Печать")));
     PrintButton->setIcon(Icon("document-print"));
-    MAKE(PreviewButton, NewAction(form, QStringLiteral("Просмотр"), {},
-                                  QStringLiteral("Предварительный просмотр")));
+    MAKE(PreviewButton,
+         NewAction(form, QStringLiteral("Просмотр"), QStringLiteral("Предварительный просмотр")));
     PreviewButton->setIcon(Icon("document-print-preview"));
     MAKE(StrongNumbersButton,
-         NewAction(form, QStringLiteral("Стронг"), {}, QStringLiteral("Номера Стронга")));
-    MAKE(MemosButton, NewAction(form, QStringLiteral("Заметки"), {},
-                                QStringLiteral("Показывать заметки к стихам")));
+         NewAction(form, QStringLiteral("Стронг"), QStringLiteral("Номера Стронга")));
+    MAKE(MemosButton,
+         NewAction(form, QStringLiteral("Заметки"), QStringLiteral("Показывать заметки к стихам")));
     MAKE(SoundButton,
-         NewAction(form, QStringLiteral("Звук"), QKeySequence(Qt::CTRL | Qt::Key_L),
-                   QStringLiteral("Прослушать запись главы")));
+         NewAction(form, QStringLiteral("Звук"), QStringLiteral("Прослушать запись главы")));
     SoundButton->setIcon(Icon(form, "audio-volume-high", QStyle::SP_MediaVolume));
-    MAKE(CopyrightButton, NewAction(form, QStringLiteral("©"), {},
+    MAKE(CopyrightButton, NewAction(form, QStringLiteral("©"),
                                     QStringLiteral("Сведения о тексте и авторских правах")));
     MAKE(LinksCB, new QComboBox);
     LinksCB->setToolTip(QStringLiteral("Найденные ссылки"));
@@ -462,13 +449,13 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     form->addToolBar(Qt::TopToolBarArea, SearchToolbar);
     MAKE(SearchInWindowPanel, new QLabel(QStringLiteral("Найти в тексте:")));
     MAKE(TBSearchBackward,
-         NewAction(form, QStringLiteral("Назад"), {}, QStringLiteral("Найти предыдущее")));
+         NewAction(form, QStringLiteral("Назад"), QStringLiteral("Найти предыдущее")));
     TBSearchBackward->setIcon(Icon(form, "go-up", QStyle::SP_ArrowUp));
     MAKE(SearchEdit, new QLineEdit);
     SearchEdit->setMinimumWidth(240);
     SearchEdit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     MAKE(TBSearchForward,
-         NewAction(form, QStringLiteral("Далее"), {}, QStringLiteral("Найти следующее")));
+         NewAction(form, QStringLiteral("Далее"), QStringLiteral("Найти следующее")));
     TBSearchForward->setIcon(Icon(form, "go-down", QStyle::SP_ArrowDown));
     SearchToolbar->addWidget(InHolder(SearchInWindowPanel));
     SearchToolbar->addAction(TBSearchBackward);
@@ -514,14 +501,12 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     AttachPopup(BibleTabs, tab_menu);
 
     MAKE(BrowserPopupMenu, NewMenu(form, QStringLiteral("Текст")));
-    MAKE(miCopySelection, NewAction(form, QStringLiteral("Копировать выделенный текст"),
-                                    QKeySequence(Qt::CTRL | Qt::Key_C)));
+    MAKE(miCopySelection, NewAction(form, QStringLiteral("Копировать выделенный текст")));
     MAKE(miCopyVerse, NewAction(form, QStringLiteral("Копировать стих")));
     MAKE(miCopyPassage, NewAction(form, QStringLiteral("Копировать отрывок")));
     MAKE(miAddBookmark, NewAction(form, QStringLiteral("Добавить закладку")));
     MAKE(miAddMemo, NewAction(form, QStringLiteral("Добавить заметку")));
-    MAKE(miMemosToggle,
-         NewAction(form, QStringLiteral("Показывать заметки"), QKeySequence(Qt::CTRL | Qt::Key_M)));
+    MAKE(miMemosToggle, NewAction(form, QStringLiteral("Показывать заметки")));
     miMemosToggle->setCheckable(true);
     MAKE(miCompare, NewAction(form, QStringLiteral("Сравнение переводов")));
     MAKE(miSearchWord, NewAction(form, QStringLiteral("Искать выделенное слово")));
@@ -595,10 +580,8 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     goLayout->addWidget(HistoryBookmarkPages, 2);
 
     MAKE(HistoryPopupMenu, NewMenu(form, QStringLiteral("История")));
-    MAKE(miDeleteHistoryItem,
-         NewAction(form, QStringLiteral("Удалить запись"), QKeySequence(Qt::Key_Delete)));
-    MAKE(miClearHistory, NewAction(form, QStringLiteral("Очистить историю"),
-                                   QKeySequence(Qt::SHIFT | Qt::Key_Delete)));
+    MAKE(miDeleteHistoryItem, NewAction(form, QStringLiteral("Удалить запись")));
+    MAKE(miClearHistory, NewAction(form, QStringLiteral("Очистить историю")));
     HistoryPopupMenu->addActions({miDeleteHistoryItem, miClearHistory});
     AttachPopup(HistoryLB, HistoryPopupMenu);
     AddWidgetShortcuts(HistoryLB, {miDeleteHistoryItem, miClearHistory});
@@ -606,10 +589,8 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     MAKE(BookmarksPopupMenu, NewMenu(form, QStringLiteral("Закладки")));
     MAKE(miEditBookmark, NewAction(form, QStringLiteral("Редактировать закладку")));
     miEditBookmark->setVisible(false);
-    MAKE(miDeleteBookmark,
-         NewAction(form, QStringLiteral("Удалить закладку"), QKeySequence(Qt::Key_Delete)));
-    MAKE(miDeleteAllBookmarks, NewAction(form, QStringLiteral("Удалить все закладки..."),
-                                         QKeySequence(Qt::SHIFT | Qt::Key_Delete)));
+    MAKE(miDeleteBookmark, NewAction(form, QStringLiteral("Удалить закладку")));
+    MAKE(miDeleteAllBookmarks, NewAction(form, QStringLiteral("Удалить все закладки...")));
     BookmarksPopupMenu->addActions({miEditBookmark, miDeleteBookmark, miDeleteAllBookmarks});
     AttachPopup(BookmarksLB, BookmarksPopupMenu);
     AddWidgetShortcuts(BookmarksLB, {miDeleteBookmark, miDeleteAllBookmarks});
@@ -754,27 +735,27 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     MemosToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     const QColor memoInk = MemosToolBar->palette().color(QPalette::WindowText);
     MAKE(TBMemoOpen,
-         NewAction(form, QStringLiteral("Открыть"), {}, QStringLiteral("Открыть файл заметок")));
+         NewAction(form, QStringLiteral("Открыть"), QStringLiteral("Открыть файл заметок")));
     TBMemoOpen->setIcon(Icon(form, "document-open", QStyle::SP_DialogOpenButton));
-    MAKE(TBMemoSave, NewAction(form, QStringLiteral("Сохранить"), {},
-                               QStringLiteral("Сохранить заметки в файл")));
+    MAKE(TBMemoSave,
+         NewAction(form, QStringLiteral("Сохранить"), QStringLiteral("Сохранить заметки в файл")));
     TBMemoSave->setIcon(Icon(form, "document-save", QStyle::SP_DialogSaveButton));
     MAKE(TBMemoPrint,
-         NewAction(form, QStringLiteral("Печать"), {}, QStringLiteral("Напечатать заметки")));
+         NewAction(form, QStringLiteral("Печать"), QStringLiteral("Напечатать заметки")));
     TBMemoPrint->setIcon(
         QIcon::fromTheme(QStringLiteral("document-print"), PaneIcon(PanePicture::Print, memoInk)));
     MAKE(TBMemoFont,
-         NewAction(form, QStringLiteral("Шрифт"), {}, QStringLiteral("Шрифт выделенного текста")));
+         NewAction(form, QStringLiteral("Шрифт"), QStringLiteral("Шрифт выделенного текста")));
     TBMemoFont->setIcon(QIcon::fromTheme(QStringLiteral("preferences-desktop-font"),
                                          PaneIcon(PanePicture::Font, memoInk)));
-    MAKE(TBMemoBold, NewAction(form, QStringLiteral("Ж"), {}, QStringLiteral("Полужирный")));
+    MAKE(TBMemoBold, NewAction(form, QStringLiteral("Ж"), QStringLiteral("Полужирный")));
     TBMemoBold->setIcon(Icon("format-text-bold"));
-    MAKE(TBMemoItalic, NewAction(form, QStringLiteral("К"), {}, QStringLiteral("Курсив")));
+    MAKE(TBMemoItalic, NewAction(form, QStringLiteral("К"), QStringLiteral("Курсив")));
     TBMemoItalic->setIcon(Icon("format-text-italic"));
-    MAKE(TBMemoUnderline, NewAction(form, QStringLiteral("Ч"), {}, QStringLiteral("Подчёркнутый")));
+    MAKE(TBMemoUnderline, NewAction(form, QStringLiteral("Ч"), QStringLiteral("Подчёркнутый")));
     TBMemoUnderline->setIcon(Icon("format-text-underline"));
     MAKE(TBMemoPainter,
-         NewAction(form, QStringLiteral("Цвет"), {}, QStringLiteral("Цвет выделенного текста")));
+         NewAction(form, QStringLiteral("Цвет"), QStringLiteral("Цвет выделенного текста")));
     TBMemoPainter->setIcon(QIcon::fromTheme(QStringLiteral("format-text-color"),
                                             PaneIcon(PanePicture::Colour, memoInk)));
     QFont styleFont = MemosToolBar->font();
@@ -854,6 +835,16 @@ void TMainFormUi::setupUi(QMainWindow* form) {
 
     MAKE(TrayIcon, new QSystemTrayIcon(form));
     TrayIcon->setToolTip(form->windowTitle());
+
+    // The items' shortcuts come from the keyboard map.
+    const auto components = Components();
+    for (const TShortcut& shortcut : MenuShortcuts()) {
+        const QLatin1String item(shortcut.Item.data(), qsizetype(shortcut.Item.size()));
+        for (const auto& [name, object] : components)
+            if (name == item)
+                if (auto* action = qobject_cast<QAction*>(object))
+                    action->setShortcut(shortcut.Key);
+    }
 }
 
 #undef MAKE

@@ -2,6 +2,7 @@
 #include "app/chapter_page.h"
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "app/pane_layout.h"
 #include "ui/widgets.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
@@ -16,11 +17,11 @@
 void TMainForm::ShowChapter(int& book, int& chapter, int& to, int& from) {
     TPageOptions options;
     options.Template = PageTemplate;
-    options.DefaultFontName = Bytes(ui_->Browser->DefaultFontName());
+    options.DefaultFontName = PaneLayout->ReadingFontName();
     options.ShowStrongNumbers = ShowStrongNumbers;
     options.ShowMemos = ShowMemos;
     options.Memos = &MemoList;
-    options.SelTextColor = Settings.SelTextColor;
+    options.SelTextColor = PaneLayout->FoundTextColor();
     options.Language = &InterfaceLanguage;
     options.Log = &ErrorLog;
     TChapterPage page = BuildChapterPage(MainBook, options, book, chapter, to, from);

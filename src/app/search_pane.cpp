@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "app/pane_layout.h"
 #include "ui/widgets.h"
 #include "dialogs/input.h"
 #include "module/search_results.h"
@@ -367,7 +368,7 @@ void TSearchPane::ShowPage(int page, bool evenIfEmpty) {
     TResultPageStyle style;
     style.Query = resultQuery_;
     style.FontName = resultFont_;
-    style.SelTextColor = form_.Settings.SelTextColor;
+    style.SelTextColor = form_.PaneLayout->FoundTextColor();
     SearchPageLines = ResultPageLines(SearchResultLines, page, ResultPageSize, style);
 
     ui.SearchBrowser->SetCodePage(resultCodePage_);
@@ -421,8 +422,7 @@ void TSearchPane::SearchBrowserHotSpotClick(const QString& target, bool* handled
 
 void TSearchPane::SearchButtonClick() {
     TMainFormUi& ui = form_.Ui();
-    if (ui.MainPages->isHidden())
-        ui.ToggleButton->trigger();
+    form_.PaneLayout->ShowMainPages();
     ui.MainPages->setCurrentWidget(ui.SearchTab);
     ui.SearchCB->setFocus();
 }
@@ -463,8 +463,7 @@ void TSearchPane::miQuickSearchClick() {
     QString text = ui.SearchCB->currentText();
     if (!TInputForm::Ask(&form_, caption, TInputForm::OneLine, text))
         return;
-    if (ui.MainPages->isHidden())
-        ui.ToggleButton->trigger();
+    form_.PaneLayout->ShowMainPages();
     ui.MainPages->setCurrentWidget(ui.SearchTab);
     ui.SearchCB->setEditText(text);
     ui.FindButton->click();

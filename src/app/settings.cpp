@@ -2,6 +2,7 @@
 
 #include "app/error_report.h"
 #include "i18n/multi_language.h"
+#include "text/codepage.h"
 #include "text/convert.h"
 #include "text/errors.h"
 
@@ -48,6 +49,13 @@ bool IsColourText(const std::string& text) {
     return text.size() == 7 && text[0] == '#' &&
            std::all_of(text.begin() + 1, text.end(),
                        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A colour as HTML names it ("red", "DarkBlue").
+bool IsColourName(const std::string& text) {
+    return !text.empty() && text.size() <= 24 && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalpha(static_cast<unsigned char>(c)) != 0;
+    });
 }
 
 // A value as it is quoted in a report: long values are cut.
@@ -114,6 +122,13 @@ void LoadSettings(TSettings& settings, const std::string& file, int screenWidth,
     auto flag = [&](const char* key, const char* defaultValue) {
         return ini.ReadValue(key, defaultValue) == "1";
     };
+    auto fontSize = [&](const char* key, const char* defaultValue) {
+        const int size = number(key, defaultValue);
+        if (size >= kMinFontSize && size <= kMaxFontSize)
+            return size;
+        bad(key, std::to_string(size));
+        return StrToInt(defaultValue);
+    };
     auto colour = [&](const char* key, const char* defaultValue) {
         const std::string value = ini.ReadValue(key, defaultValue);
         if (IsColourText(value))
@@ -129,24 +144,33 @@ void LoadSettings(TSettings& settings, const std::string& file, int screenWidth,
     s.MainFormLeft = FromUnitsX(number("MainFormLeft", "0"), screenWidth);
     s.MainFormTop = FromUnitsY(number("MainFormTop", "0"), screenHeight);
     s.MainFormMaximized = flag("MainFormMaximized", "0");
-    s.MainPagesWidth = FromUnitsY(number("MainPagesWidth", "0"), screenHeight);
+    const int pagesUnits = number("MainPagesWidth", "0");
+    s.MainPagesWidth = FromUnitsY(pagesUnits, screenHeight);
+    if (pagesUnits < 0 || (screenWidth > 0 && s.MainPagesWidth > screenWidth)) {
+        bad("MainPagesWidth", std::to_string(pagesUnits));
+        s.MainPagesWidth = 0;
+    }
 
     s.SearchOptionsPanelVisible = flag("SearchOptionsPanelVisible", "0");
-    s.MainPagesAlign = AlignFromText(text("MainPagesAlign", "alRight"));
+    const std::string side = text("MainPagesAlign", "alRight");
+    s.MainPagesAlign = AlignFromText(side);
+    if (s.MainPagesAlign == TAlign::Right && !AnsiSameText(side, "alRight"))
+        bad("MainPagesAlign", side);
+    s.MainPagesVisible = flag("MainPagesVisible", "1");
 
     s.MainFormFontName = text("MainFormFontName", "Arial");
     s.MainFormFontCharset = number("MainFormFontCharset", "204");
-    s.MainFormFontSize = number("MainFormFontSize", "9");
+    s.MainFormFontSize = fontSize("MainFormFontSize", "9");
 
     s.DefFontName = text("DefFontName", "Times New Roman");
-    s.DefFontSize = number("DefFontSize", "12");
+    s.DefFontSize = fontSize("DefFontSize", "12");
     s.DefFontColor = colour("DefFontColor", "#000000");
     s.Charset = number("Charset", "204");
     s.DefBackground = colour("DefBackground", "#FFFFFF");
     s.DefHotSpotColor = colour("DefHotSpotColor", "#0000FF");
 
     s.RefFontName = text("RefFontName", "Times New Roman");
-    s.RefFontSize = number("RefFontSize", "12");
+    s.RefFontSize = fontSize("RefFontSize", "12");
     s.RefFontColor = colour("RefFontColor", "#000000");
 
     s.LastAddress = text("LastAddress", "");
@@ -167,7 +191,12 @@ void LoadSettings(TSettings& settings, const std::string& file, int screenWidth,
         tabs->LoadSaved(s.Address, s.AddressLine, log, lineWord);
 
     s.SaveDirectory = ini.ReadValue("SaveDirectory", DefaultSaveDirectory());
+    // Put into pages as a colour attribute: a colour text or a colour's name.
     s.SelTextColor = text("SelTextColor", "#FF0000");
+    if (!IsColourText(s.SelTextColor) && !IsColourName(s.SelTextColor)) {
+        bad("SelTextColor", s.SelTextColor);
+        s.SelTextColor = "#FF0000";
+    }
     s.HrefUnderline = flag("HrefUnderline", "0");
 
     s.CopyOptionsCopyVerseNumbers = flag("CopyOptionsCopyVerseNumbers", "1");
@@ -203,6 +232,7 @@ bool SaveSettings(const TSettings& settings, const std::string& file, int screen
     putNumber("MainPagesWidth", ToUnitsY(s.MainPagesWidth, screenHeight));
     put("SearchOptionsPanelVisible", Flag(s.SearchOptionsPanelVisible));
     put("MainPagesAlign", AlignToText(s.MainPagesAlign));
+    put("MainPagesVisible", Flag(s.MainPagesVisible));
     put("DefFontName", s.DefFontName);
     putNumber("DefFontSize", s.DefFontSize);
     put("DefFontColor", LowerColor(s.DefFontColor));

@@ -36,6 +36,7 @@ struct TSettings {
     int MainPagesWidth = 0; // 0 keeps the design width
     bool SearchOptionsPanelVisible = false;
     TAlign MainPagesAlign = TAlign::Right;
+    bool MainPagesVisible = true;
     std::string DefFontName = "Times New Roman";
     int DefFontSize = 12;
     TColor DefFontColor = 0x000000;
@@ -74,10 +75,17 @@ struct TSettings {
     bool operator==(const TSettings&) const = default;
 };
 
+// Font sizes the panes and the window take, in points.
+inline constexpr int kMinFontSize = 6;
+inline constexpr int kMaxFontSize = 144;
+
 // Reads the settings file (a missing file gives the defaults) into `settings`,
 // converting geometry to pixels of the given screen. Every key is read: a
-// number that is not an integer or a colour that is not "#" and six hex digits
-// takes its default and is recorded in `log` as error 4 with "<key> = <value>".
+// number that is not an integer, a colour that is not "#" and six hex digits
+// (the found-text colour may also be a colour name), a font size outside
+// kMinFontSize..kMaxFontSize, a side other than "alLeft" or "alRight" and a
+// right-hand pane wider than the screen take their default and are recorded
+// in `log` as error 4 with "<key> = <value>".
 // When `tabs` is given, the saved tabs are also restored into it, unreadable
 // ones recorded in `log` as error 4 with "<lineWord> <line>". The list files are
 // read by LoadUserLists and the toolbar layout by ReadToolbarLayouts.

@@ -1,9 +1,19 @@
 // Start-up and shutdown of the main window.
 #include "app/main_form.h"
 
+#include "app/bookmarks.h"
 #include "app/chapter_page.h"
+#include "app/copying.h"
+#include "app/key_router.h"
 #include "app/main_form_ui.h"
+#include "app/memo_editor.h"
+#include "app/memos.h"
 #include "app/page_search.h"
+#include "app/pane_layout.h"
+#include "app/print_preview.h"
+#include "app/printing.h"
+#include "app/reading_pane_input.h"
+#include "app/reading_pane_menu.h"
 #include "app/search_pane.h"
 #include "ui/widgets.h"
 #include "dialogs/config_form.h"
@@ -35,7 +45,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSessionManager>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -52,6 +61,8 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     ui_->setupUi(this);
     splash_ = new TProgressForm(SplashPicturePath(ProgramFolderQ));
     MainBook.OnChangeModule = [this](TBible&) { MainBookChangeModule(); };
+    PaneLayout = std::make_unique<TPaneLayout>(*this);
+    PaneLayout->Connect();
     ConnectHandlers();
     SearchPane = std::make_unique<TSearchPane>(*this);
     SearchPane->Connect();
@@ -62,6 +73,7 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     StrongPane = std::make_unique<TStrongPane>(*this);
     StrongPane->Connect();
     DictionarySearch = std::make_unique<TDictSearchPane>(*this);
+    ConnectPersonalData();
     CommentaryPane = std::make_unique<TCommentaryPane>(*this);
     CommentaryPane->Connect();
     CrossReferencePane = std::make_unique<TCrossReferencePane>(*this);
@@ -72,6 +84,10 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     CreateConfigForm();
     HelpCommands = std::make_unique<THelpCommands>(*this);
     HelpCommands->Connect();
+    ReadingPaneInput = std::make_unique<TReadingPaneInput>(*this);
+    ReadingPaneInput->Connect();
+    KeyRouter = std::make_unique<TKeyRouter>(*this);
+    KeyRouter->Connect();
 }
 
 TMainForm::~TMainForm() {
@@ -314,18 +330,8 @@ void TMainForm::ConnectHandlers() {
     connect(ui.miOpen, &QAction::triggered, this, &TMainForm::OpenButtonClick);
     connect(ui.miExit, &QAction::triggered, this, &QWidget::close);
     connect(ui.miOpenPassage, &QAction::triggered, this, [this] { ShowStudyPage(ui_->GoTab); });
-    for (QAction* toggle : {ui.miToggle, ui.ToggleButton})
-        connect(toggle, &QAction::triggered, this,
-                [this] { ui_->MainPages->setVisible(!ui_->MainPages->isVisible()); });
     connect(ui.BooksCB, &QComboBox::activated, this, &TMainForm::BooksCBChange);
     connect(ui.HistoryLB, &QListWidget::itemClicked, this, [this] { HistoryLBClick(); });
-    connect(ui.BookmarksLB, &QListWidget::itemClicked, this, [this] {
-        const int row = ui_->BookmarksLB->currentRow();
-        if (row >= 0 && row < static_cast<int>(BookmarkList.size())) {
-            ProcessCommand(BookmarkList[static_cast<size_t>(row)]);
-            ui_->BookmarkLabel->setText(ui_->BookmarksLB->currentItem()->text());
-        }
-    });
     connect(ui.BibleTabs, &QTabBar::currentChanged, this, &TMainForm::BibleTabsChange);
     connect(ui.ActNewWindow, &QAction::triggered, this, &TMainForm::ActNewWindowExecute);
     connect(ui.ActCloseWindow, &QAction::triggered, this, &TMainForm::ActCloseWindowExecute);
@@ -337,51 +343,7 @@ void TMainForm::ConnectHandlers() {
     connect(ui.miA, &QAction::triggered, ui.MainToolbar, &QToolBar::setVisible);
     connect(ui.MainToolbar, &QToolBar::visibilityChanged, this,
             [this] { ui_->miA->setChecked(!ui_->MainToolbar->isHidden()); });
-    connect(ui.miCopySelection, &QAction::triggered, ui.Browser, &QTextBrowser::copy);
     connect(ui.SoundButton, &QAction::triggered, this, &TMainForm::SoundButtonClick);
-    // Commands whose parts are not built yet stay visible but cannot be chosen,
-    // so that nothing seems to work and then does nothing.
-    for (QAction* waiting : {ui.miSave,
-                             ui.miPrint,
-                             ui.miPrintPreview,
-                             ui.miCopy,
-                             ui.miMainpanel,
-                             ui.miZam,
-                             ui.miFontConfig,
-                             ui.miRefFontConfig,
-                             ui.miDialogFontConfig,
-                             ui.miBGConfig,
-                             ui.miHrefConfig,
-                             ui.miFoundTextConfig,
-                             ui.miQuickNav,
-                             ui.miNotepad,
-                             ui.CopyButton,
-                             ui.PrintButton,
-                             ui.PreviewButton,
-                             ui.MemosButton,
-                             ui.miCopyVerse,
-                             ui.miCopyPassage,
-                             ui.miAddBookmark,
-                             ui.miAddMemo,
-                             ui.miMemosToggle,
-                             ui.miDeleteHistoryItem,
-                             ui.miClearHistory,
-                             ui.miEditBookmark,
-                             ui.miDeleteBookmark,
-                             ui.miDeleteAllBookmarks,
-                             ui.TBMemoOpen,
-                             ui.TBMemoSave,
-                             ui.TBMemoPrint,
-                             ui.TBMemoFont,
-                             ui.TBMemoBold,
-                             ui.TBMemoItalic,
-                             ui.TBMemoUnderline,
-                             ui.TBMemoPainter,
-                             ui.miRefCopy,
-                             ui.miRefPrint})
-        waiting->setEnabled(false);
-    auto* random = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
-    connect(random, &QShortcut::activated, this, &TMainForm::GoRandomPassage);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
@@ -393,8 +355,25 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::ShowStudyPage(QWidget* page) {
-    ui_->MainPages->setVisible(true);
+    PaneLayout->ShowMainPages();
     ui_->MainPages->setCurrentWidget(page);
+}
+
+void TMainForm::RedrawPage() {
+    if (ComparisonPane->Active()) {
+        ComparisonPane->ShowComparison();
+        return;
+    }
+    const int row = ui_->HistoryLB->currentRow();
+    if (row < 0 || row >= static_cast<int>(HistoryList.size()))
+        return;
+    const int position = ui_->Browser->Position();
+    RunWithoutHistory(HistoryList[static_cast<size_t>(row)]);
+    ui_->Browser->SetPosition(position);
+}
+
+void TMainForm::MinimizeWindow() {
+    showMinimized();
 }
 
 void TMainForm::RedrawChapter() {

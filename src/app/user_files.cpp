@@ -65,6 +65,15 @@ bool IsWritableFolder(const std::string& folder) {
     return fs::is_directory(resolved, ec) && MayWrite(resolved);
 }
 
+std::string WhyNotWritable(const std::string& path) {
+    if (FileExists(path) && IsReadOnlyFile(path))
+        return "the file is read-only";
+    const std::string folder = ExtractFilePath(ResolvePath(path));
+    if (DirectoryExists(folder) && !IsWritableFolder(folder))
+        return "the folder cannot be written";
+    return std::string();
+}
+
 TUserFileSave SaveUserFile(const std::string& path, const StringList& lines, TErrorLog* log) {
     if (FileExists(path) && IsReadOnlyFile(path))
         return TUserFileSave::Kept;

@@ -25,6 +25,10 @@ bool IsReadOnlyFile(const std::string& path);
 // rule: it can be written and some permission bit allows it.
 bool IsWritableFolder(const std::string& folder);
 
+// Why a file the user chose must not be written: it exists and is read-only, or
+// its folder is read-only (by the rules above); empty when it may be written.
+std::string WhyNotWritable(const std::string& path);
+
 enum class TUserFileSave {
     Written,
     Kept,   // the file or its folder is read-only: left untouched on purpose

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "cli/cli_support.h"
+#include "cli/copy_command.h"
 #include "cli/dict_commands.h"
 #include "cli/reference_commands.h"
 
@@ -30,6 +31,8 @@ constexpr const char* kUsage =
     "       lectorix-cli xref PROGRAMFOLDER MODULE REFERENCE\n"
     "       lectorix-cli compare PROGRAMFOLDER REFERENCE [--modules NAME,NAME,...]\n"
     "       lectorix-cli comment PROGRAMFOLDER COMMENTARY REFERENCE\n"
+    "       lectorix-cli copy FOLDER REFERENCE [--no-numbers] [--reference none|each|short|full]\n"
+    "                                [--no-line-breaks] [--module-name] [--strong]\n"
     "FOLDER is a module folder (it holds lectorix.ini); REFERENCE is a book name or\n"
     "abbreviation of that module with a chapter and optional verses, e.g. \"John 3:16-18\".\n"
     "A search finds verses with all the words of QUERY in any order, whole words, any case;\n"
@@ -44,7 +47,10 @@ constexpr const char* kUsage =
     "the cross-references of a verse of MODULE (a module folder's name); compare shows the\n"
     "verses of REFERENCE in every Bible of the program folder, or in the modules named,\n"
     "the first one being read; comment shows the comment the commentary pane opens at\n"
-    "for REFERENCE in COMMENTARY (a folder of Commentaries).\n";
+    "for REFERENCE in COMMENTARY (a folder of Commentaries).\n"
+    "copy prints what copying the verses of REFERENCE puts on the clipboard: numbered\n"
+    "verses, one a line, and the short reference at the end unless the options say\n"
+    "otherwise (--reference each: before every verse; full: the book's full name).\n";
 
 } // namespace
 
@@ -413,7 +419,7 @@ int RunCli(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostr
         if (args.empty() || args[0] == "--help" || args[0] == "-h")
             throw UsageError{};
         const std::string& command = args[0];
-        if (strong && command != "show" && command != "chapter")
+        if (strong && command != "show" && command != "chapter" && command != "copy")
             throw UsageError{};
         if (command == "info")
             return Info(args, out);
@@ -435,6 +441,8 @@ int RunCli(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostr
             return CrossReferencesCommand(args, out);
         if (command == "compare")
             return CompareCommand(args, out);
+        if (command == "copy")
+            return CopyCommand(args, strong, out);
         if (command == "comment")
             return CommentCommand(args, out);
         throw UsageError{};

@@ -36,7 +36,6 @@ TCopyrightForm::TCopyrightForm(QWidget* parent)
 
     Browser = new THtmlView(this);
     Browser->setObjectName(QStringLiteral("Browser"));
-    Browser->SetDefaultFont(QStringLiteral("Times New Roman"), 12, Qt::black);
     Browser->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);

@@ -180,26 +180,18 @@ std::string THtmlView::Encode(const QString& text) const {
     return platform::Encode(text, codePage_);
 }
 
-void THtmlView::SetDefaultFont(const QString& family, int pointSize, const QColor& color) {
-    fontFamily_ = family;
-    fontSize_ = pointSize;
-    textColor_ = color;
+void THtmlView::SetStyle(const THtmlStyle& style) {
+    if (style == style_)
+        return;
+    style_ = style;
     ApplyStyle();
 }
 
-void THtmlView::SetBackgroundColor(const QColor& color) {
-    background_ = color;
-    ApplyStyle();
-}
-
-void THtmlView::SetLinkColor(const QColor& color) {
-    linkColor_ = color;
-    ApplyStyle();
-}
-
-void THtmlView::SetUnderlineLinks(bool underline) {
-    underline_ = underline;
-    ApplyStyle();
+void THtmlView::SetKeyboardSelection(bool on) {
+    keyboardSelection_ = on;
+    Qt::TextInteractionFlags flags = textInteractionFlags();
+    flags.setFlag(Qt::TextSelectableByKeyboard, on);
+    setTextInteractionFlags(flags);
 }
 
 int THtmlView::Position() const {
@@ -256,8 +248,64 @@ int THtmlView::AnchorPosition(const QString& name) const {
     return FindAnchor(document(), name);
 }
 
+std::vector<int> THtmlView::NumberedAnchorPositions(int first) const {
+    // The first place of each number at or above `first`.
+    std::vector<int> found;
+    auto note = [&](const QTextCharFormat& format, int position) {
+        if (!format.isAnchor())
+            return;
+        const QStringList names = format.anchorNames();
+        for (QString name : names) {
+            if (name.startsWith(QLatin1Char('#')))
+                name.remove(0, 1);
+            bool ok = false;
+            const int number = name.toInt(&ok);
+            if (!ok || number < first || number - first > 100000)
+                continue;
+            const auto index = static_cast<size_t>(number - first);
+            if (index >= found.size())
+                found.resize(index + 1, -1);
+            if (found[index] < 0)
+                found[index] = position + 1;
+        }
+    };
+    const QTextDocument* doc = document();
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        note(block.charFormat(), block.position());
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+            note(it.fragment().charFormat(), it.fragment().position());
+    }
+    const auto gap = std::find(found.begin(), found.end(), -1);
+    found.erase(gap, found.end());
+    return found;
+}
+
 QString THtmlView::DocumentTitle() const {
     return document()->metaInformation(QTextDocument::DocumentTitle);
+}
+
+// Anchors sit in the format of the first fragment they cover, the first one of
+// a block also in the block's format.
+QString THtmlView::AnchorNameBefore(int position) const {
+    const QTextDocument* doc = document();
+    position = std::clamp(position, 0, std::max(0, doc->characterCount() - 1));
+    for (QTextBlock block = doc->findBlock(position); block.isValid(); block = block.previous()) {
+        QString found;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() > position)
+                break;
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isAnchor() && !format.anchorNames().isEmpty())
+                found = format.anchorNames().back();
+        }
+        if (found.isEmpty() && block.charFormat().isAnchor() &&
+            !block.charFormat().anchorNames().isEmpty())
+            found = block.charFormat().anchorNames().back();
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
 }
 
 // The page is rendered again, as ShowSource renders it, with a mark put into
@@ -338,7 +386,37 @@ void THtmlView::mouseDoubleClickEvent(QMouseEvent* event) {
     emit DoubleClicked(cursor.selectedText());
 }
 
+// Without Shift, the keys that move a caret scroll the page instead.
+bool THtmlView::ScrollKey(const QKeyEvent* event) {
+    if (event->modifiers().testFlag(Qt::ShiftModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Home:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        return true;
+    case Qt::Key_End:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        QKeyEvent plain(QEvent::KeyPress, event->key(), Qt::NoModifier);
+        QAbstractScrollArea::keyPressEvent(&plain);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 void THtmlView::keyPressEvent(QKeyEvent* event) {
+    if (keyboardSelection_ && ScrollKey(event)) {
+        event->accept();
+        return;
+    }
     const int key = event->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select) &&
         (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
@@ -359,6 +437,14 @@ void THtmlView::keyPressEvent(QKeyEvent* event) {
 
 void THtmlView::showEvent(QShowEvent* event) {
     QTextBrowser::showEvent(event);
+    if (restylePending_) {
+        const int position =
+            pendingPosition_ >= 0 ? pendingPosition_ : verticalScrollBar()->value();
+        const QString anchor = pendingAnchor_;
+        ShowSource();
+        pendingAnchor_ = anchor;
+        pendingPosition_ = position;
+    }
     const QString anchor = pendingAnchor_;
     if (!anchor.isEmpty() && ScrollToAnchorName(anchor))
         return;
@@ -393,33 +479,40 @@ QVariant THtmlView::loadResource(int type, const QUrl& name) {
 }
 
 void THtmlView::ApplyStyle() {
-    const QString css = QStringLiteral("body { color: %1; background-color: %2; }\n"
-                                       "a[href] { color: %3; text-decoration: %4; }\n")
-                            .arg(textColor_.name(), background_.name(), linkColor_.name(),
-                                 underline_ ? QStringLiteral("underline") : QStringLiteral("none"));
+    const QString css =
+        QStringLiteral("body { color: %1; background-color: %2; }\n"
+                       "a[href] { color: %3; text-decoration: %4; }\n")
+            .arg(style_.TextColor.name(), style_.Background.name(), style_.LinkColor.name(),
+                 style_.UnderlineLinks ? QStringLiteral("underline") : QStringLiteral("none"));
     document()->setDefaultStyleSheet(css);
 
-    QFont font(fontFamily_);
-    if (fontSize_ > 0)
-        font.setPointSize(fontSize_);
+    QFont font(style_.FontFamily);
+    if (style_.FontSize > 0)
+        font.setPointSize(style_.FontSize);
     // The widget passes its own font on to the document when it changes.
     setFont(font);
     document()->setDefaultFont(font);
 
     QPalette colors = palette();
-    colors.setColor(QPalette::Text, textColor_);
-    colors.setColor(QPalette::Base, background_);
-    colors.setColor(QPalette::Link, linkColor_);
+    colors.setColor(QPalette::Text, style_.TextColor);
+    colors.setColor(QPalette::Base, style_.Background);
+    colors.setColor(QPalette::Link, style_.LinkColor);
     setPalette(colors);
 
-    if (!source_.empty()) {
-        const int position = Position();
-        ShowSource();
-        SetPosition(position);
+    if (source_.empty())
+        return;
+    // Laying out a page nobody sees is left for when it is shown.
+    if (!isVisible()) {
+        restylePending_ = true;
+        return;
     }
+    const int position = Position();
+    ShowSource();
+    SetPosition(position);
 }
 
 void THtmlView::ShowSource() {
+    restylePending_ = false;
     pendingPosition_ = -1;
     pendingAnchor_.clear();
     // Setting a page empties the view first, which hides the scroll bar, and a

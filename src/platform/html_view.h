@@ -11,6 +11,19 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+// The look of the pages of a view, for what a page does not set itself.
+struct THtmlStyle {
+    QString FontFamily = QStringLiteral("Times New Roman");
+    int FontSize = 12; // points
+    QColor TextColor = Qt::black;
+    QColor Background = Qt::white;
+    QColor LinkColor = Qt::blue;
+    bool UnderlineLinks = false;
+
+    bool operator==(const THtmlStyle&) const = default;
+};
 
 class THtmlView : public QTextBrowser {
     Q_OBJECT
@@ -41,12 +54,15 @@ public:
     QString Decode(std::string_view bytes) const;
     std::string Encode(const QString& text) const;
 
-    // Appearance of pages; applied to the current page and the next ones.
-    void SetDefaultFont(const QString& family, int pointSize, const QColor& color);
-    void SetBackgroundColor(const QColor& color);
-    void SetLinkColor(const QColor& color);
-    void SetUnderlineLinks(bool underline);
-    QString DefaultFontName() const { return fontFamily_; }
+    // Appearance of pages; applied to the current page (shown again where it
+    // was scrolled to) and the next ones. A hidden view shows its page in the
+    // new style when it is next shown.
+    void SetStyle(const THtmlStyle& style);
+    const THtmlStyle& Style() const { return style_; }
+
+    // Shift with the arrow, page and Home/End keys selects text; without
+    // Shift these keys scroll the page as they do in a view without a caret.
+    void SetKeyboardSelection(bool on);
 
     // Vertical scroll position, in the control's own units.
     int Position() const;
@@ -57,8 +73,14 @@ public:
     bool HasAnchor(const QString& name) const;
     // Document position of the named anchor (as ScrollToAnchorName finds it); -1 when none.
     int AnchorPosition(const QString& name) const;
+    // Display positions of the anchors named `first`, `first` + 1, ... as far
+    // as the page has them without a gap (verse anchors), in one pass over the page.
+    std::vector<int> NumberedAnchorPositions(int first) const;
     // The page's <title>.
     QString DocumentTitle() const;
+    // The name of the last anchor that starts at or before document position
+    // `position` (0-based); empty when none does.
+    QString AnchorNameBefore(int position) const;
 
     // Positions in the page source and in the text shown. A display position
     // counts the characters of the shown document from 1 (document position
@@ -104,15 +126,15 @@ private:
     void ScrollToDocumentPosition(int position);
     int DocumentY(int position) const;
 
+    bool ScrollKey(const QKeyEvent* event);
+
     std::string source_;
     QString baseFolder_;
     int codePage_ = 1251;
-    QString fontFamily_ = QStringLiteral("Times New Roman");
-    int fontSize_ = 12;
-    QColor textColor_ = Qt::black;
-    QColor background_ = Qt::white;
-    QColor linkColor_ = Qt::blue;
-    bool underline_ = false;
+    THtmlStyle style_;
+    // The page waits for the view to be shown to be laid out in a new style.
+    bool restylePending_ = false;
+    bool keyboardSelection_ = false;
     QString pressedAnchor_;
     QPoint pressPoint_;
     // Scroll position and anchor waiting for the view to be shown.

@@ -3,6 +3,7 @@
 #include "text/codepage.h"
 #include "text/files.h"
 
+#include <QColorDialog>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -34,6 +35,11 @@ ShellHook& TheShellHook() {
 
 FolderHook& TheFolderHook() {
     static FolderHook hook;
+    return hook;
+}
+
+ColorHook& TheColorHook() {
+    static ColorHook hook;
     return hook;
 }
 
@@ -134,6 +140,17 @@ bool OpenWithShell(const QString& target) {
     else
         url = QUrl::fromLocalFile(QFileInfo(ResolveLocalPath(target)).absoluteFilePath());
     return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+QColor PickColor(QWidget* parent, const QColor& initial) {
+    if (const ColorHook& hook = TheColorHook())
+        return hook(initial);
+    const QColor chosen = QColorDialog::getColor(initial, parent);
+    return chosen.isValid() ? chosen : initial;
+}
+
+void SetColorHook(ColorHook hook) {
+    TheColorHook() = std::move(hook);
 }
 
 void SetMessageHook(MessageHook hook) {

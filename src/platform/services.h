@@ -3,6 +3,7 @@
 // Services of the desktop the program needs, each behind one function so that
 // tests can answer or record instead of showing or launching anything.
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -23,11 +24,17 @@ Answer ShowMessage(QWidget* parent, const QString& caption, const QString& text,
 // Opens a web address, a mail address or a file with the desktop's default handler.
 bool OpenWithShell(const QString& target);
 
+// The colour dialog, starting at `initial`: the colour chosen, or `initial`
+// when the dialog is cancelled.
+QColor PickColor(QWidget* parent, const QColor& initial);
+
 // Test hooks: while set, these are called instead of showing or launching.
 using MessageHook = std::function<Answer(const QString& caption, const QString& text, Buttons)>;
 using ShellHook = std::function<bool(const QString& target)>;
+using ColorHook = std::function<QColor(const QColor& initial)>;
 void SetMessageHook(MessageHook hook);
 void SetShellHook(ShellHook hook);
+void SetColorHook(ColorHook hook);
 
 // A folder picker: `caption` on its window, `prompt` above the folders, `start`
 // chosen first. The folder picked, or an empty text when the user cancels.

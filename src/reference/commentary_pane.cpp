@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "app/pane_layout.h"
 #include "platform/html_view.h"
 #include "reference/commentary_page.h"
 #include "text/string_procs.h"
@@ -109,7 +110,7 @@ void TCommentaryPane::CommentsCBChange() {
 
 void TCommentaryPane::miCommentsClick() {
     TMainFormUi& ui = form_.Ui();
-    ui.MainPages->setVisible(true);
+    form_.PaneLayout->ShowMainPages();
     ui.MainPages->setCurrentWidget(ui.CommentsTab);
     ChapterShown();
 }

@@ -6,8 +6,6 @@
 #include "text/codepage.h"
 #include "text/string_procs.h"
 
-#include <QMenu>
-
 #include <algorithm>
 
 TComparisonPane::TComparisonPane(TMainForm& form) : form_(form) {}
@@ -22,27 +20,6 @@ void TComparisonPane::Connect() {
                 form_.HandleException(e);
             }
         });
-    connect(ui.BrowserPopupMenu, &QMenu::aboutToShow, this,
-            &TComparisonPane::BrowserPopupMenuPopup);
-}
-
-void TComparisonPane::BrowserPopupMenuPopup() {
-    THtmlView* browser = form_.Ui().Browser;
-    QMenu* menu = form_.Ui().BrowserPopupMenu;
-    if (menu->property("popupComponent").value<QObject*>() != browser || form_.PageKind != 0 ||
-        active_)
-        return;
-    const int position =
-        browser->cursorForPosition(menu->property("popupPosition").toPoint()).position();
-    int verse = form_.FirstShownVerse;
-    for (int d = form_.FirstShownVerse; d <= form_.LastShownVerse; ++d) {
-        const int anchor = browser->AnchorPosition(QString::number(d));
-        if (anchor > position)
-            break;
-        if (anchor >= 0)
-            verse = d;
-    }
-    form_.PointerVerse = verse;
 }
 
 void TComparisonPane::miCompareClick() {

@@ -33,8 +33,6 @@ public:
     const TComparisonPlace& Place() const { return place_; }
 
 private:
-    // The verse under the pointer where the reading pane's menu opened.
-    void BrowserPopupMenuPopup();
     bool LoadTranslation(const std::string& name, TBible& module) const;
 
     TMainForm& form_;

@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "app/pane_layout.h"
 #include "app/search_pane.h"
 #include "platform/html_view.h"
 #include "reference/dict_search.h"
@@ -51,7 +52,7 @@ void TDictSearchPane::Run() {
                                          ? WordCharTable(TBible::DefaultAlphabet)
                                          : form_.MainBook.CharClass;
     TResultItemStyle style;
-    style.FontName = TMainForm::Bytes(ui.DicBrowser->DefaultFontName());
+    style.FontName = form_.PaneLayout->ReferenceFontName();
     style.SearchWords = page.SearchWords;
     style.CaseSensitive = ui.CBCase->isChecked();
     style.Cut = page.CutResults;

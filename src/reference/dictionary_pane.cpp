@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "app/pane_layout.h"
 #include "platform/html_view.h"
 #include "reference/dict_folder.h"
 #include "text/codepage.h"
@@ -40,8 +41,7 @@ void TDictionaryPane::Connect() {
     connect(ui.MainPages, &QTabWidget::currentChanged, this, [this] { MainPagesChange(); });
     connect(ui.miDic, &QAction::triggered, this, [this] {
         TMainFormUi& u = form_.Ui();
-        if (u.MainPages->isHidden())
-            u.ToggleButton->trigger();
+        form_.PaneLayout->ShowMainPages();
         u.MainPages->setCurrentWidget(u.DicTab);
     });
     ui.DicBrowser->SetCodePage(SystemCodePage());
@@ -121,7 +121,7 @@ void TDictionaryPane::ShowWordInDictionaries(const std::string& word) {
     if (Trim(word).empty())
         return;
     TMainFormUi& ui = form_.Ui();
-    ui.MainPages->setVisible(true);
+    form_.PaneLayout->ShowMainPages();
     ui.MainPages->setCurrentWidget(ui.DicTab);
     EnsureWordList();
     ui.DicEdit->setText(TMainForm::Text(word));

@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "app/pane_layout.h"
 #include "ui/widgets.h"
 #include "platform/html_view.h"
 #include "reference/dictionary_pane.h"
@@ -32,7 +33,6 @@ void TStrongPane::Connect() {
     for (QAction* strong : {ui.miStrong, ui.StrongNumbersButton})
         connect(strong, &QAction::triggered, this, &TStrongPane::miStrongClick);
     ui.StrongBrowser->SetCodePage(SystemCodePage());
-    ui.StrongBrowser->SetUnderlineLinks(false);
 }
 
 void TStrongPane::ShowStrongNumber(int number, bool hebrew) {
@@ -40,7 +40,7 @@ void TStrongPane::ShowStrongNumber(int number, bool hebrew) {
     const TDict* lexicon =
         InHebrewLexicon(number, hebrew) ? form_.HebrewLexicon.get() : form_.GreekLexicon.get();
     const std::string article = lexicon ? lexicon->GetArticle(StrongKey(number)) : std::string();
-    ui.MainPages->setVisible(true);
+    form_.PaneLayout->ShowMainPages();
     ui.MainPages->setCurrentWidget(ui.StrongTab);
     if (article.empty())
         return;
@@ -125,7 +125,7 @@ void TStrongPane::SearchStrongButtonClick() {
     const bool isNumber = ReadStrongNumber(typed.toStdString(), number, hebrew);
     if (isNumber)
         ShowStrongNumber(number, hebrew);
-    ui.MainPages->setVisible(true);
+    form_.PaneLayout->ShowMainPages();
     ui.MainPages->setCurrentWidget(ui.SearchTab);
     ui.RGSearchIn->setItemIndex(0);
     ui.SearchCB->setEditText(isNumber ? QString::number(number) : ui.StrongEdit->text());

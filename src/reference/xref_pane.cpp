@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "app/pane_layout.h"
 #include "platform/html_view.h"
 #include "reference/xref_page.h"
 
@@ -57,7 +58,7 @@ void TCrossReferencePane::ShowCrossReferences() {
 
 void TCrossReferencePane::miXrefClick() {
     TMainFormUi& ui = form_.Ui();
-    ui.MainPages->setVisible(true);
+    form_.PaneLayout->ShowMainPages();
     form_.XRefVerse = 1;
     ui.MainPages->setCurrentWidget(ui.XRefTab);
     try {

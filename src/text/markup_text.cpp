@@ -148,6 +148,21 @@ void AppendMarkupFreeText(std::string_view html, int codePage, std::string& text
         });
 }
 
+std::string DecodeCharacterReferences(std::string_view text, int codePage) {
+    std::string out;
+    out.reserve(text.size());
+    ForEachMarkupPiece(
+        text, [&](std::string_view piece) { out += piece; },
+        [&](std::string_view piece) {
+            const char32_t code = piece[0] == '&' ? ReferenceCharacter(piece) : 0;
+            if (code == 0)
+                out += piece;
+            else
+                out += code < 0x80 ? static_cast<char>(code) : ByteOf(code, codePage);
+        });
+    return out;
+}
+
 std::string CutBeforeMarkup(std::string_view html, size_t length) {
     if (html.size() <= length)
         return std::string(html);

@@ -50,6 +50,11 @@ void ForEachMarkupPiece(std::string_view html, Text&& text, Markup&& markup) {
 std::string MarkupFreeText(std::string_view html, int codePage);
 void AppendMarkupFreeText(std::string_view html, int codePage, std::string& text);
 
+// `text` with its character references turned into their characters in
+// `codePage` (a space where the code page has none); tags and references of
+// unknown names stay as they are.
+std::string DecodeCharacterReferences(std::string_view text, int codePage);
+
 // The first `length` bytes of `html`, made shorter where they would end inside
 // a tag or a character reference.
 std::string CutBeforeMarkup(std::string_view html, size_t length);

@@ -1,7 +1,9 @@
 // The pages of the reference panes on small modules made here: the commentary
 // page with its nearest earlier comment, the cross-reference page with ranges,
-// numberings and bad lines, and the comparison of translations.
+// numberings and bad lines, the comparison of translations and the
+// abbreviations page.
 #include "module/bible.h"
+#include "reference/abbreviations_page.h"
 #include "reference/commentary_page.h"
 #include "reference/comparison_page.h"
 #include "reference/xref_page.h"
@@ -452,4 +454,21 @@ TEST(ComparisonList, IsMadeWithEveryBibleWhenMissing) {
     EXPECT_EQ(written, bibles);
     dir.Write("bibles_paral_view.ini", "Russian\r\n");
     EXPECT_EQ(ReadComparisonList(dir.Path(), bibles), StringList{"Russian"});
+}
+
+// ---------------------------------------------------------------------------
+// Abbreviations page
+
+TEST(AbbreviationsPage, ListsEveryBookWithAllItsAbbreviations) {
+    TempDir dir;
+    TBible bible;
+    bible.LoadIniFile(WriteEnglishBible(dir));
+    const StringList page = AbbreviationsPage(bible);
+    ASSERT_EQ(page.size(), 3u + 43u);
+    EXPECT_EQ(page[0], "<body>");
+    EXPECT_EQ(page[1], "<h2>English Bible</h2>");
+    EXPECT_EQ(page[2], "<b>Genesis:</b> Gen. Gen Ge<br>");
+    EXPECT_EQ(page[3], "<b>B2:</b> B2<br>");
+    EXPECT_EQ(page[44], "<b>John:</b> John Jn<br>");
+    EXPECT_EQ(page.back(), "<br><br><br>");
 }

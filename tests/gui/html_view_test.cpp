@@ -407,9 +407,13 @@ void THtmlViewTest::encodeRoundTripsEveryDefinedByte() {
 void THtmlViewTest::linkStyleSparesNameAnchors() {
     THtmlView& view = *view_;
     view.LoadHtml("<p><a name=v1>Named text <a href=\"s430\">Linked text</a> plain text</p>");
-    view.SetDefaultFont(QStringLiteral("DejaVu Serif"), 15, QColor(Qt::darkGreen));
-    view.SetLinkColor(QColor(Qt::red));
-    view.SetBackgroundColor(QColor(Qt::yellow));
+    THtmlStyle style;
+    style.FontFamily = QStringLiteral("DejaVu Serif");
+    style.FontSize = 15;
+    style.TextColor = Qt::darkGreen;
+    style.LinkColor = Qt::red;
+    style.Background = Qt::yellow;
+    view.SetStyle(style);
 
     QCOMPARE(ColorOf(view, "Linked"), QColor(Qt::red));
     QCOMPARE(FormatAt(view, "Linked").fontUnderline(), false);
@@ -417,10 +421,10 @@ void THtmlViewTest::linkStyleSparesNameAnchors() {
     QCOMPARE(ColorOf(view, "plain"), QColor(Qt::darkGreen));
     QCOMPARE(view.document()->defaultFont().family(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(view.document()->defaultFont().pointSize(), 15);
-    QCOMPARE(view.DefaultFontName(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(view.palette().color(QPalette::Base), QColor(Qt::yellow));
 
-    view.SetUnderlineLinks(true);
+    style.UnderlineLinks = true;
+    view.SetStyle(style);
     QCOMPARE(FormatAt(view, "Linked").fontUnderline(), true);
     QCOMPARE(FormatAt(view, "Named").fontUnderline(), false);
     QCOMPARE(FormatAt(view, "plain").fontUnderline(), false);
@@ -431,7 +435,9 @@ void THtmlViewTest::styleChangesKeepThePlace() {
     view.LoadHtml(Bytes("<title>Kept</title>" + Filler(100)));
     view.SetPosition(250);
     QCOMPARE(view.Position(), 250);
-    view.SetLinkColor(QColor(Qt::magenta));
+    THtmlStyle style = view.Style();
+    style.LinkColor = Qt::magenta;
+    view.SetStyle(style);
     QCOMPARE(view.Position(), 250);
     QCOMPARE(view.DocumentTitle(), QStringLiteral("Kept"));
 }

@@ -152,7 +152,8 @@ private slots:
 
         form->ProcessCommand("go tst 1 1");
         QListWidget* bookmarks = form->Ui().BookmarksLB;
-        emit bookmarks->itemClicked(bookmarks->item(0));
+        bookmarks->setCurrentRow(0);
+        emit bookmarks->itemDoubleClicked(bookmarks->item(0));
         QCOMPARE(shown(), (QList<int>{2, 1, 1, 3}));
 
         form->ProcessCommand("go tst 1 1");

@@ -74,6 +74,7 @@ TSettings Changed() {
     s.MainPagesWidth = 300;
     s.SearchOptionsPanelVisible = true;
     s.MainPagesAlign = TAlign::Left;
+    s.MainPagesVisible = false;
     s.DefFontName = "Arial Cyr";
     s.DefFontSize = 14;
     s.DefFontColor = 0xABCDEF;
@@ -120,6 +121,7 @@ QByteArray ChangedFile() {
                "MainPagesWidth = 85312",
                "SearchOptionsPanelVisible = 1",
                "MainPagesAlign = alLeft",
+               "MainPagesVisible = 0",
                "DefFontName = Arial Cyr",
                "DefFontSize = 14",
                "DefFontColor = #efcdab",
@@ -169,6 +171,8 @@ const FieldMap& Fields() {
         {"MainFormFontSize",
          [](const TSettings& t) { return QString::number(t.MainFormFontSize); }},
         {"DefFontName", [](const TSettings& t) { return Q(t.DefFontName); }},
+        {"DefFontSize", [](const TSettings& t) { return QString::number(t.DefFontSize); }},
+        {"RefFontSize", [](const TSettings& t) { return QString::number(t.RefFontSize); }},
         {"DefFontColor", [](const TSettings& t) { return QString::number(t.DefFontColor); }},
         {"DefBackground", [](const TSettings& t) { return QString::number(t.DefBackground); }},
         {"RefFontColor", [](const TSettings& t) { return QString::number(t.RefFontColor); }},
@@ -342,7 +346,7 @@ void SettingsTest::roundTrip() {
     TSettings loaded;
     LoadSettings(loaded, file, 25600, 218400, nullptr, "Line");
     if (changed) {
-        const std::array<int, 10> lines{19, 20, -1, -1, -1, -1, -1, -1, -1, -1};
+        const std::array<int, 10> lines{20, 21, -1, -1, -1, -1, -1, -1, -1, -1};
         QCOMPARE(loaded.AddressLine, lines);
     }
     loaded.AddressLine = saved.AddressLine;
@@ -385,6 +389,12 @@ void SettingsTest::badValueTakesItsDefault_data() {
     QTest::newRow("colour with a bad digit") << "DefFontColor" << QByteArray("#12345g");
     QTest::newRow("colour by name") << "DefBackground" << QByteArray("white");
     QTest::newRow("long value quoted short") << "RefFontColor" << QByteArray(100, 'r');
+    QTest::newRow("pane wider than the screen") << "MainPagesWidth" << QByteArray("300000");
+    QTest::newRow("pane of negative width") << "MainPagesWidth" << QByteArray("-5");
+    QTest::newRow("side neither left nor right") << "MainPagesAlign" << QByteArray("alTop");
+    QTest::newRow("font size too small") << "DefFontSize" << QByteArray("0");
+    QTest::newRow("font size too large") << "RefFontSize" << QByteArray("5000");
+    QTest::newRow("found text colour with markup") << "SelTextColor" << QByteArray("red><b");
 }
 
 void SettingsTest::badValueTakesItsDefault() {
@@ -424,7 +434,7 @@ void SettingsTest::yesNoAndColourValues() {
         dir, "lectorix.ini",
         CrLf({"HrefUnderline = yes", "MinimizeToTray = 1", "SearchOptionsPanelVisible = 01",
               "CopyOptionsCopyVerseNumbers = 0", "MainPagesAlign = ALLEFT",
-              "DefFontColor = #a0B0c0", "SelTextColor = #abcdef"}));
+              "DefFontColor = #a0B0c0", "SelTextColor = DarkRed"}));
     TSettings loaded;
     LoadSettings(loaded, S(path), 1024, 768, nullptr, "Line");
     QVERIFY(!loaded.HrefUnderline);
@@ -433,7 +443,7 @@ void SettingsTest::yesNoAndColourValues() {
     QVERIFY(!loaded.CopyOptionsCopyVerseNumbers);
     QVERIFY(loaded.MainPagesAlign == TAlign::Left);
     QCOMPARE(loaded.DefFontColor, TColor(0xC0B0A0));
-    QCOMPARE(Q(loaded.SelTextColor), QString("#abcdef"));
+    QCOMPARE(Q(loaded.SelTextColor), QString("DarkRed"));
 }
 
 void SettingsTest::savedTabsRestoredWithLineNumbers() {

@@ -240,7 +240,7 @@ private slots:
         QVERIFY(form->Ui().BookmarkLabel->text().size() < 1000);
 
         list->setCurrentRow(0);
-        emit list->itemClicked(list->item(0));
+        emit list->itemDoubleClicked(list->item(0));
         QCOMPARE(form->MainBook.CurrentChapter, 3);
         QCOMPARE(form->SelectedVerse, 16);
         form->close();

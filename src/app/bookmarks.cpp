@@ -1,0 +1,166 @@
+#include "app/bookmarks.h"
+
+#include "app/main_form.h"
+#include "app/main_form_ui.h"
+#include "dialogs/input.h"
+#include "module/personal_lists.h"
+#include "platform/html_view.h"
+#include "platform/services.h"
+#include "text/string_procs.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+
+TBookmarks::TBookmarks(TMainForm& form) : form_(form) {}
+
+void TBookmarks::Connect() {
+    TMainFormUi& ui = form_.Ui();
+    connect(ui.miAddBookmark, &QAction::triggered, this, &TBookmarks::miAddBookmarkClick);
+    connect(ui.BookmarksLB, &QListWidget::itemClicked, this, &TBookmarks::BookmarksLBClick);
+    connect(ui.BookmarksLB, &QListWidget::currentRowChanged, this, &TBookmarks::BookmarksLBClick);
+    connect(ui.BookmarksLB, &QListWidget::itemDoubleClicked, this,
+            &TBookmarks::BookmarksLBDblClick);
+    connect(ui.miDeleteBookmark, &QAction::triggered, this, [this] { DeleteBookmarks(false); });
+    connect(ui.miDeleteAllBookmarks, &QAction::triggered, this, [this] { DeleteBookmarks(true); });
+    connect(ui.BookmarksPopupMenu, &QMenu::aboutToShow, this, &TBookmarks::BookmarksPopupMenuPopup);
+    connect(ui.HistoryLB, &QListWidget::itemDoubleClicked, this, &TBookmarks::HistoryLBDblClick);
+    connect(ui.miDeleteHistoryItem, &QAction::triggered, this, [this] { DeleteHistory(false); });
+    connect(ui.miClearHistory, &QAction::triggered, this, [this] { DeleteHistory(true); });
+    connect(ui.HistoryPopupMenu, &QMenu::aboutToShow, this, &TBookmarks::HistoryPopupMenuPopup);
+    ui.miEditBookmark->setVisible(false);
+    for (QListWidget* list : {ui.BookmarksLB, ui.HistoryLB})
+        list->viewport()->installEventFilter(this);
+}
+
+void TBookmarks::miAddBookmarkClick() {
+    TBible& book = form_.MainBook;
+    const int verse = form_.PointerVerse;
+    if (book.Verses.empty() || verse < 1 || verse > static_cast<int>(book.Verses.size()))
+        return;
+    std::string proposed = book.Verses[static_cast<size_t>(verse - 1)];
+    if (book.StrongNumbers)
+        proposed = DeleteStrongNumbers(proposed);
+    // A note is plain text: the verse's markup is left out.
+    proposed = Trim(FilterHTML(proposed, ""));
+    std::string number;
+    CutLeadingNumber(proposed, number);
+
+    THtmlView* browser = form_.Ui().Browser;
+    QString note = browser->Decode(proposed);
+    if (!TInputForm::Ask(&form_, form_.Ui().miAddBookmark->text(), TInputForm::MultiLine, note))
+        return;
+    const std::string entry = BookmarkEntry(book, verse, browser->Encode(note));
+    form_.BookmarkList.insert(form_.BookmarkList.begin(), entry);
+    QListWidget* list = form_.Ui().BookmarksLB;
+    list->blockSignals(true);
+    const int current = list->currentRow();
+    list->insertItem(0, form_.ListItemText(entry));
+    list->setCurrentRow(current >= 0 ? current + 1 : -1);
+    list->blockSignals(false);
+}
+
+void TBookmarks::BookmarksLBClick() {
+    QListWidget* list = form_.Ui().BookmarksLB;
+    const int row = list->currentRow();
+    form_.Ui().BookmarkLabel->setText(
+        row >= 0 && list->currentItem()->isSelected() ? list->item(row)->text() : QString());
+}
+
+void TBookmarks::BookmarksLBDblClick() {
+    const int row = form_.Ui().BookmarksLB->currentRow();
+    if (row >= 0 && row < static_cast<int>(form_.BookmarkList.size()))
+        form_.ProcessCommand(form_.BookmarkList[static_cast<size_t>(row)]);
+}
+
+bool TBookmarks::Confirm(const char* textKey) {
+    TMultiLanguage& language = form_.InterfaceLanguage;
+    return platform::ShowMessage(&form_, TMainForm::Text(language.Translate("AcceptDeleting")),
+                                 TMainForm::Text(language.Translate(textKey)),
+                                 platform::Buttons::YesNo) == platform::Answer::Yes;
+}
+
+std::optional<int> TBookmarks::RemoveEntries(QListWidget* list, StringList& entries, bool all,
+                                             const char* allKey, const char* oneKey) {
+    if (entries.empty() || !Confirm(all ? allKey : oneKey))
+        return std::nullopt;
+    if (all) {
+        entries.clear();
+        list->clear();
+        return -1;
+    }
+    const int row = list->currentRow();
+    if (row < 0 || row >= static_cast<int>(entries.size()))
+        return std::nullopt;
+    entries.erase(entries.begin() + row);
+    const int next = RowAfterRemoval(row, list->count() - 1);
+    list->blockSignals(true);
+    delete list->takeItem(row);
+    list->setCurrentRow(next);
+    list->blockSignals(false);
+    return next;
+}
+
+void TBookmarks::DeleteBookmarks(bool all) {
+    if (RemoveEntries(form_.Ui().BookmarksLB, form_.BookmarkList, all, "DeleteAllBookmarks",
+                      "DeleteBookmark"))
+        BookmarksLBClick();
+}
+
+void TBookmarks::BookmarksPopupMenuPopup() {
+    TMainFormUi& ui = form_.Ui();
+    ui.miDeleteBookmark->setEnabled(ui.BookmarksLB->currentRow() >= 0);
+    ui.miDeleteAllBookmarks->setEnabled(!form_.BookmarkList.empty());
+}
+
+void TBookmarks::HistoryLBDblClick() {
+    QListWidget* list = form_.Ui().HistoryLB;
+    const int row = list->currentRow();
+    if (row < 0 || row >= static_cast<int>(form_.HistoryList.size()))
+        return;
+    const std::string command = form_.HistoryList[static_cast<size_t>(row)];
+    form_.HistoryList.erase(form_.HistoryList.begin() + row);
+    delete list->takeItem(row);
+    form_.ProcessCommand(command);
+    form_.Ui().LinksCB->setVisible(false);
+}
+
+void TBookmarks::DeleteHistory(bool all) {
+    QListWidget* list = form_.Ui().HistoryLB;
+    const std::optional<int> next =
+        RemoveEntries(list, form_.HistoryList, all, "ClearHistory", "DeleteHistoryItem");
+    // The reading pane moves to the entry now selected, as a click on it does.
+    if (next && *next >= 0)
+        emit list->itemClicked(list->item(*next));
+}
+
+void TBookmarks::HistoryPopupMenuPopup() {
+    TMainFormUi& ui = form_.Ui();
+    ui.miDeleteHistoryItem->setEnabled(ui.HistoryLB->currentRow() >= 0);
+    ui.miClearHistory->setEnabled(!form_.HistoryList.empty());
+}
+
+// Any button selects the entry under the pointer, or nothing below the last
+// entry, so that the context menu acts on the entry clicked.
+bool TBookmarks::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        TMainFormUi& ui = form_.Ui();
+        QListWidget* list = watched == ui.BookmarksLB->viewport() ? ui.BookmarksLB
+                            : watched == ui.HistoryLB->viewport() ? ui.HistoryLB
+                                                                  : nullptr;
+        if (list) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            QListWidgetItem* item = list->itemAt(mouse->position().toPoint());
+            if (!item) {
+                list->setCurrentRow(-1);
+                list->clearSelection();
+            } else if (mouse->button() != Qt::LeftButton) {
+                list->setCurrentItem(item);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

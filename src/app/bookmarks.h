@@ -1,0 +1,47 @@
+#pragma once
+
+// The history and bookmark lists of the passage page: adding a bookmark with
+// its note, going to an entry, deleting one entry or all of them.
+
+#include "text/files.h"
+
+#include <QObject>
+
+#include <optional>
+
+class QListWidget;
+class TMainForm;
+
+class TBookmarks : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TBookmarks(TMainForm& form);
+
+    void Connect();
+
+    void miAddBookmarkClick();
+    void BookmarksLBClick();
+    void BookmarksLBDblClick();
+    // Delete (one entry) or, with `all`, Shift+Delete (every entry), each after
+    // asking.
+    void DeleteBookmarks(bool all);
+    void BookmarksPopupMenuPopup();
+
+    void HistoryLBDblClick();
+    void DeleteHistory(bool all);
+    void HistoryPopupMenuPopup();
+
+protected:
+    bool eventFilter(class QObject* watched, class QEvent* event) override;
+
+private:
+    bool Confirm(const char* textKey);
+    // Removes, after asking with the text `allKey` or `oneKey`, every entry of
+    // `list` and `entries` or the selected one; the row selected after (-1:
+    // none), or nothing when nothing was removed.
+    std::optional<int> RemoveEntries(QListWidget* list, StringList& entries, bool all,
+                                     const char* allKey, const char* oneKey);
+
+    TMainForm& form_;
+};

@@ -1,0 +1,105 @@
+#include "app/copying.h"
+
+#include "app/main_form.h"
+#include "app/main_form_ui.h"
+#include "module/passage_copy.h"
+#include "platform/html_view.h"
+#include "platform/rich_text.h"
+#include "text/codepage.h"
+#include "text/rtf.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTextCursor>
+
+TCopyCommands::TCopyCommands(TMainForm& form) : form_(form) {}
+
+void TCopyCommands::Connect() {
+    TMainFormUi& ui = form_.Ui();
+    for (QAction* copy : {ui.CopyButton, ui.miCopy, ui.miCopySelection})
+        connect(copy, &QAction::triggered, this, &TCopyCommands::CopyButtonClick);
+    connect(ui.miCopyVerse, &QAction::triggered, this, &TCopyCommands::miCopyVerseClick);
+    connect(ui.miCopyPassage, &QAction::triggered, this, &TCopyCommands::miCopyPassageClick);
+    connect(ui.miRefCopy, &QAction::triggered, this, &TCopyCommands::miRefCopyClick);
+}
+
+TCopyOptions TCopyCommands::Options() const {
+    const TSettings& s = form_.Settings;
+    return TCopyOptions{.VerseNumbers = s.CopyOptionsCopyVerseNumbers,
+                        .FontParams = s.CopyOptionsCopyFontParams,
+                        .AddReference = s.CopyOptionsAddReference,
+                        .ReferenceChoice = s.CopyOptionsAddReferenceRadio,
+                        .LineBreaks = s.CopyOptionsAddLineBreaks,
+                        .ModuleName = s.CopyOptionsAddModuleName};
+}
+
+namespace {
+
+// A pane's selection as text: Qt marks paragraph ends with U+2029.
+QString SelectedText(const THtmlView& pane) {
+    QString text = pane.textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar::Nbsp, QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
+void TCopyCommands::CopyButtonClick() {
+    THtmlView* browser = form_.Ui().Browser;
+    if (browser->textCursor().hasSelection() || form_.PageKind != 0) {
+        QString text = SelectedText(*browser);
+        if (form_.PageKind == 0)
+            text = browser->Decode(SelectionAsOneLine(browser->Encode(text)));
+        PutOnClipboard(text);
+        return;
+    }
+    CopyVerses(form_.FirstShownVerse, form_.LastShownVerse);
+}
+
+void TCopyCommands::miCopyVerseClick() {
+    CopyVerses(form_.PointerVerse, form_.PointerVerse);
+}
+
+void TCopyCommands::miCopyPassageClick() {
+    CopyVerses(form_.SelectionFirstVerse, form_.SelectionLastVerse);
+}
+
+void TCopyCommands::miRefCopyClick() {
+    auto* pane = qobject_cast<THtmlView*>(
+        form_.Ui().RefPopupMenu->property("popupComponent").value<QObject*>());
+    PutOnClipboard(pane ? SelectedText(*pane) : QString());
+}
+
+void TCopyCommands::CopyVerses(int from, int to) {
+    if (form_.MainBook.Verses.empty())
+        return;
+    const std::string text =
+        PassageText(form_.MainBook, from, to, Options(), form_.ShowStrongNumbers);
+    QString plain = form_.Ui().Browser->Decode(text);
+    // Lines on this system's clipboard end in LF.
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    PutOnClipboard(plain);
+}
+
+void TCopyCommands::PutOnClipboard(const QString& text) {
+    if (!form_.Settings.CopyOptionsCopyFontParams) {
+        platform::PutOnClipboard(text);
+        return;
+    }
+    const TBible& book = form_.MainBook;
+    THtmlView* browser = form_.Ui().Browser;
+    const std::string font = book.DesiredFontName.empty()
+                                 ? browser->DefaultFontName().toStdString()
+                                 : ToUtf8(book.DesiredFontName, SystemCodePage());
+    const int size = form_.Settings.DefFontSize;
+    const int charset = form_.PageKind == 0 && book.DesiredFontCharset != -1
+                            ? book.DesiredFontCharset
+                            : form_.Settings.Charset;
+    const std::string utf8 = text.toStdString();
+    const std::string rtf =
+        WriteRtf(ClipboardRichText(utf8, font, charset, size), CodePageOfCharset(charset));
+    platform::PutOnClipboard(text, QString::fromStdString(ClipboardHtml(utf8, font, size)),
+                             QByteArray::fromStdString(rtf));
+}

@@ -1,0 +1,151 @@
+#include "app/key_router.h"
+
+#include "app/main_form.h"
+#include "app/main_form_ui.h"
+#include "app/search_pane.h"
+#include "platform/html_view.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QToolBar>
+
+TKeyRouter::TKeyRouter(TMainForm& form) : form_(form) {}
+
+TKeyRouter::~TKeyRouter() {
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void TKeyRouter::Connect() {
+    for (const auto& [name, object] : form_.Ui().Components())
+        if (auto* action = qobject_cast<QAction*>(object))
+            actions_.insert(name, action);
+    qApp->installEventFilter(this);
+}
+
+TFocusKind TKeyRouter::FocusKind(const QWidget* widget) const {
+    const TMainFormUi& ui = form_.Ui();
+    if (!widget)
+        return TFocusKind::Other;
+    if (widget == ui.Browser)
+        return TFocusKind::ReadingPane;
+    if (widget == ui.TREMemo)
+        return TFocusKind::MemoEditor;
+    if (widget == ui.HistoryLB)
+        return TFocusKind::HistoryList;
+    if (widget == ui.BookmarksLB)
+        return TFocusKind::BookmarkList;
+    if (qobject_cast<const THtmlView*>(widget))
+        return TFocusKind::HtmlPane;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return edit->isReadOnly() ? TFocusKind::Other : TFocusKind::TextField;
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->isEditable() ? TFocusKind::TextField : TFocusKind::Other;
+    if (qobject_cast<const QAbstractSpinBox*>(widget))
+        return TFocusKind::TextField;
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return text->isReadOnly() ? TFocusKind::Other : TFocusKind::TextField;
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return plain->isReadOnly() ? TFocusKind::Other : TFocusKind::TextField;
+    return TFocusKind::Other;
+}
+
+TKeyState TKeyRouter::State() const {
+    const TMainFormUi& ui = form_.Ui();
+    TKeyState state;
+    state.PreviewShown = !ui.PreviewBox->isHidden();
+    state.SearchTabActive =
+        !ui.MainPages->isHidden() && ui.MainPages->currentWidget() == ui.SearchTab;
+    state.SearchRunning = form_.SearchRunning;
+    return state;
+}
+
+bool TKeyRouter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    // The window's own controls, also on a toolbar floating beside it; not
+    // its dialogs.
+    const QWidget* window = widget->window();
+    if (window != &form_ &&
+        !(qobject_cast<const QToolBar*>(window) && window->parentWidget() == &form_))
+        return false;
+    // A key goes first to the focused control and then up to its parents:
+    // only its first delivery is routed.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? widget != focus : widget != &form_)
+        return false;
+
+    auto* key = static_cast<QKeyEvent*>(event);
+    const TFocusKind kind = FocusKind(focus);
+    const TKeyState state = State();
+    // Qt's shortcut map has run the enabled items' shortcuts already, except
+    // where the focused control claimed the key for itself (Ctrl+C in an HTML
+    // pane): the item then runs here. A disabled item lets the key go on.
+    TKeyRoute route;
+    const TShortcut* shortcut = FindShortcut(key->keyCombination(), kind, state.PreviewShown);
+    const QAction* item =
+        shortcut
+            ? actions_.value(QLatin1String(shortcut->Item.data(), qsizetype(shortcut->Item.size())))
+            : nullptr;
+    if (item && item->isEnabled())
+        route = {shortcut->Item, true};
+    else
+        route = FormKeyDown(key->keyCombination(), kind, state);
+    if (route.Command == key_command::PreviewKey)
+        emit PreviewKeyPressed(key);
+    else if (!route.Command.empty())
+        Run(route.Command, focus);
+    return route.Consumed;
+}
+
+void TKeyRouter::Run(std::string_view command, QWidget* focus) {
+    namespace cmd = key_command;
+    try {
+        if (command == cmd::Copy) {
+            CopyFromFocus(focus);
+        } else if (command == cmd::GoRandomPassage) {
+            form_.GoRandomPassage();
+        } else if (command == cmd::FindButtonClick) {
+            form_.SearchPane->FindButtonClick();
+        } else if (command == cmd::HistoryLBDblClick) {
+            form_.HistoryLBDblClick();
+        } else if (command == cmd::Minimize) {
+            form_.MinimizeWindow();
+        } else {
+            const QString name =
+                QString::fromLatin1(command.data(), static_cast<qsizetype>(command.size()));
+            // A disabled item does nothing, as choosing it does.
+            if (QAction* action = actions_.value(name))
+                action->trigger();
+        }
+    } catch (const std::exception& e) {
+        form_.HandleException(e);
+    }
+}
+
+// The memo editor copies its selection, the reading pane copies as its copy
+// button does, another HTML pane puts its selected text on the clipboard.
+void TKeyRouter::CopyFromFocus(QWidget* focus) {
+    const TMainFormUi& ui = form_.Ui();
+    if (focus == ui.TREMemo) {
+        ui.TREMemo->copy();
+    } else if (focus == ui.Browser) {
+        ui.CopyButton->trigger();
+    } else if (auto* pane = qobject_cast<THtmlView*>(focus)) {
+        const QString text = pane->textCursor().selection().toPlainText();
+        if (!text.isEmpty())
+            QApplication::clipboard()->setText(text);
+    }
+}

@@ -1,0 +1,204 @@
+#include "app/memo_editor.h"
+
+#include "app/main_form.h"
+#include "app/main_form_ui.h"
+#include "app/user_files.h"
+#include "platform/dialogs.h"
+#include "platform/printed_pages.h"
+#include "platform/rich_text.h"
+#include "platform/services.h"
+#include "text/codepage.h"
+#include "text/files.h"
+#include "text/rtf.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPrinter>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace {
+
+// The editor's character set: Cyrillic, as its font.
+constexpr int kEditorCharset = 204;
+
+const QStringList& Filters() {
+    static const QStringList filters = {QStringLiteral("RTF (*.rtf)"),
+                                        QStringLiteral("DOC (*.doc)"), QStringLiteral("*.* (*)")};
+    return filters;
+}
+
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// Text of a file that is not RTF: UTF-8 when it reads as UTF-8, else the
+// system's code page.
+QString PlainFileText(const std::string& bytes) {
+    QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (text.contains(QChar::ReplacementCharacter))
+        text = TMainForm::Text(bytes);
+    return text;
+}
+
+} // namespace
+
+TMemoEditor::TMemoEditor(TMainForm& form) : form_(form) {}
+
+void TMemoEditor::Connect() {
+    TMainFormUi& ui = form_.Ui();
+    connect(ui.miNotepad, &QAction::triggered, this, &TMemoEditor::miNotepadClick);
+    connect(ui.TBMemoOpen, &QAction::triggered, this, &TMemoEditor::TBMemoOpenClick);
+    connect(ui.TBMemoSave, &QAction::triggered, this, &TMemoEditor::TBMemoSaveClick);
+    connect(ui.TBMemoPrint, &QAction::triggered, this, &TMemoEditor::TBMemoPrintClick);
+    connect(ui.TBMemoFont, &QAction::triggered, this, &TMemoEditor::TBMemoFontClick);
+    connect(ui.TBMemoBold, &QAction::triggered, this, &TMemoEditor::TBMemoBoldClick);
+    connect(ui.TBMemoItalic, &QAction::triggered, this, &TMemoEditor::TBMemoItalicClick);
+    connect(ui.TBMemoUnderline, &QAction::triggered, this, &TMemoEditor::TBMemoUnderlineClick);
+    connect(ui.TBMemoPainter, &QAction::triggered, this, &TMemoEditor::TBMemoPainterClick);
+    ui.TREMemo->setAcceptRichText(true);
+}
+
+void TMemoEditor::miNotepadClick() {
+    TMainFormUi& ui = form_.Ui();
+    ui.MainPages->setVisible(true);
+    ui.MainPages->setCurrentWidget(ui.MemoTab);
+}
+
+bool TMemoEditor::LoadFile(const QString& path, QString* error) {
+    std::string bytes;
+    if (!ReadFileBytes(LocalPath(path), bytes)) {
+        if (error)
+            *error = QFile::exists(path) ? QStringLiteral("the file cannot be read")
+                                         : QStringLiteral("the file does not exist");
+        return false;
+    }
+    QTextEdit* editor = form_.Ui().TREMemo;
+    if (LooksLikeRtf(bytes)) {
+        platform::SetRichText(*editor->document(), ReadRtf(bytes), editor->font(), kEditorCharset);
+    } else {
+        editor->setPlainText(PlainFileText(bytes));
+    }
+    MemoFileName = path;
+    ShowFileName();
+    return true;
+}
+
+bool TMemoEditor::SaveFile(const QString& path, QString* error) {
+    const std::string local = LocalPath(path);
+    if (const std::string blocker = WhyNotWritable(local); !blocker.empty()) {
+        if (error)
+            *error = QString::fromStdString(blocker);
+        return false;
+    }
+    const std::string rtf = WriteRtf(
+        platform::RichTextOf(*form_.Ui().TREMemo->document(), kEditorCharset), SystemCodePage());
+    std::string reason;
+    if (!WriteFileBytes(local, rtf, &reason)) {
+        if (error)
+            *error = QString::fromStdString(reason);
+        return false;
+    }
+    MemoFileName = path;
+    ShowFileName();
+    return true;
+}
+
+void TMemoEditor::ShowFileName() {
+    form_.Ui().MemoLabel->setText(QFileInfo(MemoFileName).fileName());
+}
+
+// The editor's text stays as it is; the user hears why nothing happened.
+void TMemoEditor::Failed(const QString& path, const QString& reason) {
+    const QString text = path + QStringLiteral(": ") + reason;
+    form_.ReportError(errFileNotFound, TMainForm::Bytes(text));
+    platform::ShowMessage(&form_, form_.windowTitle(), text);
+}
+
+void TMemoEditor::TBMemoOpenClick() {
+    platform::TFileQuestion question;
+    question.Start = MemoFileName;
+    question.Filters = Filters();
+    const auto choice = platform::AskFile(&form_, question);
+    if (!choice)
+        return;
+    QString error;
+    if (!LoadFile(choice->Path, &error))
+        Failed(choice->Path, error);
+}
+
+void TMemoEditor::TBMemoSaveClick() {
+    platform::TFileQuestion question;
+    question.Start = MemoFileName;
+    question.Filters = Filters();
+    question.DefaultSuffix = QStringLiteral("rtf");
+    question.Save = true;
+    const auto choice = platform::AskFile(&form_, question);
+    if (!choice)
+        return;
+    QString name = choice->Path;
+    const QString ending = name.right(4).toLower();
+    if (choice->Filter == 0 && ending != QLatin1String(".rtf"))
+        name += QStringLiteral(".rtf");
+    else if (choice->Filter == 1 && ending != QLatin1String(".doc"))
+        name += QStringLiteral(".doc");
+    QString error;
+    if (!SaveFile(name, &error))
+        Failed(name, error);
+}
+
+void TMemoEditor::TBMemoPrintClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!platform::AskPrinter(&form_, printer, false))
+        return;
+    QString title = QStringLiteral("Printed by Lectorix");
+    const QString site = form_.Ui().miSiteB->toolTip();
+    if (!site.isEmpty() && site != form_.Ui().miSiteB->text())
+        title += QStringLiteral(", ") + site;
+    if (!PrintDocument(*form_.Ui().TREMemo->document(), printer, title))
+        Failed(printer.printerName(), QStringLiteral("the printer did not take the job"));
+}
+
+void TMemoEditor::TBMemoFontClick() {
+    QTextEdit* editor = form_.Ui().TREMemo;
+    const QTextCharFormat current = editor->currentCharFormat();
+    const auto font = platform::AskFont(&form_, current.font());
+    if (!font)
+        return;
+    QTextCharFormat format;
+    format.setFont(*font);
+    editor->mergeCurrentCharFormat(format);
+}
+
+void TMemoEditor::TBMemoBoldClick() {
+    QTextEdit* editor = form_.Ui().TREMemo;
+    QTextCharFormat format;
+    format.setFontWeight(editor->fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold);
+    editor->mergeCurrentCharFormat(format);
+}
+
+void TMemoEditor::TBMemoItalicClick() {
+    QTextEdit* editor = form_.Ui().TREMemo;
+    QTextCharFormat format;
+    format.setFontItalic(!editor->fontItalic());
+    editor->mergeCurrentCharFormat(format);
+}
+
+void TMemoEditor::TBMemoUnderlineClick() {
+    QTextEdit* editor = form_.Ui().TREMemo;
+    QTextCharFormat format;
+    format.setFontUnderline(!editor->fontUnderline());
+    editor->mergeCurrentCharFormat(format);
+}
+
+void TMemoEditor::TBMemoPainterClick() {
+    QTextEdit* editor = form_.Ui().TREMemo;
+    const auto color = platform::AskColor(&form_, editor->palette().color(QPalette::Text));
+    if (!color)
+        return;
+    QTextCharFormat format;
+    format.setForeground(*color);
+    editor->mergeCurrentCharFormat(format);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// The notes editor of the side pane: rich text opened from and saved to files
+// the user chooses (".rtf", and ".doc" holding rich text as well), printed,
+// and styled with font, bold, italic, underline and colour.
+
+#include <QObject>
+#include <QString>
+
+class TMainForm;
+
+class TMemoEditor : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TMemoEditor(TMainForm& form);
+
+    void Connect();
+
+    void miNotepadClick();
+    void TBMemoOpenClick();
+    void TBMemoSaveClick();
+    void TBMemoPrintClick();
+    void TBMemoFontClick();
+    void TBMemoBoldClick();
+    void TBMemoItalicClick();
+    void TBMemoUnderlineClick();
+    void TBMemoPainterClick();
+
+    // Loads a file into the editor (rich text, or plain text when it is not
+    // RTF); false, with the reason, when it cannot be read.
+    bool LoadFile(const QString& path, QString* error = nullptr);
+    // Writes the editor's content as rich text, whole or not at all; false,
+    // with the reason, when it cannot (a read-only file is never replaced).
+    bool SaveFile(const QString& path, QString* error = nullptr);
+
+    // The file last opened or saved; empty at first.
+    QString MemoFileName;
+
+private:
+    void ShowFileName();
+    void Failed(const QString& path, const QString& reason);
+
+    TMainForm& form_;
+};

@@ -1,0 +1,91 @@
+#include "app/printing.h"
+
+#include "app/main_form.h"
+#include "app/main_form_ui.h"
+#include "app/user_files.h"
+#include "platform/dialogs.h"
+#include "platform/html_view.h"
+#include "platform/printed_pages.h"
+#include "platform/services.h"
+#include "text/saved_page.h"
+#include "text/string_procs.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPrinter>
+
+TPrintCommands::TPrintCommands(TMainForm& form) : form_(form) {}
+
+void TPrintCommands::Connect() {
+    TMainFormUi& ui = form_.Ui();
+    for (QAction* print : {ui.PrintButton, ui.miPrint})
+        connect(print, &QAction::triggered, this, &TPrintCommands::PrintButtonClick);
+    connect(ui.miRefPrint, &QAction::triggered, this, &TPrintCommands::miRefPrintClick);
+    connect(ui.miSave, &QAction::triggered, this, &TPrintCommands::SaveButtonClick);
+}
+
+void TPrintCommands::Print(const QTextDocument& document, const QString& title) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!platform::AskPrinter(&form_, printer, true))
+        return;
+    if (PrintDocument(document, printer, title.isEmpty() ? QStringLiteral("Lectorix") : title))
+        return;
+    const QString text =
+        printer.printerName() + QStringLiteral(": the printer did not take the job");
+    form_.ReportError(errUnknown, TMainForm::Bytes(text));
+    platform::ShowMessage(&form_, form_.windowTitle(), text);
+}
+
+void TPrintCommands::PrintButtonClick() {
+    THtmlView* browser = form_.Ui().Browser;
+    Print(*browser->document(), browser->DocumentTitle());
+}
+
+void TPrintCommands::miRefPrintClick() {
+    auto* pane = qobject_cast<THtmlView*>(
+        form_.Ui().RefPopupMenu->property("popupComponent").value<QObject*>());
+    if (pane)
+        Print(*pane->document(), pane->DocumentTitle());
+}
+
+bool TPrintCommands::SavePage(const QString& path, QString* error) {
+    const std::string local = QFile::encodeName(path).toStdString();
+    if (const std::string blocker = WhyNotWritable(local); !blocker.empty()) {
+        if (error)
+            *error = QString::fromStdString(blocker);
+        return false;
+    }
+    std::string reason;
+    const StringList lines =
+        WithCharsetDeclaration(form_.PageLines, form_.Ui().Browser->CodePage());
+    if (!WriteLines(local, lines, &reason)) {
+        if (error)
+            *error = QString::fromStdString(reason);
+        return false;
+    }
+    return true;
+}
+
+void TPrintCommands::SaveButtonClick() {
+    THtmlView* browser = form_.Ui().Browser;
+    const std::string title = SafeFileName(browser->Encode(browser->DocumentTitle()));
+    const QString folder = TMainForm::Text(WithTrailingSlash(form_.Settings.SaveDirectory));
+    platform::TFileQuestion question;
+    question.Start = folder + browser->Decode(title) + QStringLiteral(".htm");
+    question.Filters = QStringList{QStringLiteral("HTML (*.htm *.html)")};
+    question.DefaultSuffix = QStringLiteral("htm");
+    question.Save = true;
+    const auto choice = platform::AskFile(&form_, question);
+    if (!choice)
+        return;
+    QString error;
+    if (!SavePage(choice->Path, &error)) {
+        const QString text = choice->Path + QStringLiteral(": ") + error;
+        form_.ReportError(errFileNotFound, TMainForm::Bytes(text));
+        platform::ShowMessage(&form_, form_.windowTitle(), text);
+        return;
+    }
+    form_.Settings.SaveDirectory = TMainForm::Bytes(QFileInfo(choice->Path).absolutePath() + '/');
+}

@@ -1,0 +1,144 @@
+#include "dialogs/font_dialog.h"
+
+#include "i18n/translate_form_qt.h"
+#include "platform/services.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+// The character sets whose code pages the program reads (shared/platform.md).
+const struct {
+    int Charset;
+    const char16_t* Name;
+} kCharsets[] = {
+    {0, u"Западноевропейский"},
+    {238, u"Центральноевропейский"},
+    {204, u"Кириллица"},
+    {161, u"Греческий"},
+    {162, u"Турецкий"},
+    {186, u"Балтийский"},
+    {177, u"Иврит"},
+    {178, u"Арабский"},
+    {163, u"Вьетнамский"},
+    {222, u"Тайский"},
+};
+
+TFontDialog::AskHook& TheAskHook() {
+    static TFontDialog::AskHook hook;
+    return hook;
+}
+
+} // namespace
+
+TFontDialog::TFontDialog(QWidget* parent, bool withColour) : QDialog(parent) {
+    setObjectName(QStringLiteral("FontDialog"));
+    FontBox = new QFontDialog(this);
+    FontBox->setObjectName(QStringLiteral("FontBox"));
+    FontBox->setWindowFlags(Qt::Widget);
+    FontBox->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+
+    ColourButton = new QPushButton(QStringLiteral("Цвет..."), this);
+    ColourButton->setObjectName(QStringLiteral("ColourButton"));
+    ColourButton->setVisible(withColour);
+    connect(ColourButton, &QPushButton::clicked, this, &TFontDialog::ColourButtonClick);
+    CharsetLabel = new QLabel(QStringLiteral("Набор символов:"), this);
+    CharsetLabel->setObjectName(QStringLiteral("CharsetLabel"));
+    CharsetCB = new QComboBox(this);
+    CharsetCB->setObjectName(QStringLiteral("CharsetCB"));
+    CharsetLabel->setBuddy(CharsetCB);
+    FillCharsets();
+
+    Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(ColourButton);
+    row->addStretch(1);
+    row->addWidget(CharsetLabel);
+    row->addWidget(CharsetCB);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FontBox, 1);
+    layout->addLayout(row);
+    layout->addWidget(Buttons);
+}
+
+void TFontDialog::FillCharsets() {
+    CharsetCB->clear();
+    for (const auto& charset : kCharsets)
+        CharsetCB->addItem(QString::fromUtf16(charset.Name), charset.Charset);
+}
+
+void TFontDialog::SetChoice(const TFontChoice& choice) {
+    QFont font(choice.Family);
+    if (choice.Size > 0)
+        font.setPointSize(choice.Size);
+    FontBox->setCurrentFont(font);
+    colour_ = choice.Color;
+    ShowColour();
+    int item = CharsetCB->findData(choice.Charset);
+    if (item < 0) {
+        // A character set of its own (from the settings file) is kept as it is.
+        CharsetCB->addItem(QString::number(choice.Charset), choice.Charset);
+        item = CharsetCB->count() - 1;
+    }
+    CharsetCB->setCurrentIndex(item);
+}
+
+TFontChoice TFontDialog::Choice() const {
+    const QFont font = FontBox->currentFont();
+    TFontChoice choice;
+    choice.Family = font.family();
+    choice.Size = font.pointSize();
+    choice.Color = colour_;
+    choice.Charset = CharsetCB->currentData().toInt();
+    return choice;
+}
+
+void TFontDialog::ColourButtonClick() {
+    colour_ = platform::PickColor(this, colour_);
+    ShowColour();
+}
+
+void TFontDialog::ShowColour() {
+    QPixmap swatch(16, 16);
+    swatch.fill(colour_);
+    QPainter(&swatch).drawRect(0, 0, 15, 15);
+    ColourButton->setIcon(QIcon(swatch));
+}
+
+bool TFontDialog::Ask(QWidget* parent, const QString& caption, TFontChoice& choice, bool withColour,
+                      TMultiLanguage* language) {
+    if (const AskHook& hook = TheAskHook())
+        return hook(choice, withColour);
+    TFontDialog dialog(parent, withColour);
+    if (language) {
+        TranslateForm(*language, &dialog);
+        // The item names may come from the language; what they stand for does not.
+        if (dialog.CharsetCB->count() != static_cast<int>(std::size(kCharsets)))
+            dialog.FillCharsets();
+        for (int i = 0; i < dialog.CharsetCB->count(); ++i)
+            dialog.CharsetCB->setItemData(i, kCharsets[i].Charset);
+    }
+    dialog.setWindowTitle(caption);
+    dialog.SetChoice(choice);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    choice = dialog.Choice();
+    return true;
+}
+
+void TFontDialog::SetAskHook(AskHook hook) {
+    TheAskHook() = std::move(hook);
+}

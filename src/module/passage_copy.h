@@ -1,0 +1,47 @@
+#pragma once
+
+// What copying verses puts on the clipboard: the verses of the chapter held by a
+// module, formatted by the copy options (verse numbers, references, module name,
+// line breaks), and the plain text the reading pane's selection becomes.
+
+#include "text/rtf.h"
+
+#include <string>
+#include <string_view>
+
+class TBible;
+
+// Where a reference goes.
+enum class TReferencePlace : int {
+    EachVerse = 0, // the short reference in front of every verse (needs verse numbers)
+    ShortAtEnd = 1,
+    FullAtEnd = 2, // 2 and above
+};
+
+struct TCopyOptions {
+    bool VerseNumbers = true;
+    bool FontParams = false; // the clipboard also gets rich text in the reading font
+    bool AddReference = true;
+    int ReferenceChoice = 1; // a TReferencePlace
+    bool LineBreaks = true;
+    bool ModuleName = false;
+};
+
+// Verses from..to (indexes in `bible.Verses`, from 1) of the chapter the module
+// holds, as the copy options format them: 8-bit text in the module's code page,
+// verses ending in CR LF when line breaks are on. Strong's numbers stay only
+// when `showStrongNumbers`. Empty when to < from; indexes outside the chapter
+// are left out.
+std::string PassageText(const TBible& bible, int from, int to, const TCopyOptions& options,
+                        bool showStrongNumbers);
+
+// The reading pane's selection as it is copied from a chapter page: one line,
+// every line break a space, each double space (one pass) a single space.
+std::string SelectionAsOneLine(std::string_view text);
+
+// The rich forms of a copied text (UTF-8, lines ending in '\n') in the reading
+// font: an HTML fragment, and a rich-text document of one paragraph a line in
+// that font, size and character set.
+std::string ClipboardHtml(std::string_view text, std::string_view fontName, int pointSize);
+TRtfDocument ClipboardRichText(std::string_view text, std::string_view fontName, int charset,
+                               int pointSize);

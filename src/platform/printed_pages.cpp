@@ -1,0 +1,89 @@
+#include "platform/printed_pages.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QTextFrame>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kMarginInches = 2 / 2.54;
+
+// The device the copy is laid out for: a fixed resolution, so that the pages
+// do not depend on the screen the program runs on.
+QPaintDevice& LayoutDevice(double dpi) {
+    static QImage device = [dpi] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return device;
+}
+
+} // namespace
+
+TPrintedPages::TPrintedPages(const QTextDocument& document, QPrinter& printer)
+    : document_(document.clone()) {
+    printer.setFullPage(true);
+    dpiX_ = std::max(1, printer.resolution());
+    dpiY_ = dpiX_;
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    pageSize_ = QSize(static_cast<int>(std::lround(paper.width())),
+                      static_cast<int>(std::lround(paper.height())));
+
+    document_->documentLayout()->setPaintDevice(&LayoutDevice(layoutDpi_));
+    QTextFrameFormat frame = document_->rootFrame()->frameFormat();
+    frame.setMargin(kMarginInches * layoutDpi_);
+    document_->rootFrame()->setFrameFormat(frame);
+    document_->setPageSize(
+        QSizeF(pageSize_.width() * layoutDpi_ / dpiX_, pageSize_.height() * layoutDpi_ / dpiY_));
+}
+
+TPrintedPages::~TPrintedPages() = default;
+
+int TPrintedPages::PageCount() const {
+    return document_->pageCount();
+}
+
+void TPrintedPages::DrawPage(QPainter& painter, int page) const {
+    if (page < 0 || page >= PageCount())
+        return;
+    const QSizeF size = document_->pageSize();
+    const QRectF view(0, page * size.height(), size.width(), size.height());
+    painter.save();
+    painter.scale(dpiX_ / layoutDpi_, dpiY_ / layoutDpi_);
+    painter.translate(0, -view.top());
+    painter.setClipRect(view);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = view;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    document_->documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+bool PrintDocument(const QTextDocument& document, QPrinter& printer, const QString& title) {
+    printer.setDocName(title);
+    const TPrintedPages pages(document, printer);
+    int first = 1, last = pages.PageCount();
+    if (printer.fromPage() > 0) {
+        first = std::max(first, printer.fromPage());
+        last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    for (int page = first; page <= last; ++page) {
+        if (page > first && !printer.newPage())
+            return false;
+        pages.DrawPage(painter, page - 1);
+    }
+    return painter.end();
+}

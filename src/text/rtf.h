@@ -1,0 +1,67 @@
+#pragma once
+
+// Rich text in the Rich Text Format, as far as the notes editor uses it: fonts
+// (name and character set), sizes, bold, italic, underline, text colours and
+// paragraphs, in Unicode or in 8-bit code pages. The reader takes what word
+// processors write and skips the rest (pictures, objects, tables' layout,
+// styles, document information); it never fails on damaged input, it keeps
+// what it could read.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TRtfFormat {
+    std::string FontName; // empty: the document's default font
+    int Charset = 0;      // Windows character set of the font (0 Western, 204 Cyrillic, ...)
+    int HalfPoints = 24;  // font size in half points
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool HasColor = false;   // false: the default text colour
+    std::uint32_t Color = 0; // 0xRRGGBB
+
+    bool operator==(const TRtfFormat&) const = default;
+};
+
+// A run of text in one format. The text is UTF-8; a tab is '\t' and a line
+// break inside the paragraph '\n'.
+struct TRtfRun {
+    TRtfFormat Format;
+    std::string Text;
+
+    bool operator==(const TRtfRun&) const = default;
+};
+
+struct TRtfParagraph {
+    std::vector<TRtfRun> Runs;
+
+    bool operator==(const TRtfParagraph&) const = default;
+};
+
+struct TRtfDocument {
+    std::vector<TRtfParagraph> Paragraphs;
+
+    // The text of all paragraphs, each ending in '\n' but the last.
+    std::string PlainText() const;
+    bool operator==(const TRtfDocument&) const = default;
+};
+
+// Whether `bytes` start as an RTF file does ("{\rtf").
+bool LooksLikeRtf(std::string_view bytes);
+
+// Reads RTF. Text outside the document's group, unknown control words,
+// destinations the reader does not show and groups nested deeper than it
+// follows are skipped; a truncated file gives what came before the cut.
+TRtfDocument ReadRtf(std::string_view bytes);
+
+// Writes the document as RTF that word processors read: one font table entry
+// per font name and character set, a colour table, \par between paragraphs,
+// ASCII as it is and every other character as \uN with a fallback byte in the
+// font's code page. `ansiCodePage` is declared as the document's code page.
+std::string WriteRtf(const TRtfDocument& document, int ansiCodePage = 1252);
+
+// Adjacent runs of the same format joined, empty runs dropped: the form both
+// the reader and the editor's conversion produce.
+void NormalizeRuns(TRtfParagraph& paragraph);

@@ -1,0 +1,119 @@
+#include "module/bible.h"
+#include "module/passage_copy.h"
+#include "test_support.h"
+#include "text/rtf.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A Russian module of one book (Быт.) whose chapter 1 has five verses, verse 4
+// with Strong's numbers and markup.
+struct RussianModule {
+    TempDir dir;
+    TBible bible;
+    RussianModule() {
+        dir.Write("ru/lectorix.ini",
+                  CrLf({"BibleName = Russian", "BibleShortName = RST", "StrongNumbers = Y",
+                        "ChapterSign = <h4>", "VerseSign = <p>", "BookQty = 1", "PathName = 01.htm",
+                        "FullName = " + Cp1251("Бытие"), "ShortName = " + Cp1251("Быт. Быт"),
+                        "ChapterQty = 1"}));
+        dir.Write("ru/01.htm",
+                  CrLf({"<h4>1</h4>", "<p>1 " + Cp1251("В начале"), "<p>2 " + Cp1251("Земля же"),
+                        "<p>3 " + Cp1251("И сказал Бог"),
+                        "<p>4 " + Cp1251("И увидел 7200 Бог <i>свет</i>, что он хорош"),
+                        "<p>5 A &amp; B"}));
+        bible.LoadIniFile(dir.Path() + "ru/lectorix.ini");
+        bible.OpenChapter(1, 1);
+    }
+};
+
+std::string Ru(std::string_view utf8) {
+    return Cp1251(utf8);
+}
+
+} // namespace
+
+TEST(PassageCopy, CopyOptionsShapeTheText) {
+    RussianModule m;
+    const std::string v3 = Ru("И сказал Бог");
+    const std::string v4 = Ru("И увидел Бог свет, что он хорош");
+    struct Case {
+        const char* name;
+        TCopyOptions options;
+        std::string expected;
+    } cases[] = {
+        {"defaults", {}, "3 " + v3 + "\r\n4 " + v4 + "\r\n(" + Ru("Быт.1:3,4") + ")"},
+        {"one paragraph",
+         {.LineBreaks = false},
+         " 3 " + v3 + " 4 " + v4 + " (" + Ru("Быт.1:3,4") + ")"},
+        {"reference in front of each verse, with the module name",
+         {.ReferenceChoice = 0, .ModuleName = true},
+         "RST " + Ru("Быт.1:3 ") + v3 + "\r\nRST " + Ru("Быт.1:4 ") + v4 + "\r\n"},
+        {"full reference at the end",
+         {.ReferenceChoice = 2},
+         "3 " + v3 + "\r\n4 " + v4 + "\r\n(" + Ru("Бытие 1:3,4") + ")"},
+        {"module name before the end reference",
+         {.ModuleName = true},
+         "3 " + v3 + "\r\n4 " + v4 + "\r\n(RST " + Ru("Быт.1:3,4") + ")"},
+        {"no numbers: a reference before each verse is not made either",
+         {.VerseNumbers = false, .ReferenceChoice = 0},
+         v3 + "\r\n" + v4 + "\r\n"},
+        {"no reference at all",
+         {.AddReference = false, .ReferenceChoice = 0},
+         "3 " + v3 + "\r\n4 " + v4 + "\r\n"},
+        {"nothing but the text, in one paragraph",
+         {.VerseNumbers = false, .AddReference = false, .LineBreaks = false},
+         " " + v3 + " " + v4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PassageText(m.bible, 3, 4, c.options, false), c.expected) << c.name;
+}
+
+TEST(PassageCopy, StrongNumbersFollowTheViewAndReferencesBecomeCharacters) {
+    RussianModule m;
+    const TCopyOptions plain{.AddReference = false};
+    EXPECT_EQ(PassageText(m.bible, 4, 4, plain, true),
+              "4 " + Ru("И увидел 7200 Бог свет, что он хорош") + "\r\n");
+    EXPECT_EQ(PassageText(m.bible, 5, 5, plain, false), "5 A & B\r\n");
+}
+
+TEST(PassageCopy, RangesOutsideTheChapter) {
+    RussianModule m;
+    EXPECT_EQ(PassageText(m.bible, 4, 3, {}, false), "");
+    // Only the verses the chapter has are copied.
+    EXPECT_EQ(PassageText(m.bible, 5, 9, {.AddReference = false}, false), "5 A & B\r\n");
+}
+
+TEST(PassageCopy, PsalmWithEveryOptionFromTheBundledLibrary) {
+    TBible kjv;
+    kjv.LoadIniFile(std::string(LECTORIX_SOURCE_DIR) + "/library/kjv/lectorix.ini");
+    kjv.OpenChapter(19, 119);
+    const TCopyOptions all{.FontParams = true, .ReferenceChoice = 2, .ModuleName = true};
+    const std::string text = PassageText(kjv, 1, kjv.VerseCount, all, false);
+    EXPECT_EQ(kjv.VerseCount, 176);
+    EXPECT_TRUE(text.starts_with("1 Blessed are the undefiled in the way")) << text.substr(0, 80);
+    EXPECT_TRUE(text.ends_with("(KJV Psalms 119:1-176)")) << text.substr(text.size() - 80);
+    EXPECT_EQ(text.find('<'), std::string::npos);
+    EXPECT_EQ(text.find("  "), std::string::npos);
+}
+
+TEST(PassageCopy, SelectionBecomesOneLine) {
+    EXPECT_EQ(SelectionAsOneLine("3 And God said\r\n4 And God saw\n5 x"),
+              "3 And God said 4 And God saw 5 x");
+    EXPECT_EQ(SelectionAsOneLine("a \r\nb"), "a b");
+    EXPECT_EQ(SelectionAsOneLine(""), "");
+}
+
+TEST(PassageCopy, RichFormsCarryTheFont) {
+    const std::string html = ClipboardHtml("1 <A> & B\n2 \"C\"", "Times New Roman", 14);
+    EXPECT_EQ(html, "<div style=\"font-family: 'Times New Roman'; font-size: 14pt\">"
+                    "1 &lt;A&gt; &amp; B<br>\n2 &quot;C&quot;</div>");
+    const TRtfDocument rtf = ClipboardRichText("1 В начале\n2 x", "Arial", 204, 12);
+    ASSERT_EQ(rtf.Paragraphs.size(), 2u);
+    EXPECT_EQ(rtf.Paragraphs[0].Runs[0].Text, "1 В начале");
+    EXPECT_EQ(rtf.Paragraphs[0].Runs[0].Format.FontName, "Arial");
+    EXPECT_EQ(rtf.Paragraphs[0].Runs[0].Format.Charset, 204);
+    EXPECT_EQ(rtf.Paragraphs[0].Runs[0].Format.HalfPoints, 24);
+    EXPECT_EQ(ReadRtf(WriteRtf(rtf, 1251)), rtf);
+}

@@ -1,0 +1,86 @@
+#include "module/bible.h"
+#include "module/personal_lists.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+struct Module {
+    TempDir dir;
+    TBible bible;
+    Module(const std::string& folder, const std::string& shortName) {
+        bible.LoadIniFile(dir.Write(folder + "/lectorix.ini",
+                                    CrLf({"BibleName = " + folder, "BibleShortName = " + shortName,
+                                          "BookQty = 1", "PathName = 01.htm", "FullName = Genesis",
+                                          "ShortName = Gen. Gen", "ChapterQty = 3"})));
+        bible.CurrentBook = 1;
+        bible.CurrentChapter = 2;
+    }
+};
+
+} // namespace
+
+TEST(PersonalLists, BookmarkEntryIsACommandWithTheNoteOnOneLine) {
+    Module m("kjv", "KJV");
+    EXPECT_EQ(BookmarkEntry(m.bible, 6, "first line\r\nsecond\nthird\rend"),
+              "go kjv 1 2 6 0 $$$KJV Gen.2:6 first line second third end");
+}
+
+TEST(PersonalLists, MemosOnePerVerseAndModuleKeptSorted) {
+    Module kjv("kjv", "KJV");
+    Module web("web", "WEB");
+    StringList memos;
+    const std::string key = MemoKey(kjv.bible, 1, 2, 6);
+    EXPECT_EQ(key, "KJV Gen.2:6 $$$");
+    std::string text;
+    EXPECT_FALSE(FindMemo(memos, key, text));
+
+    SetMemo(memos, key, "two\r\nlines");
+    SetMemo(memos, MemoKey(web.bible, 1, 2, 6), "other module");
+    SetMemo(memos, MemoKey(kjv.bible, 1, 1, 1), "  first  ");
+    ASSERT_TRUE(FindMemo(memos, key, text));
+    EXPECT_EQ(text, "two lines");
+    ASSERT_TRUE(FindMemo(memos, MemoKey(web.bible, 1, 2, 6), text));
+    EXPECT_EQ(text, "other module");
+    ASSERT_TRUE(FindMemo(memos, MemoKey(kjv.bible, 1, 1, 1), text));
+    EXPECT_EQ(text, "first");
+    EXPECT_EQ(memos.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(memos.begin(), memos.end()));
+
+    SetMemo(memos, key, "changed");
+    ASSERT_TRUE(FindMemo(memos, key, text));
+    EXPECT_EQ(text, "changed");
+    EXPECT_EQ(memos.size(), 3u);
+
+    SetMemo(memos, key, " \r\n ");
+    EXPECT_FALSE(FindMemo(memos, key, text));
+    EXPECT_EQ(memos.size(), 2u);
+}
+
+TEST(PersonalLists, DamagedMemoListsLoseNoOtherMemo) {
+    Module m("kjv", "KJV");
+    const std::string key = MemoKey(m.bible, 1, 2, 6);
+    // A file edited by hand: the same key twice, a broken line, a long line.
+    StringList memos = {"", "KJV Gen.2:6 $$$a", "KJV Gen.2:6 $$$b", "broken line",
+                        "KJV Gen.3:1 $$$" + std::string(100000, 'x')};
+    std::sort(memos.begin(), memos.end());
+    SetMemo(memos, key, "new");
+    std::string text;
+    ASSERT_TRUE(FindMemo(memos, key, text));
+    EXPECT_EQ(text, "new");
+    EXPECT_EQ(std::count_if(memos.begin(), memos.end(),
+                            [&](const std::string& e) { return e.starts_with(key); }),
+              1);
+    EXPECT_EQ(memos.size(), 4u);
+    ASSERT_TRUE(FindMemo(memos, "KJV Gen.3:1 $$$", text));
+    EXPECT_EQ(text.size(), 100000u);
+}
+
+TEST(PersonalLists, RowAfterRemoval) {
+    EXPECT_EQ(RowAfterRemoval(0, 0), -1); // the only entry went
+    EXPECT_EQ(RowAfterRemoval(2, 5), 2);  // the next one took its place
+    EXPECT_EQ(RowAfterRemoval(5, 5), 4);  // the last went: the new last one
+}

@@ -1,0 +1,277 @@
+// Bookmarks, memos, copying and the reading pane's menu in the main window,
+// on a small program folder made here.
+#include "app/bookmarks.h"
+#include "app/copying.h"
+#include "app/main_form.h"
+#include "app/main_form_ui.h"
+#include "app/memos.h"
+#include "app/reading_pane_menu.h"
+#include "dialogs/input.h"
+#include "platform/html_view.h"
+#include "platform/services.h"
+#include "support/gui_test_support.h"
+#include "support/program_fixture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Answers the next input dialog with `text` (OK) or cancels it.
+void AnswerInput(const QString& text, bool ok = true, QString* asked = nullptr) {
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<TInputForm*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (asked)
+            *asked = dialog->Text();
+        dialog->SetText(text);
+        if (ok)
+            dialog->OKButtonClick();
+        else
+            dialog->CancelButtonClick();
+    });
+}
+
+std::string PageText(const TMainForm& form) {
+    std::string text;
+    for (const auto& line : form.PageLines)
+        text += line + "\n";
+    return text;
+}
+
+// Selects the text of the reading pane from the first occurrence of `from` to
+// the end of the first occurrence of `to` after it.
+void SelectText(THtmlView& view, const QString& from, const QString& to) {
+    QTextCursor start = view.document()->find(from);
+    QTextCursor end = view.document()->find(to, start.selectionStart());
+    QVERIFY(!start.isNull() && !end.isNull());
+    QTextCursor selection(view.document());
+    selection.setPosition(start.selectionStart());
+    selection.setPosition(end.selectionEnd(), QTextCursor::KeepAnchor);
+    view.setTextCursor(selection);
+}
+
+// Deletions are confirmed with Yes.
+void AnswerYes(Program& program) {
+    platform::SetMessageHook([&program](const QString&, const QString& text, platform::Buttons) {
+        program.messages << text;
+        return platform::Answer::Yes;
+    });
+}
+
+// Opens the reading pane's context menu as a right click at the place of `word`.
+void OpenMenuAt(TMainForm& form, const QString& word) {
+    THtmlView* view = form.Ui().Browser;
+    QTextCursor at = view->document()->find(word);
+    QVERIFY(!at.isNull());
+    QTextCursor place(view->document());
+    place.setPosition(at.selectionStart() + 1);
+    const QPoint point = view->cursorRect(place).center();
+    form.Ui().BrowserPopupMenu->setProperty("popupPosition", point);
+    form.ReadingPaneMenu->BrowserPopupMenuPopup();
+}
+
+} // namespace
+
+class PersonalDataTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void memoShowsUnderItsVerse() {
+        Program program;
+        auto form = Start(program);
+        form->ProcessCommand("go tst 2 1");
+        OpenMenuAt(*form, QStringLiteral("TB John 1:2"));
+        QCOMPARE(form->PointerVerse, 2);
+        QCOMPARE(form->Ui().miAddMemo->text(), QStringLiteral("Добавить заметку  \"John 1:2\""));
+
+        QVERIFY(!form->ShowMemos);
+        AnswerInput(QStringLiteral("first line\nsecond line"));
+        form->Memos->miAddMemoClick();
+        QVERIFY(form->ShowMemos); // adding a memo shows memos
+        QCOMPARE(form->MemoList, StringList{"TB John1:2 $$$first line second line"});
+        const std::string page = PageText(*form);
+        const size_t verse2 = page.find("<a name=\"2\">");
+        const size_t memo = page.find("first line second line");
+        QVERIFY(verse2 != std::string::npos && memo > verse2);
+        QVERIFY(memo < page.find("<a name=\"3\">"));
+
+        // The stored text comes back in the dialog; emptying it deletes the memo.
+        QString asked;
+        OpenMenuAt(*form, QStringLiteral("TB John 1:2"));
+        AnswerInput(QString(), true, &asked);
+        form->Memos->miAddMemoClick();
+        QCOMPARE(asked, QStringLiteral("first line second line"));
+        QVERIFY(form->MemoList.empty());
+        QVERIFY(form->ShowMemos);
+        QVERIFY(PageText(*form).find("first line") == std::string::npos);
+
+        // Cancelling changes nothing; the other module keeps its own memos.
+        AnswerInput(QStringLiteral("x"), false);
+        form->Memos->miAddMemoClick();
+        QVERIFY(form->MemoList.empty());
+        form->ProcessCommand("go alt 2 1");
+        form->PointerVerse = 2;
+        AnswerInput(QStringLiteral("other"));
+        form->Memos->miAddMemoClick();
+        QCOMPARE(form->MemoList, StringList{"AB John1:2 $$$other"});
+
+        form->Memos->miMemosToggleClick();
+        QVERIFY(!form->ShowMemos);
+        QVERIFY(!form->Ui().MemosButton->isChecked());
+        QVERIFY(PageText(*form).find("other") == std::string::npos);
+    }
+
+    void bookmarkSurvivesARestart() {
+        Program program;
+        {
+            auto form = Start(program);
+            form->ProcessCommand("go tst 1 1 1 0");
+            OpenMenuAt(*form, QStringLiteral("And the earth"));
+            QCOMPARE(form->PointerVerse, 2);
+            QString proposed;
+            AnswerInput(QStringLiteral("my note\non two lines"), true, &proposed);
+            form->Bookmarks->miAddBookmarkClick();
+            QCOMPARE(proposed, QStringLiteral("And the earth"));
+            QCOMPARE(form->BookmarkList,
+                     StringList{"go tst 1 1 2 0 $$$TB Gen.1:2 my note on two lines"});
+            QCOMPARE(form->Ui().BookmarksLB->count(), 1);
+            QVERIFY(form->Ui().BookmarkLabel->text().isEmpty());
+            form->close();
+        }
+        AnswerYes(program);
+        auto form = Start(program);
+        QCOMPARE(form->BookmarkList,
+                 StringList{"go tst 1 1 2 0 $$$TB Gen.1:2 my note on two lines"});
+        QListWidget* list = form->Ui().BookmarksLB;
+        QCOMPARE(list->item(0)->text(), QStringLiteral("TB Gen.1:2 my note on two lines"));
+
+        // A double click goes there; Delete after asking removes the entry.
+        form->ProcessCommand("go tst 2 3");
+        list->setCurrentRow(0);
+        form->Bookmarks->BookmarksLBDblClick();
+        QCOMPARE(form->MainBook.CurrentBook, 1);
+        QCOMPARE(form->SelectedVerse, 2);
+        form->Bookmarks->DeleteBookmarks(false);
+        QVERIFY(form->BookmarkList.empty());
+        QCOMPARE(list->count(), 0);
+        QVERIFY(form->Ui().BookmarkLabel->text().isEmpty());
+        QCOMPARE(program.messages.back(), QStringLiteral("DeleteBookmark"));
+    }
+
+    void deletingEntriesSelectsTheNextOne() {
+        Program program;
+        AnswerYes(program);
+        auto form = Start(program);
+        QListWidget* list = form->Ui().BookmarksLB;
+        form->ProcessCommand("go tst 2 1");
+        for (int verse = 1; verse <= 3; ++verse) {
+            form->PointerVerse = verse;
+            AnswerInput(QString::number(verse));
+            form->Bookmarks->miAddBookmarkClick();
+        }
+        list->setCurrentRow(2); // the oldest, last in the list
+        form->Bookmarks->DeleteBookmarks(false);
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(form->Ui().BookmarkLabel->text(), list->item(1)->text());
+        QCOMPARE(form->BookmarkList.size(), size_t{2});
+        form->Bookmarks->DeleteBookmarks(true);
+        QVERIFY(form->BookmarkList.empty());
+        QCOMPARE(list->count(), 0);
+
+        // History: a double click moves an old entry to the top; deleting an
+        // entry moves the reading pane to the entry now selected.
+        form->ProcessCommand("go tst 1 2");
+        form->ProcessCommand("go tst 2 1");
+        form->ProcessCommand("go tst 2 2");
+        QListWidget* history = form->Ui().HistoryLB;
+        const std::string old = form->HistoryList[2];
+        history->setCurrentRow(2);
+        form->Bookmarks->HistoryLBDblClick();
+        QCOMPARE(form->HistoryList.front(), old);
+        QCOMPARE(form->MainBook.CurrentBook, 1);
+        QCOMPARE(form->MainBook.CurrentChapter, 2);
+        history->setCurrentRow(0);
+        form->Bookmarks->DeleteHistory(false);
+        QCOMPARE(history->currentRow(), 0);
+        QCOMPARE(form->MainBook.CurrentBook, 2);
+        QCOMPARE(form->MainBook.CurrentChapter, 2);
+        QCOMPARE(form->HistoryList.size(), static_cast<size_t>(history->count()));
+    }
+
+    void contextMenuFindsTheVersesOfTheSelection() {
+        Program program;
+        auto form = Start(program);
+        form->ProcessCommand("go tst 2 1");
+        TMainFormUi& ui = form->Ui();
+        ui.miCopyPassage->setText(QStringLiteral("Copy passage"));
+        SelectText(*ui.Browser, QStringLiteral("John 1:3"), QStringLiteral("TB John"));
+        // From the middle of verse 3 to the middle of verse 5.
+        QTextCursor cursor = ui.Browser->textCursor();
+        const QTextCursor five = ui.Browser->document()->find(QStringLiteral("John 1:5"));
+        cursor.setPosition(cursor.anchor());
+        cursor.setPosition(five.selectionStart() + 2, QTextCursor::KeepAnchor);
+        ui.Browser->setTextCursor(cursor);
+        OpenMenuAt(*form, QStringLiteral("John 1:4"));
+        QCOMPARE(form->SelectionFirstVerse, 3);
+        QCOMPARE(form->SelectionLastVerse, 5);
+        QVERIFY(ui.miCopyPassage->isEnabled());
+        QCOMPARE(ui.miCopyPassage->text(), QStringLiteral("Copy  \"John 1:3-5\""));
+        // Opened again, the caption keeps one passage.
+        OpenMenuAt(*form, QStringLiteral("John 1:4"));
+        QCOMPARE(ui.miAddBookmark->text(), QStringLiteral("Добавить закладку  \"John 1:4\""));
+
+        // A selection inside one verse leaves the passage item disabled.
+        SelectText(*ui.Browser, QStringLiteral("John 1:7"), QStringLiteral("John 1:7"));
+        OpenMenuAt(*form, QStringLiteral("John 1:7"));
+        QVERIFY(!ui.miCopyPassage->isEnabled());
+
+        // On a file page neither verse item can be chosen.
+        const QString file = WriteFile(program.dir, "page.htm", "<p>a page</p>");
+        form->ProcessCommand("file " + file.toStdString() + " $$$page");
+        form->ReadingPaneMenu->BrowserPopupMenuPopup();
+        QVERIFY(!ui.miCopyVerse->isEnabled());
+        QVERIFY(!ui.miCopyPassage->isEnabled());
+    }
+
+    void copyingPutsTheChosenForms() {
+        Program program;
+        auto form = Start(program);
+        form->ProcessCommand("go tst 1 1");
+        QClipboard* clipboard = QApplication::clipboard();
+
+        // Nothing selected: every verse of the page, formatted.
+        form->Copying->CopyButtonClick();
+        QCOMPARE(clipboard->text(),
+                 QStringLiteral("1 In the beginning\n2 And the earth\n(Gen.1:1,2)"));
+        QVERIFY(!clipboard->mimeData()->hasFormat(QStringLiteral("text/rtf")));
+
+        // A selection: the screen text as one line.
+        SelectText(*form->Ui().Browser, QStringLiteral("beginning"), QStringLiteral("And the"));
+        form->Copying->CopyButtonClick();
+        QCOMPARE(clipboard->text(), QStringLiteral("beginning 2 And the"));
+
+        // The verse under the pointer, with the font as rich text too.
+        form->Settings.CopyOptionsCopyFontParams = true;
+        form->Settings.CopyOptionsAddReferenceRadio = 0;
+        form->PointerVerse = 2;
+        form->Copying->miCopyVerseClick();
+        const QMimeData* data = clipboard->mimeData();
+        QCOMPARE(data->text(), QStringLiteral("Gen.1:2 And the earth\n"));
+        QVERIFY(data->html().contains(QStringLiteral("font-family: 'Times New Roman'")));
+        const QByteArray rtf = data->data(QStringLiteral("text/rtf"));
+        QVERIFY(rtf.startsWith("{\\rtf1"));
+        QVERIFY(rtf.contains("Times New Roman"));
+        QVERIFY(rtf.contains("Gen.1:2 And the earth"));
+    }
+};
+
+QTEST_MAIN(PersonalDataTest)
+#include "personal_data_test.moc"
