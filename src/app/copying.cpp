@@ -91,7 +91,7 @@ void TCopyCommands::PutOnClipboard(const QString& text) {
     const TBible& book = form_.MainBook;
     THtmlView* browser = form_.Ui().Browser;
     const std::string font = book.DesiredFontName.empty()
-                                 ? browser->DefaultFontName().toStdString()
+                                 ? browser->Style().FontFamily.toStdString()
                                  : ToUtf8(book.DesiredFontName, SystemCodePage());
     const int size = form_.Settings.DefFontSize;
     const int charset = form_.PageKind == 0 && book.DesiredFontCharset != -1

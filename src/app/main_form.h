@@ -183,10 +183,6 @@ public:
     int SelectedVerse = 1;
     int ShownTo = 0;
     int PageKind = 0; // 0 after a "go" command, 1 after a file, 5 after a file of marked hits
-    // The verses of the selection when the reading pane's context menu last
-    // opened on a chapter page.
-    int SelectionFirstVerse = 1;
-    int SelectionLastVerse = 1;
     int CommentsVerse = 0;
     int XRefVerse = 0;
     // The verses of the reading pane's context menu: the verse under the pointer
