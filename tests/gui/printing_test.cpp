@@ -113,6 +113,7 @@ private slots:
         TMainFormUi& ui = form->Ui();
         TPrintPreview& preview = *form->Preview;
         ui.MainPages->hide();
+        ui.SoundButton->setEnabled(false); // a command that cannot be chosen now
 
         ui.miPrintPreview->trigger();
         QVERIFY(preview.IsShown());
