@@ -39,7 +39,6 @@ class TKeyRouter;
 class TPaneLayout;
 class TReadingPaneInput;
 class THelpCommands;
-class TReadingPaneMenu;
 class TCopyCommands;
 class TBookmarks;
 class TMemos;
@@ -169,10 +168,6 @@ public:
     int SelectedVerse = 1;
     int ShownTo = 0;
     int PageKind = 0; // 0 after a "go" command, 1 after a file, 5 after a file of marked hits
-    // The verses of the selection when the reading pane's context menu last
-    // opened on a chapter page.
-    int SelectionFirstVerse = 1;
-    int SelectionLastVerse = 1;
     int CommentsVerse = 0;
     int XRefVerse = 0;
     // The verses of the reading pane's context menu: the verse under the pointer
@@ -191,7 +186,6 @@ public:
     std::unique_ptr<TDictSearchPane> DictionarySearch;
     // Personal data: the reading pane's context menu, copying, bookmarks and
     // history, memos, the notes editor, printing and saving, the preview.
-    std::unique_ptr<TReadingPaneMenu> ReadingPaneMenu;
     std::unique_ptr<TCopyCommands> Copying;
     std::unique_ptr<TBookmarks> Bookmarks;
     std::unique_ptr<TMemos> Memos;
