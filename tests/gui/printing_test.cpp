@@ -164,7 +164,7 @@ private slots:
         QVERIFY(ui.MainPanel->isVisible());
         QVERIFY(ui.MainPages->isHidden()); // hidden before, hidden again
         QVERIFY(ui.miSave->isEnabled());
-        QVERIFY(!ui.SoundButton->isEnabled()); // what was disabled stays so
+        QVERIFY(!ui.miOptions->isEnabled()); // what was disabled stays so
 
         // A one-page chapter: Page Down does nothing; Escape closes.
         ui.MainPages->show();
