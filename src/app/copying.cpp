@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "app/pane_layout.h"
 #include "module/passage_copy.h"
 #include "platform/html_view.h"
 #include "platform/rich_text.h"
@@ -89,10 +90,10 @@ void TCopyCommands::PutOnClipboard(const QString& text) {
         return;
     }
     const TBible& book = form_.MainBook;
-    THtmlView* browser = form_.Ui().Browser;
-    const std::string font = book.DesiredFontName.empty()
-                                 ? browser->Style().FontFamily.toStdString()
-                                 : ToUtf8(book.DesiredFontName, SystemCodePage());
+    const std::string font =
+        ToUtf8(book.DesiredFontName.empty() ? form_.PaneLayout->ReadingFontName()
+                                            : book.DesiredFontName,
+               SystemCodePage());
     const int size = form_.Settings.DefFontSize;
     const int charset = form_.PageKind == 0 && book.DesiredFontCharset != -1
                             ? book.DesiredFontCharset

@@ -39,7 +39,6 @@ class TKeyRouter;
 class TPaneLayout;
 class TReadingPaneInput;
 class THelpCommands;
-class TReadingPaneMenu;
 class TCopyCommands;
 class TBookmarks;
 class TMemos;
@@ -201,7 +200,6 @@ public:
     std::unique_ptr<TDictSearchPane> DictionarySearch;
     // Personal data: the reading pane's context menu, copying, bookmarks and
     // history, memos, the notes editor, printing and saving, the preview.
-    std::unique_ptr<TReadingPaneMenu> ReadingPaneMenu;
     std::unique_ptr<TCopyCommands> Copying;
     std::unique_ptr<TBookmarks> Bookmarks;
     std::unique_ptr<TMemos> Memos;

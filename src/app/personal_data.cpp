@@ -8,11 +8,8 @@
 #include "app/memos.h"
 #include "app/print_preview.h"
 #include "app/printing.h"
-#include "app/reading_pane_menu.h"
 
 void TMainForm::ConnectPersonalData() {
-    ReadingPaneMenu = std::make_unique<TReadingPaneMenu>(*this);
-    ReadingPaneMenu->Connect();
     Copying = std::make_unique<TCopyCommands>(*this);
     Copying->Connect();
     Bookmarks = std::make_unique<TBookmarks>(*this);

@@ -13,7 +13,6 @@
 #include "app/print_preview.h"
 #include "app/printing.h"
 #include "app/reading_pane_input.h"
-#include "app/reading_pane_menu.h"
 #include "app/search_pane.h"
 #include "ui/widgets.h"
 #include "dialogs/config_form.h"

@@ -5,7 +5,7 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/memos.h"
-#include "app/reading_pane_menu.h"
+#include "app/reading_pane_input.h"
 #include "dialogs/input.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
@@ -74,8 +74,9 @@ void OpenMenuAt(TMainForm& form, const QString& word) {
     QTextCursor place(view->document());
     place.setPosition(at.selectionStart() + 1);
     const QPoint point = view->cursorRect(place).center();
+    form.Ui().BrowserPopupMenu->setProperty("popupComponent", QVariant::fromValue<QObject*>(view));
     form.Ui().BrowserPopupMenu->setProperty("popupPosition", point);
-    form.ReadingPaneMenu->BrowserPopupMenuPopup();
+    form.ReadingPaneInput->BrowserPopupMenuPopup();
 }
 
 } // namespace
@@ -236,7 +237,7 @@ private slots:
         // On a file page neither verse item can be chosen.
         const QString file = WriteFile(program.dir, "page.htm", "<p>a page</p>");
         form->ProcessCommand("file " + file.toStdString() + " $$$page");
-        form->ReadingPaneMenu->BrowserPopupMenuPopup();
+        form->ReadingPaneInput->BrowserPopupMenuPopup();
         QVERIFY(!ui.miCopyVerse->isEnabled());
         QVERIFY(!ui.miCopyPassage->isEnabled());
     }
