@@ -175,7 +175,8 @@ void TMainForm::SysHotKeyHotKey(int number) {
             Tray->ShowWindow();
         break;
     case THotKeyAction::Minimise:
-        showMinimized();
+        if (Tray)
+            Tray->Minimise();
         break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/key_map.h"
 #include "ui/form_building.h"
+#include "ui/program_icon.h"
 #include "ui/widgets.h"
 #include "platform/html_view.h"
 
@@ -256,6 +257,7 @@ QVBoxLayout* PageLayout(QWidget* page) {
 void TMainFormUi::setupUi(QMainWindow* form) {
     form->setObjectName(QStringLiteral("MainForm"));
     form->setWindowTitle(QStringLiteral("Лекторикс"));
+    form->setWindowIcon(ProgramIcon());
     form->resize(1024, 720);
 
     // Actions of the window.

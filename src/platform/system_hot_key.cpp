@@ -122,7 +122,10 @@ bool TSystemHotKey::nativeEventFilter(const QByteArray& eventType, void* message
     for (const Grab& grab : grabs_)
         if (grab.keycode == press->detail && grab.modifiers == state) {
             emit HotKey(grab.number);
-            return true;
+            // Qt still sees the press (it goes to no window of ours): its
+            // time becomes the program's last user time, without which the
+            // window manager may refuse to bring the window to the front.
+            return false;
         }
 #else
     (void)eventType;

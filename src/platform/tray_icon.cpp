@@ -31,10 +31,27 @@ void TTrayIcon::SetHint(const QString& text) {
 }
 
 void TTrayIcon::ShowWindow() {
-    window_->show();
+    // The minimised state goes first: a window shown while still minimised
+    // would be mapped as an icon and hidden again into the tray.
     window_->setWindowState((window_->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window_->show();
     window_->raise();
     window_->activateWindow();
+}
+
+void TTrayIcon::Minimise() {
+    // Straight into the tray, without a round trip through the window
+    // manager: some managers undo the minimising of a maximised window when
+    // Qt takes the maximised state off in the same request.
+    if (minimizeToTray_ && Available())
+        HideInTray();
+    else
+        window_->showMinimized();
+}
+
+void TTrayIcon::HideInTray() {
+    icon_->show();
+    window_->hide();
 }
 
 void TTrayIcon::HideWindow() {
@@ -51,10 +68,8 @@ bool TTrayIcon::eventFilter(QObject* watched, QEvent* event) {
         // Hidden once the state change is over, so that the window manager
         // does not keep an icon of it.
         QTimer::singleShot(0, this, [this] {
-            if (window_->windowState() & Qt::WindowMinimized) {
-                icon_->show();
-                window_->hide();
-            }
+            if (window_->windowState() & Qt::WindowMinimized)
+                HideInTray();
         });
     }
     return QObject::eventFilter(watched, event);

@@ -30,6 +30,9 @@ public:
     // Makes the window visible, not minimised and in front.
     void ShowWindow();
     void HideWindow();
+    // Minimises the window: into the tray when minimise-to-tray is on and a
+    // tray is present.
+    void Minimise();
     void SetIconVisible(bool visible);
 
 signals:
@@ -40,6 +43,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void HideInTray();
+
     QSystemTrayIcon* icon_;
     QWidget* window_;
     bool minimizeToTray_ = false;

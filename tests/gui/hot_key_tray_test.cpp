@@ -1,0 +1,207 @@
+// The program's real window under an X server with a window manager and a tray
+// host: the system-wide hot key, sent through XTest while another window has
+// the focus, and a click on the tray icon, as a user meets them.
+#include "app/user_files.h"
+#include "support/gui_test_support.h"
+#include "support/program_fixture.h"
+#include "support/virtual_screen.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Programs started on the virtual screen, killed with the object.
+class TClients {
+public:
+    explicit TClients(QString display) : display_(std::move(display)) {}
+    ~TClients() {
+        for (QProcess* process : processes_) {
+            process->kill();
+            process->waitForFinished();
+            delete process;
+        }
+    }
+    QProcess* Start(const QString& program, const QStringList& arguments,
+                    const QString& programFolder = QString()) {
+        auto* process = new QProcess;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display_);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        if (!programFolder.isEmpty())
+            environment.insert(QStringLiteral("LECTORIX_PROGRAM_FOLDER"), programFolder);
+        process->setProcessEnvironment(environment);
+        process->start(program, arguments);
+        processes_ << process;
+        return process;
+    }
+
+private:
+    QString display_;
+    QList<QProcess*> processes_;
+};
+
+QStringList Lines(const QString& text) {
+    return text.split('\n', Qt::SkipEmptyParts);
+}
+
+// A virtual screen with a window manager, a tray host and another program's
+// window, and the program started on it with the given settings.
+class TDesktop {
+public:
+    bool Start(const StringList& settings) {
+        xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+        const QString jwm = QStandardPaths::findExecutable(QStringLiteral("jwm"));
+        const QString xmessage = QStandardPaths::findExecutable(QStringLiteral("xmessage"));
+        if (xdotool_.isEmpty() || trayer.isEmpty() || jwm.isEmpty() || xmessage.isEmpty() ||
+            !screen_.Start())
+            return false;
+        clients_ = std::make_unique<TClients>(screen_.Name());
+        WriteFile(scratch_, "jwmrc", "<?xml version=\"1.0\"?>\n<JWM></JWM>\n");
+        clients_->Start(jwm, {QStringLiteral("-f"), scratch_.filePath("jwmrc")});
+        clients_->Start(trayer, {QStringLiteral("--edge"), QStringLiteral("bottom")});
+        clients_->Start(xmessage, {"-geometry", "+600+100", "another program"});
+        for (int wait = 0; wait < 100 && Other().isEmpty(); ++wait)
+            QTest::qWait(100);
+
+        if (!WriteLines(UserFolderFor(program_.Folder().toStdString()) + "lectorix.ini", settings))
+            return false;
+        QProcess* lectorix =
+            clients_->Start(QStringLiteral(LECTORIX_PROGRAM), {}, program_.Folder());
+        if (!lectorix->waitForStarted())
+            return false;
+        pid_ = QString::number(lectorix->processId());
+        // The main window: the one visible window of the program once the
+        // splash is gone (the tray icon is hidden at the start).
+        for (int wait = 0; wait < 200; ++wait) {
+            QTest::qWait(100);
+            const QStringList windows = VisibleWindows();
+            if (windows.size() == 1 && wait > 5) {
+                window_ = windows.first();
+                break;
+            }
+        }
+        return !window_.isEmpty() && !Other().isEmpty();
+    }
+
+    QString X(const QStringList& arguments) { return Run(xdotool_, arguments, screen_.Name()); }
+    QStringList VisibleWindows() { return Lines(X({"search", "--onlyvisible", "--pid", pid_})); }
+    const QString& Window() const { return window_; }
+    QString Other() { return Lines(X({"search", "--name", "^xmessage$"})).value(0); }
+    bool Shown() { return VisibleWindows().contains(window_); }
+    // While the window waits in the tray, the program's other visible window
+    // is the icon inside the tray host.
+    QString TrayIcon() {
+        QStringList windows = VisibleWindows();
+        windows.removeAll(window_);
+        return windows.value(0);
+    }
+    QString ActiveWindow() { return X({"getactivewindow"}); }
+    bool Activate(const QString& window) {
+        X({"windowactivate", "--sync", window});
+        for (int wait = 0; wait < 50 && ActiveWindow() != window; ++wait)
+            QTest::qWait(100);
+        // Time for the program to learn of the change: Qt waits a moment
+        // before it believes a focus-out.
+        QTest::qWait(1000);
+        return ActiveWindow() == window;
+    }
+    void Key(const QString& keys) { X({"key", keys}); }
+
+private:
+    TVirtualScreen screen_;
+    QTemporaryDir scratch_;
+    Program program_;
+    std::unique_ptr<TClients> clients_;
+    QString xdotool_;
+    QString pid_;
+    QString window_;
+};
+
+const char* const kSkip =
+    "needs Xvfb, xdotool, trayer, jwm and xmessage (installed by setup.sh)";
+
+} // namespace
+
+class HotKeyTrayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void minimiseToTrayOn() {
+        TDesktop desktop;
+        // The hot key chosen is Ctrl+Alt+B.
+        if (!desktop.Start({"MinimizeToTray = 1", "ConfigFormHotKeyChoiceItemIndex = 1"}))
+            QSKIP(kSkip);
+        const QString window = desktop.Window();
+
+        // Active: the key not chosen does nothing; the chosen one minimises,
+        // which with minimise-to-tray on hides the window behind an icon.
+        QVERIFY(desktop.Activate(window));
+        desktop.Key("super+b");
+        QTest::qWait(500);
+        QVERIFY(desktop.Shown());
+        QCOMPARE(desktop.ActiveWindow(), window);
+        desktop.Key("ctrl+alt+b");
+        QTRY_VERIFY_WITH_TIMEOUT(!desktop.Shown(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!desktop.TrayIcon().isEmpty(), 5000);
+
+        // In the tray, with another program active: the hot key shows the
+        // window in front and the icon stays.
+        QVERIFY(desktop.Activate(desktop.Other()));
+        desktop.Key("ctrl+alt+b");
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.Shown(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.ActiveWindow(), window, 5000);
+        QVERIFY(!desktop.TrayIcon().isEmpty());
+
+        // Shown but not active: the hot key brings it to the front.
+        QVERIFY(desktop.Activate(desktop.Other()));
+        desktop.Key("ctrl+alt+b");
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.ActiveWindow(), window, 5000);
+
+        // Back into the tray; a click on the icon shows the window and
+        // removes the icon.
+        desktop.Key("ctrl+alt+b");
+        QTRY_VERIFY_WITH_TIMEOUT(!desktop.Shown(), 5000);
+        const QString icon = desktop.TrayIcon();
+        QVERIFY(!icon.isEmpty());
+        desktop.X({"mousemove", "--window", icon, "5", "5", "click", "1"});
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.Shown(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.TrayIcon().isEmpty(), 5000);
+
+        // Minimised by the window manager, the window goes into the tray too.
+        desktop.X({"windowminimize", window});
+        QTRY_VERIFY_WITH_TIMEOUT(!desktop.Shown(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!desktop.TrayIcon().isEmpty(), 5000);
+    }
+
+    void minimiseToTrayOff() {
+        TDesktop desktop;
+        // Win+B, a window that is not maximised.
+        if (!desktop.Start({"MinimizeToTray = 0", "ConfigFormHotKeyChoiceItemIndex = 0",
+                            "MainFormWidth = 700", "MainFormHeight = 500", "MainFormLeft = 10",
+                            "MainFormTop = 10"}))
+            QSKIP(kSkip);
+        const QString window = desktop.Window();
+
+        // Active: the hot key minimises it (no icon); pressed again while
+        // another program is active, it brings the window back in front.
+        QVERIFY(desktop.Activate(window));
+        desktop.Key("ctrl+alt+b");
+        QTest::qWait(500);
+        QVERIFY(desktop.Shown());
+        desktop.Key("super+b");
+        QTRY_VERIFY_WITH_TIMEOUT(!desktop.Shown(), 5000);
+        QVERIFY(desktop.TrayIcon().isEmpty());
+        QVERIFY(desktop.Activate(desktop.Other()));
+        desktop.Key("super+b");
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.Shown(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.ActiveWindow(), window, 5000);
+    }
+};
+
+QTEST_MAIN(HotKeyTrayTest)
+#include "hot_key_tray_test.moc"
