@@ -1,9 +1,13 @@
 // Key-value files (language files, the settings file, cross-reference files):
 // loaded, every kind of lookup made with keys and sections taken from the file
-// itself, a value changed, and the lines saved and read back unchanged.
+// itself, a value changed, and the lines saved and read back unchanged. As a
+// language file: judged, checked for the fixed keys, and every value used as
+// a message format.
 
 #include "fuzz_support.h"
+#include "i18n/language_files.h"
 #include "i18n/multi_language.h"
+#include "text/convert.h"
 #include "text/errors.h"
 #include "text/string_procs.h"
 
@@ -13,12 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = ScratchFolder() + "file.lng";
     WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
 
+    const bool usable = LanguageFileProblem(path).empty();
     TMultiLanguage file;
     try {
         file.LoadIniFile(path);
     } catch (const EngineError&) {
+        if (usable)
+            std::abort(); // judged usable, yet it cannot be read
         return 0;
     }
+    (void)MissingKeys(file, FixedLanguageKeys());
     const StringList lines = file.Lines();
     std::string section;
     for (std::size_t i = 0; i < lines.size() && i < 64; ++i) {
@@ -31,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)file.ReadValue(key + "x", "default");
         (void)file.ReadSectionValue(section, key, "default");
         (void)file.SplitItems(value);
+        // A format only loses its "%s" and "%%" marks, or gains one space.
+        const std::string message = FormatText(value, "");
+        if (message.size() > value.size() + 1)
+            std::abort();
     }
     file.SetSeparator(lines.empty() ? std::string() : FirstWord(lines.front()));
     if (!lines.empty())

@@ -4,7 +4,7 @@
 
 #include "app/main_form_ui.h"
 #include "app/search_pane.h"
-#include "dialogs/help_commands.h"
+#include "app/help_commands.h"
 #include "dialogs/splash_screen.h"
 #include "i18n/language_files.h"
 #include "i18n/translate_form_qt.h"

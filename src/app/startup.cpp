@@ -4,6 +4,7 @@
 #include "app/bookmarks.h"
 #include "app/chapter_page.h"
 #include "app/copying.h"
+#include "app/help_commands.h"
 #include "app/key_router.h"
 #include "app/main_form_ui.h"
 #include "app/memo_editor.h"
@@ -14,15 +15,13 @@
 #include "app/printing.h"
 #include "app/reading_pane_input.h"
 #include "app/search_pane.h"
-#include "ui/widgets.h"
 #include "dialogs/config_form.h"
 #include "dialogs/copyright.h"
-#include "dialogs/help_commands.h"
 #include "dialogs/splash_screen.h"
 #include "i18n/translate_form_qt.h"
-#include "platform/system_hot_key.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
+#include "platform/system_hot_key.h"
 #include "platform/termination.h"
 #include "reference/commentary_pane.h"
 #include "reference/comparison_pane.h"
@@ -32,6 +31,7 @@
 #include "reference/xref_pane.h"
 #include "text/codepage.h"
 #include "text/string_procs.h"
+#include "ui/widgets.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -253,6 +253,9 @@ void TMainForm::FormShow() {
     ui_->LinksCB->setVisible(false);
     if (ui_->CBQty->count() > 0)
         ui_->CBQty->setCurrentIndex(0);
+    // A dialog is a window of its own and inherits no font from its parent.
+    if (ConfigForm)
+        ConfigForm->setFont(font());
     if (splash_) {
         splash_->AdvanceProgress("Translating...", 10);
         splash_->AdvanceProgress("Initializing options...", 5);

@@ -3,6 +3,7 @@
 #include "cli/cli_support.h"
 #include "cli/copy_command.h"
 #include "cli/dict_commands.h"
+#include "cli/language_command.h"
 #include "cli/reference_commands.h"
 
 #include "module/bible.h"
@@ -33,6 +34,7 @@ constexpr const char* kUsage =
     "       lectorix-cli comment PROGRAMFOLDER COMMENTARY REFERENCE\n"
     "       lectorix-cli copy FOLDER REFERENCE [--no-numbers] [--reference none|each|short|full]\n"
     "                                [--no-line-breaks] [--module-name] [--strong]\n"
+    "       lectorix-cli language LNGFILE\n"
     "FOLDER is a module folder (it holds lectorix.ini); REFERENCE is a book name or\n"
     "abbreviation of that module with a chapter and optional verses, e.g. \"John 3:16-18\".\n"
     "A search finds verses with all the words of QUERY in any order, whole words, any case;\n"
@@ -50,7 +52,9 @@ constexpr const char* kUsage =
     "for REFERENCE in COMMENTARY (a folder of Commentaries).\n"
     "copy prints what copying the verses of REFERENCE puts on the clipboard: numbered\n"
     "verses, one a line, and the short reference at the end unless the options say\n"
-    "otherwise (--reference each: before every verse; full: the book's full name).\n";
+    "otherwise (--reference each: before every verse; full: the book's full name).\n"
+    "language checks an interface language file: whether the program can use it, and the\n"
+    "keys looked up by name that it lacks (exit status 1 when it lacks any).\n";
 
 } // namespace
 
@@ -445,6 +449,8 @@ int RunCli(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostr
             return CopyCommand(args, strong, out);
         if (command == "comment")
             return CommentCommand(args, out);
+        if (command == "language")
+            return LanguageCommand(args, out);
         throw UsageError{};
     } catch (const UsageError&) {
         err << kUsage;

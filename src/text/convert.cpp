@@ -59,25 +59,34 @@ std::string Format(const char* format, ...) {
     return out;
 }
 
-std::string FormatText(std::string_view format, std::string_view text) {
-    std::string out;
-    out.reserve(format.size() + text.size());
-    bool used = false;
+TMessageFormat SplitMessageFormat(std::string_view format) {
+    TMessageFormat parts;
+    std::string* out = &parts.Before;
     for (size_t i = 0; i < format.size(); ++i) {
         if (format[i] == '%' && i + 1 < format.size()) {
             const char next = format[i + 1];
-            if (next == '%' || (next == 's' && !used)) {
-                if (next == 's') {
-                    out += text;
-                    used = true;
-                } else {
-                    out += '%';
-                }
+            if (next == '%') {
+                *out += '%';
+                ++i;
+                continue;
+            }
+            if (next == 's' && out == &parts.Before) {
+                out = &parts.After;
                 ++i;
                 continue;
             }
         }
-        out += format[i];
+        *out += format[i];
     }
+    if (out == &parts.Before && !parts.Before.empty())
+        parts.Before += ' ';
+    return parts;
+}
+
+std::string FormatText(std::string_view format, std::string_view text) {
+    const TMessageFormat parts = SplitMessageFormat(format);
+    std::string out = parts.Before;
+    out += text;
+    out += parts.After;
     return out;
 }

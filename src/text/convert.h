@@ -15,7 +15,15 @@ int SaturatingAdd(int a, int b);
 // printf-style formatting into a std::string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// A message whose format comes from outside the program (a language file): the
-// first "%s" becomes `text` and "%%" a single "%"; every other character,
-// other "%" sequences included, stays as it is.
+// A message format that comes from outside the program (a language file), cut
+// at its first "%s": "%%" stands for "%" and every other "%" sequence stays as
+// it is, so that nothing is ever read that was not given. A format without
+// "%s" keeps its value after the text, a space between.
+struct TMessageFormat {
+    std::string Before;
+    std::string After;
+};
+TMessageFormat SplitMessageFormat(std::string_view format);
+
+// The format with `text` in its place.
 std::string FormatText(std::string_view format, std::string_view text);

@@ -48,7 +48,7 @@ TEST(Convert, StrToIntAcceptsWhatFilesWriteAndRejectsTheRest) {
 }
 
 // Formats from language files fill in one text and never read arguments that
-// are not there.
+// are not there; a format without a place keeps the text at its end.
 TEST(Convert, FormatTextFillsTheFirstPlaceOnly) {
     const struct {
         const char* format;
@@ -57,9 +57,10 @@ TEST(Convert, FormatTextFillsTheFirstPlaceOnly) {
         {"File not found: %s", "File not found: X"},
         {"%s and %s", "X and %s"},
         {"100%% of %s", "100% of X"},
-        {"%d %n %x %", "%d %n %x %"},
-        {"no place", "no place"},
-        {"", ""},
+        {"%d %n %x %", "%d %n %x % X"},
+        {"50%% done", "50% done X"},
+        {"no place", "no place X"},
+        {"", "X"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatText(c.format, "X"), c.expected) << c.format;

@@ -131,6 +131,29 @@ TEST(Cli, BadInputGetsOneLineAndStatusOne) {
     EXPECT_EQ(ok.out, "<h4>alpha</h4>first letter\n"); // the heading stays: case differs
 }
 
+// The bundled language files are complete; a file without the keys looked up
+// by name lists them, and one that is no language file at all is refused.
+TEST(Cli, LanguageChecksAFileForTheFixedKeys) {
+    for (const char* name : {"english.lng", "russian.lng"}) {
+        Result r = RunTool({"language", std::string(LECTORIX_SOURCE_DIR) + "/library/" + name});
+        EXPECT_EQ(r.status, 0) << name << r.out << r.err;
+    }
+    TempDir dir;
+    dir.Write("short.lng", CrLf({"Choice = " + Cp1251("Выбор"), "Line = Line"}));
+    Result r = RunTool({"language", dir.Path() + "short.lng"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("missing: FileNotFound\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("missing: Choice"), std::string::npos);
+
+    dir.Write("utf8.lng", "Choice = Выбор\r\n");
+    r = RunTool({"language", dir.Path() + "utf8.lng"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("UTF-8"), std::string::npos) << r.err;
+    r = RunTool({"language", dir.Path() + "none.lng"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("missing or cannot be read"), std::string::npos) << r.err;
+}
+
 TEST(Cli, WrongUsagePrintsUsageWithStatusTwo) {
     for (std::vector<std::string> args :
          std::vector<std::vector<std::string>>{{},

@@ -200,6 +200,16 @@ private slots:
         QCOMPARE(UserFile(program, "bibles_paral_view.ini"), StringList{"Another Bible"});
     }
 
+    // The dialog is a window of its own: it gets the main window's font when
+    // the program starts.
+    void takesTheWindowsFont() {
+        Program program;
+        QVERIFY(WriteLines(UserFolderOf(program) + "lectorix.ini", {"MainFormFontSize = 13"}));
+        auto form = Start(program);
+        QCOMPARE(form->font().pointSize(), 13);
+        QCOMPARE(form->ConfigForm->font(), form->font());
+    }
+
     // Ctrl+5 opens the fifth favourite at the place being read, in the current tab.
     void ctrlDigitOpensAFavouriteAtThePlaceRead() {
         Program program;

@@ -4,7 +4,7 @@
 // the chapter recording, and new modules found when the installer ends.
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
-#include "dialogs/help_commands.h"
+#include "app/help_commands.h"
 #include "platform/services.h"
 #include "support/gui_test_support.h"
 #include "support/program_fixture.h"

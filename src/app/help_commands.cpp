@@ -1,8 +1,9 @@
-#include "dialogs/help_commands.h"
+#include "app/help_commands.h"
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "platform/services.h"
+#include "text/convert.h"
 #include "text/files.h"
 #include "text/string_procs.h"
 
@@ -71,13 +72,10 @@ QString Local(const std::string& bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
 
-// A language value with one %s, filled in as text (never handed to printf).
+// A language value filled in with a text of the system's own encoding.
 QString FillIn(const std::string& format, const QString& value) {
-    QString text = TMainForm::Text(format);
-    const qsizetype at = text.indexOf(QStringLiteral("%s"));
-    if (at < 0)
-        return text + QLatin1Char(' ') + value;
-    return text.replace(at, 2, value);
+    const TMessageFormat parts = SplitMessageFormat(format);
+    return TMainForm::Text(parts.Before) + value + TMainForm::Text(parts.After);
 }
 
 // Whether a process that is not ours to wait for has ended: it is gone, or
