@@ -113,15 +113,32 @@ TChapterPage BuildChapterPage(TBible& bible, const TPageOptions& options, int& b
     page.ScrollToVerse = (to == 0 && from > 1) ? from : 0;
     page.SelectedVerse = from;
 
-    page.Info = bible.BibleShortName + " " + bible.FullPassageText(book, chapter, from, to);
-    if (!bible.Copyright.empty())
-        page.Info += "; \xA9 " + bible.Copyright;
-    else
-        page.Info += "; " + Translated(options.Language, "PublicDomainText");
+    page.Info = InformationLine(bible, book, chapter, from, to, options.Language);
     return page;
 }
 
+std::string InformationLine(const TBible& bible, int book, int chapter, int from, int to,
+                            TMultiLanguage* language) {
+    std::string module = bible.BibleShortName + " " + bible.FullPassageText(book, chapter, from, to);
+    if (!bible.Copyright.empty())
+        module += "; \xA9 " + bible.Copyright;
+    std::string info = ToUtf8(module, bible.TextCodePage());
+    if (bible.Copyright.empty())
+        info += "; " + ToUtf8(Translated(language, "PublicDomainText"), SystemCodePage());
+    return info;
+}
+
 std::string TitleLabelText(const std::string& info) {
-    std::string hint = info + "   ";
-    return hint.size() <= 82 ? hint : hint.substr(0, 80) + "...";
+    const std::string hint = info + "   ";
+    // Counted in characters: a continuation byte starts none.
+    size_t characters = 0;
+    size_t cut = hint.size();
+    for (size_t i = 0; i < hint.size(); ++i) {
+        if ((static_cast<unsigned char>(hint[i]) & 0xC0) == 0x80)
+            continue;
+        if (characters == 80)
+            cut = i;
+        ++characters;
+    }
+    return characters <= 82 ? hint : hint.substr(0, cut) + "...";
 }

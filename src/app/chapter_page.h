@@ -27,7 +27,7 @@ struct TPageOptions {
 struct TChapterPage {
     StringList Lines; // the page as handed to the pane: title line, then the page text
     std::string Heading;
-    std::string Info;   // short name, passage and copyright or public-domain text
+    std::string Info;   // the information line (see InformationLine)
     int FirstShown = 1; // verse indexes (from 1) of the first and last verse on the page
     int LastShown = 0;
     int SelectedVerse = 1; // the first requested verse
@@ -43,8 +43,14 @@ struct TChapterPage {
 TChapterPage BuildChapterPage(TBible& bible, const TPageOptions& options, int& book, int& chapter,
                               int& to, int& from);
 
-// The text of the information line label: the info with three spaces, cut to
-// 80 characters and "..." when longer than 82.
+// The information line under the reading pane, in UTF-8: the module's short
+// name and the passage, then its copyright or the language's public-domain
+// text (the module's text and the language's may have different code pages).
+std::string InformationLine(const TBible& bible, int book, int chapter, int from, int to,
+                            TMultiLanguage* language);
+
+// The text of the information line label: the UTF-8 info with three spaces,
+// cut to 80 characters and "..." when longer than 82.
 std::string TitleLabelText(const std::string& info);
 
 // The built-in page template, used when the template folder has no "text.htm".

@@ -62,15 +62,10 @@ void TMainForm::ShowChapter(int& book, int& chapter, int& to, int& from) {
 // The information line under the reading pane: module, passage, and the
 // copyright or the public-domain text.
 void TMainForm::UpdateTitleLine() {
-    std::string info = MainBook.BibleShortName + " " +
-                       MainBook.FullPassageText(MainBook.CurrentBook, MainBook.CurrentChapter,
-                                                SelectedVerse, ShownTo);
-    if (!MainBook.Copyright.empty())
-        info += "; \xA9 " + MainBook.Copyright;
-    else
-        info += "; " + InterfaceLanguage.Translate("PublicDomainText");
-    const QString text = ui_->Browser->Decode(info);
+    const std::string info = InformationLine(MainBook, MainBook.CurrentBook, MainBook.CurrentChapter,
+                                             SelectedVerse, ShownTo, &InterfaceLanguage);
+    const QString text = QString::fromStdString(info);
     ui_->TitleLabel->setToolTip(text + QStringLiteral("   "));
-    ui_->TitleLabel->setText(ui_->Browser->Decode(TitleLabelText(info)));
+    ui_->TitleLabel->setText(QString::fromStdString(TitleLabelText(info)));
     ui_->CopyrightButton->setToolTip(text);
 }

@@ -144,9 +144,29 @@ private slots:
         int book = 1, chapter = 1, to = 3, from = 2;
         TChapterPage page = BuildChapterPage(bible_, Options(), book, chapter, to, from);
         bible_.Copyright.clear();
-        QCOMPARE(page.Info, std::string("TB Genesis 1:2,3; \xA9 Somebody"));
+        QCOMPARE(page.Info, std::string("TB Genesis 1:2,3; \u00A9 Somebody"));
         QCOMPARE(TitleLabelText(std::string(79, 'x')), std::string(79, 'x') + "   ");
         QCOMPARE(TitleLabelText(std::string(80, 'x')), std::string(80, 'x') + "...");
+        // Cut by characters, never inside one.
+        std::string cyrillic;
+        for (int i = 0; i < 80; ++i)
+            cyrillic += "\u0436";
+        QCOMPARE(TitleLabelText(cyrillic), cyrillic + "...");
+        QCOMPARE(TitleLabelText(cyrillic.substr(0, 158)), cyrillic.substr(0, 158) + "   ");
+    }
+
+    // The module's text and the language's public-domain text each keep their
+    // own code page: a Latin module under a Russian interface.
+    void informationLineMixesCodePages() {
+        TMultiLanguage russian;
+        russian.SetValue("PublicDomainText", "\xCE\xE1\xF9\xE5\xE5"); // "Общее" in 1251
+        TPageOptions options = Options();
+        options.Language = &russian;
+        int book = 1, chapter = 1, to = 0, from = 1;
+        TChapterPage page = BuildChapterPage(bible_, options, book, chapter, to, from);
+        QVERIFY2(page.Info.size() > 10 && page.Info.substr(page.Info.size() - 10) ==
+                     "\u041E\u0431\u0449\u0435\u0435",
+                 page.Info.c_str());
     }
 };
 
