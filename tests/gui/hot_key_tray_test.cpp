@@ -34,6 +34,7 @@ public:
         if (!programFolder.isEmpty())
             environment.insert(QStringLiteral("LECTORIX_PROGRAM_FOLDER"), programFolder);
         process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::MergedChannels);
         process->start(program, arguments);
         processes_ << process;
         return process;
@@ -112,10 +113,18 @@ public:
     }
     void Key(const QString& keys) { X({"key", keys}); }
 
+    // A second copy of the program on a folder of its own: the hot keys are
+    // the first one's.
+    QProcess* StartSecond() {
+        second_ = std::make_unique<Program>();
+        return clients_->Start(QStringLiteral(LECTORIX_PROGRAM), {}, second_->Folder());
+    }
+
 private:
     TVirtualScreen screen_;
     QTemporaryDir scratch_;
     Program program_;
+    std::unique_ptr<Program> second_;
     std::unique_ptr<TClients> clients_;
     QString xdotool_;
     QString pid_;
@@ -200,6 +209,21 @@ private slots:
         desktop.Key("super+b");
         QTRY_VERIFY_WITH_TIMEOUT(desktop.Shown(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(desktop.ActiveWindow(), window, 5000);
+
+        // Another program holding both combinations (here a second copy):
+        // the second copy runs without them and says so, the first keeps them.
+        QProcess* second = desktop.StartSecond();
+        QTRY_VERIFY_WITH_TIMEOUT(second->bytesAvailable() > 0 &&
+                                     QString::fromUtf8(second->peek(1 << 16))
+                                         .contains(QStringLiteral("hot key 1 is held")),
+                                 20000);
+        const QString said = QString::fromUtf8(second->readAll());
+        QVERIFY2(said.contains(QStringLiteral("hot key 0 is held by another program")),
+                 qPrintable(said));
+        QVERIFY(desktop.Activate(window));
+        desktop.Key("super+b");
+        QTRY_VERIFY_WITH_TIMEOUT(!desktop.Shown(), 5000);
+        QCOMPARE(second->state(), QProcess::Running);
     }
 };
 
