@@ -3,9 +3,10 @@
 // dictionaries, a long chapter opened from the address box, a Strong's article
 // shown after a click on a number, a move to the next chapter with the
 // commentaries or the cross-references shown beside it, the print preview of a
-// long chapter, Page Down at the end of a chapter, and the font size keys and a
-// colour change with every pane holding a page. Each step ends with the
-// window's queued work done (layout and painting included).
+// long chapter, Page Down at the end of a chapter, and the font size keys, a
+// colour change and a change of the interface language with every pane holding
+// a page. Each step ends with the window's queued work done (layout and
+// painting included).
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -242,6 +244,28 @@ void BM_BackgroundColourChange(benchmark::State& state) {
     platform::SetColorHook(nullptr);
 }
 BENCHMARK(BM_BackgroundColourChange)->Unit(benchmark::kMillisecond);
+
+// The interface language from the menu, English and Russian in turn: both
+// forms, the lists of the window and the settings dialog translated, every
+// pane holding a page.
+void BM_LanguageSwitch(benchmark::State& state) {
+    Window window;
+    FillEveryPane(window);
+    QList<QAction*> languages;
+    for (QAction* item : window.form->Ui().miLanguage->actions())
+        if (item->text() == QStringLiteral("English") || item->text() == QStringLiteral("Russian"))
+            languages << item;
+    if (languages.size() != 2) {
+        state.SkipWithError("the library needs english.lng and russian.lng");
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        languages[++n % 2]->trigger();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
