@@ -76,17 +76,24 @@ public:
         if (!lectorix->waitForStarted())
             return false;
         pid_ = QString::number(lectorix->processId());
-        // The main window: the one visible window of the program once the
-        // splash is gone (the tray icon is hidden at the start).
-        for (int wait = 0; wait < 200; ++wait) {
-            QTest::qWait(100);
-            const QStringList windows = VisibleWindows();
-            if (windows.size() == 1 && wait > 5) {
-                window_ = windows.first();
-                break;
-            }
-        }
+        window_ = MainWindowOf(pid_);
         return !window_.isEmpty() && !Other().isEmpty();
+    }
+
+    // The main window of the program `pid` once it is shown: its visible
+    // window at least 600 pixels wide (the splash is narrower, the tray icon
+    // smaller).
+    QString MainWindowOf(const QString& pid) {
+        for (int wait = 0; wait < 200; ++wait) {
+            for (const QString& window : Lines(X({"search", "--onlyvisible", "--pid", pid}))) {
+                const QString geometry = X({"getwindowgeometry", "--shell", window});
+                for (const QString& line : Lines(geometry))
+                    if (line.startsWith(QStringLiteral("WIDTH=")) && line.mid(6).toInt() >= 600)
+                        return window;
+            }
+            QTest::qWait(100);
+        }
+        return QString();
     }
 
     QString X(const QStringList& arguments) { return Run(xdotool_, arguments, screen_.Name()); }
@@ -220,6 +227,8 @@ private slots:
         const QString said = QString::fromUtf8(second->readAll());
         QVERIFY2(said.contains(QStringLiteral("hot key 0 is held by another program")),
                  qPrintable(said));
+        // Its window, once shown, takes the focus; the first one's is taken back.
+        QVERIFY(!desktop.MainWindowOf(QString::number(second->processId())).isEmpty());
         QVERIFY(desktop.Activate(window));
         desktop.Key("super+b");
         QTRY_VERIFY_WITH_TIMEOUT(!desktop.Shown(), 5000);
