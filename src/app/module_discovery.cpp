@@ -58,6 +58,22 @@ StringList FolderEntries(const std::string& folder, bool directories) {
     return names;
 }
 
+// Why the folder at `folder` holds no modules to find, or "" when it can be
+// listed: it does not exist, is no folder, or cannot be read.
+std::string FolderProblem(const std::string& folder) {
+    std::error_code ec;
+    std::string resolved = ResolvePath(folder);
+    while (resolved.size() > 1 && resolved.back() == '/')
+        resolved.pop_back(); // "file/" names no file at all
+    const fs::file_status status = fs::status(resolved, ec);
+    if (!fs::exists(status))
+        return "does not exist";
+    if (!fs::is_directory(status))
+        return "is not a folder";
+    fs::directory_iterator it(resolved, ec);
+    return ec ? "cannot be read: " + ec.message() : std::string();
+}
+
 // Adds `name` at its sorted place unless the list holds it already (without
 // regard to case); false when it was held.
 bool AddSorted(StringList& list, const std::string& name) {
@@ -137,7 +153,11 @@ void Discovery::Run() {
     Scan(programFolder, ScanKind::BiblesAndBooks);
     if (!input_.SecondPath.empty()) {
         const std::string secondPath = WithTrailingSlash(input_.SecondPath);
-        if (ExtractFilePath(secondPath) != ExtractFilePath(programFolder))
+        // A folder that went away (an unmounted disc, a deleted folder) only
+        // costs its modules; the rest of the library is found as usual.
+        if (const std::string problem = FolderProblem(secondPath); !problem.empty())
+            Report(errFileNotFound, "second module folder " + secondPath + " " + problem);
+        else if (ExtractFilePath(secondPath) != ExtractFilePath(programFolder))
             Scan(secondPath, ScanKind::BiblesAndBooks);
     }
     Scan(programFolder + "Commentaries/", ScanKind::Commentaries);

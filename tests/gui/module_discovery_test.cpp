@@ -151,6 +151,8 @@ private slots:
     void brokenDescriptor_data();
     void brokenDescriptor();
     void namelessAndOversizedDescriptors();
+    void unusableSecondFolder_data();
+    void unusableSecondFolder();
     void readOnlyListFilesKept();
 };
 
@@ -519,6 +521,33 @@ void ModuleDiscoveryTest::brokenDescriptor() {
     QCOMPARE(Codes(installation.log), QStringList{"0004"});
     QVERIFY2(Q(installation.log.Lines().front()).endsWith("(" + descriptor + ")"),
              installation.log.Lines().front().c_str());
+}
+
+void ModuleDiscoveryTest::unusableSecondFolder_data() {
+    QTest::addColumn<QString>("second"); // what stands at the second path
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("missing") << "" << "does not exist";
+    QTest::newRow("a file") << "file" << "is not a folder";
+}
+
+// A second module folder that cannot be listed is named in one log line; the
+// modules of the program folder are found as usual.
+void ModuleDiscoveryTest::unusableSecondFolder() {
+    QFETCH(QString, second);
+    QFETCH(QString, problem);
+    Installation installation;
+    installation.Add("P|kjv|King James|B");
+    QVERIFY(QDir(installation.dir.filePath("second")).removeRecursively());
+    if (second == "file")
+        WriteFile(installation.dir, "second", "not a folder");
+
+    const TModuleLibrary library = installation.Discover();
+
+    QCOMPARE(Q(library.ModuleEntries), QStringList{Entry("King James", "kjv")});
+    QCOMPARE(Codes(installation.log), QStringList{"0006"});
+    const QString line = Q(installation.log.Lines().front());
+    QVERIFY2(line.contains(Q(installation.Folder("second"))) && line.contains(problem),
+             qPrintable(line));
 }
 
 // A descriptor without a name is left out like a broken one; numbers past what a
