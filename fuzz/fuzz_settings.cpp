@@ -32,7 +32,7 @@ void ReadSettings(TSettings& settings, TTabTable& tabs, const std::string& file,
     if (tabCount > 1)
         tabs.RemoveTab(current, tabCount);
     try {
-        (void)ComparisonVerseCount(settings.VersesPerPage);
+        (void)ComparisonVerseCount(settings.Options.VersesPerPage);
     } catch (const EConvertError&) {
     }
 }

@@ -67,7 +67,7 @@ bool TMainForm::IsCommand(const std::string& text) {
 std::string TMainForm::FindModuleDescriptor(const std::string& path) {
     const std::string relative = Slashed(path) + "/lectorix.ini";
     for (const std::string& folder :
-         {ProgramFolder, Settings.SecondPath.empty() ? std::string() : Slashed(Settings.SecondPath),
+         {ProgramFolder, Settings.Options.SecondPath.empty() ? std::string() : Slashed(Settings.Options.SecondPath),
           ProgramFolder + "Commentaries/"}) {
         if (!folder.empty() && FileExists(folder + relative))
             return ResolvePath(folder + relative);
@@ -88,7 +88,7 @@ std::string TMainForm::FindModuleFile(const std::string& relativeName) {
     const std::string relative = Slashed(relativeName);
     for (const std::string& folder :
          {ProgramFolder,
-          Settings.SecondPath.empty() ? std::string() : Slashed(Settings.SecondPath)}) {
+          Settings.Options.SecondPath.empty() ? std::string() : Slashed(Settings.Options.SecondPath)}) {
         if (!folder.empty() && FileExists(folder + relative))
             return ResolvePath(folder + relative);
     }
@@ -104,7 +104,7 @@ std::string TMainForm::FindModuleFile(const std::string& relativeName) {
 std::string TMainForm::MainFileExists2(const std::string& relativeName) {
     const std::string relative = Slashed(relativeName);
     for (const std::string& folder :
-         {ProgramFolder, Settings.SecondPath.empty() ? std::string() : Slashed(Settings.SecondPath),
+         {ProgramFolder, Settings.Options.SecondPath.empty() ? std::string() : Slashed(Settings.Options.SecondPath),
           ProgramFolder + "Commentaries/"}) {
         if (!folder.empty() && FileExists(folder + relative))
             return ResolvePath(folder + relative);

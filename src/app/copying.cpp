@@ -26,12 +26,12 @@ void TCopyCommands::Connect() {
 
 TCopyOptions TCopyCommands::Options() const {
     const TSettings& s = form_.Settings;
-    return TCopyOptions{.VerseNumbers = s.CopyOptionsCopyVerseNumbers,
-                        .FontParams = s.CopyOptionsCopyFontParams,
-                        .AddReference = s.CopyOptionsAddReference,
-                        .ReferenceChoice = s.CopyOptionsAddReferenceRadio,
-                        .LineBreaks = s.CopyOptionsAddLineBreaks,
-                        .ModuleName = s.CopyOptionsAddModuleName};
+    return TCopyOptions{.VerseNumbers = s.Options.CopyVerseNumbers,
+                        .FontParams = s.Options.CopyFontParams,
+                        .AddReference = s.Options.AddReference,
+                        .ReferenceChoice = s.Options.AddReferenceRadio,
+                        .LineBreaks = s.Options.AddLineBreaks,
+                        .ModuleName = s.Options.AddModuleName};
 }
 
 namespace {
@@ -85,7 +85,7 @@ void TCopyCommands::CopyVerses(int from, int to) {
 }
 
 void TCopyCommands::PutOnClipboard(const QString& text) {
-    if (!form_.Settings.CopyOptionsCopyFontParams) {
+    if (!form_.Settings.Options.CopyFontParams) {
         platform::PutOnClipboard(text);
         return;
     }

@@ -205,13 +205,13 @@ void THelpCommands::miAddMClick() {
     }
     // The installer puts modules in the second module folder; without one it
     // gets a folder of the user's data, which becomes the second module folder.
-    if (form_.Settings.SecondPath.empty()) {
-        form_.Settings.SecondPath = ProposedModuleFolder();
-        QDir().mkpath(Local(form_.Settings.SecondPath));
+    if (form_.Settings.Options.SecondPath.empty()) {
+        form_.Settings.Options.SecondPath = ProposedModuleFolder();
+        QDir().mkpath(Local(form_.Settings.Options.SecondPath));
     }
     qint64 pid = 0;
     if (!QProcess::startDetached(
-            program, {QStringLiteral("--to"), Local(form_.Settings.SecondPath)}, QString(), &pid) ||
+            program, {QStringLiteral("--to"), Local(form_.Settings.Options.SecondPath)}, QString(), &pid) ||
         pid <= 0) {
         const std::string format =
             language.ReadValue("InstallerFailed", "The module installer could not be started: %s");

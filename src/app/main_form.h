@@ -48,7 +48,6 @@ class TPrintPreview;
 class TProgressForm;
 class TConfigForm;
 class TConfigHost;
-struct TConfigOptions;
 class TSystemHotKey;
 class TTrayIcon;
 class QTemporaryDir;
@@ -251,7 +250,6 @@ private:
     void CreateConfigForm();
     void ConfigFormCreate();
     void ConnectConfigHandlers();
-    TConfigOptions OptionsFromSettings() const;
     void ShowStudyPage(QWidget* page);
     void ShowVerseStudyPane();
     void ShowReferencePanes();

@@ -115,47 +115,20 @@ void TMainForm::ConfigFormCreate() {
     modules.ActiveNames = Library.BooksCBItems;
     ConfigForm->SetUserFolder(UserFolder);
     ConfigForm->FormCreate(modules);
-    ConfigForm->ShowCopyOptions(OptionsFromSettings());
-}
-
-TConfigOptions TMainForm::OptionsFromSettings() const {
-    const TSettings& settings = Settings;
-    TConfigOptions options;
-    options.CopyVerseNumbers = settings.CopyOptionsCopyVerseNumbers;
-    options.CopyFontParams = settings.CopyOptionsCopyFontParams;
-    options.AddReference = settings.CopyOptionsAddReference;
-    options.AddReferenceRadio = settings.CopyOptionsAddReferenceRadio;
-    options.AddLineBreaks = settings.CopyOptionsAddLineBreaks;
-    options.AddModuleName = settings.CopyOptionsAddModuleName;
-    options.HotKeyChoice = settings.ConfigFormHotKeyChoiceItemIndex;
-    options.MinimizeToTray = Tray ? Tray->MinimizeToTray() : settings.MinimizeToTray;
-    options.TrayAvailable = TTrayIcon::Available();
-    options.SecondPath = settings.SecondPath;
-    options.VersesPerPage = settings.VersesPerPage;
-    return options;
+    ConfigForm->ShowCopyOptions(Settings.Options);
 }
 
 void TMainForm::ShowSettingsDialog(int page) {
     if (!ConfigForm)
         ConfigFormCreate();
-    TConfigOptions options = OptionsFromSettings();
-    if (!ConfigForm->Execute(static_cast<TConfigForm::Page>(page), options))
+    ConfigForm->SetTrayAvailable(TTrayIcon::Available());
+    // The dialog edits the settings themselves; modules of a new second folder
+    // are found at the next start.
+    if (!ConfigForm->Execute(static_cast<TConfigForm::Page>(page), Settings.Options))
         return;
-    Settings.CopyOptionsCopyVerseNumbers = options.CopyVerseNumbers;
-    Settings.CopyOptionsCopyFontParams = options.CopyFontParams;
-    Settings.CopyOptionsAddReference = options.AddReference;
-    Settings.CopyOptionsAddReferenceRadio = options.AddReferenceRadio;
-    Settings.CopyOptionsAddLineBreaks = options.AddLineBreaks;
-    Settings.CopyOptionsAddModuleName = options.AddModuleName;
-    Settings.ConfigFormHotKeyChoiceItemIndex = options.HotKeyChoice;
-    Settings.MinimizeToTray = options.MinimizeToTray;
     if (Tray)
-        Tray->SetMinimizeToTray(options.MinimizeToTray);
-    Settings.VersesPerPage = options.VersesPerPage;
+        Tray->SetMinimizeToTray(Settings.Options.MinimizeToTray);
     RebindTabs();
-    // Modules of a new folder are found at the next start.
-    if (options.SecondPath != Settings.SecondPath)
-        Settings.SecondPath = options.SecondPath;
 }
 
 void TMainForm::FavoriteItemClick(QAction* item) {
@@ -166,7 +139,7 @@ void TMainForm::FavoriteItemClick(QAction* item) {
 void TMainForm::SysHotKeyHotKey(int number) {
     const bool inTray = Tray && Tray->HiddenInTray();
     const bool active = QApplication::activeWindow() != nullptr;
-    switch (DecideHotKey(number, Settings.ConfigFormHotKeyChoiceItemIndex,
+    switch (DecideHotKey(number, Settings.Options.HotKeyChoice,
                          Tray && Tray->MinimizeToTray(), inTray, active)) {
     case THotKeyAction::None:
         break;
@@ -197,7 +170,7 @@ void TMainForm::TranslateConfigForm() {
         return;
     TConfigFormUi& dialog = ConfigForm->Ui();
     TranslateForm(InterfaceLanguage, ConfigForm.get());
-    ConfigForm->ShowCopyOptions(OptionsFromSettings());
+    ConfigForm->ShowCopyOptions(Settings.Options);
     const std::pair<QAbstractButton*, const char*> captions[] = {
         {dialog.CopyVerseNumbers, "CopyOptions.CopyVerseNumbers.Caption"},
         {dialog.CopyFontParams, "CopyOptions.CopyFontParams.Caption"},

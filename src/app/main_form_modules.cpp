@@ -26,7 +26,7 @@
 void TMainForm::DiscoverModules() {
     TDiscoveryInput input;
     input.ProgramFolder = ProgramFolder;
-    input.SecondPath = Settings.SecondPath;
+    input.SecondPath = Settings.Options.SecondPath;
     input.UserFolder = UserFolder;
     for (const QString& root : platform::CdRomRoots())
         input.CdRomRoots.push_back(root.toStdString());

@@ -56,7 +56,7 @@ void TMainForm::LoadSettings() {
     LastAddress = Settings.LastAddress;
     CurrentTab = Settings.LastTab;
     if (Tray)
-        Tray->SetMinimizeToTray(Settings.MinimizeToTray);
+        Tray->SetMinimizeToTray(Settings.Options.MinimizeToTray);
     ui_->SearchOptionsPanel->setVisible(Settings.SearchOptionsPanelVisible);
     PaneLayout->ApplySettings();
     RestoreToolbars(file);

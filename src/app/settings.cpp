@@ -175,9 +175,9 @@ void LoadSettings(TSettings& settings, const std::string& file, int screenWidth,
 
     s.LastAddress = text("LastAddress", "");
     // Module paths are made by appending to this folder.
-    s.SecondPath = text("SecondPath", "");
-    if (!s.SecondPath.empty())
-        s.SecondPath = WithTrailingSlash(s.SecondPath);
+    s.Options.SecondPath = text("SecondPath", "");
+    if (!s.Options.SecondPath.empty())
+        s.Options.SecondPath = WithTrailingSlash(s.Options.SecondPath);
     s.LastTab = number("LastTab", "0");
 
     for (int i = 0; i < TTabTable::SlotCount; ++i) {
@@ -199,15 +199,15 @@ void LoadSettings(TSettings& settings, const std::string& file, int screenWidth,
     }
     s.HrefUnderline = flag("HrefUnderline", "0");
 
-    s.CopyOptionsCopyVerseNumbers = flag("CopyOptionsCopyVerseNumbers", "1");
-    s.CopyOptionsCopyFontParams = flag("CopyOptionsCopyFontParams", "0");
-    s.CopyOptionsAddReference = flag("CopyOptionsAddReference", "1");
-    s.CopyOptionsAddReferenceRadio = number("CopyOptionsAddReferenceRadio", "1");
-    s.CopyOptionsAddLineBreaks = flag("CopyOptionsAddLineBreaks", "1");
-    s.CopyOptionsAddModuleName = flag("CopyOptionsAddModuleName", "0");
-    s.ConfigFormHotKeyChoiceItemIndex = number("ConfigFormHotKeyChoiceItemIndex", "0");
-    s.VersesPerPage = text("VersesPerPage", "1");
-    s.MinimizeToTray = flag("MinimizeToTray", "0");
+    s.Options.CopyVerseNumbers = flag("CopyOptionsCopyVerseNumbers", "1");
+    s.Options.CopyFontParams = flag("CopyOptionsCopyFontParams", "0");
+    s.Options.AddReference = flag("CopyOptionsAddReference", "1");
+    s.Options.AddReferenceRadio = number("CopyOptionsAddReferenceRadio", "1");
+    s.Options.AddLineBreaks = flag("CopyOptionsAddLineBreaks", "1");
+    s.Options.AddModuleName = flag("CopyOptionsAddModuleName", "0");
+    s.Options.HotKeyChoice = number("ConfigFormHotKeyChoiceItemIndex", "0");
+    s.Options.VersesPerPage = text("VersesPerPage", "1");
+    s.Options.MinimizeToTray = flag("MinimizeToTray", "0");
 }
 
 bool SaveSettings(const TSettings& settings, const std::string& file, int screenWidth,
@@ -248,22 +248,22 @@ bool SaveSettings(const TSettings& settings, const std::string& file, int screen
         put("Address" + std::to_string(i), s.Address[static_cast<std::size_t>(i)]);
     putNumber("LastTab", s.LastTab);
     put("HrefUnderline", Flag(s.HrefUnderline));
-    put("CopyOptionsCopyVerseNumbers", Flag(s.CopyOptionsCopyVerseNumbers));
-    put("CopyOptionsCopyFontParams", Flag(s.CopyOptionsCopyFontParams));
-    put("CopyOptionsAddReference", Flag(s.CopyOptionsAddReference));
-    putNumber("CopyOptionsAddReferenceRadio", s.CopyOptionsAddReferenceRadio);
-    put("CopyOptionsAddLineBreaks", Flag(s.CopyOptionsAddLineBreaks));
-    put("CopyOptionsAddModuleName", Flag(s.CopyOptionsAddModuleName));
-    putNumber("ConfigFormHotKeyChoiceItemIndex", s.ConfigFormHotKeyChoiceItemIndex);
-    put("MinimizeToTray", Flag(s.MinimizeToTray));
+    put("CopyOptionsCopyVerseNumbers", Flag(s.Options.CopyVerseNumbers));
+    put("CopyOptionsCopyFontParams", Flag(s.Options.CopyFontParams));
+    put("CopyOptionsAddReference", Flag(s.Options.AddReference));
+    putNumber("CopyOptionsAddReferenceRadio", s.Options.AddReferenceRadio);
+    put("CopyOptionsAddLineBreaks", Flag(s.Options.AddLineBreaks));
+    put("CopyOptionsAddModuleName", Flag(s.Options.AddModuleName));
+    putNumber("ConfigFormHotKeyChoiceItemIndex", s.Options.HotKeyChoice);
+    put("MinimizeToTray", Flag(s.Options.MinimizeToTray));
     put("LastAddress", s.LastAddress);
     put("LastLanguageFile", s.LastLanguageFile);
-    put("SecondPath", s.SecondPath);
+    put("SecondPath", s.Options.SecondPath);
     put("MainFormFontName", s.MainFormFontName);
     putNumber("MainFormFontSize", s.MainFormFontSize);
     putNumber("MainFormFontCharset", s.MainFormFontCharset);
     put("SaveDirectory", s.SaveDirectory);
-    put("VersesPerPage", s.VersesPerPage);
+    put("VersesPerPage", s.Options.VersesPerPage);
     return WriteListFile(file, lines, log);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/tab_info.h"
 #include "app/user_files.h"
+#include "dialogs/config_options.h"
 #include "text/files.h"
 #include "text/string_procs.h"
 
@@ -55,22 +56,15 @@ struct TSettings {
     int AddressCount = 0;
     int LastTab = 0;
     bool HrefUnderline = false;
-    bool CopyOptionsCopyVerseNumbers = true;
-    bool CopyOptionsCopyFontParams = false;
-    bool CopyOptionsAddReference = true;
-    int CopyOptionsAddReferenceRadio = 1;
-    bool CopyOptionsAddLineBreaks = true;
-    bool CopyOptionsAddModuleName = false;
-    int ConfigFormHotKeyChoiceItemIndex = 0;
-    bool MinimizeToTray = false;
+    // What the settings dialog edits: copy options, hot key, tray, second
+    // module folder, comparison verse count.
+    TConfigOptions Options;
     std::string LastAddress;
     std::string LastLanguageFile;
-    std::string SecondPath; // ends in a folder separator when set
     std::string MainFormFontName = "Arial";
     int MainFormFontSize = 9;
     int MainFormFontCharset = 204;
     std::string SaveDirectory = DefaultSaveDirectory();
-    std::string VersesPerPage = "1";
 
     bool operator==(const TSettings&) const = default;
 };

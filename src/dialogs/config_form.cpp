@@ -286,6 +286,10 @@ bool TConfigForm::Accept() {
     return !stayOpen;
 }
 
+void TConfigForm::SetTrayAvailable(bool available) {
+    trayAvailable_ = available;
+}
+
 bool TConfigForm::Execute(Page page, TConfigOptions& options) {
     SelectFavourites();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -295,8 +299,8 @@ bool TConfigForm::Execute(Page page, TConfigOptions& options) {
     }
     ui_.SelectPathEdit->setText(QFile::decodeName(QByteArray::fromStdString(options.SecondPath)));
     ui_.MinimizeToTray->setChecked(options.MinimizeToTray);
-    ui_.MinimizeToTray->setEnabled(options.TrayAvailable);
-    ui_.MinimizeToTray->setToolTip(options.TrayAvailable ? QString() : Lang("NoTrayHint"));
+    ui_.MinimizeToTray->setEnabled(trayAvailable_);
+    ui_.MinimizeToTray->setToolTip(trayAvailable_ ? QString() : Lang("NoTrayHint"));
     ui_.HotKeyChoice->setItemIndex(options.HotKeyChoice);
     ui_.Maskedit1->setText(QString::fromStdString(options.VersesPerPage));
 

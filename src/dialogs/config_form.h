@@ -8,6 +8,7 @@
 // TConfigHost.
 
 #include "dialogs/config_form_ui.h"
+#include "dialogs/config_options.h"
 #include "text/files.h"
 
 #include <QDialog>
@@ -16,23 +17,6 @@
 #include <string>
 
 class TMultiLanguage;
-
-// The option values the dialog edits. Texts are 8-bit, in the system code page.
-struct TConfigOptions {
-    bool CopyVerseNumbers = true;
-    bool CopyFontParams = false;
-    bool AddReference = true;
-    int AddReferenceRadio = 1;
-    bool AddLineBreaks = true;
-    bool AddModuleName = false;
-    int HotKeyChoice = 0; // 0: Win+B, 1: Ctrl+Alt+B
-    bool MinimizeToTray = false;
-    bool TrayAvailable = true; // without a tray the option is shown disabled
-    std::string SecondPath;    // ends in '/' when set
-    std::string VersesPerPage = "1";
-
-    bool operator==(const TConfigOptions&) const = default;
-};
 
 // The module lists the dialog shows, as module discovery built them.
 struct TConfigModules {
@@ -88,9 +72,14 @@ public:
     // Fills the module lists (once, at creation) and reads the comparison list.
     void FormCreate(const TConfigModules& modules);
 
+    // Whether the desktop has a notification area: without one the
+    // minimise-to-tray option is shown disabled, with a hint saying why.
+    void SetTrayAvailable(bool available);
+
     // Shows the dialog modally on `page` with `options`; true when it was
-    // accepted, and `options` then holds the values chosen. The favourite
-    // captions and the list files are written by accepting.
+    // accepted, and `options` then holds the values chosen (it is left alone
+    // when the dialog is cancelled). The favourite captions and the list files
+    // are written by accepting.
     bool Execute(Page page, TConfigOptions& options);
 
     // Rebuilds the ten favourite boxes from "Choice" and the modules switched on.
@@ -125,4 +114,5 @@ private:
     TConfigFormUi ui_;
     TConfigModules modules_;
     StringList comparisonNames_; // the modules of the rows of List_
+    bool trayAvailable_ = true;
 };

@@ -26,7 +26,7 @@ void TComparisonPane::miCompareClick() {
     const TBible& reading = form_.MainBook;
     if (!reading.Bible || reading.IniFile.empty())
         return;
-    const int count = ComparisonVerseCount(form_.Settings.VersesPerPage);
+    const int count = ComparisonVerseCount(form_.Settings.Options.VersesPerPage);
     place_ = {reading.CurrentBook, reading.CurrentChapter,
               ClampComparisonVerse(form_.PointerVerse, count, reading.VerseCount)};
     active_ = true;
@@ -54,7 +54,7 @@ bool TComparisonPane::LoadTranslation(const std::string& name, TBible& module) c
 
 void TComparisonPane::ShowComparison() {
     TComparisonOptions options;
-    options.VersesPerPage = ComparisonVerseCount(form_.Settings.VersesPerPage);
+    options.VersesPerPage = ComparisonVerseCount(form_.Settings.Options.VersesPerPage);
     options.ShowStrongNumbers = form_.ShowStrongNumbers;
     options.PageCodePage = CodePageOfCharset(form_.Settings.Charset);
     const StringList names = ReadComparisonList(form_.UserFolder, form_.Library.BibleNames);

@@ -109,19 +109,19 @@ private slots:
             QCOMPARE(form->MainBook.BibleName, std::string("Test Bible"));
             QCOMPARE(form->Ui().BooksCB->findText("Another Bible"), -1);
             QCOMPARE(form->Ui().miHot5->text(), QStringLiteral("Test Bible"));
-            QCOMPARE(form->Settings.CopyOptionsCopyVerseNumbers, false);
-            QCOMPARE(form->Settings.CopyOptionsAddReferenceRadio, 2);
-            QCOMPARE(form->Settings.ConfigFormHotKeyChoiceItemIndex, 1);
-            QCOMPARE(form->Settings.VersesPerPage, std::string("3"));
+            QCOMPARE(form->Settings.Options.CopyVerseNumbers, false);
+            QCOMPARE(form->Settings.Options.AddReferenceRadio, 2);
+            QCOMPARE(form->Settings.Options.HotKeyChoice, 1);
+            QCOMPARE(form->Settings.Options.VersesPerPage, std::string("3"));
             QCOMPARE(form->Ui().Splitter1->indexOf(form->Ui().MainPages), 0);
             form->close();
         }
         auto again = Start(program);
         QCOMPARE(again->Ui().miHot5->text(), QStringLiteral("Test Bible"));
         QCOMPARE(again->Ui().BooksCB->findText("Another Bible"), -1);
-        QCOMPARE(again->Settings.CopyOptionsCopyVerseNumbers, false);
-        QCOMPARE(again->Settings.ConfigFormHotKeyChoiceItemIndex, 1);
-        QCOMPARE(again->Settings.VersesPerPage, std::string("3"));
+        QCOMPARE(again->Settings.Options.CopyVerseNumbers, false);
+        QCOMPARE(again->Settings.Options.HotKeyChoice, 1);
+        QCOMPARE(again->Settings.Options.VersesPerPage, std::string("3"));
         QCOMPARE(again->Ui().Splitter1->indexOf(again->Ui().MainPages), 0);
         TConfigFormUi& ui = again->ConfigForm->Ui();
         QVERIFY(!ui.List->checked(RowOf(ui.List, "Another Bible")));
@@ -195,7 +195,7 @@ private slots:
             },
             true);
         platform::SetFolderHook(nullptr);
-        QCOMPARE(form->Settings.SecondPath, std::string("/srv/modules/"));
+        QCOMPARE(form->Settings.Options.SecondPath, std::string("/srv/modules/"));
         QCOMPARE(program.messages.size(), 1); // takes effect after a restart
         QCOMPARE(UserFile(program, "bibles_paral_view.ini"), StringList{"Another Bible"});
     }

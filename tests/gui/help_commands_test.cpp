@@ -166,7 +166,7 @@ private slots:
         Program program;
         auto form = Start(program);
         QTemporaryDir modules;
-        form->Settings.SecondPath = modules.path().toStdString() + "/";
+        form->Settings.Options.SecondPath = modules.path().toStdString() + "/";
         // An installer that writes a Bible into the folder it is given, slowly.
         const QString installer = WriteFile(
             program.dir, "installer.sh",

@@ -260,8 +260,8 @@ private slots:
         QCOMPARE(clipboard->text(), QStringLiteral("beginning 2 And the"));
 
         // The verse under the pointer, with the font as rich text too.
-        form->Settings.CopyOptionsCopyFontParams = true;
-        form->Settings.CopyOptionsAddReferenceRadio = 0;
+        form->Settings.Options.CopyFontParams = true;
+        form->Settings.Options.AddReferenceRadio = 0;
         form->PointerVerse = 2;
         form->Copying->miCopyVerseClick();
         const QMimeData* data = clipboard->mimeData();

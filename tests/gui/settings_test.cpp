@@ -90,22 +90,22 @@ TSettings Changed() {
     s.AddressCount = 2;
     s.LastTab = 1;
     s.HrefUnderline = true;
-    s.CopyOptionsCopyVerseNumbers = false;
-    s.CopyOptionsCopyFontParams = true;
-    s.CopyOptionsAddReference = false;
-    s.CopyOptionsAddReferenceRadio = 2;
-    s.CopyOptionsAddLineBreaks = false;
-    s.CopyOptionsAddModuleName = true;
-    s.ConfigFormHotKeyChoiceItemIndex = 1;
-    s.MinimizeToTray = true;
+    s.Options.CopyVerseNumbers = false;
+    s.Options.CopyFontParams = true;
+    s.Options.AddReference = false;
+    s.Options.AddReferenceRadio = 2;
+    s.Options.AddLineBreaks = false;
+    s.Options.AddModuleName = true;
+    s.Options.HotKeyChoice = 1;
+    s.Options.MinimizeToTray = true;
     s.LastAddress = "go kjv 1 1 1 0 bttTranslate $$$ RST";
     s.LastLanguageFile = "English";
-    s.SecondPath = "/media/\xcc\xee\xe4\xf3\xeb\xe8/";
+    s.Options.SecondPath = "/media/\xcc\xee\xe4\xf3\xeb\xe8/";
     s.MainFormFontName = "Tahoma";
     s.MainFormFontSize = 10;
     s.MainFormFontCharset = 0;
     s.SaveDirectory = "/tmp/saved/";
-    s.VersesPerPage = "3";
+    s.Options.VersesPerPage = "3";
     return s;
 }
 
@@ -177,19 +177,19 @@ const FieldMap& Fields() {
         {"DefBackground", [](const TSettings& t) { return QString::number(t.DefBackground); }},
         {"RefFontColor", [](const TSettings& t) { return QString::number(t.RefFontColor); }},
         {"CopyOptionsAddReferenceRadio",
-         [](const TSettings& t) { return QString::number(t.CopyOptionsAddReferenceRadio); }},
-        {"SecondPath", [](const TSettings& t) { return Q(t.SecondPath); }},
+         [](const TSettings& t) { return QString::number(t.Options.AddReferenceRadio); }},
+        {"SecondPath", [](const TSettings& t) { return Q(t.Options.SecondPath); }},
         {"LastTab", [](const TSettings& t) { return QString::number(t.LastTab); }},
         {"Address0", [](const TSettings& t) { return Q(t.Address[0]); }},
         {"SelTextColor", [](const TSettings& t) { return Q(t.SelTextColor); }},
-        {"MinimizeToTray", [](const TSettings& t) { return QString::number(t.MinimizeToTray); }},
+        {"MinimizeToTray", [](const TSettings& t) { return QString::number(t.Options.MinimizeToTray); }},
         {"CopyOptionsAddReference",
-         [](const TSettings& t) { return QString::number(t.CopyOptionsAddReference); }},
+         [](const TSettings& t) { return QString::number(t.Options.AddReference); }},
         {"CopyOptionsAddLineBreaks",
-         [](const TSettings& t) { return QString::number(t.CopyOptionsAddLineBreaks); }},
+         [](const TSettings& t) { return QString::number(t.Options.AddLineBreaks); }},
         {"CopyOptionsAddModuleName",
-         [](const TSettings& t) { return QString::number(t.CopyOptionsAddModuleName); }},
-        {"VersesPerPage", [](const TSettings& t) { return Q(t.VersesPerPage); }},
+         [](const TSettings& t) { return QString::number(t.Options.AddModuleName); }},
+        {"VersesPerPage", [](const TSettings& t) { return Q(t.Options.VersesPerPage); }},
     };
     return fields;
 }
@@ -438,9 +438,9 @@ void SettingsTest::yesNoAndColourValues() {
     TSettings loaded;
     LoadSettings(loaded, S(path), 1024, 768, nullptr, "Line");
     QVERIFY(!loaded.HrefUnderline);
-    QVERIFY(loaded.MinimizeToTray);
+    QVERIFY(loaded.Options.MinimizeToTray);
     QVERIFY(!loaded.SearchOptionsPanelVisible);
-    QVERIFY(!loaded.CopyOptionsCopyVerseNumbers);
+    QVERIFY(!loaded.Options.CopyVerseNumbers);
     QVERIFY(loaded.MainPagesAlign == TAlign::Left);
     QCOMPARE(loaded.DefFontColor, TColor(0xC0B0A0));
     QCOMPARE(Q(loaded.SelTextColor), QString("DarkRed"));
