@@ -70,6 +70,9 @@ public:
 
 private:
     int EntryCount() const;
+    // Makes the tab a "go" tab at that place, bound to the module of `path`
+    // when the entries hold it.
+    void SetPlace(const std::string& path, int book, int chapter, int fromVerse, int toVerse);
 
     const StringList* FModuleEntries;
     const StringList* FModuleShortNames;

@@ -519,6 +519,10 @@ void TabInfoTest::buildStrip_data() {
         << QStringList{"", "", "King James ||| go oldkjv 1 1 1 0 bttNormal"} << true
         << QStringList{"KJV"} << tenSlots({"King James ||| go oldkjv 1 1 1 0 bttNormal"})
         << QStringList();
+    // Its command does not read back ("go  1 1 1 0"): moving it must not try to.
+    QTest::newRow("tab without a path word moves")
+        << QStringList{"", "King James ||| go"} << true << QStringList{"KJV"}
+        << tenSlots({"King James ||| go  1 1 1 0 bttNormal"}) << QStringList();
     QTest::newRow("ten tabs") << QStringList{rst, kjv, rst, kjv, rst, kjv, rst, kjv, rst, kjv}
                               << true << QStringList{"RST", "KJV", "RST", "KJV", "RST",
                                                      "KJV", "RST", "KJV", "RST", "KJV"}
