@@ -41,27 +41,6 @@ void TBibleTabInfo::SetState(TabState state) {
     FState = state;
 }
 
-void TBibleTabInfo::SetPlace(const std::string& path, int book, int chapter, int fromVerse,
-                             int toVerse) {
-    FKind = TabKind::Go;
-    FPath = path;
-    if (FModuleEntries) {
-        for (std::size_t i = 0; i < FModuleEntries->size(); ++i) {
-            const std::string& entry = (*FModuleEntries)[i];
-            const std::size_t p = entry.find(kEntrySeparator);
-            if (p != std::string::npos &&
-                std::string_view(entry).substr(p + kEntrySeparator.size()) == FPath) {
-                FModuleIndex = static_cast<int>(i);
-                break;
-            }
-        }
-    }
-    FBook = book;
-    FChapter = chapter;
-    FFromVerse = fromVerse;
-    FToVerse = toVerse;
-}
-
 void TBibleTabInfo::SetCommand(const std::string& command) {
     if (command.empty())
         return;
@@ -73,6 +52,10 @@ void TBibleTabInfo::SetCommand(const std::string& command) {
     if (keyword == "go") {
         std::string path;
         CutFirstWord(rest, path);
+        // A place needs its module: "go" alone (a damaged saved tab) is no
+        // place, and its command would not read back.
+        if (path.empty())
+            throw EConvertError("'" + command + "' names no module");
         // Book, chapter, first and last verse; a missing word takes these values.
         int numbers[4] = {1, 1, 1, 0};
         for (int& number : numbers) {
@@ -81,7 +64,23 @@ void TBibleTabInfo::SetCommand(const std::string& command) {
                 number = StrToInt(word);
         }
         // Every number was read: only now does the record change.
-        SetPlace(path, numbers[0], numbers[1], numbers[2], numbers[3]);
+        FKind = TabKind::Go;
+        FPath = path;
+        if (FModuleEntries) {
+            for (std::size_t i = 0; i < FModuleEntries->size(); ++i) {
+                const std::string& entry = (*FModuleEntries)[i];
+                const std::size_t p = entry.find(kEntrySeparator);
+                if (p != std::string::npos &&
+                    std::string_view(entry).substr(p + kEntrySeparator.size()) == FPath) {
+                    FModuleIndex = static_cast<int>(i);
+                    break;
+                }
+            }
+        }
+        FBook = numbers[0];
+        FChapter = numbers[1];
+        FFromVerse = numbers[2];
+        FToVerse = numbers[3];
 
         const std::string stateWord = FirstWord(rest);
         if (stateWord == "bttTranslate") {
@@ -135,18 +134,7 @@ std::string TBibleTabInfo::GetCommand() const {
 }
 
 void TBibleTabInfo::Assign(const TBibleTabInfo& other) {
-    if (other.FKind == TabKind::Go) {
-        // What reading the other tab's command would give, without the text: a
-        // place whose path word is empty ("go" alone in a saved tab) does not
-        // read back from "go  1 1 1 0".
-        SetPlace(other.FPath, other.FBook, other.FChapter, other.FFromVerse, other.FToVerse);
-        if (other.FState == TabState::bttTranslate)
-            FState = TabState::bttTranslate;
-        else
-            SetState(TabState::bttNormal);
-    } else {
-        SetCommand(other.GetCommand());
-    }
+    SetCommand(other.GetCommand());
     FTranslations = other.FTranslations;
 }
 

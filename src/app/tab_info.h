@@ -29,7 +29,8 @@ public:
     void SetState(TabState state);
     // Reads a tab command ("go path book chapter from to [state word [$$$ items]]"
     // or "file path $$$ text"). An empty command changes nothing. A number word
-    // that is not an integer throws EConvertError and leaves the record as it was.
+    // that is not an integer, or a "go" without its path word, throws
+    // EConvertError and leaves the record as it was.
     void SetCommand(const std::string& command);
     std::string GetCommand() const;
     // Takes the other tab's command and translations; not its ModuleName or
@@ -70,9 +71,6 @@ public:
 
 private:
     int EntryCount() const;
-    // Makes the tab a "go" tab at that place, bound to the module of `path`
-    // when the entries hold it.
-    void SetPlace(const std::string& path, int book, int chapter, int fromVerse, int toVerse);
 
     const StringList* FModuleEntries;
     const StringList* FModuleShortNames;

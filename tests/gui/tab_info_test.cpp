@@ -246,6 +246,7 @@ void TabInfoTest::badNumberLeavesTheRecord_data() {
     QTest::newRow("book") << "go kjv x";
     QTest::newRow("last verse") << "go kjv 1 2 3 4x";
     QTest::newRow("state word where a number belongs") << "go kjv 1 bttTranslate $$$ A";
+    QTest::newRow("no path word") << "go";
 }
 
 void TabInfoTest::badNumberLeavesTheRecord() {
@@ -519,10 +520,11 @@ void TabInfoTest::buildStrip_data() {
         << QStringList{"", "", "King James ||| go oldkjv 1 1 1 0 bttNormal"} << true
         << QStringList{"KJV"} << tenSlots({"King James ||| go oldkjv 1 1 1 0 bttNormal"})
         << QStringList();
-    // Its command does not read back ("go  1 1 1 0"): moving it must not try to.
-    QTest::newRow("tab without a path word moves")
-        << QStringList{"", "King James ||| go"} << true << QStringList{"KJV"}
-        << tenSlots({"King James ||| go  1 1 1 0 bttNormal"}) << QStringList();
+    // Unreadable, so it is no tab: moving it along the strip would read back
+    // "go  1 1 1 0", which is no command either.
+    QTest::newRow("tab without a path word dropped")
+        << QStringList{"", "King James ||| go", kjv} << true << QStringList{"KJV"}
+        << tenSlots({kjv}) << QStringList();
     QTest::newRow("ten tabs") << QStringList{rst, kjv, rst, kjv, rst, kjv, rst, kjv, rst, kjv}
                               << true << QStringList{"RST", "KJV", "RST", "KJV", "RST",
                                                      "KJV", "RST", "KJV", "RST", "KJV"}
