@@ -55,6 +55,12 @@ std::string Slashed(std::string path) {
     return path;
 }
 
+// The second module folder written with "/", "" when none is set.
+std::string SecondModuleFolder(const TSettings& settings) {
+    return settings.Options.SecondPath.empty() ? std::string()
+                                               : Slashed(settings.Options.SecondPath);
+}
+
 } // namespace
 
 bool TMainForm::IsCommand(const std::string& text) {
@@ -67,8 +73,7 @@ bool TMainForm::IsCommand(const std::string& text) {
 std::string TMainForm::FindModuleDescriptor(const std::string& path) {
     const std::string relative = Slashed(path) + "/lectorix.ini";
     for (const std::string& folder :
-         {ProgramFolder, Settings.Options.SecondPath.empty() ? std::string() : Slashed(Settings.Options.SecondPath),
-          ProgramFolder + "Commentaries/"}) {
+         {ProgramFolder, SecondModuleFolder(Settings), ProgramFolder + "Commentaries/"}) {
         if (!folder.empty() && FileExists(folder + relative))
             return ResolvePath(folder + relative);
     }
@@ -86,9 +91,7 @@ std::string TMainForm::FindModuleDescriptor(const std::string& path) {
 
 std::string TMainForm::FindModuleFile(const std::string& relativeName) {
     const std::string relative = Slashed(relativeName);
-    for (const std::string& folder :
-         {ProgramFolder,
-          Settings.Options.SecondPath.empty() ? std::string() : Slashed(Settings.Options.SecondPath)}) {
+    for (const std::string& folder : {ProgramFolder, SecondModuleFolder(Settings)}) {
         if (!folder.empty() && FileExists(folder + relative))
             return ResolvePath(folder + relative);
     }
@@ -104,8 +107,7 @@ std::string TMainForm::FindModuleFile(const std::string& relativeName) {
 std::string TMainForm::MainFileExists2(const std::string& relativeName) {
     const std::string relative = Slashed(relativeName);
     for (const std::string& folder :
-         {ProgramFolder, Settings.Options.SecondPath.empty() ? std::string() : Slashed(Settings.Options.SecondPath),
-          ProgramFolder + "Commentaries/"}) {
+         {ProgramFolder, SecondModuleFolder(Settings), ProgramFolder + "Commentaries/"}) {
         if (!folder.empty() && FileExists(folder + relative))
             return ResolvePath(folder + relative);
     }
@@ -508,8 +510,7 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
         ProcessCommand(t);
         *handled = true;
     } else if (t.rfind("http://", 0) == 0 || t.rfind("https://", 0) == 0) {
-        const std::string question =
-            FormatText(InterfaceLanguage.Translate("GoingOnline"), t);
+        const std::string question = FormatText(InterfaceLanguage.Translate("GoingOnline"), t);
         if (platform::ShowMessage(this, QStringLiteral("WWW"), Text(question),
                                   platform::Buttons::OkCancel) == platform::Answer::Ok)
             platform::OpenWithShell(target);

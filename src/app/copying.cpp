@@ -90,10 +90,9 @@ void TCopyCommands::PutOnClipboard(const QString& text) {
         return;
     }
     const TBible& book = form_.MainBook;
-    const std::string font =
-        ToUtf8(book.DesiredFontName.empty() ? form_.PaneLayout->ReadingFontName()
-                                            : book.DesiredFontName,
-               SystemCodePage());
+    const std::string font = ToUtf8(
+        book.DesiredFontName.empty() ? form_.PaneLayout->ReadingFontName() : book.DesiredFontName,
+        SystemCodePage());
     const int size = form_.Settings.DefFontSize;
     const int charset = form_.PageKind == 0 && book.DesiredFontCharset != -1
                             ? book.DesiredFontCharset

@@ -210,8 +210,9 @@ void THelpCommands::miAddMClick() {
         QDir().mkpath(Local(form_.Settings.Options.SecondPath));
     }
     qint64 pid = 0;
-    if (!QProcess::startDetached(
-            program, {QStringLiteral("--to"), Local(form_.Settings.Options.SecondPath)}, QString(), &pid) ||
+    if (!QProcess::startDetached(program,
+                                 {QStringLiteral("--to"), Local(form_.Settings.Options.SecondPath)},
+                                 QString(), &pid) ||
         pid <= 0) {
         const std::string format =
             language.ReadValue("InstallerFailed", "The module installer could not be started: %s");

@@ -139,8 +139,8 @@ void TMainForm::FavoriteItemClick(QAction* item) {
 void TMainForm::SysHotKeyHotKey(int number) {
     const bool inTray = Tray && Tray->HiddenInTray();
     const bool active = QApplication::activeWindow() != nullptr;
-    switch (DecideHotKey(number, Settings.Options.HotKeyChoice,
-                         Tray && Tray->MinimizeToTray(), inTray, active)) {
+    switch (DecideHotKey(number, Settings.Options.HotKeyChoice, Tray && Tray->MinimizeToTray(),
+                         inTray, active)) {
     case THotKeyAction::None:
         break;
     case THotKeyAction::Show:

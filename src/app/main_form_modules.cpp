@@ -2,9 +2,9 @@
 // boxes, and the interface language chosen at start-up.
 #include "app/main_form.h"
 
+#include "app/help_commands.h"
 #include "app/main_form_ui.h"
 #include "app/search_pane.h"
-#include "app/help_commands.h"
 #include "dialogs/splash_screen.h"
 #include "i18n/language_files.h"
 #include "i18n/translate_form_qt.h"

@@ -2,9 +2,9 @@
 // program folder: site items from the language file's hints (hidden without
 // one), F1 and the help file the language file names, the information boxes,
 // the chapter recording, and new modules found when the installer ends.
+#include "app/help_commands.h"
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
-#include "app/help_commands.h"
 #include "platform/services.h"
 #include "support/gui_test_support.h"
 #include "support/program_fixture.h"

@@ -138,8 +138,7 @@ private:
     QString window_;
 };
 
-const char* const kSkip =
-    "needs Xvfb, xdotool, trayer, jwm and xmessage (installed by setup.sh)";
+const char* const kSkip = "needs Xvfb, xdotool, trayer, jwm and xmessage (installed by setup.sh)";
 
 } // namespace
 

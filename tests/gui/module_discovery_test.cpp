@@ -526,8 +526,10 @@ void ModuleDiscoveryTest::brokenDescriptor() {
 void ModuleDiscoveryTest::unusableSecondFolder_data() {
     QTest::addColumn<QString>("second"); // what stands at the second path
     QTest::addColumn<QString>("problem");
-    QTest::newRow("missing") << "" << "does not exist";
-    QTest::newRow("a file") << "file" << "is not a folder";
+    QTest::newRow("missing") << ""
+                             << "does not exist";
+    QTest::newRow("a file") << "file"
+                            << "is not a folder";
 }
 
 // A second module folder that cannot be listed is named in one log line; the
