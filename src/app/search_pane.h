@@ -65,6 +65,7 @@ public:
     // Time between two rounds of window events while the engine searches, in
     // ms; 0 processes them at every report (tests use it to act mid-search).
     void SetEventInterval(qint64 ms) { eventInterval_ = ms; }
+    qint64 EventInterval() const { return eventInterval_; }
 
     // Shared with the dictionary search.
     StringList SearchResultLines; // one HTML item per hit

@@ -14,12 +14,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 
-namespace {
-
-constexpr qint64 kEventInterval = 15; // ms between two rounds of window events
-
-} // namespace
-
 TDictSearchPane::TDictSearchPane(TMainForm& form) : form_(form) {}
 
 void TDictSearchPane::Run() {
@@ -84,7 +78,10 @@ void TDictSearchPane::Run() {
 }
 
 void TDictSearchPane::ShowProgress(int found, int dictionary, bool always) {
-    if (!always && !sinceEvents_.hasExpired(kEventInterval))
+    // The interval is the search page's, so that both searches let the
+    // window work alike.
+    const qint64 interval = form_.SearchPane->EventInterval();
+    if (!always && interval > 0 && !sinceEvents_.hasExpired(interval))
         return;
     const TDictTable& table = form_.Library.Dictionaries;
     const QString name = dictionary >= 0 && static_cast<size_t>(dictionary) < table.size()

@@ -359,6 +359,7 @@ private slots:
         auto form = Start(program, "go stb 1 1");
         TMainFormUi& ui = form->Ui();
         TSearchPane& pane = DictionarySearchPage(*form);
+        pane.SetEventInterval(0); // the stop comes at the second hit, whatever the speed
         bool stopped = false;
         QTimer during;
         connect(&during, &QTimer::timeout, [&] {
