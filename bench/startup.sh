@@ -10,11 +10,19 @@ runs=${1:-7}
 program=build/lectorix
 [ -x "$program" ] || { echo "build/lectorix is missing: run ./setup.sh first" >&2; exit 1; }
 
-Xvfb :93 -screen 0 1280x1024x24 >/dev/null 2>&1 &
-xvfb=$!
+# Xvfb chooses a free display and writes its number once it takes connections.
 huge=$(mktemp -d)
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$huge/display" >/dev/null 2>&1 &
+xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$huge"' EXIT
-sleep 1
+for _ in $(seq 300); do
+    [ -s "$huge/display" ] && break
+    kill -0 $xvfb 2>/dev/null || break
+    sleep 0.1
+done
+[ -s "$huge/display" ] || { echo "The virtual X server did not start" >&2; exit 1; }
+display=:$(cat "$huge/display")
+rm "$huge/display"
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 
@@ -25,7 +33,7 @@ measure() {
     local inner=() outer=() rss=()
     for ((i = 0; i < runs; i++)); do
         start=$(date +%s%N)
-        out=$(DISPLAY=:93 "$program" --measure-startup "$@" 2>/dev/null)
+        out=$(DISPLAY=$display "$program" --measure-startup "$@" 2>/dev/null)
         end=$(date +%s%N)
         inner+=("$(awk '/startup_ms/ {print $2}' <<<"$out")")
         rss+=("$(awk '/rss_kib/ {print $2}' <<<"$out")")

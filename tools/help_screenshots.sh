@@ -68,19 +68,23 @@ EOF
 }
 
 start_display() {
-    local display
-    for display in $(seq 90 120); do
-        [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
-    done
-    Xvfb ":$display" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp &
+    # Xvfb chooses a free display and writes its number once it takes connections.
+    local number
+    number=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp 3>"$number" &
     server_pid=$!
-    export DISPLAY=":$display"
-    for _ in $(seq 50); do
-        xdotool getdisplaygeometry > /dev/null 2>&1 && return
+    for _ in $(seq 300); do
+        [ -s "$number" ] && break
+        kill -0 "$server_pid" 2>/dev/null || break
         sleep 0.1
     done
-    echo "The virtual X server did not start" >&2
-    exit 1
+    if [ ! -s "$number" ]; then
+        rm -f "$number"
+        echo "The virtual X server did not start" >&2
+        exit 1
+    fi
+    export DISPLAY=":$(cat "$number")"
+    rm -f "$number"
 }
 
 # The program's main window: the largest visible window of its class.

@@ -1,7 +1,5 @@
 #include "support/virtual_screen.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -9,25 +7,27 @@ bool TVirtualScreen::Start() {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())
         return false;
-    for (int display = 60 + QCoreApplication::applicationPid() % 20; display < 120; ++display) {
-        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-            continue;
-        process_.start(xvfb, {QStringLiteral(":%1").arg(display), QStringLiteral("-nolisten"),
-                              QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                              QStringLiteral("1024x768x24")});
-        process_.waitForStarted();
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-        for (int wait = 0; wait < 50 && process_.state() == QProcess::Running; ++wait) {
-            if (QFile::exists(socket)) {
-                name_ = QStringLiteral(":%1").arg(display);
-                return true;
-            }
-            QTest::qWait(100);
-        }
+    // Xvfb picks a free display itself and writes its number to standard
+    // output once it takes connections, so that runs side by side never meet.
+    process_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                          QStringLiteral("-screen"), QStringLiteral("0"),
+                          QStringLiteral("1024x768x24")});
+    if (!process_.waitForStarted())
+        return false;
+    QByteArray printed;
+    while (!printed.contains('\n') && process_.state() == QProcess::Running &&
+           process_.waitForReadyRead(30000))
+        printed += process_.readAllStandardOutput();
+    bool ok = false;
+    const int display = printed.trimmed().toInt(&ok);
+    if (!ok) {
         process_.kill();
         process_.waitForFinished();
+        return false;
     }
-    return false;
+    name_ = QStringLiteral(":%1").arg(display);
+    return true;
 }
 
 TVirtualScreen::~TVirtualScreen() {
