@@ -31,6 +31,46 @@ StringList ReferencesOf(const std::string& list) {
     return references;
 }
 
+bool IsNumber(const std::string& token) {
+    return !token.empty() &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether a continuation line starts a reference of its own: with a book name
+// ("Joh 1:14", "1Jo 4:9", "1 Jo 4:9") or with a chapter and verse ("9:1").
+bool StartsReference(const std::string& text) {
+    StringList tokens;
+    TokenizeReference(text, tokens);
+    if (tokens.empty())
+        return false;
+    const auto isWord = [](const std::string& token) {
+        return !token.empty() && !IsNumber(token) && token.find_first_of(",-.:;") != 0;
+    };
+    if (isWord(tokens[0]))
+        return true;
+    return IsNumber(tokens[0]) && tokens.size() > 1 &&
+           (isWord(tokens[1]) || tokens[1] == ":" || tokens[1] == ".");
+}
+
+// The list of a verse from its line and continuation lines. A line that ends
+// with a number is followed by a new reference when the next one starts with
+// one; joined by a space, "4:9,10" and "Joh 1:14" would read as "4:9" and
+// "1Jo 1:14".
+std::string JoinedList(const StringList& lines) {
+    std::string list;
+    for (const std::string& line : lines) {
+        const std::string piece = Trim(line);
+        if (piece.empty())
+            continue;
+        if (!list.empty()) {
+            const char last = list.back();
+            list += last >= '0' && last <= '9' && StartsReference(piece) ? "; " : " ";
+        }
+        list += piece;
+    }
+    return list;
+}
+
 } // namespace
 
 std::string FindCrossReferenceFile(const std::string& folder, int book) {
@@ -74,8 +114,8 @@ TCrossReferencePage BuildCrossReferencePage(TBible& bible, const std::string& fo
                         bible.ShortPassageText(book, chapter, w, w) + "</a><br>" + fontOpen +
                         page.VerseText + "</font><p>";
 
-    const StringList list = ReferencesOf(references.ReadSectionValue(
-        std::to_string(eChapter), std::to_string(eVerse), std::string()));
+    const StringList list = ReferencesOf(JoinedList(
+        references.ReadSectionValueLines(std::to_string(eChapter), std::to_string(eVerse))));
     if (list.empty())
         first += "<b>.............</b>";
 
@@ -88,6 +128,10 @@ TCrossReferencePage BuildCrossReferencePage(TBible& bible, const std::string& fo
         const int span = t - f;
         int rBook, rChapter, rVerse;
         TBible::EnglishToRussian(b, c, f, rBook, rChapter, rVerse);
+        // No book has more chapters; the module's numbering would read such a
+        // chapter as the book's first.
+        if (c < 1 || rChapter < 1 || rChapter > 150)
+            continue;
         // A module without the testament has nothing for the reference.
         if (rBook < 40 ? !bible.OldTestament : !bible.NewTestament)
             continue;
