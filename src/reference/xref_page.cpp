@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -119,8 +121,11 @@ TCrossReferencePage BuildCrossReferencePage(TBible& bible, const std::string& fo
     if (list.empty())
         first += "<b>.............</b>";
 
-    // The chapter last read stays in the module; references into it do not read it again.
-    int readBook = book, readChapter = chapter;
+    // Each chapter is read once: a long list goes back and forth between a few
+    // chapters, and reading one reads its whole book file. A chapter that
+    // cannot be read is kept as one without verses.
+    std::map<std::pair<int, int>, StringList> chapters;
+    chapters[{book, chapter}] = bible.Verses;
     for (const std::string& reference : list) {
         int b, c, f, t;
         if (!TBible::ParseEnglishPassage(reference, b, c, f, t))
@@ -142,21 +147,20 @@ TCrossReferencePage BuildCrossReferencePage(TBible& bible, const std::string& fo
             f = 1;
         if (t < f)
             t = f;
-        if (b != readBook || c != readChapter) {
-            readBook = readChapter = 0;
-            if (!TryOpenChapter(bible, b, c))
-                continue;
-            readBook = b, readChapter = c;
-        }
-        if (bible.VerseCount < f)
+        auto [read, isNew] = chapters.try_emplace({b, c});
+        if (isNew && TryOpenChapter(bible, b, c))
+            read->second = bible.Verses;
+        const StringList& verses = read->second;
+        const int verseCount = static_cast<int>(verses.size());
+        if (verseCount < f)
             continue;
-        t = std::min(t, bible.VerseCount);
+        t = std::min(t, verseCount);
 
         std::string text;
         for (int u = f; u <= t; ++u) {
             std::string number;
             const std::string words =
-                VerseWords(bible.Verses[static_cast<size_t>(u - 1)], bible.StrongNumbers, &number);
+                VerseWords(verses[static_cast<size_t>(u - 1)], bible.StrongNumbers, &number);
             text += " " + number + " " + words;
         }
         text = Trim(text);
@@ -164,9 +168,11 @@ TCrossReferencePage BuildCrossReferencePage(TBible& bible, const std::string& fo
         CutLeadingNumber(text, number);
 
         TCrossReference found{b, c, f, t, bible.ShortPassageText(b, c, f, t), text};
-        first += Format("<a href=\"go %s %d %d %d %d\">", bible.ShortPath.c_str(), b, c, f,
+        // A block of its own: the view lays a page out block by block, and
+        // shows the first ones of a long page before the rest is done.
+        first += Format("<div><a href=\"go %s %d %d %d %d\">", bible.ShortPath.c_str(), b, c, f,
                         t == f ? 0 : t) +
-                 found.Label + "</a> " + fontOpen + found.Text + "</font><br>";
+                 found.Label + "</a> " + fontOpen + found.Text + "</font></div>";
         page.References.push_back(std::move(found));
     }
     page.Lines.push_back(std::move(first));

@@ -262,12 +262,13 @@ TEST(CrossReferencePage, ShowsTheVerseAndEachReferenceWithItsText) {
     // The continuation line belongs to the list; Psalm 51:3 in an English Psalter.
     EXPECT_EQ(page.References[2].Label, "Ps.51:3");
     ASSERT_EQ(page.Lines.size(), 2u);
+    // One block a reference, so that a long page is shown before all of it is laid out.
     EXPECT_EQ(page.Lines[0],
               "<a name=16><a href=\"go eng 43 3 16\">John3:16</a><br><font face=\"\">Jn3:16</font>"
-              "<p><a href=\"go eng 1 1 2 4\">Gen.1:2-4</a> <font face=\"\">Gen1:2 3 Gen1:3 4 "
-              "Gen1:4</font><br><a href=\"go eng 43 1 1 0\">John1:1</a> <font "
-              "face=\"\">Jn1:1</font><br><a href=\"go eng 19 51 3 0\">Ps.51:3</a> <font "
-              "face=\"\">Ps51:3</font><br>");
+              "<p><div><a href=\"go eng 1 1 2 4\">Gen.1:2-4</a> <font face=\"\">Gen1:2 3 Gen1:3 4 "
+              "Gen1:4</font></div><div><a href=\"go eng 43 1 1 0\">John1:1</a> <font "
+              "face=\"\">Jn1:1</font></div><div><a href=\"go eng 19 51 3 0\">Ps.51:3</a> <font "
+              "face=\"\">Ps51:3</font></div>");
     EXPECT_EQ(page.Lines[1], "</font><br><br>");
 }
 
