@@ -5,7 +5,8 @@
 // the end of a chapter turns to the next one and Page Up at its top to the end
 // of the previous one; "+" and "-" make the panes' font larger or smaller; the
 // verse at the top goes into the cross-references and commentaries whether
-// the keys, the wheel or the scroll bar moved the page; a double click looks a word up or shows a Strong's article.
+// the keys, the wheel or the scroll bar moved the page; a double click looks a
+// word up or shows a Strong's article.
 // Its context menu learns the verse under the pointer and the verses of the
 // selection (PointerVerse, SelectionFirstVerse, SelectionLastVerse of the
 // window), which its copy, bookmark and memo items act on; and the quick
