@@ -12,18 +12,19 @@
 #include "app/pane_layout.h"
 #include "app/print_preview.h"
 #include "app/search_pane.h"
-#include "ui/widgets.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "reference/commentary_pane.h"
 #include "reference/dictionary_pane.h"
 #include "reference/xref_pane.h"
+#include "ui/widgets.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,19 +34,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
 
 // A program folder whose entries are those of the bundled library, so that the
 // per-user files of the run stay out of it.
+// `prepare` may put entries of its own into the folder first; those are kept.
 struct Window {
     QTemporaryDir dir;
     std::unique_ptr<TMainForm> form;
-    Window() {
+    explicit Window(const std::function<void(const QDir&)>& prepare = {}) {
+        if (prepare)
+            prepare(QDir(dir.path()));
         const QDir library(QStringLiteral(LECTORIX_SOURCE_DIR "/library"));
         for (const QString& entry : library.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-            QFile::link(library.filePath(entry), dir.filePath(entry));
+            if (!QFileInfo::exists(dir.filePath(entry)))
+                QFile::link(library.filePath(entry), dir.filePath(entry));
         form = std::make_unique<TMainForm>(dir.path() + "/");
         form->ErrorLog.EchoToStandardError = false;
         form->FormCreate();
@@ -154,6 +160,40 @@ void BM_NextChapterWithCrossReferences(benchmark::State& state) {
     NextChapterWithPage(state, [](TMainFormUi& ui) { return ui.XRefTab; });
 }
 BENCHMARK(BM_NextChapterWithCrossReferences)->Unit(benchmark::kMillisecond);
+
+// John 3:16 with 20,001 cross-references: every verse of the Psalms in order,
+// as often as it takes, each a reference of its own. The page shown for a
+// click on the verse's number, drawn.
+void BM_CrossReferences20001(benchmark::State& state) {
+    Window window([](const QDir& dir) {
+        dir.mkdir(QStringLiteral("TSK"));
+        QFile file(dir.filePath(QStringLiteral("TSK/43_joh.ini")));
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        QByteArray list;
+        const QByteArray psalms = QByteArray("Ps ");
+        for (int n = 0, c = 1, v = 1; n < 20001; ++n) {
+            list += (n ? "; " : "") + psalms + QByteArray::number(c) + ':' + QByteArray::number(v);
+            // The first ten verses of each psalm; those past a short psalm's
+            // end are left out of the page.
+            if (++v > 10)
+                v = 1, c = c % 150 + 1;
+        }
+        file.write("[3]\r\n16 = " + list + "\r\n");
+    });
+    TMainForm& form = *window.form;
+    form.ProcessCommand("go kjv 43 3 16 0");
+    form.Ui().MainPages->setVisible(true);
+    form.Ui().MainPages->setCurrentWidget(form.Ui().XRefTab);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        form.XRefVerse = 16;
+        form.CrossReferencePane->ShowCrossReferences();
+        QApplication::processEvents();
+    }
+    state.counters["bytes"] = static_cast<double>(form.Ui().XRefBrowser->SourceText().size());
+}
+BENCHMARK(BM_CrossReferences20001)->Unit(benchmark::kMillisecond);
 
 // The preview of Psalm 119 opened until its first page is drawn; closing it is
 // not timed.

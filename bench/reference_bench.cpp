@@ -7,7 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +58,37 @@ void BM_CrossReferencePage30References(benchmark::State& state) {
     state.counters["references"] = static_cast<double>(references);
 }
 BENCHMARK(BM_CrossReferencePage30References)->Unit(benchmark::kMillisecond);
+
+// John 3:16 with 20,001 references, written to a temporary folder: the first
+// ten verses of each psalm in order, as often as it takes (those past a short
+// psalm's end are left out of the page).
+void BM_CrossReferencePage20001References(benchmark::State& state) {
+    const std::filesystem::path tsk =
+        std::filesystem::temp_directory_path() /
+        ("lectorix-bench-tsk-" + std::to_string(static_cast<long>(getpid())));
+    std::filesystem::create_directories(tsk);
+    {
+        std::ofstream file(tsk / "43_joh.ini", std::ios::binary);
+        file << "[3]\r\n16 = ";
+        for (int n = 0, c = 1, v = 1; n < 20001; ++n) {
+            file << (n ? "; " : "") << "Ps " << c << ':' << v;
+            if (++v > 10)
+                v = 1, c = c % 150 + 1;
+        }
+        file << "\r\n";
+    }
+    TBible texts;
+    size_t references = 0;
+    for (auto _ : state) {
+        texts.LoadIniFile(Descriptor("kjv"));
+        TCrossReferencePage page = BuildCrossReferencePage(texts, tsk.string(), 43, 3, 16);
+        references = page.References.size();
+        benchmark::DoNotOptimize(page.Lines.data());
+    }
+    state.counters["references"] = static_cast<double>(references);
+    std::filesystem::remove_all(tsk);
+}
+BENCHMARK(BM_CrossReferencePage20001References)->Unit(benchmark::kMillisecond);
 
 // John 3:16 (and 3:16-18) in four translations: the KJV being read, the WEB,
 // the Reina-Valera and the KJV once more as a fourth module.

@@ -43,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return piece.Anchor == page.ScrollAnchor;
         }))
         std::abort(); // the page scrolls to an anchor it has
+    if ((flags & 1) && !page.HasChapter && !page.Pieces.empty())
+        std::abort(); // a commentary shows no other chapter than the one asked for
 
     const std::string user = ScratchFolder() + "user/";
     std::filesystem::create_directories(user);

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTabWidget>
 
 namespace {
@@ -48,6 +49,21 @@ void TReadingPaneInput::Connect() {
     connect(ui.BrowserPopupMenu, &QMenu::aboutToShow, this,
             &TReadingPaneInput::BrowserPopupMenuPopup);
     connect(ui.miQuickNav, &QAction::triggered, this, &TReadingPaneInput::miQuickNavClick);
+    // The wheel and the scroll bar move the page without a key: the reference
+    // panes follow once the move is done (and once for a burst of wheel steps).
+    scrollFollow_.setSingleShot(true);
+    scrollFollow_.setInterval(50);
+    connect(&scrollFollow_, &QTimer::timeout, this, [this] {
+        if (!ShowsChapterPage())
+            return;
+        try {
+            FollowVerseAtTop();
+        } catch (const std::exception& e) {
+            form_.HandleException(e);
+        }
+    });
+    connect(ui.Browser->verticalScrollBar(), &QAbstractSlider::actionTriggered, &scrollFollow_,
+            qOverload<>(&QTimer::start));
 }
 
 bool TReadingPaneInput::ShowsChapterPage() const {
@@ -135,6 +151,14 @@ void TReadingPaneInput::FollowTopVerse() {
         browser->cursorForPosition(QPoint(browser->viewport()->width() / 2, 10));
     if (!browser->textCursor().hasSelection())
         browser->SelectDisplayRange(top.position(), 0);
+    FollowVerseAtTop();
+}
+
+void TReadingPaneInput::FollowVerseAtTop() {
+    TMainFormUi& ui = form_.Ui();
+    THtmlView* browser = ui.Browser;
+    const QTextCursor top =
+        browser->cursorForPosition(QPoint(browser->viewport()->width() / 2, 10));
     const int verse = VerseAt(top.position() + 1);
 
     const int xref = form_.XRefVerse, comments = form_.CommentsVerse;

@@ -22,12 +22,17 @@ void TMainForm::ShowVerseStudyPane() {
         pages->setCurrentWidget(ui_->XRefTab);
 }
 
-// The cross-references and then, even when they fail, the commentary.
+// The cross-references or the commentary, whichever page is shown, follow
+// the place; the side pane keeps the page the user chose.
 void TMainForm::ShowReferencePanes() {
-    try {
-        CrossReferencePane->ShowCrossReferences();
-    } catch (const std::exception& e) {
-        HandleException(e);
+    QWidget* page = ui_->MainPages->currentWidget();
+    if (page == ui_->XRefTab) {
+        try {
+            CrossReferencePane->ShowCrossReferences();
+        } catch (const std::exception& e) {
+            HandleException(e);
+        }
+    } else if (page == ui_->CommentsTab) {
+        CommentaryPane->ShowCommentary();
     }
-    CommentaryPane->ShowCommentary();
 }

@@ -59,6 +59,7 @@ const StringList& FixedLanguageKeys() {
         "GoingOnline",
         "FileNotFound",
         "PassageNotFoundInThisBook",
+        "CommentaryHasNothing",
         "SoundNotFound",
         "SearchAllBooks",
         "SearchWholeBible",

@@ -68,21 +68,39 @@ std::string TMultiLanguage::ReadValue(const std::string& key, const std::string&
     return Lookup(key, defaultValue);
 }
 
-std::string TMultiLanguage::ReadSectionValue(const std::string& section, const std::string& key,
-                                             const std::string& defaultValue) const {
+std::size_t TMultiLanguage::FindSectionKey(const std::string& section,
+                                           const std::string& key) const {
     const std::string header = "[" + section + "]";
     std::size_t i = 0;
     while (i < FLines.size() && !TrimmedIs(FLines[i], header))
         ++i;
     if (i == FLines.size())
-        return defaultValue;
+        return i;
     for (++i; i < FLines.size(); ++i) {
         if (KeyIs(FLines[i], key))
-            return ValueAt(i);
+            return i;
         if (!FLines[i].empty() && FLines[i][0] == '[')
             break;
     }
-    return defaultValue;
+    return FLines.size();
+}
+
+std::string TMultiLanguage::ReadSectionValue(const std::string& section, const std::string& key,
+                                             const std::string& defaultValue) const {
+    const std::size_t i = FindSectionKey(section, key);
+    return i == FLines.size() ? defaultValue : ValueAt(i);
+}
+
+StringList TMultiLanguage::ReadSectionValueLines(const std::string& section,
+                                                 const std::string& key) const {
+    StringList values;
+    const std::size_t i = FindSectionKey(section, key);
+    if (i == FLines.size())
+        return values;
+    values.push_back(ValuePart(FLines[i]));
+    for (std::size_t j = i + 1; j < FLines.size() && FirstWord(FLines[j]) == "="; ++j)
+        values.push_back(ValuePart(FLines[j]));
+    return values;
 }
 
 bool TMultiLanguage::SetValue(const std::string& key, const std::string& value) {

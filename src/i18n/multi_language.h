@@ -30,6 +30,9 @@ public:
     // line starting with '['; `defaultValue` when not there.
     std::string ReadSectionValue(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const;
+    // The same value as its lines give it: the value of the key's line, then
+    // that of each continuation line; empty when not there.
+    StringList ReadSectionValueLines(const std::string& section, const std::string& key) const;
 
     StringList& Lines() { return FLines; }
     const StringList& Lines() const { return FLines; }
@@ -50,6 +53,8 @@ private:
     std::size_t FindKey(std::string_view key, std::size_t from) const;
     // The value of line `index` joined with its continuation lines.
     std::string ValueAt(std::size_t index) const;
+    // Index of the line of `key` in "[section]"; Lines().size() when none.
+    std::size_t FindSectionKey(const std::string& section, const std::string& key) const;
     std::string Lookup(const std::string& key, const std::string& notFound);
 
     StringList FLines;

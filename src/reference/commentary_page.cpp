@@ -50,8 +50,9 @@ TCommentaryPage BuildCommentaryPage(const TBible& reading, int book, int chapter
                                     bool isCommentary, int verse) {
     TCommentaryPage page;
     int rBook, rChapter, rVerse, b, c, v;
-    reading.ModuleToRussian(book, chapter, 1, rBook, rChapter, rVerse);
-    source.RussianToModule(rBook, rChapter, rVerse, b, c, v);
+    // A place that has no counterpart comes out as book 1, chapter 1.
+    const bool inCommon = reading.ModuleToRussian(book, chapter, 1, rBook, rChapter, rVerse);
+    const bool placed = source.RussianToModule(rBook, rChapter, rVerse, b, c, v) && inCommon;
 
     // A module whose chapters count from 0 opens its first chapter with the
     // book's introduction.
@@ -59,12 +60,13 @@ TCommentaryPage BuildCommentaryPage(const TBible& reading, int book, int chapter
     if (source.ChapterZero && c == 2 && TryOpenChapter(source, b, 1))
         AddPieces(intro, source, isCommentary, "intro");
 
-    if (TryOpenChapter(source, b, c)) {
+    if ((placed || !isCommentary) && TryOpenChapter(source, b, c)) {
         page.Lines = std::move(intro.Lines);
         page.Pieces = std::move(intro.Pieces);
         page.Book = b, page.Chapter = c;
+        page.HasChapter = placed;
         AddPieces(page, source, isCommentary, "");
-    } else if (TryOpenChapter(source, 1, 1)) {
+    } else if (!isCommentary && TryOpenChapter(source, 1, 1)) {
         AddPieces(page, source, isCommentary, "");
     }
     std::string tail;

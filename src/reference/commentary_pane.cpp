@@ -4,6 +4,7 @@
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
 #include "platform/html_view.h"
+#include "platform/services.h"
 #include "reference/commentary_page.h"
 #include "text/string_procs.h"
 
@@ -94,10 +95,25 @@ void TCommentaryPane::ShowCommentary() {
     THtmlView* browser = ui.CommentsBrowser;
     browser->SetBaseFolder(QString::fromStdString(form_.SecondBook.ModuleFolder));
     browser->SetCodePage(form_.SecondBook.TextCodePage());
-    browser->LoadLines(page.Lines);
+    if (isCommentary && !page.HasChapter)
+        browser->LoadLines({NothingOnChapterLine(*browser)});
+    else
+        browser->LoadLines(page.Lines);
     if (!page.ScrollAnchor.empty())
         browser->ScrollToAnchorName(QString::fromStdString(page.ScrollAnchor));
     shownFor_ = PlaceKey();
+}
+
+std::string TCommentaryPane::NothingOnChapterLine(const THtmlView& browser) const {
+    const TBible& reading = form_.MainBook;
+    const QString place =
+        platform::Decode(reading.FullPassageText(reading.CurrentBook, reading.CurrentChapter, 0, 0),
+                         reading.TextCodePage());
+    const QString text =
+        TMainForm::Text(form_.InterfaceLanguage.ReadValue("CommentaryHasNothing",
+                                                          "This commentary has nothing on %s"))
+            .replace(QLatin1String("%s"), place);
+    return "<p><i>" + browser.Encode(text.toHtmlEscaped()) + "</i></p>";
 }
 
 void TCommentaryPane::CommentsCBChange() {

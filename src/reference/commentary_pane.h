@@ -10,6 +10,7 @@
 #include <string>
 
 class TMainForm;
+class THtmlView;
 
 class TCommentaryPane : public QObject {
     Q_OBJECT
@@ -37,6 +38,8 @@ private:
     // Loads the chosen module into SecondBook; false leaves the page as it is.
     bool LoadChosenModule(int item, bool& isCommentary);
     bool IsShown() const;
+    // The page of a commentary that has nothing on the chapter being read.
+    std::string NothingOnChapterLine(const THtmlView& browser) const;
     // The module, book and chapter being read; with the choice of CommentsCB.
     std::string ChapterKey() const;
     std::string PlaceKey() const;

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -29,6 +31,46 @@ StringList ReferencesOf(const std::string& list) {
     } catch (const EConvertError&) {
     }
     return references;
+}
+
+bool IsNumber(const std::string& token) {
+    return !token.empty() &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether a continuation line starts a reference of its own: with a book name
+// ("Joh 1:14", "1Jo 4:9", "1 Jo 4:9") or with a chapter and verse ("9:1").
+bool StartsReference(const std::string& text) {
+    StringList tokens;
+    TokenizeReference(text, tokens);
+    if (tokens.empty())
+        return false;
+    const auto isWord = [](const std::string& token) {
+        return !token.empty() && !IsNumber(token) && token.find_first_of(",-.:;") != 0;
+    };
+    if (isWord(tokens[0]))
+        return true;
+    return IsNumber(tokens[0]) && tokens.size() > 1 &&
+           (isWord(tokens[1]) || tokens[1] == ":" || tokens[1] == ".");
+}
+
+// The list of a verse from its line and continuation lines. A line that ends
+// with a number is followed by a new reference when the next one starts with
+// one; joined by a space, "4:9,10" and "Joh 1:14" would read as "4:9" and
+// "1Jo 1:14".
+std::string JoinedList(const StringList& lines) {
+    std::string list;
+    for (const std::string& line : lines) {
+        const std::string piece = Trim(line);
+        if (piece.empty())
+            continue;
+        if (!list.empty()) {
+            const char last = list.back();
+            list += last >= '0' && last <= '9' && StartsReference(piece) ? "; " : " ";
+        }
+        list += piece;
+    }
+    return list;
 }
 
 } // namespace
@@ -74,13 +116,16 @@ TCrossReferencePage BuildCrossReferencePage(TBible& bible, const std::string& fo
                         bible.ShortPassageText(book, chapter, w, w) + "</a><br>" + fontOpen +
                         page.VerseText + "</font><p>";
 
-    const StringList list = ReferencesOf(references.ReadSectionValue(
-        std::to_string(eChapter), std::to_string(eVerse), std::string()));
+    const StringList list = ReferencesOf(JoinedList(
+        references.ReadSectionValueLines(std::to_string(eChapter), std::to_string(eVerse))));
     if (list.empty())
         first += "<b>.............</b>";
 
-    // The chapter last read stays in the module; references into it do not read it again.
-    int readBook = book, readChapter = chapter;
+    // Each chapter is read once: a long list goes back and forth between a few
+    // chapters, and reading one reads its whole book file. A chapter that
+    // cannot be read is kept as one without verses.
+    std::map<std::pair<int, int>, StringList> chapters;
+    chapters[{book, chapter}] = bible.Verses;
     for (const std::string& reference : list) {
         int b, c, f, t;
         if (!TBible::ParseEnglishPassage(reference, b, c, f, t))
@@ -88,6 +133,10 @@ TCrossReferencePage BuildCrossReferencePage(TBible& bible, const std::string& fo
         const int span = t - f;
         int rBook, rChapter, rVerse;
         TBible::EnglishToRussian(b, c, f, rBook, rChapter, rVerse);
+        // No book has more chapters; the module's numbering would read such a
+        // chapter as the book's first.
+        if (c < 1 || rChapter < 1 || rChapter > 150)
+            continue;
         // A module without the testament has nothing for the reference.
         if (rBook < 40 ? !bible.OldTestament : !bible.NewTestament)
             continue;
@@ -98,21 +147,20 @@ TCrossReferencePage BuildCrossReferencePage(TBible& bible, const std::string& fo
             f = 1;
         if (t < f)
             t = f;
-        if (b != readBook || c != readChapter) {
-            readBook = readChapter = 0;
-            if (!TryOpenChapter(bible, b, c))
-                continue;
-            readBook = b, readChapter = c;
-        }
-        if (bible.VerseCount < f)
+        auto [read, isNew] = chapters.try_emplace({b, c});
+        if (isNew && TryOpenChapter(bible, b, c))
+            read->second = bible.Verses;
+        const StringList& verses = read->second;
+        const int verseCount = static_cast<int>(verses.size());
+        if (verseCount < f)
             continue;
-        t = std::min(t, bible.VerseCount);
+        t = std::min(t, verseCount);
 
         std::string text;
         for (int u = f; u <= t; ++u) {
             std::string number;
             const std::string words =
-                VerseWords(bible.Verses[static_cast<size_t>(u - 1)], bible.StrongNumbers, &number);
+                VerseWords(verses[static_cast<size_t>(u - 1)], bible.StrongNumbers, &number);
             text += " " + number + " " + words;
         }
         text = Trim(text);
@@ -120,9 +168,11 @@ TCrossReferencePage BuildCrossReferencePage(TBible& bible, const std::string& fo
         CutLeadingNumber(text, number);
 
         TCrossReference found{b, c, f, t, bible.ShortPassageText(b, c, f, t), text};
-        first += Format("<a href=\"go %s %d %d %d %d\">", bible.ShortPath.c_str(), b, c, f,
+        // A block of its own: the view lays a page out block by block, and
+        // shows the first ones of a long page before the rest is done.
+        first += Format("<div><a href=\"go %s %d %d %d %d\">", bible.ShortPath.c_str(), b, c, f,
                         t == f ? 0 : t) +
-                 found.Label + "</a> " + fontOpen + found.Text + "</font><br>";
+                 found.Label + "</a> " + fontOpen + found.Text + "</font></div>";
         page.References.push_back(std::move(found));
     }
     page.Lines.push_back(std::move(first));

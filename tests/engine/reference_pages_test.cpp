@@ -177,12 +177,14 @@ TEST(CommentaryPage, PlacesItCannotShowFallBackToTheFirstChapter) {
                                     {{1, "mat.htm", "Matthew", "Mt", Chapters("Mt", 2, 3)},
                                      {4, "jhn.htm", "John", "Jn", Chapters("NtJn", 3, 20)}}));
     TCommentaryPage page = BuildCommentaryPage(reading, 1, 2, gospels, false, 1);
+    EXPECT_FALSE(page.HasChapter);
     EXPECT_EQ(page.Book, 1);
     EXPECT_EQ(page.Chapter, 1);
     ASSERT_FALSE(page.Pieces.empty());
     EXPECT_EQ(page.Pieces[0].Text, "Mt1:1");
     // The Gospel of John is found through the common numbering.
     page = BuildCommentaryPage(reading, 43, 3, gospels, false, 16);
+    EXPECT_TRUE(page.HasChapter);
     EXPECT_EQ(page.Pieces[15].Text, "NtJn3:16");
 
     // A commentary on the Psalms alone has nothing for Genesis, not even the
@@ -192,6 +194,37 @@ TEST(CommentaryPage, PlacesItCannotShowFallBackToTheFirstChapter) {
     page = BuildCommentaryPage(reading, 1, 1, psalter, true, 1);
     EXPECT_TRUE(page.Pieces.empty());
     EXPECT_EQ(page.Lines.size(), 1u); // the scroll room only
+}
+
+TEST(CommentaryPage, ACommentaryWithNothingOnTheChapterShowsNoOtherChapter) {
+    TempDir dir;
+    TBible reading, commentary;
+    reading.LoadIniFile(WriteEnglishBible(dir));
+    // On the Old Testament only, with Genesis 1-2 and Psalm 1: Exodus and
+    // Leviticus have no file, the New Testament is past its books.
+    commentary.LoadIniFile(WriteModule(
+        dir, "ot", {"Old Notes", "ON", 0, {"NewTestament = N", "EnglishPsalms = Y"}, 19},
+        {{1, "gen.htm", "Genesis", "Gen", {{"1 On Genesis one"}, {"1 On Genesis two"}}},
+         {19, "psa.htm", "Psalms", "Ps", {{"1 On psalm one"}}}}));
+    struct Case {
+        int book, chapter;
+        const char* first; // the first piece; null for none
+    };
+    for (const Case& c : {Case{1, 2, "1 On Genesis two"}, Case{19, 1, "1 On psalm one"},
+                          Case{1, 3, nullptr}, Case{3, 19, nullptr}, Case{19, 108, nullptr},
+                          Case{43, 3, nullptr}, Case{67, 1, nullptr}}) {
+        const TCommentaryPage page =
+            BuildCommentaryPage(reading, c.book, c.chapter, commentary, true, 1);
+        const std::string where = std::to_string(c.book) + " " + std::to_string(c.chapter);
+        EXPECT_EQ(page.HasChapter, c.first != nullptr) << where;
+        if (c.first) {
+            ASSERT_FALSE(page.Pieces.empty()) << where;
+            EXPECT_EQ(page.Pieces[0].Text, c.first) << where;
+        } else {
+            EXPECT_TRUE(page.Pieces.empty()) << where << ": " << page.Pieces[0].Text;
+            EXPECT_TRUE(page.ScrollAnchor.empty()) << where;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -229,12 +262,13 @@ TEST(CrossReferencePage, ShowsTheVerseAndEachReferenceWithItsText) {
     // The continuation line belongs to the list; Psalm 51:3 in an English Psalter.
     EXPECT_EQ(page.References[2].Label, "Ps.51:3");
     ASSERT_EQ(page.Lines.size(), 2u);
+    // One block a reference, so that a long page is shown before all of it is laid out.
     EXPECT_EQ(page.Lines[0],
               "<a name=16><a href=\"go eng 43 3 16\">John3:16</a><br><font face=\"\">Jn3:16</font>"
-              "<p><a href=\"go eng 1 1 2 4\">Gen.1:2-4</a> <font face=\"\">Gen1:2 3 Gen1:3 4 "
-              "Gen1:4</font><br><a href=\"go eng 43 1 1 0\">John1:1</a> <font "
-              "face=\"\">Jn1:1</font><br><a href=\"go eng 19 51 3 0\">Ps.51:3</a> <font "
-              "face=\"\">Ps51:3</font><br>");
+              "<p><div><a href=\"go eng 1 1 2 4\">Gen.1:2-4</a> <font face=\"\">Gen1:2 3 Gen1:3 4 "
+              "Gen1:4</font></div><div><a href=\"go eng 43 1 1 0\">John1:1</a> <font "
+              "face=\"\">Jn1:1</font></div><div><a href=\"go eng 19 51 3 0\">Ps.51:3</a> <font "
+              "face=\"\">Ps51:3</font></div>");
     EXPECT_EQ(page.Lines[1], "</font><br><br>");
 }
 
@@ -309,6 +343,46 @@ TEST(CrossReferencePage, CarriesReferencesIntoTheModulesNumbering) {
     EXPECT_EQ(page.Verse, 2);
     ASSERT_EQ(page.References.size(), 1u);
     EXPECT_EQ(page.References[0].Text, "XJn3:16");
+}
+
+TEST(CrossReferencePage, ContinuationLinesKeepEveryReference) {
+    TempDir dir;
+    TBible bible;
+    bible.LoadIniFile(WriteModule(dir, "eng", {"English", "E", 0, {"EnglishPsalms = Y"}, 62},
+                                  {{19, "psa.htm", "Psalms", "Ps", Chapters("Ps", 3, 6)},
+                                   {43, "jhn.htm", "John", "Jn", Chapters("Jn", 3, 20)},
+                                   {45, "rom.htm", "Romans", "Rom", Chapters("Rom", 16, 10)},
+                                   {62, "1jn.htm", "1 John", "1Jn", Chapters("1Jn", 5, 12)}}));
+    struct Case {
+        std::vector<std::string> lines; // the lines of John 3:16
+        std::vector<std::string> labels;
+    };
+    const std::vector<Case> cases = {
+        // A continuation that starts with a book starts a new reference.
+        {{"16 = Ro 5:8; 1Jo 4:9,10", "= Joh 1:14"}, {"Rom5:8", "1Jn4:9", "1Jn4:10", "Jn1:14"}},
+        {{"16 = Ro 5:8; 1Jo 4:9", "= 1Jo 4:10", "= 1 Jo 4:11"},
+         {"Rom5:8", "1Jn4:9", "1Jn4:10", "1Jn4:11"}},
+        // So does one that starts with a chapter and verse of the same book.
+        {{"16 = Ro 5:8", "= 3:2; Joh 1:1"}, {"Rom5:8", "Rom3:2", "Jn1:1"}},
+        // A line that ends with a delimiter goes on in the next one.
+        {{"16 = Ro 5:8; 1Jo 4:9,", "= 10; Joh 1:14"}, {"Rom5:8", "1Jn4:9", "1Jn4:10", "Jn1:14"}},
+        {{"16 = Ro 5:8-", "= 10;", "= Joh 1:14"}, {"Rom5:8-10", "Jn1:14"}},
+        // A chapter the book does not have leaves the reference out.
+        {{"16 = Ps 999:1; Ps 2:3; Ps 0:1; Ps 151:1; Ro 17:1"}, {"Ps2:3"}},
+        {{"16 = Ps 3:1", "= Ps 999:1"}, {"Ps3:1"}},
+    };
+    for (const Case& c : cases) {
+        std::string file = "[3]\r\n";
+        for (const std::string& line : c.lines)
+            file += line + "\r\n";
+        dir.Write("TSK/43_John.ini", file + "17 = Ro 1:1\r\n");
+        const TCrossReferencePage page =
+            BuildCrossReferencePage(bible, dir.Path() + "TSK", 43, 3, 16);
+        std::vector<std::string> labels;
+        for (const TCrossReference& reference : page.References)
+            labels.push_back(reference.Label);
+        EXPECT_EQ(labels, c.labels) << c.lines[0];
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -57,6 +58,8 @@ struct Program {
             "BibleName = Notes\r\nBibleShortName = N\r\nHTMLFilter = <br>\r\nChapterSign = <h4>\r\n"
             "VerseSign = <p>\r\n" +
                 BookList(2));
+        WriteFile(dir, "Commentaries/notes/gen.htm",
+                  "Genesis\r\n<h4>1</h4>\r\n<p>1 On the creation\r\n");
         WriteFile(dir, "Commentaries/notes/john.htm",
                   "John\r\n<h4>1</h4>\r\n<p>1 Note on one" + QByteArray("<br>").repeated(80) +
                       "\r\n<p>4 Note on four\r\n"
@@ -86,6 +89,17 @@ void ClickLink(THtmlView* view, const QString& target) {
 
 QString Shown(THtmlView* view) {
     return view->toPlainText();
+}
+
+// Wheel steps over the reading pane, downwards for a positive count.
+void Wheel(THtmlView* view, int steps) {
+    QWidget* viewport = view->viewport();
+    const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+    for (int i = 0; i < steps; ++i) {
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &event);
+    }
 }
 
 } // namespace
@@ -161,6 +175,69 @@ private slots:
         QCOMPARE(ui.MainPages->currentWidget(), ui.XRefTab);
         QVERIFY2(Shown(ui.XRefBrowser).contains(QStringLiteral("John2:1")),
                  qPrintable(Shown(ui.XRefBrowser)));
+    }
+
+    void theWheelAndTheScrollBarTakeThePanesToTheVerseAtTheTop() {
+        Program program;
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        form->resize(500, 260); // so that a chapter is taller than the pane
+        ClickLink(ui.Browser, QStringLiteral("go cyr 43 1 1 0"));
+        emit ui.miXref->triggered();
+        QCOMPARE(form->XRefVerse, 1);
+        QScrollBar* bar = ui.Browser->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+
+        Wheel(ui.Browser, 3);
+        QTRY_VERIFY(form->XRefVerse > 1);
+        const QString heading = QStringLiteral("John1:%1").arg(form->XRefVerse);
+        QVERIFY2(Shown(ui.XRefBrowser).contains(heading), qPrintable(Shown(ui.XRefBrowser)));
+
+        // The commentary follows the scroll bar to the comment before the verse.
+        ui.MainPages->setCurrentWidget(ui.CommentsTab);
+        QTRY_VERIFY(Shown(ui.CommentsBrowser).contains(QStringLiteral("Note on four")));
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        QTRY_COMPARE(form->CommentsVerse, 1);
+        const int atFirst = ui.CommentsBrowser->Position();
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        QTRY_VERIFY(form->CommentsVerse >= 4);
+        QVERIFY(ui.CommentsBrowser->Position() > atFirst);
+        QCOMPARE(ui.MainPages->currentWidget(), ui.CommentsTab);
+    }
+
+    void backAndForwardKeepTheCommentaryShown() {
+        Program program;
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        ClickLink(ui.Browser, QStringLiteral("go cyr 43 1 1 0"));
+        ClickLink(ui.Browser, QStringLiteral("go cyr 43 2 1 0"));
+        emit ui.miComments->triggered();
+        QTRY_VERIFY(Shown(ui.CommentsBrowser).contains(QStringLiteral("Chapter two")));
+
+        emit ui.BackButton->triggered();
+        QCoreApplication::processEvents();
+        QCOMPARE(form->MainBook.CurrentChapter, 1);
+        QCOMPARE(ui.MainPages->currentWidget(), ui.CommentsTab);
+        QVERIFY(Shown(ui.CommentsBrowser).contains(QStringLiteral("Note on one")));
+        emit ui.ForwardButton->triggered();
+        QCoreApplication::processEvents();
+        QCOMPARE(form->MainBook.CurrentChapter, 2);
+        QCOMPARE(ui.MainPages->currentWidget(), ui.CommentsTab);
+        QVERIFY(Shown(ui.CommentsBrowser).contains(QStringLiteral("Chapter two")));
+    }
+
+    void aChapterTheCommentaryLacksSaysSo() {
+        Program program;
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        ClickLink(ui.Browser, QStringLiteral("go cyr 43 3 1 0"));
+        emit ui.miComments->triggered();
+        QTRY_VERIFY(Shown(ui.CommentsBrowser)
+                        .contains(QStringLiteral("This commentary has nothing on John 3")));
+        QVERIFY(!Shown(ui.CommentsBrowser).contains(QStringLiteral("creation")));
+        // A chapter it has is shown again.
+        emit ui.PrevChapterButton->triggered();
+        QTRY_VERIFY(Shown(ui.CommentsBrowser).contains(QStringLiteral("Chapter two")));
     }
 
     void comparisonStepsByVerseAndReadsEveryCodePage() {
