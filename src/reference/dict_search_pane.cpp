@@ -4,6 +4,7 @@
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
 #include "app/search_pane.h"
+#include "module/search_results.h"
 #include "platform/html_view.h"
 #include "reference/dict_search.h"
 #include "text/codepage.h"
@@ -27,6 +28,9 @@ void TDictSearchPane::Run() {
     TSearchPane& page = *form_.SearchPane;
     const std::string typed = TMainForm::Bytes(ui.SearchCB->currentText());
     const std::string query = PrepareSearchText(typed);
+    // Dictionaries may be in other code pages than the system's: they are
+    // searched for the text as typed, not as the system code page writes it.
+    const std::string typedUtf8 = ui.SearchCB->currentText().toStdString();
 
     // Every dictionary search goes to the top of the history.
     const QString shown = ui.SearchCB->currentText();
@@ -53,7 +57,9 @@ void TDictSearchPane::Run() {
                                          : form_.MainBook.CharClass;
     TResultItemStyle style;
     style.FontName = form_.PaneLayout->ReferenceFontName();
-    style.SearchWords = page.SearchWords;
+    style.SearchWords = WordsToMark(typedUtf8, ui.CBExactPhrase->isChecked());
+    style.WordsCodePage = kUtf8CodePage;
+    style.PageCodePage = SystemCodePage();
     style.CaseSensitive = ui.CBCase->isChecked();
     style.Cut = page.CutResults;
     style.CutLength = page.CutLength;
@@ -72,12 +78,12 @@ void TDictSearchPane::Run() {
         const TDict& source = *table[static_cast<size_t>(dictionary)];
         page.SearchResultLines.push_back(DictionaryResultItem(
             article, dictionary, source.Words()[static_cast<size_t>(entry)].word, source.Name(),
-            style));
+            style, source.CodePage()));
         ShowProgress(found, dictionary, false);
     };
     sinceEvents_.start();
-    const int found = SearchDictionaries(table, chosen, query, page.SearchOptions, wordChars,
-                                         SystemCodePage(), events);
+    const int found = SearchDictionaries(table, chosen, PrepareSearchText(typedUtf8),
+                                         page.SearchOptions, wordChars, kUtf8CodePage, events);
     if (lastDictionary >= 0)
         ShowProgress(found, lastDictionary, true);
     page.CompleteResults();
