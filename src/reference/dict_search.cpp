@@ -192,7 +192,7 @@ namespace {
 // Marks the search words in the text of `html` only: marks inside a tag or a
 // character reference would break the markup.
 void MarkWordsInText(std::string& html, const StringList& words, bool caseSensitive,
-                     const unsigned char* wordChars) {
+                     const unsigned char* wordChars, int codePage) {
     for (const auto& word : words) {
         if (word.empty())
             continue;
@@ -202,7 +202,7 @@ void MarkWordsInText(std::string& html, const StringList& words, bool caseSensit
             html,
             [&](std::string_view text) {
                 std::string piece(text);
-                MarkOccurrences(piece, word, "<*>", "</*>", caseSensitive, wordChars);
+                MarkOccurrences(piece, word, "<*>", "</*>", caseSensitive, wordChars, codePage);
                 marked += piece;
             },
             [&](std::string_view markup) { marked += markup; });
@@ -238,10 +238,10 @@ std::string DictionaryResultItem(std::string_view article, int dictionary, std::
                 words.push_back(std::move(recoded));
         }
         MarkWordsInText(text, words, style.CaseSensitive,
-                        style.WholeWords ? style.WholeWords->data() : nullptr);
+                        style.WholeWords ? style.WholeWords->data() : nullptr, articleCodePage);
     } else {
         MarkWordsInText(text, style.SearchWords, style.CaseSensitive,
-                        style.WholeWords ? style.WholeWords->data() : nullptr);
+                        style.WholeWords ? style.WholeWords->data() : nullptr, articleCodePage);
     }
     if (pageCodePage != 0 && articleCodePage != pageCodePage)
         text = RecodeHtml(text, articleCodePage, pageCodePage);

@@ -267,6 +267,12 @@ TEST(DictSearch, AResultItemOfAnotherCodePageIsWrittenInThePagesCodePage) {
                   Cp1251("Словарь") +
                   ")</i></small><br> <b>'<*>el&#244;h&#238;ym</*></b> God</font><br><br><p "
                   "style=\"margin:0\">");
+    // Case is folded in the article's code page: Windows-1251 would take the
+    // Arabic letters hamza and lam for the two cases of one letter.
+    style.SearchWords = {"ل"};
+    EXPECT_EQ(DictionaryResultItem(FromUtf8("ء ل", 1256), 0, "w", "D", style, 1256),
+              "<font face=\"Serif\"><a href=\"showword 0 w\">w</a><small><i> (D)</i></small><br> "
+              "&#1569; <*>&#1604;</*></font><br><br><p style=\"margin:0\">");
     // A word the article's code page cannot write is not marked.
     style.SearchWords = {"Слово", "God"};
     EXPECT_EQ(DictionaryResultItem("God", 0, "w", "D", style, 1252),
