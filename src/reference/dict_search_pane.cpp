@@ -27,14 +27,14 @@ void TDictSearchPane::Run() {
     TMainFormUi& ui = form_.Ui();
     TSearchPane& page = *form_.SearchPane;
     const std::string typed = TMainForm::Bytes(ui.SearchCB->currentText());
-    const std::string query = PrepareSearchText(typed);
     // Dictionaries may be in other code pages than the system's: they are
-    // searched for the text as typed, not as the system code page writes it.
+    // searched for the text as typed (UTF-8), not as the system code page writes it.
     const std::string typedUtf8 = ui.SearchCB->currentText().toStdString();
+    const std::string query = PrepareSearchText(typedUtf8);
 
     // Every dictionary search goes to the top of the history.
     const QString shown = ui.SearchCB->currentText();
-    ui.SearchCB->insertItem(0, TMainForm::Text(query));
+    ui.SearchCB->insertItem(0, QString::fromStdString(query));
     ui.SearchCB->setEditText(shown);
 
     page.SetSearchWords(typed);
@@ -82,8 +82,8 @@ void TDictSearchPane::Run() {
         ShowProgress(found, dictionary, false);
     };
     sinceEvents_.start();
-    const int found = SearchDictionaries(table, chosen, PrepareSearchText(typedUtf8),
-                                         page.SearchOptions, wordChars, kUtf8CodePage, events);
+    const int found = SearchDictionaries(table, chosen, query, page.SearchOptions, wordChars,
+                                         kUtf8CodePage, events);
     if (lastDictionary >= 0)
         ShowProgress(found, lastDictionary, true);
     page.CompleteResults();

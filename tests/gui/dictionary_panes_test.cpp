@@ -411,6 +411,8 @@ private slots:
         ui.FindButton->click();
         QCOMPARE(pane.SearchResultLines.size(), size_t(1));
         QVERIFY(pane.SearchResultLines.front().find("showword 2 ELOHIM") != std::string::npos);
+        // The history keeps the letters the system code page lacks.
+        QCOMPARE(ui.SearchCB->itemText(0), QString::fromUtf8("ELÔHÎYM"));
         QVERIFY2(ui.SearchBrowser->toPlainText().contains(word),
                  qPrintable(ui.SearchBrowser->toPlainText()));
     }
