@@ -218,6 +218,21 @@ std::string QuotesEscaped(std::string_view text) {
 
 } // namespace
 
+TResultItemStyle ResultItemStyleFor(const TResultItemStyle& style, int articleCodePage) {
+    TResultItemStyle written = style;
+    written.WordsCodePage = 0;
+    if (style.WordsCodePage == 0 || articleCodePage == 0)
+        return written;
+    // The words as the article writes them; one it cannot write is not in it.
+    written.SearchWords.clear();
+    for (const auto& word : style.SearchWords) {
+        std::string recoded;
+        if (RecodeText(word, style.WordsCodePage, articleCodePage, recoded))
+            written.SearchWords.push_back(std::move(recoded));
+    }
+    return written;
+}
+
 std::string DictionaryResultItem(std::string_view article, int dictionary, std::string_view word,
                                  std::string_view dictionaryName, const TResultItemStyle& style,
                                  int articleCodePage) {
@@ -229,20 +244,11 @@ std::string DictionaryResultItem(std::string_view article, int dictionary, std::
     const int pageCodePage = style.PageCodePage;
     if (articleCodePage == 0)
         articleCodePage = pageCodePage;
-    if (style.WordsCodePage != 0 && articleCodePage != 0) {
-        // The words as the article writes them; one it cannot write is not in it.
-        StringList words;
-        for (const auto& searchWord : style.SearchWords) {
-            std::string recoded;
-            if (RecodeText(searchWord, style.WordsCodePage, articleCodePage, recoded))
-                words.push_back(std::move(recoded));
-        }
-        MarkWordsInText(text, words, style.CaseSensitive,
-                        style.WholeWords ? style.WholeWords->data() : nullptr, articleCodePage);
-    } else {
-        MarkWordsInText(text, style.SearchWords, style.CaseSensitive,
-                        style.WholeWords ? style.WholeWords->data() : nullptr, articleCodePage);
-    }
+    const StringList& words = style.WordsCodePage != 0 && articleCodePage != 0
+                                  ? ResultItemStyleFor(style, articleCodePage).SearchWords
+                                  : style.SearchWords;
+    MarkWordsInText(text, words, style.CaseSensitive,
+                    style.WholeWords ? style.WholeWords->data() : nullptr, articleCodePage);
     if (pageCodePage != 0 && articleCodePage != pageCodePage)
         text = RecodeHtml(text, articleCodePage, pageCodePage);
 

@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 
+#include <map>
+
 namespace {
 
 constexpr qint64 kEventInterval = 15; // ms between two rounds of window events
@@ -74,11 +76,17 @@ void TDictSearchPane::Run() {
         lastDictionary = dictionary;
         ShowProgress(found, dictionary, false);
     };
+    // The search words as each code page met writes them, worked out once.
+    std::map<int, TResultItemStyle> styles;
     events.Found = [&](int found, int dictionary, const std::string& article, int entry) {
         const TDict& source = *table[static_cast<size_t>(dictionary)];
+        const int codePage = source.CodePage();
+        auto written = styles.find(codePage);
+        if (written == styles.end())
+            written = styles.emplace(codePage, ResultItemStyleFor(style, codePage)).first;
         page.SearchResultLines.push_back(DictionaryResultItem(
             article, dictionary, source.Words()[static_cast<size_t>(entry)].word, source.Name(),
-            style, source.CodePage()));
+            written->second, codePage));
         ShowProgress(found, dictionary, false);
     };
     sinceEvents_.start();
