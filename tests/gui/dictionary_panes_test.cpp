@@ -368,6 +368,30 @@ private slots:
         }
     }
 
+    // Dictionaries that do not open are named in the error log and take no
+    // line of the filter, nor of the search page's list of dictionaries.
+    void aDictionaryThatDoesNotOpenIsLeftOutOfTheFilter() {
+        Program program;
+        WriteFile(program.dir, "Dictionaries/0lost.idx", "Lost Articles\r\nword\r\n0\r\n");
+        WriteFile(program.dir, "Dictionaries/1bare.idx", "No Words\r\n");
+        WriteFile(program.dir, "Dictionaries/1bare.htm", "text");
+        auto form = Start(program, "go stb 1 1");
+        TMainFormUi& ui = form->Ui();
+        const QStringList filter{"All dictionaries", "Bible Words", "Names"};
+        QCOMPARE(Items(ui.DicFilterCB), filter);
+        DictionarySearchPage(*form);
+        QCOMPARE(Items(ui.CBList), filter);
+        QString log;
+        for (const auto& line : form->ErrorLog.Lines())
+            log += QString::fromStdString(line) + '\n';
+        QVERIFY2(log.contains("0lost.idx: no article file"), qPrintable(log));
+        QVERIFY2(log.contains("1bare.idx: the index holds no words"), qPrintable(log));
+        // The numbers of the dictionaries that opened stay those of the filter.
+        QVERIFY(form->ProcessCommand("showword 1 moses"));
+        QCOMPARE(ui.DicCB->currentText(), QStringLiteral("Names"));
+        QVERIFY(!form->ProcessCommand("showword 2 moses"));
+    }
+
     // A Western lexicon and dictionary declare Windows-1252: the panes and the
     // search read their letters as such, the system code page staying 1251.
     void aDeclaredCodePageIsReadEverywhere() {
