@@ -142,13 +142,18 @@ bool TDict::LoadDictionary(const std::string& indexFile, const std::string& arti
 void TDict::ReadCodePageDeclaration() {
     FCodePage = 0;
     FCodePageProblem.clear();
-    if (FWords.empty() || FWords.front().offset <= 0)
+    // Only bytes in front of every article can hold it (offsets of a damaged
+    // index need not increase).
+    const auto first =
+        std::min_element(FWords.begin(), FWords.end(),
+                         [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
+    if (first == FWords.end() || first->offset <= 0)
         return;
     FilePtr file(OpenForReading(FArticleFile));
     if (!file)
         return;
     const std::string head =
-        ReadBytes(file.get(), std::min<std::int64_t>(FWords.front().offset, kMaxDeclarationHead));
+        ReadBytes(file.get(), std::min<std::int64_t>(first->offset, kMaxDeclarationHead));
     const int declared = ::DeclaredCodePage(head);
     if (declared > 0)
         FCodePage = declared;

@@ -275,18 +275,26 @@ TEST(Dict, TheArticleFileDeclaresItsCodePageBeforeTheFirstArticle) {
         dir, "inside", "Inside", {{"00430", "<meta charset=windows-1252>" + article}});
     const std::string unknown = WriteDictionary(dir, "unknown", "Unknown", {{"00430", article}},
                                                 "<meta charset=utf-8>\r\n");
+    // A damaged index whose first entry lies behind the second: the bytes in
+    // front of the first entry belong to the second article.
+    const std::string damaged = dir.Write(
+        "damaged.idx", "Damaged\r\nb\r\n" + std::to_string(article.size()) + "\r\na\r\n0\r\n");
+    dir.Write("damaged.htm", "<meta charset=windows-1252>" + article + article);
     struct Lexicon {
         std::string index;
         int codePage, declaredCodePage;
         bool problem;
     };
     for (const auto& l : {Lexicon{declared, 1252, 1252, false}, Lexicon{plain, 1251, 0, false},
-                          Lexicon{inArticle, 1251, 0, false}, Lexicon{unknown, 1251, 0, true}}) {
+                          Lexicon{inArticle, 1251, 0, false}, Lexicon{unknown, 1251, 0, true},
+                          Lexicon{damaged, 1251, 0, false}}) {
         TDict dict;
         ASSERT_TRUE(dict.LoadDictionary(l.index, ArticleFileFor(l.index))) << l.index;
         EXPECT_EQ(dict.CodePage(), l.codePage) << l.index;
         EXPECT_EQ(dict.DeclaredCodePage(), l.declaredCodePage) << l.index;
         EXPECT_EQ(dict.CodePageProblem().empty(), !l.problem) << l.index;
+        if (l.index == damaged)
+            continue;
         // The declaration is part of no article.
         const std::string text = dict.GetArticle("00430");
         EXPECT_EQ(text.rfind("<b>", 0) == 0, l.index != inArticle) << text;
