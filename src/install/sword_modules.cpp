@@ -272,8 +272,9 @@ TSwordModule ReadSwordModule(const std::string& root, const std::string& confFil
         module.CodePage = page != 0 ? page : 1251;
         if (module.Kind == TSwordKind::Dictionary && page != 1251 &&
             Utf8LowerCase(module.Language).rfind("en", 0) != 0)
-            module.Problem = "dictionary words in the language " + module.Language +
-                             " cannot be written in Windows-1251, the code page of dictionaries";
+            module.Problem =
+                "dictionary words in the language " + module.Language +
+                " cannot be written in Windows-1251, the code page of dictionary indexes";
     }
     if (!module.Problem.empty())
         return module;
