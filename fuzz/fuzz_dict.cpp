@@ -1,9 +1,11 @@
-// A dictionary: the word index and the article file, looked up by word and
-// read one article after another. Input parts (cut at NUL): the index, the
-// articles, words to look up (one a line).
+// A dictionary: the word index and the article file (with the code page it
+// may declare in front of its first article), looked up by word and read one
+// article after another. Input parts (cut at NUL): the index, the articles,
+// words to look up (one a line).
 
 #include "fuzz_support.h"
 #include "reference/dict.h"
+#include "text/codepage.h"
 #include "text/errors.h"
 #include "text/files.h"
 
@@ -22,6 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EConvertError&) {
         return 0;
     }
+    const int declared = DeclaredCodePage(parts[1]);
+    if (declared < -1 || (declared > 0 && !IsKnownCodePage(declared)))
+        std::abort();
+    // A code page read is one the engine has; one it cannot read is a problem.
+    if (!IsKnownCodePage(dict.CodePage()) ||
+        (dict.DeclaredCodePage() != 0 &&
+         (dict.DeclaredCodePage() != dict.CodePage() || !dict.CodePageProblem().empty())))
+        std::abort();
+    (void)dict.NameInArticleCodePage();
+    if (declared > 0 && DeclaredCodePage(CodePageDeclaration(declared)) != declared)
+        std::abort();
+
     StringList words = SplitLines(parts[2]);
     for (std::size_t i = 0; i < dict.Words().size() && i < 8; ++i)
         words.push_back(dict.Words()[i].word);

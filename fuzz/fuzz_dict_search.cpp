@@ -1,16 +1,18 @@
 // Dictionary search and word lists: fuzzed article matching, the search over
-// two fuzzed dictionaries, their result items, the merged word list and the
-// place a typed text selects in it. Input: one byte (bits 0-4 the search
-// options, bit 5 cut result items, bit 6 case-sensitive marking, bit 7 code
-// page 1251), then parts cut at
-// NUL: the first dictionary's index and articles, the second's, the search
-// text, the alphabet of word characters, typed texts (one a line).
+// two fuzzed dictionaries (each in the code page it may declare, the search
+// text also as UTF-8), their result items, the merged word list, the place a
+// typed text selects in it and the "showword" command of each typed text. Input: one byte (bits 0-4
+// the search options, bit 5 cut result items, bit 6 case-sensitive marking, bit 7 code page 1251),
+// then parts cut at NUL: the first dictionary's index and articles, the second's, the search text,
+// the alphabet of word characters, typed texts (one a line).
 
 #include "fuzz_support.h"
 #include "module/bible.h"
 #include "reference/dict_search.h"
 #include "reference/dict_words.h"
+#include "text/codepage.h"
 #include "text/errors.h"
+#include "text/string_procs.h"
 
 #include <cstdlib>
 #include <memory>
@@ -67,6 +69,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (SearchDictionaries(table, chosen, searchText, options, wordChars, codePage, events) !=
         reported)
         std::abort();
+    // As typed: UTF-8, each dictionary read in its own code page; the items
+    // are then written in the page's code page.
+    style.WordsCodePage = kUtf8CodePage;
+    style.PageCodePage = codePage;
+    events.Found = [&](int found, int dictionary, const std::string& article, int entry) {
+        if (found != ++reported)
+            std::abort();
+        const TDict& source = *table[static_cast<std::size_t>(dictionary)];
+        (void)DictionaryResultItem(article, dictionary,
+                                   source.Words()[static_cast<std::size_t>(entry)].word,
+                                   source.Name(), style, source.CodePage());
+    };
+    reported = 0;
+    if (SearchDictionaries(table, chosen, ToUtf8(searchText, codePage), options, wordChars,
+                           kUtf8CodePage, events) != reported)
+        std::abort();
 
     std::vector<const TDict*> dictionaries;
     for (const auto& dict : table)
@@ -84,6 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FindHoldingDictionaries(table, text, static_cast<int>(text.size() % 3) - 1);
         if (found.Selected >= static_cast<int>(found.Dictionaries.size()))
             std::abort();
+        try {
+            const TShowWordCommand command = ReadShowWordCommand("showword " + text);
+            if (command.Word != Trim(command.Word))
+                std::abort();
+        } catch (const EConvertError&) {
+        }
     }
     return 0;
 }

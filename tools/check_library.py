@@ -32,6 +32,9 @@ class Report:
         return ok
 
 
+CODEPAGES = (874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258)
+
+
 def read_lines(path, codepage):
     """(lines, crlf_ok): crlf_ok is False if any line end is not CR LF."""
     with open(path, "rb") as f:
@@ -245,7 +248,17 @@ def check_tsk(report, folder, kjv):
     return references, verses
 
 
+def declared_codepage(head):
+    """The code page an article file declares in front of its first article
+    (a <meta> tag with "charset=windows-NNNN"), as the program reads it; None
+    when it declares none."""
+    m = re.search(rb"<meta[^>]*charset=[\"' ]*(?:windows-|x-cp|cp)?(\d+)", head, re.I)
+    return int(m.group(1)) if m else None
+
+
 def check_dictionary(report, base, name, must_have):
+    """An English dictionary or lexicon: its index in Windows-1251, its
+    articles in Windows-1251 or in the code page the article file declares."""
     idx, crlf_ok = read_lines(base + ".idx", "cp1251")
     report.check(crlf_ok, "%s.idx: CR LF line ends" % base)
     with open(base + ".htm", "rb") as f:
@@ -259,8 +272,20 @@ def check_dictionary(report, base, name, must_have):
     if not ok_num:
         return words
     offs = [int(o) for o in offsets]
-    report.check(offs[0] == 0 and all(a < b for a, b in zip(offs, offs[1:])),
-                 "%s.idx: offsets start at 0 and strictly increase" % base)
+    codepage = declared_codepage(htm[:min(offs[0], 1024)])
+    report.check(codepage is None or codepage in CODEPAGES,
+                 "%s.htm: declares a code page of Windows (%s)" % (base, codepage))
+    report.check((offs[0] == 0) == (codepage is None)
+                 and all(a < b for a, b in zip(offs, offs[1:])),
+                 "%s.idx: offsets start at 0 (after the code page declaration) "
+                 "and strictly increase" % base)
+    # A letter beyond ASCII written in Windows-1252 but not declared reads as
+    # Cyrillic: 'el\xf4h\xeeym comes out as 'el\u0444h\u043eym.
+    if codepage is None:
+        text = htm.decode("cp1251", "replace")
+        cyrillic = sorted(set(re.findall("[\u0400-\u04ff]", text)))
+        report.check(not cyrillic, "%s.htm: no letters of another code page without a "
+                     "declaration %s" % (base, "".join(cyrillic[:10])))
     report.check(all(o < len(htm) for o in offs),
                  "%s.idx: every offset lies within %s.htm (%d bytes)"
                  % (base, base, len(htm)))

@@ -120,14 +120,10 @@ bool TMainForm::ProcessCommand(const std::string& command) {
     const std::string keyword = FirstWord(command);
 
     if (keyword == "showword") {
-        std::string rest = command, word;
-        NextWord(rest, word);
-        const int number = NextNumber(rest, 1);
-        std::string dictionaryWord;
-        NextWord(rest, dictionaryWord);
-        if (number < 0 || number >= static_cast<int>(Library.Dictionaries.size()))
+        const TShowWordCommand read = ReadShowWordCommand(command);
+        if (read.Dictionary < 0 || read.Dictionary >= static_cast<int>(Library.Dictionaries.size()))
             return false;
-        DictionaryPane->ShowWordCommand(number, dictionaryWord);
+        DictionaryPane->ShowWordCommand(read.Dictionary, read.Word);
         return true;
     }
 

@@ -266,11 +266,14 @@ void Discovery::LoadDictionaries() {
     Progress("Initializing dictionaries...");
 
     auto load = [this, &lib](const std::string& folder) {
-        return LoadDictionaryFolder(folder, TModuleLibrary::MaxDictionaries, lib.Dictionaries,
-                                    [this](const TDict& dictionary) {
-                                        Progress("Initializing dictionaries...(" +
-                                                 dictionary.Name() + ")");
-                                    });
+        return LoadDictionaryFolder(
+            folder, TModuleLibrary::MaxDictionaries, lib.Dictionaries,
+            [this](const TDict& dictionary) {
+                Progress("Initializing dictionaries...(" + dictionary.Name() + ")");
+            },
+            [this](const std::string& indexFile, const std::string& why) {
+                Report(errModuleFile, indexFile + ": " + why);
+            });
     };
     bool allLoaded = load(WithTrailingSlash(input_.ProgramFolder) + "Dictionaries");
     if (allLoaded && !input_.SecondPath.empty() &&

@@ -225,6 +225,8 @@ void TMainForm::FormCreate() {
             const std::string base = ProgramFolder + "Strongs/" + name;
             if (!lexicon->LoadDictionary(base + ".idx", base + ".htm"))
                 ReportError(errModuleFile, base + ".*");
+            else if (!lexicon->CodePageProblem().empty())
+                ReportError(errModuleFile, base + ".htm: " + lexicon->CodePageProblem());
         };
         openLexicon(HebrewLexicon, "hebrew");
         openLexicon(GreekLexicon, "greek");

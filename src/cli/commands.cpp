@@ -294,7 +294,7 @@ int Article(const std::vector<std::string>& args, std::ostream& out) {
     std::string article = dict.GetArticle(FromUtf8(args[2], codePage));
     Require(!article.empty(),
             "no article for '" + args[2] + "' in " + ToUtf8(dict.Name(), codePage));
-    out << ToUtf8(article, codePage);
+    out << ToUtf8(article, dict.CodePage());
     if (article.back() != '\n')
         out << '\n';
     return 0;

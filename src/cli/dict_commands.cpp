@@ -9,12 +9,18 @@
 #include "text/convert.h"
 #include "text/string_procs.h"
 
+#include <iostream>
 #include <ostream>
 
 namespace {
 
 std::string Utf8(std::string_view text) {
     return ToUtf8(text, SystemCodePage());
+}
+
+// Index words and names are in the system code page, articles in their dictionary's.
+std::string Utf8(std::string_view text, const TDict& dictionary) {
+    return ToUtf8(text, dictionary.CodePage());
 }
 
 std::string ProgramFolder(const std::string& folder) {
@@ -24,14 +30,17 @@ std::string ProgramFolder(const std::string& folder) {
 
 TDictTable LoadDictionaries(const std::string& programFolder) {
     TDictTable table;
-    LoadDictionaryFolder(programFolder + "Dictionaries", kMaxDictionaries, table);
+    LoadDictionaryFolder(programFolder + "Dictionaries", kMaxDictionaries, table, nullptr,
+                         [](const std::string& indexFile, const std::string& reason) {
+                             std::cerr << "lectorix-cli: " << indexFile << ": " << reason << '\n';
+                         });
     Require(!table.empty(), "no dictionaries in " + programFolder + "Dictionaries");
     return table;
 }
 
-void PrintLines(const StringList& lines, std::ostream& out) {
+void PrintLines(const StringList& lines, const TDict& dictionary, std::ostream& out) {
     for (const auto& line : lines)
-        out << Utf8(line) << '\n';
+        out << Utf8(line, dictionary) << '\n';
 }
 
 } // namespace
@@ -63,7 +72,7 @@ int WordCommand(const std::vector<std::string>& args, std::ostream& out) {
     StringList page{shown.GetArticle(word)};
     for (auto& line : RelatedMaterialLines(folder + "Dictionaries", shown.Name()))
         page.push_back(std::move(line));
-    PrintLines(page, out);
+    PrintLines(page, shown, out);
     return 0;
 }
 
@@ -74,7 +83,9 @@ int DictionarySearchCommand(const std::vector<std::string>& args, std::ostream& 
     const std::string& dictionary = read.Value;
 
     const std::string folder = ProgramFolder(positional[0]);
-    const std::string query = PrepareSearchText(FromUtf8(positional[1], SystemCodePage()));
+    // Searched as typed: a dictionary in another code page than the system's
+    // may hold what the system code page cannot write.
+    const std::string query = PrepareSearchText(positional[1]);
     Require(!query.empty(), "empty query");
     TDictTable table = LoadDictionaries(folder);
     TDictSet chosen;
@@ -95,9 +106,8 @@ int DictionarySearchCommand(const std::vector<std::string>& args, std::ostream& 
         out << Utf8(found.Words()[static_cast<size_t>(entry)].word) << '\t' << Utf8(found.Name())
             << '\n';
     };
-    const int count =
-        SearchDictionaries(table, chosen, query, flags, WordCharTable(TBible::DefaultAlphabet),
-                           SystemCodePage(), events);
+    const int count = SearchDictionaries(
+        table, chosen, query, flags, WordCharTable(TBible::DefaultAlphabet), kUtf8CodePage, events);
     out << count << " articles found\n";
     return 0;
 }
@@ -123,6 +133,6 @@ int StrongCommand(const std::vector<std::string>& args, std::ostream& out) {
     const std::string article = lexicon.GetArticle(StrongKey(number));
     Require(!article.empty(),
             "no article for " + StrongListEntry(number, hebrew) + " in " + Utf8(lexicon.Name()));
-    PrintLines(StrongArticlePage(article, lexicon.Name()), out);
+    PrintLines(StrongArticlePage(article, lexicon.NameInArticleCodePage()), lexicon, out);
     return 0;
 }

@@ -35,8 +35,11 @@ What is written (all paths below --out):
   README.md
 
 Bible and commentary modules are a folder with lectorix.ini and one HTML
-file per book, text in Windows-1252.  Dictionaries are in Windows-1251.
-Characters a code page cannot hold are written as '&#NNNN;'.
+file per book, text in Windows-1252.  Dictionaries are in Windows-1251; a
+dictionary converted for the user has its articles in the code page of its
+language, declared in front of the first article ("<meta charset=windows-1252>"),
+and its index in Windows-1251.  Characters a code page cannot hold are
+written as '&#NNNN;'.
 """
 
 import argparse
@@ -1196,14 +1199,21 @@ class CrossReferences:
 # ---------------------------------------------------------------------------
 # Dictionaries
 
-def write_dictionary(out_dir, basename, display_name, articles):
-    """articles: list of (word, html body with CRLF line ends)."""
+def write_dictionary(out_dir, basename, display_name, articles, codepage=1251):
+    """articles: list of (word, html body with CRLF line ends).
+
+    The index is Windows-1251, the system code page of the program.  The
+    articles are in `codepage`; any other than Windows-1251 is declared by a
+    line in front of the first article.  The heading of an article is written
+    as the index writes its word, so that the program finds and removes it."""
     idx = [display_name]
-    chunks = []
-    offset = 0
+    head = b"" if codepage == 1251 else (
+        "<meta charset=windows-%d>%s" % (codepage, CRLF)).encode("ascii")
+    chunks = [head]
+    offset = len(head)
     for word, body in articles:
-        article = encode("<h4>%s</h4>%s%s%s" % (esc(word), CRLF, body, CRLF),
-                         "cp1251")
+        article = (b"<h4>" + encode(esc(word), "cp1251") + b"</h4>"
+                   + encode("%s%s%s" % (CRLF, body, CRLF), "cp%d" % codepage))
         if len(article) > MAX_ARTICLE:
             raise ValueError("article %s is %d bytes" % (word, len(article)))
         idx += [word, str(offset)]
@@ -1215,15 +1225,15 @@ def write_dictionary(out_dir, basename, display_name, articles):
     return offset
 
 
-def split_article(word, body, stats_name):
+def split_article(word, body, stats_name, codepage=1251):
     """Split a long body at line ends into parts that fit MAX_ARTICLE."""
     limit = MAX_ARTICLE - 1024
-    if len(encode(body, "cp1251")) <= limit:
+    if len(encode(body, "cp%d" % codepage)) <= limit:
         return [(word, body)]
     lines = body.split(CRLF)
     parts, cur, size = [], [], 0
     for line in lines:
-        n = len(encode(line, "cp1251")) + 2
+        n = len(encode(line, "cp%d" % codepage)) + 2
         if cur and size + n > limit:
             parts.append(cur)
             cur, size = [], 0
@@ -1301,7 +1311,7 @@ class LexiconText(MarkupConverter):
 
 
 def import_dictionary(lib, module_name, out_dir, basename, display_name, conv,
-                      split=False, plain=False):
+                      split=False, plain=False, codepage=1251):
     """Converts every entry; keys the source lists twice get one joined article."""
     print("%s -> %s" % (module_name, shown(os.path.join(out_dir, basename))))
     articles = []
@@ -1311,10 +1321,10 @@ def import_dictionary(lib, module_name, out_dir, basename, display_name, conv,
             merged.append(key)
         body = ("<br>" + CRLF).join(conv.convert(r) for r in raws)
         if split:
-            articles.extend(split_article(key, body, basename))
+            articles.extend(split_article(key, body, basename, codepage))
         else:
             articles.append((key, body))
-    size = write_dictionary(out_dir, basename, display_name, articles)
+    size = write_dictionary(out_dir, basename, display_name, articles, codepage)
     if merged:
         STATS.note("%s: key(s) listed twice in the source, articles joined: %s"
                    % (basename, ", ".join(merged)))
@@ -1553,7 +1563,7 @@ def convert_module(lib, sword_dir, name, kind, codepage, dest):
             conv, plain = PlainText(), True
         articles, _ = import_dictionary(lib, name, os.path.dirname(dest),
                                         os.path.basename(dest), title, conv,
-                                        split=True, plain=plain)
+                                        split=True, plain=plain, codepage=codepage)
         if not articles:
             raise ConversionError("the dictionary holds no articles (its files may be damaged)")
     else:

@@ -265,13 +265,16 @@ TSwordModule ReadSwordModule(const std::string& root, const std::string& confFil
         if (page == 0)
             module.Problem = "no 8-bit code page holds the language " + module.Language;
     } else {
-        // Dictionaries are kept in the system code page, Windows-1251; their
-        // words must be written in it. Strong's lexicons are keyed by numbers.
-        module.CodePage = 1251;
+        // The articles are written in the code page of the language (and
+        // declare it), Windows-1251 for a language none holds. The index is
+        // in the system code page, Windows-1251: the words must be written in
+        // it. Strong's lexicons are keyed by numbers.
+        module.CodePage = page != 0 ? page : 1251;
         if (module.Kind == TSwordKind::Dictionary && page != 1251 &&
             Utf8LowerCase(module.Language).rfind("en", 0) != 0)
-            module.Problem = "dictionary words in the language " + module.Language +
-                             " cannot be written in Windows-1251, the code page of dictionaries";
+            module.Problem =
+                "dictionary words in the language " + module.Language +
+                " cannot be written in Windows-1251, the code page of dictionary indexes";
     }
     if (!module.Problem.empty())
         return module;

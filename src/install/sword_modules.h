@@ -27,7 +27,7 @@ struct TSwordModule {
     std::string ConfFile;
     std::string DataPath; // DataPath made absolute
     std::uintmax_t Size = 0;
-    int CodePage = 0;    // the Windows code page its text is written in
+    int CodePage = 0;    // the Windows code page its text (a dictionary's articles) is written in
     std::string Problem; // why it cannot be converted; empty when it can
 
     bool Convertible() const { return Problem.empty(); }

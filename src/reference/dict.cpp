@@ -4,6 +4,8 @@
 #include "text/convert.h"
 #include "text/files.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace {
@@ -40,7 +42,73 @@ void RemoveHeading(std::string& article, std::string_view word) {
         article.erase(0, open.size() + word.size() + close.size());
 }
 
+// The declaration of a code page must stand in the first bytes of the file.
+constexpr std::int64_t kMaxDeclarationHead = 1024;
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string AsciiLowerCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = AsciiLower(c);
+    return out;
+}
+
+// "windows-1252", "cp1252", "x-cp1252", "1252", "iso-8859-1" -> 1252; -1 otherwise.
+int CodePageNamed(std::string_view name) {
+    const std::string lowered = AsciiLowerCase(name);
+    if (lowered == "iso-8859-1" || lowered == "latin1" || lowered == "latin-1" ||
+        lowered == "us-ascii" || lowered == "ascii")
+        return 1252;
+    std::string_view digits = lowered;
+    for (std::string_view prefix : {"windows-", "x-cp", "cp"})
+        if (digits.starts_with(prefix)) {
+            digits.remove_prefix(prefix.size());
+            break;
+        }
+    if (digits.empty() || digits.size() > 5)
+        return -1;
+    int number = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return -1;
+        number = number * 10 + (c - '0');
+    }
+    return IsKnownCodePage(number) ? number : -1;
+}
+
 } // namespace
+
+int DeclaredCodePage(std::string_view head) {
+    const std::string lowered = AsciiLowerCase(head);
+    const std::string_view text = lowered;
+    for (size_t at = text.find("<meta"); at != std::string_view::npos;
+         at = text.find("<meta", at + 1)) {
+        const size_t end = text.find('>', at);
+        if (end == std::string_view::npos)
+            return 0;
+        const std::string_view tag = text.substr(at, end - at);
+        const size_t charset = tag.find("charset=");
+        if (charset == std::string_view::npos)
+            continue;
+        std::string_view value = tag.substr(charset + 8);
+        while (!value.empty() &&
+               (value.front() == '"' || value.front() == '\'' || value.front() == ' '))
+            value.remove_prefix(1);
+        size_t length = 0;
+        while (length < value.size() && (std::isalnum(static_cast<unsigned char>(value[length])) ||
+                                         value[length] == '-' || value[length] == '_'))
+            ++length;
+        return CodePageNamed(value.substr(0, length));
+    }
+    return 0;
+}
+
+std::string CodePageDeclaration(int codePage) {
+    return "<meta charset=windows-" + std::to_string(codePage) + ">\r\n";
+}
 
 TDict::TDict() = default;
 
@@ -67,7 +135,40 @@ bool TDict::LoadDictionary(const std::string& indexFile, const std::string& arti
     for (std::size_t k = 1; k <= count; ++k)
         words.push_back(Entry{lines[2 * k - 1], StrToInt(lines[2 * k])});
     FWords = std::move(words);
+    ReadCodePageDeclaration();
     return !FWords.empty();
+}
+
+void TDict::ReadCodePageDeclaration() {
+    FCodePage = 0;
+    FCodePageProblem.clear();
+    // Only bytes in front of every article can hold it (offsets of a damaged
+    // index need not increase).
+    const auto first =
+        std::min_element(FWords.begin(), FWords.end(),
+                         [](const Entry& a, const Entry& b) { return a.offset < b.offset; });
+    if (first == FWords.end() || first->offset <= 0)
+        return;
+    FilePtr file(OpenForReading(FArticleFile));
+    if (!file)
+        return;
+    const std::string head =
+        ReadBytes(file.get(), std::min<std::int64_t>(first->offset, kMaxDeclarationHead));
+    const int declared = ::DeclaredCodePage(head);
+    if (declared > 0)
+        FCodePage = declared;
+    else if (declared < 0)
+        FCodePageProblem = "the article file declares a code page the program cannot read; "
+                           "Windows-" +
+                           std::to_string(SystemCodePage()) + " is used";
+}
+
+int TDict::CodePage() const {
+    return FCodePage > 0 ? FCodePage : SystemCodePage();
+}
+
+std::string TDict::NameInArticleCodePage() const {
+    return RecodeHtml(FName, SystemCodePage(), CodePage());
 }
 
 std::int64_t TDict::ArticleLength(std::size_t index, std::int64_t fileSize) const {

@@ -6,6 +6,11 @@
 // word line and a line with the byte offset of its article, for every entry.
 // An article runs from its offset to the next entry's offset (the last one to
 // the end of the article file).
+//
+// Articles are in the system code page unless the article file declares its
+// own in front of the first article (bytes that belong to no article), as in
+// "<meta charset=windows-1252>". The index (name and words) is always in the
+// system code page.
 
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +45,17 @@ public:
 
     const std::string& Name() const { return FName; }
 
+    // The code page of the articles (and of the related-material line): the
+    // one the article file declares, else the system code page.
+    int CodePage() const;
+    // The code page the article file declares; 0 when it declares none.
+    int DeclaredCodePage() const { return FCodePage; }
+    // What was wrong with the declaration ("" when nothing): a code page the
+    // program cannot read is ignored and the system code page taken.
+    const std::string& CodePageProblem() const { return FCodePageProblem; }
+    // The name as HTML in the articles' code page, for the line under an article.
+    std::string NameInArticleCodePage() const;
+
     // Sequential reading of the articles from entry `entryIndex` on, keeping
     // the article file open between calls. ReadNextArticle closes the reader
     // when it meets an article it cannot read.
@@ -54,6 +70,8 @@ public:
 private:
     // Byte length of entry `index`'s article in an article file of `fileSize` bytes.
     std::int64_t ArticleLength(std::size_t index, std::int64_t fileSize) const;
+    // Reads the code page declared in front of the first article.
+    void ReadCodePageDeclaration();
 
     std::string FIndexFile;
     std::string FArticleFile;
@@ -62,7 +80,19 @@ private:
     std::FILE* FReadHandle = nullptr;
     std::int32_t FReadIndex = 0;
     std::int64_t FArticleFileSize = 0;
+    int FCodePage = 0;
+    std::string FCodePageProblem;
 };
+
+// The code page declared by `head`, the bytes of an article file in front of
+// its first article: the "charset=" value of a <meta> tag there, as
+// "windows-1252", "cp1252", "1252" or "iso-8859-1". 0 when nothing is
+// declared; -1 when the value names no code page the program reads (UTF-8
+// among them).
+int DeclaredCodePage(std::string_view head);
+
+// The declaration an article file of code page `codePage` starts with.
+std::string CodePageDeclaration(int codePage);
 
 // "hebrew.idx" -> "hebrew.htm": the index path with its last three characters
 // replaced by "htm".

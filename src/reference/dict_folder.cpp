@@ -30,16 +30,29 @@ StringList DictionaryIndexFiles(const std::string& folder) {
 }
 
 bool LoadDictionaryFolder(const std::string& folder, size_t limit, TDictTable& table,
-                          const std::function<void(const TDict&)>& loaded) {
+                          const std::function<void(const TDict&)>& loaded,
+                          const TDictProblem& problem) {
+    auto tell = [&problem](const std::string& indexFile, const std::string& reason) {
+        if (problem)
+            problem(indexFile, reason);
+    };
     for (const std::string& indexFile : DictionaryIndexFiles(folder)) {
         if (table.size() >= limit)
             return false;
         auto dictionary = std::make_unique<TDict>();
+        const std::string articleFile = ArticleFileFor(indexFile);
         try {
-            dictionary->LoadDictionary(indexFile, ArticleFileFor(indexFile));
-        } catch (const std::exception&) {
+            if (!dictionary->LoadDictionary(indexFile, articleFile)) {
+                tell(indexFile, FileExists(articleFile) ? "the index holds no words"
+                                                        : "no article file " + articleFile);
+                continue;
+            }
+        } catch (const std::exception& e) {
+            tell(indexFile, std::string("the index cannot be read: ") + e.what());
             continue;
         }
+        if (!dictionary->CodePageProblem().empty())
+            tell(indexFile, dictionary->CodePageProblem());
         if (loaded)
             loaded(*dictionary);
         table.push_back(std::move(dictionary));

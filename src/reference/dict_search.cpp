@@ -132,15 +132,47 @@ void SearchOneDictionary(TDict& dictionary, int number, TArticleMatcher& matcher
 
 } // namespace
 
+bool RecodeText(std::string_view text, int from, int to, std::string& out) {
+    if (from == to) {
+        out.assign(text);
+        return true;
+    }
+    const std::string utf8 = from == kUtf8CodePage ? std::string(text) : ToUtf8(text, from);
+    out = to == kUtf8CodePage ? utf8 : FromUtf8(utf8, to);
+    // Characters a code page cannot write become '?'; bytes one leaves undefined U+FFFD.
+    return std::count(out.begin(), out.end(), '?') == std::count(utf8.begin(), utf8.end(), '?') &&
+           utf8.find("\xEF\xBF\xBD") == std::string::npos;
+}
+
 int SearchDictionaries(TDictTable& table, const TDictSet& chosen, std::string_view searchText,
                        std::uint8_t options, const TWordCharTable& wordChars, int codePage,
                        const TDictSearchEvents& events) {
     int found = 0;
-    StringList items = DictionarySearchItems(searchText, options);
+    const StringList items = DictionarySearchItems(searchText, options);
     if (items.empty())
         return found;
-    TArticleMatcher matcher(std::move(items), static_cast<std::uint8_t>(options | sfAnyOrder),
-                            wordChars, codePage);
+    const auto matchOptions = static_cast<std::uint8_t>(options | sfAnyOrder);
+    const bool allWords = (options & sfAllWords) != 0;
+    // One matcher for each code page met: the items written in it.
+    std::vector<std::pair<int, std::optional<TArticleMatcher>>> matchers;
+    auto matcherFor = [&](int articleCodePage) -> TArticleMatcher* {
+        for (auto& [page, matcher] : matchers)
+            if (page == articleCodePage)
+                return matcher ? &*matcher : nullptr;
+        StringList written;
+        bool lost = false;
+        for (const auto& item : items) {
+            std::string recoded;
+            if (RecodeText(item, codePage, articleCodePage, recoded))
+                written.push_back(std::move(recoded));
+            else
+                lost = true;
+        }
+        auto& [page, matcher] = matchers.emplace_back(articleCodePage, std::nullopt);
+        if (!written.empty() && !(lost && allWords))
+            matcher.emplace(std::move(written), matchOptions, wordChars, articleCodePage);
+        return matcher ? &*matcher : nullptr;
+    };
     const size_t count = std::min(table.size(), chosen.size());
     for (size_t i = 0; i < count; ++i) {
         if (!chosen.test(i) || !table[i])
@@ -149,7 +181,8 @@ int SearchDictionaries(TDictTable& table, const TDictSet& chosen, std::string_vi
             break;
         if (events.Progress)
             events.Progress(found, static_cast<int>(i));
-        SearchOneDictionary(*table[i], static_cast<int>(i), matcher, found, events);
+        if (TArticleMatcher* matcher = matcherFor(table[i]->CodePage()))
+            SearchOneDictionary(*table[i], static_cast<int>(i), *matcher, found, events);
     }
     return found;
 }
@@ -159,7 +192,7 @@ namespace {
 // Marks the search words in the text of `html` only: marks inside a tag or a
 // character reference would break the markup.
 void MarkWordsInText(std::string& html, const StringList& words, bool caseSensitive,
-                     const unsigned char* wordChars) {
+                     const unsigned char* wordChars, int codePage) {
     for (const auto& word : words) {
         if (word.empty())
             continue;
@@ -169,7 +202,7 @@ void MarkWordsInText(std::string& html, const StringList& words, bool caseSensit
             html,
             [&](std::string_view text) {
                 std::string piece(text);
-                MarkOccurrences(piece, word, "<*>", "</*>", caseSensitive, wordChars);
+                MarkOccurrences(piece, word, "<*>", "</*>", caseSensitive, wordChars, codePage);
                 marked += piece;
             },
             [&](std::string_view markup) { marked += markup; });
@@ -185,15 +218,39 @@ std::string QuotesEscaped(std::string_view text) {
 
 } // namespace
 
+TResultItemStyle ResultItemStyleFor(const TResultItemStyle& style, int articleCodePage) {
+    TResultItemStyle written = style;
+    written.WordsCodePage = 0;
+    if (style.WordsCodePage == 0 || articleCodePage == 0)
+        return written;
+    // The words as the article writes them; one it cannot write is not in it.
+    written.SearchWords.clear();
+    for (const auto& word : style.SearchWords) {
+        std::string recoded;
+        if (RecodeText(word, style.WordsCodePage, articleCodePage, recoded))
+            written.SearchWords.push_back(std::move(recoded));
+    }
+    return written;
+}
+
 std::string DictionaryResultItem(std::string_view article, int dictionary, std::string_view word,
-                                 std::string_view dictionaryName, const TResultItemStyle& style) {
+                                 std::string_view dictionaryName, const TResultItemStyle& style,
+                                 int articleCodePage) {
     std::string text(article);
     const size_t cutLength = static_cast<size_t>(std::max(style.CutLength, 3));
     const bool cut = style.Cut && text.size() > cutLength;
     if (cut)
         text = CutBeforeMarkup(FilterHTML(text, std::string_view()), cutLength);
-    MarkWordsInText(text, style.SearchWords, style.CaseSensitive,
-                    style.WholeWords ? style.WholeWords->data() : nullptr);
+    const int pageCodePage = style.PageCodePage;
+    if (articleCodePage == 0)
+        articleCodePage = pageCodePage;
+    const StringList& words = style.WordsCodePage != 0 && articleCodePage != 0
+                                  ? ResultItemStyleFor(style, articleCodePage).SearchWords
+                                  : style.SearchWords;
+    MarkWordsInText(text, words, style.CaseSensitive,
+                    style.WholeWords ? style.WholeWords->data() : nullptr, articleCodePage);
+    if (pageCodePage != 0 && articleCodePage != pageCodePage)
+        text = RecodeHtml(text, articleCodePage, pageCodePage);
 
     const std::string link = "showword " + std::to_string(dictionary) + " " + std::string(word);
     std::string item = "<font face=\"" + style.FontName + "\"><a href=\"" + QuotesEscaped(link) +

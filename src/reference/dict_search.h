@@ -63,10 +63,15 @@ struct TDictSearchEvents {
     std::function<void(int found, int dictionary, const std::string& article, int entry)> Found;
 };
 
+// The code page number that stands for UTF-8 text.
+inline constexpr int kUtf8CodePage = 65001;
+
 // Searches the dictionaries of `table` that are in `chosen`, in table order,
 // for `searchText` with the option bits `options` (word order never matters).
-// An article that cannot be read is passed over. Returns the number of
-// matching articles.
+// `codePage` is that of the search text (kUtf8CodePage for UTF-8); each
+// dictionary is searched in the code page of its articles, and a word that
+// code page cannot write is found in none of its articles. An article that
+// cannot be read is passed over. Returns the number of matching articles.
 int SearchDictionaries(TDictTable& table, const TDictSet& chosen, std::string_view searchText,
                        std::uint8_t options, const TWordCharTable& wordChars, int codePage,
                        const TDictSearchEvents& events);
@@ -81,12 +86,26 @@ struct TResultItemStyle {
     std::optional<TWordCharTable> WholeWords;
     bool Cut = false;   // cut long articles
     int CutLength = 80; // raised to at least 3
+    // The code page of SearchWords (kUtf8CodePage for UTF-8) and the one the
+    // item is written in, the code page of the index words and names too;
+    // 0 for both: everything is in the article's code page.
+    int WordsCodePage = 0;
+    int PageCodePage = 0;
 };
 
 // The result item of entry `word` of dictionary `dictionary` (table index)
 // named `dictionaryName`: a "showword" link with the word and the dictionary's
 // name, then the article (cut to its first CutLength characters of text when
 // cutting is on and it is longer, followed by "..."), ending in a paragraph
-// break.
+// break. The article is in `articleCodePage` (0: style.PageCodePage).
 std::string DictionaryResultItem(std::string_view article, int dictionary, std::string_view word,
-                                 std::string_view dictionaryName, const TResultItemStyle& style);
+                                 std::string_view dictionaryName, const TResultItemStyle& style,
+                                 int articleCodePage = 0);
+
+// The style with its search words written in `articleCodePage` (those it
+// cannot write left out), for the items of a dictionary in that code page.
+TResultItemStyle ResultItemStyleFor(const TResultItemStyle& style, int articleCodePage);
+
+// `text` of code page `from` (kUtf8CodePage for UTF-8) in code page `to`;
+// false when `to` cannot write every character of it.
+bool RecodeText(std::string_view text, int from, int to, std::string& out);

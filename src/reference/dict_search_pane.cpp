@@ -4,6 +4,7 @@
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
 #include "app/search_pane.h"
+#include "module/search_results.h"
 #include "platform/html_view.h"
 #include "reference/dict_search.h"
 #include "text/codepage.h"
@@ -14,17 +15,22 @@
 #include <QCoreApplication>
 #include <QLabel>
 
+#include <map>
+
 TDictSearchPane::TDictSearchPane(TMainForm& form) : form_(form) {}
 
 void TDictSearchPane::Run() {
     TMainFormUi& ui = form_.Ui();
     TSearchPane& page = *form_.SearchPane;
     const std::string typed = TMainForm::Bytes(ui.SearchCB->currentText());
-    const std::string query = PrepareSearchText(typed);
+    // Dictionaries may be in other code pages than the system's: they are
+    // searched for the text as typed (UTF-8), not as the system code page writes it.
+    const std::string typedUtf8 = ui.SearchCB->currentText().toStdString();
+    const std::string query = PrepareSearchText(typedUtf8);
 
     // Every dictionary search goes to the top of the history.
     const QString shown = ui.SearchCB->currentText();
-    ui.SearchCB->insertItem(0, TMainForm::Text(query));
+    ui.SearchCB->insertItem(0, QString::fromStdString(query));
     ui.SearchCB->setEditText(shown);
 
     page.SetSearchWords(typed);
@@ -47,7 +53,9 @@ void TDictSearchPane::Run() {
                                          : form_.MainBook.CharClass;
     TResultItemStyle style;
     style.FontName = form_.PaneLayout->ReferenceFontName();
-    style.SearchWords = page.SearchWords;
+    style.SearchWords = WordsToMark(typedUtf8, ui.CBExactPhrase->isChecked());
+    style.WordsCodePage = kUtf8CodePage;
+    style.PageCodePage = SystemCodePage();
     style.CaseSensitive = ui.CBCase->isChecked();
     style.Cut = page.CutResults;
     style.CutLength = page.CutLength;
@@ -62,16 +70,22 @@ void TDictSearchPane::Run() {
         lastDictionary = dictionary;
         ShowProgress(found, dictionary, false);
     };
+    // The search words as each code page met writes them, worked out once.
+    std::map<int, TResultItemStyle> styles;
     events.Found = [&](int found, int dictionary, const std::string& article, int entry) {
         const TDict& source = *table[static_cast<size_t>(dictionary)];
+        const int codePage = source.CodePage();
+        auto written = styles.find(codePage);
+        if (written == styles.end())
+            written = styles.emplace(codePage, ResultItemStyleFor(style, codePage)).first;
         page.SearchResultLines.push_back(DictionaryResultItem(
             article, dictionary, source.Words()[static_cast<size_t>(entry)].word, source.Name(),
-            style));
+            written->second, codePage));
         ShowProgress(found, dictionary, false);
     };
     sinceEvents_.start();
     const int found = SearchDictionaries(table, chosen, query, page.SearchOptions, wordChars,
-                                         SystemCodePage(), events);
+                                         kUtf8CodePage, events);
     if (lastDictionary >= 0)
         ShowProgress(found, lastDictionary, true);
     page.CompleteResults();

@@ -1,6 +1,7 @@
 #include "reference/dict_words.h"
 
 #include "text/codepage.h"
+#include "text/convert.h"
 #include "text/string_procs.h"
 
 #include <algorithm>
@@ -124,4 +125,16 @@ const TDict* DictionaryNamed(const TDictTable& table, std::string_view name) {
         if (dictionary && dictionary->Name() == name)
             return dictionary.get();
     return nullptr;
+}
+
+TShowWordCommand ReadShowWordCommand(std::string_view command) {
+    TShowWordCommand read;
+    std::string rest(command), word;
+    CutFirstWord(rest, word); // "showword"
+    if (Trim(rest).empty())
+        return read;
+    CutFirstWord(rest, word);
+    read.Dictionary = StrToInt(word);
+    read.Word = Trim(rest);
+    return read;
 }

@@ -63,3 +63,12 @@ TFoundIn FindHoldingDictionaries(const TDictTable& table, std::string_view word,
 
 // The first dictionary of the table with that name (exact comparison).
 const TDict* DictionaryNamed(const TDictTable& table, std::string_view name);
+
+// The "showword" command: "showword" NUMBER WORD, where NUMBER is a table index
+// (1 when missing; a word that is no number throws EConvertError) and WORD is
+// all the rest of the command, so that a headword of several words stays whole.
+struct TShowWordCommand {
+    int Dictionary = 1;
+    std::string Word;
+};
+TShowWordCommand ReadShowWordCommand(std::string_view command);

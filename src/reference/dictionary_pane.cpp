@@ -183,6 +183,7 @@ void TDictionaryPane::DicCBChange() {
     if (article.empty())
         return;
     DicPageLines = {article};
+    DicPageCodePage = dictionary->CodePage();
     for (auto& line : RelatedMaterialLines(form_.ProgramFolder + "Dictionaries", name))
         DicPageLines.push_back(std::move(line));
     ShowPage();
@@ -191,7 +192,7 @@ void TDictionaryPane::DicCBChange() {
 
 void TDictionaryPane::ShowPage() {
     THtmlView* browser = form_.Ui().DicBrowser;
-    browser->SetCodePage(SystemCodePage());
+    browser->SetCodePage(DicPageCodePage > 0 ? DicPageCodePage : SystemCodePage());
     browser->LoadLines(DicPageLines);
 }
 

@@ -37,8 +37,10 @@ public:
     // Shows DicPageLines again (after a font change).
     void ShowPageAgain();
 
-    // The lines last shown in DicBrowser.
+    // The lines last shown in DicBrowser, in the code page of the dictionary
+    // they come from.
     StringList DicPageLines;
+    int DicPageCodePage = 0;
     const TDicWordList& WordList() const { return words_; }
 
 protected:

@@ -45,7 +45,8 @@ void TStrongPane::ShowStrongNumber(int number, bool hebrew) {
     if (article.empty())
         return;
 
-    StrongPageLines = StrongArticlePage(article, lexicon->Name());
+    StrongPageLines = StrongArticlePage(article, lexicon->NameInArticleCodePage());
+    StrongPageCodePage = lexicon->CodePage();
     ShowPageAgain();
 
     const QString entry = QString::fromStdString(StrongListEntry(number, hebrew));
@@ -66,7 +67,7 @@ void TStrongPane::ShowStrongNumber(int number, bool hebrew) {
 // left to right all the same.
 void TStrongPane::ShowPageAgain() {
     THtmlView* browser = form_.Ui().StrongBrowser;
-    browser->SetCodePage(SystemCodePage());
+    browser->SetCodePage(StrongPageCodePage > 0 ? StrongPageCodePage : SystemCodePage());
     StringList lines = StrongPageLines;
     lines.insert(lines.begin(), "<div dir=\"ltr\">");
     lines.push_back("</div>");

@@ -31,8 +31,10 @@ public:
     // Switches Strong's numbers in chapter pages on or off (modules with numbers only).
     void miStrongClick();
 
-    // The lines last shown in StrongBrowser.
+    // The lines last shown in StrongBrowser, in the code page of the lexicon
+    // they come from.
     StringList StrongPageLines;
+    int StrongPageCodePage = 0;
 
 private:
     void StrongEditKeyPress();

@@ -76,6 +76,13 @@ void SetSystemCodePage(int codePage) {
     g_systemCodePage = codePage;
 }
 
+bool IsKnownCodePage(int codePage) {
+    for (int i = 0; i < codepage_data::kTableCount; ++i)
+        if (codepage_data::kTables[i].codePage == codePage)
+            return true;
+    return false;
+}
+
 int CodePageOfCharset(int charset) {
     switch (charset) {
     case 0:

@@ -11,6 +11,9 @@
 int SystemCodePage();
 void SetSystemCodePage(int codePage);
 
+// Whether the engine has the tables of a code page (874, 1250-1258).
+bool IsKnownCodePage(int codePage);
+
 // The code page of a module text in character set `charset`
 // (DesiredFontCharset of a descriptor; -1 is resolved by the caller).
 int CodePageOfCharset(int charset);

@@ -145,7 +145,8 @@ bool ReplaceText(std::string& text, std::string_view find, std::string_view repl
 }
 
 bool MarkOccurrences(std::string& text, std::string_view word, std::string_view before,
-                     std::string_view after, bool caseSensitive, const unsigned char* wordChars) {
+                     std::string_view after, bool caseSensitive, const unsigned char* wordChars,
+                     int codePage) {
     if (word.empty())
         return false;
     std::string loweredText;
@@ -154,8 +155,8 @@ bool MarkOccurrences(std::string& text, std::string_view word, std::string_view 
     std::string_view needle = word;
     if (!caseSensitive) {
         // Casing keeps the length, so positions in the lowered copy hold for the original.
-        loweredText = AnsiLowerCase(text);
-        loweredWord = AnsiLowerCase(word);
+        loweredText = codePage ? LowerCase(text, codePage) : AnsiLowerCase(text);
+        loweredWord = codePage ? LowerCase(word, codePage) : AnsiLowerCase(word);
         haystack = loweredText;
         needle = loweredWord;
     }

@@ -22,10 +22,10 @@ int LastPos(std::string_view needle, std::string_view text);
 bool ReplaceText(std::string& text, std::string_view find, std::string_view replacement, bool all);
 // With `wordChars` (256 entries, a space for every character that is not part
 // of a word, as TBible::CharClass), only occurrences that stand as whole words
-// are marked.
+// are marked. Case is folded in `codePage` (0: the system code page).
 bool MarkOccurrences(std::string& text, std::string_view word, std::string_view before,
                      std::string_view after, bool caseSensitive,
-                     const unsigned char* wordChars = nullptr);
+                     const unsigned char* wordChars = nullptr, int codePage = 0);
 int FindByPrefix(const StringList& sorted, std::string_view key);
 
 std::string LeadingNumber(std::string_view text);

@@ -1,5 +1,6 @@
 // The command-line tool on dictionaries and lexicons: word, dsearch, strong.
 #include "cli/cli.h"
+#include "reference/dict.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -129,5 +130,51 @@ TEST(CliDict, BadInputGetsOneLineAndStatusOne) {
                                                {"dsearch", f.Path(), "x", "--all"},
                                                {"dsearch", f.Path()}}) {
         EXPECT_EQ(RunCliWith(args).status, 2) << args[0];
+    }
+}
+
+TEST(CliDict, AWesternLexiconReadsInTheCodePageItDeclares) {
+    TempDir dir;
+    const std::string declaration = CodePageDeclaration(1252);
+    WriteDictionary(dir, "Strongs/hebrew", "Western Hebrew",
+                    {{"00430", Cp1252("<h4>00430</h4><b>'elôhîym</b>; plural of 0433")}},
+                    declaration);
+    WriteDictionary(dir, "Dictionaries/west", "Western",
+                    {{"ELOHIM", Cp1252("<b>'elôhîym</b>, the name of God")}}, declaration);
+    dir.Write("Dictionaries/west.rht", Cp1252("Lexique français\r\n"));
+    WriteDictionary(dir, "Dictionaries/zrussian", Cp1251("Словарь"),
+                    {{"ELOHIM", Cp1251("Элохим")}});
+
+    Result r = RunCliWith({"strong", dir.Path(), "0430"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "<b>'elôhîym</b>; plural of <a href=s0433>0433</a> \n"
+                     "<p><font size=-1>Western Hebrew</font>\n");
+
+    r = RunCliWith({"word", dir.Path(), "elohim"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "ELOHIM\nin: Western\nin: Словарь\n<b>'elôhîym</b>, the name of God\n"
+                     "<p><font size=-1>Lexique français</font>\n");
+
+    r = RunCliWith({"article", dir.Path() + "Dictionaries/west.idx", "elohim"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "<b>'elôhîym</b>, the name of God\n");
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"elôhîym"}, "ELOHIM\tWestern\n1 articles found\n"},
+        {{"ELÔHÎYM"}, "ELOHIM\tWestern\n1 articles found\n"},
+        {{"Элохим"}, "ELOHIM\tСловарь\n1 articles found\n"},
+        // As Windows-1251 reads those bytes: not in the Western dictionary.
+        {{"elфhоym"}, "0 articles found\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"dsearch", dir.Path()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        r = RunCliWith(args);
+        EXPECT_EQ(r.status, 0) << c.args[0] << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args[0];
     }
 }

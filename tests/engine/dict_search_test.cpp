@@ -3,6 +3,7 @@
 #include "module/bible.h"
 #include "reference/dict_search.h"
 #include "test_support.h"
+#include "text/errors.h"
 #include "text/markup_text.h"
 
 #include <gtest/gtest.h>
@@ -201,4 +202,102 @@ TEST(DictSearch, ResultItemLinksTheWordAndMarksOnlyText) {
     EXPECT_EQ(DictionaryResultItem("<i>Lord</i>", 0, "w", "D", style),
               "<font face=\"Serif\"><a href=\"showword 0 w\">w</a><small><i> (D)</i></small><br> "
               "Lor</font>...<br><br><p style=\"margin:0\">");
+}
+
+TEST(DictSearch, EachDictionaryIsSearchedInTheCodePageOfItsArticles) {
+    // The same bytes read "'elôhîym" in Windows-1252 and "'elфhоym" in 1251:
+    // the declared lexicon answers the one, the undeclared dictionary the other.
+    const std::string bytes = Cp1252("<b>'elôhîym</b> plural of 0433; the &#194;lmighty");
+    TempDir dir;
+    TDictTable table;
+    auto add = [&](const std::string& base, std::string_view head) {
+        auto dict = std::make_unique<TDict>();
+        const std::string index = WriteDictionary(dir, base, base, {{"00430", bytes}}, head);
+        ASSERT_TRUE(dict->LoadDictionary(index, ArticleFileFor(index)));
+        table.push_back(std::move(dict));
+    };
+    add("western", CodePageDeclaration(1252));
+    add("system", "");
+    ASSERT_EQ(table[0]->CodePage(), 1252);
+    ASSERT_EQ(table[1]->CodePage(), 1251);
+
+    auto found = [&](std::string_view query, std::uint8_t options, int codePage) {
+        std::vector<int> in;
+        TDictSearchEvents events;
+        events.Found = [&](int, int dictionary, const std::string&, int) {
+            in.push_back(dictionary);
+        };
+        TDictSet all;
+        all.set();
+        SearchDictionaries(table, all, query, options, WordCharTable(TBible::DefaultAlphabet),
+                           codePage, events);
+        return in;
+    };
+    struct Case {
+        std::string query;
+        std::uint8_t options;
+        std::vector<int> in;
+    };
+    const Case cases[] = {
+        {"elôhîym", kDefault | sfPartsOfWords, {0}},
+        {"ELÔHÎYM", kDefault | sfPartsOfWords, {0}}, // case folded by Windows-1252
+        {"elфhоym", kDefault | sfPartsOfWords, {1}},
+        {"Âlmighty", kDefault, {0}}, // a character reference the code page can write
+        {"elôhîym plural", kDefault | sfPartsOfWords, {0}},
+        // A word that a code page cannot write is in none of its articles.
+        {"elôhîym 0433", sfIgnoreCase | sfPartsOfWords, {0, 1}},
+        {"elфhоym plural", kDefault | sfPartsOfWords, {1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(found(c.query, c.options, kUtf8CodePage), c.in) << c.query;
+    // Text in a code page of its own is read in it.
+    EXPECT_EQ(found(Cp1252("elôhîym"), kDefault | sfPartsOfWords, 1252), std::vector<int>{0});
+    EXPECT_EQ(found(Cp1251("elфhоym"), kDefault | sfPartsOfWords, 1251), std::vector<int>{1});
+}
+
+TEST(DictSearch, AResultItemOfAnotherCodePageIsWrittenInThePagesCodePage) {
+    TResultItemStyle style;
+    style.FontName = "Serif";
+    style.SearchWords = {"elôhîym"};
+    style.WordsCodePage = kUtf8CodePage;
+    style.PageCodePage = 1251;
+    EXPECT_EQ(DictionaryResultItem(Cp1252("<b>'elôhîym</b> God"), 0, "00430", Cp1251("Словарь"),
+                                   style, 1252),
+              "<font face=\"Serif\"><a href=\"showword 0 00430\">00430</a><small><i> (" +
+                  Cp1251("Словарь") +
+                  ")</i></small><br> <b>'<*>el&#244;h&#238;ym</*></b> God</font><br><br><p "
+                  "style=\"margin:0\">");
+    // Case is folded in the article's code page: Windows-1251 would take the
+    // Arabic letters hamza and lam for the two cases of one letter.
+    style.SearchWords = {"ل"};
+    EXPECT_EQ(DictionaryResultItem(FromUtf8("ء ل", 1256), 0, "w", "D", style, 1256),
+              "<font face=\"Serif\"><a href=\"showword 0 w\">w</a><small><i> (D)</i></small><br> "
+              "&#1569; <*>&#1604;</*></font><br><br><p style=\"margin:0\">");
+    // A word the article's code page cannot write is not marked.
+    style.SearchWords = {"Слово", "God"};
+    EXPECT_EQ(DictionaryResultItem("God", 0, "w", "D", style, 1252),
+              "<font face=\"Serif\"><a href=\"showword 0 w\">w</a><small><i> (D)</i></small><br> "
+              "<*>God</*></font><br><br><p style=\"margin:0\">");
+}
+
+TEST(DictSearch, TheShowWordCommandKeepsAHeadwordOfSeveralWords) {
+    struct Case {
+        std::string command;
+        int dictionary;
+        std::string word;
+    };
+    const Case cases[] = {
+        {"showword 0 CESAREA PHILIPPI", 0, "CESAREA PHILIPPI"},
+        {"showword 2 CHILDREN OF GOD", 2, "CHILDREN OF GOD"},
+        {"showword 1 grace", 1, "grace"},
+        {"showword 1 BURNING BUSH ", 1, "BURNING BUSH"},
+        {"showword 3", 3, ""},
+        {"showword", 1, ""},
+    };
+    for (const auto& c : cases) {
+        const TShowWordCommand read = ReadShowWordCommand(c.command);
+        EXPECT_EQ(read.Dictionary, c.dictionary) << c.command;
+        EXPECT_EQ(read.Word, c.word) << c.command;
+    }
+    EXPECT_THROW(ReadShowWordCommand("showword one grace"), EConvertError);
 }

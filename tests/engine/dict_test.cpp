@@ -241,3 +241,82 @@ TEST(Dict, StrongsHebrewLexiconFromTheLibrary) {
     EXPECT_FALSE(article.empty());
     EXPECT_FALSE(article.starts_with("<h4>00430</h4>"));
 }
+
+TEST(Dict, TheArticleFileDeclaresItsCodePageBeforeTheFirstArticle) {
+    struct Case {
+        std::string head;
+        int codePage;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"<meta charset=windows-1252>\r\n", 1252},
+        {"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Windows-1252\">", 1252},
+        {"<meta name=\"source\" content=\"x\"><meta charset='cp1250'>", 1250},
+        {"<meta charset=\"1253\">", 1253},
+        {"<meta charset=ISO-8859-1>", 1252},
+        {"<meta name=\"generator\" content=\"charset\">", 0},
+        {"<p>charset=windows-1252</p>", 0}, // not a declaration
+        {"<meta charset=utf-8>", -1},
+        {"<meta charset=windows-9999>", -1},
+        {"<meta charset=windows-1252", 0}, // cut short
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DeclaredCodePage(c.head), c.codePage) << c.head;
+    EXPECT_EQ(DeclaredCodePage(CodePageDeclaration(1252)), 1252);
+
+    // A Western lexicon: its articles decode by the code page it declares,
+    // the system's being the default.
+    const std::string article = Cp1252("<h4>00430</h4><b>'elôhîym</b> <i>el-o-heem'</i>");
+    TempDir dir;
+    const std::string declared =
+        WriteDictionary(dir, "western", "Western", {{"00430", article}}, CodePageDeclaration(1252));
+    const std::string plain = WriteDictionary(dir, "plain", "Plain", {{"00430", article}});
+    const std::string inArticle = WriteDictionary(
+        dir, "inside", "Inside", {{"00430", "<meta charset=windows-1252>" + article}});
+    const std::string unknown = WriteDictionary(dir, "unknown", "Unknown", {{"00430", article}},
+                                                "<meta charset=utf-8>\r\n");
+    // A damaged index whose first entry lies behind the second: the bytes in
+    // front of the first entry belong to the second article.
+    const std::string damaged = dir.Write(
+        "damaged.idx", "Damaged\r\nb\r\n" + std::to_string(article.size()) + "\r\na\r\n0\r\n");
+    dir.Write("damaged.htm", "<meta charset=windows-1252>" + article + article);
+    struct Lexicon {
+        std::string index;
+        int codePage, declaredCodePage;
+        bool problem;
+    };
+    for (const auto& l : {Lexicon{declared, 1252, 1252, false}, Lexicon{plain, 1251, 0, false},
+                          Lexicon{inArticle, 1251, 0, false}, Lexicon{unknown, 1251, 0, true},
+                          Lexicon{damaged, 1251, 0, false}}) {
+        TDict dict;
+        ASSERT_TRUE(dict.LoadDictionary(l.index, ArticleFileFor(l.index))) << l.index;
+        EXPECT_EQ(dict.CodePage(), l.codePage) << l.index;
+        EXPECT_EQ(dict.DeclaredCodePage(), l.declaredCodePage) << l.index;
+        EXPECT_EQ(dict.CodePageProblem().empty(), !l.problem) << l.index;
+        if (l.index == damaged)
+            continue;
+        // The declaration is part of no article.
+        const std::string text = dict.GetArticle("00430");
+        EXPECT_EQ(text.rfind("<b>", 0) == 0, l.index != inArticle) << text;
+        ASSERT_TRUE(dict.BeginReading(0));
+        std::string read;
+        ASSERT_TRUE(dict.ReadNextArticle(read));
+        EXPECT_EQ(read, text);
+        dict.EndReading();
+        if (l.index == declared) {
+            EXPECT_EQ(ToUtf8(text, dict.CodePage()), "<b>'elôhîym</b> <i>el-o-heem'</i>");
+        }
+    }
+}
+
+TEST(Dict, TheNameIsWrittenInTheArticlesCodePage) {
+    TempDir dir;
+    const std::string index =
+        WriteDictionary(dir, "w", Cp1251("Лексикон"), {{"1", "x"}}, CodePageDeclaration(1252));
+    TDict dict;
+    ASSERT_TRUE(dict.LoadDictionary(index, ArticleFileFor(index)));
+    // The index stays in the system code page; what 1252 lacks becomes references.
+    EXPECT_EQ(dict.Name(), Cp1251("Лексикон"));
+    EXPECT_EQ(dict.NameInArticleCodePage(),
+              "&#1051;&#1077;&#1082;&#1089;&#1080;&#1082;&#1086;&#1085;");
+}

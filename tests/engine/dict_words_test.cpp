@@ -127,14 +127,24 @@ TEST(DictionaryFolder, LoadsIndexFilesInNameOrderUpToTheLimit) {
     dir.Write("Dictionaries/e.txt", "not an index");
     WriteDictionary(dir, "Dictionaries/f", "Sixth", Words({"w"}));
 
+    dir.Write("Dictionaries/g.idx", CrLf({"Only A Name"}));
+    dir.Write("Dictionaries/g.htm", "article");
+
     TDictTable table;
-    std::vector<std::string> seen;
-    EXPECT_TRUE(LoadDictionaryFolder(dir.Path() + "dictionaries", 10, table,
-                                     [&](const TDict& d) { seen.push_back(d.Name()); }));
-    // The one without articles keeps its place with no name; the unreadable one is left out.
-    EXPECT_EQ(seen, (std::vector<std::string>{"First", "Second", "", "Sixth"}));
-    ASSERT_EQ(table.size(), 4u);
-    EXPECT_TRUE(table[2]->Words().empty());
+    std::vector<std::string> seen, problems;
+    EXPECT_TRUE(LoadDictionaryFolder(
+        dir.Path() + "dictionaries", 10, table, [&](const TDict& d) { seen.push_back(d.Name()); },
+        [&](const std::string& index, const std::string& why) {
+            problems.push_back(index.substr(index.rfind('/') + 1) + ": " + why);
+        }));
+    // The ones without articles, without words or unreadable are left out, each
+    // with what is wrong: none of them takes a place in the table.
+    EXPECT_EQ(seen, (std::vector<std::string>{"First", "Second", "Sixth"}));
+    ASSERT_EQ(table.size(), 3u);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[0].rfind("c.idx: no article file ", 0), 0u) << problems[0];
+    EXPECT_EQ(problems[1].rfind("d.idx: the index cannot be read: ", 0), 0u) << problems[1];
+    EXPECT_EQ(problems[2], "g.idx: the index holds no words");
 
     TDictTable limited;
     EXPECT_FALSE(LoadDictionaryFolder(dir.Path() + "Dictionaries", 2, limited));

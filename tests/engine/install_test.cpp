@@ -9,7 +9,9 @@
 #include "install/sword_modules.h"
 #include "module/bible.h"
 #include "module/chapter_audio.h"
+#include "reference/dict.h"
 #include "test_support.h"
+#include "text/codepage.h"
 #include "text/files.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +37,14 @@ TInstallOptions Options() {
 void MakeSwordBible(const std::string& root, const std::string& name) {
     const std::string command =
         "/usr/bin/python3 " + kSource + "/tests/support/make_sword_module.py " + root + " " + name;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// A SWORD folder holding the English Hebrew lexicon `name` of the helper script.
+void MakeSwordLexicon(const std::string& root, const std::string& name) {
+    const std::string command = "/usr/bin/python3 " + kSource +
+                                "/tests/support/make_sword_module.py " + root + " " + name +
+                                " lexicon";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
@@ -222,6 +232,32 @@ TEST_F(Installer, ConvertsASwordBibleThatTheEngineReads) {
     EXPECT_TRUE(folder.Installed().empty());
     EXPECT_EQ(Entries(target_.Path()), (std::vector<std::string>{kInstalledListName}));
     EXPECT_FALSE(folder.Remove("tiny").Done);
+}
+
+// The articles of an English lexicon are written in Windows-1252, which the
+// article file declares; its index stays in the system code page.
+TEST(InstallerDictionaries, AWesternLexiconDeclaresItsCodePage) {
+    TempDir sword, target;
+    MakeSwordLexicon(sword.Path(), "TinyLex");
+    const std::vector<TSwordModule> modules = ListSwordModules({sword.Path()});
+    ASSERT_EQ(modules.size(), 1u);
+    EXPECT_EQ(ListLine(modules[0]), "TinyLex\tlexicon\ten\tyes");
+    EXPECT_EQ(modules[0].CodePage, 1252);
+
+    TModuleFolder folder(target.Path());
+    const auto outcomes = folder.Install(modules, Options());
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_TRUE(outcomes[0].Done) << outcomes[0].Message;
+    TDict lexicon;
+    const std::string base = target.Path() + "Dictionaries/tinylex";
+    ASSERT_TRUE(lexicon.LoadDictionary(base + ".idx", base + ".htm"));
+    EXPECT_EQ(lexicon.Name(), "A test lexicon");
+    EXPECT_EQ(lexicon.DeclaredCodePage(), 1252);
+    // The heading is removed, the letters read as Windows-1252 writes them.
+    EXPECT_EQ(ToUtf8(lexicon.GetArticle("00430"), lexicon.CodePage()),
+              "\r\n'elôhîym plural of 0433; God\r\n");
+    EXPECT_EQ(ToUtf8(lexicon.GetArticle("00433"), lexicon.CodePage()),
+              "\r\n'&#277;lôahh a deity\r\n");
 }
 
 TEST_F(Installer, RefusesDamagedModulesAndLeavesNothingBehind) {

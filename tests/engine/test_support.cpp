@@ -38,9 +38,9 @@ std::string CrLf(std::initializer_list<std::string_view> lines) {
 }
 
 std::string WriteDictionary(const TempDir& dir, const std::string& base, const std::string& name,
-                            const DictArticles& articles) {
+                            const DictArticles& articles, std::string_view head) {
     std::string index = name + "\r\n";
-    std::string htm;
+    std::string htm(head);
     for (const auto& [word, article] : articles) {
         index += word + "\r\n" + std::to_string(htm.size()) + "\r\n";
         htm += article;

@@ -41,6 +41,11 @@ std::string CrLf(std::initializer_list<std::string_view> lines);
 using DictArticles = std::vector<std::pair<std::string, std::string>>;
 
 // Writes `base`.idx (the name line, then word and offset lines) and `base`.htm
-// (the articles laid end to end) under `dir`; returns the index path.
+// (the articles laid end to end, after `head`) under `dir`; returns the index path.
 std::string WriteDictionary(const TempDir& dir, const std::string& base, const std::string& name,
-                            const DictArticles& articles);
+                            const DictArticles& articles, std::string_view head = {});
+
+// Text in Windows-1252 from a UTF-8 literal ("'elôhîym" -> bytes of 1252).
+inline std::string Cp1252(std::string_view utf8) {
+    return FromUtf8(utf8, 1252);
+}

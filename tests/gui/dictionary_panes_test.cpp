@@ -339,6 +339,108 @@ private slots:
         QVERIFY(pane.SearchResultLines.front().find("showword 1 Moses") != std::string::npos);
     }
 
+    void aHitWithAHeadwordOfSeveralWordsOpensItsOwnArticle() {
+        Program program;
+        WriteDictionary(program.dir, "Dictionaries/n", "Topics",
+                        {{"CESAREA", "a city on the coast"},
+                         {"CESAREA PHILIPPI", "a city at the foot of Hermon"},
+                         {"BURNING", "see fire"},
+                         {"BURNING BUSH", "where Moses was called at Hermon"}});
+        auto form = Start(program, "go stb 1 1");
+        TMainFormUi& ui = form->Ui();
+        TSearchPane& pane = DictionarySearchPage(*form);
+        ui.SearchCB->setEditText(QStringLiteral("hermon"));
+        ui.FindButton->click();
+        QCOMPARE(pane.SearchResultLines.size(), size_t(2));
+        const struct {
+            const char* link;
+            const char* headword;
+            const char* article;
+        } hits[] = {{"showword 2 CESAREA PHILIPPI", "CESAREA PHILIPPI", "foot of Hermon"},
+                    {"showword 2 BURNING BUSH", "BURNING BUSH", "Moses was called"}};
+        for (size_t i = 0; i < 2; ++i) {
+            QVERIFY(pane.SearchResultLines[i].find(hits[i].link) != std::string::npos);
+            Click(ui.SearchBrowser, QString::fromLatin1(hits[i].link));
+            QCOMPARE(ui.MainPages->currentWidget(), ui.DicTab);
+            QCOMPARE(ui.DicLB->currentItem()->text(), QString::fromLatin1(hits[i].headword));
+            QCOMPARE(ui.DicCB->currentText(), QStringLiteral("Topics"));
+            QVERIFY2(Shows(ui.DicBrowser, hits[i].article), ui.DicBrowser->SourceText().c_str());
+        }
+    }
+
+    // Dictionaries that do not open are named in the error log and take no
+    // line of the filter, nor of the search page's list of dictionaries.
+    void aDictionaryThatDoesNotOpenIsLeftOutOfTheFilter() {
+        Program program;
+        WriteFile(program.dir, "Dictionaries/0lost.idx", "Lost Articles\r\nword\r\n0\r\n");
+        WriteFile(program.dir, "Dictionaries/1bare.idx", "No Words\r\n");
+        WriteFile(program.dir, "Dictionaries/1bare.htm", "text");
+        auto form = Start(program, "go stb 1 1");
+        TMainFormUi& ui = form->Ui();
+        const QStringList filter{"All dictionaries", "Bible Words", "Names"};
+        QCOMPARE(Items(ui.DicFilterCB), filter);
+        DictionarySearchPage(*form);
+        QCOMPARE(Items(ui.CBList), filter);
+        QString log;
+        for (const auto& line : form->ErrorLog.Lines())
+            log += QString::fromStdString(line) + '\n';
+        QVERIFY2(log.contains("0lost.idx: no article file"), qPrintable(log));
+        QVERIFY2(log.contains("1bare.idx: the index holds no words"), qPrintable(log));
+        // The numbers of the dictionaries that opened stay those of the filter.
+        QVERIFY(form->ProcessCommand("showword 1 moses"));
+        QCOMPARE(ui.DicCB->currentText(), QStringLiteral("Names"));
+        QVERIFY(!form->ProcessCommand("showword 2 moses"));
+    }
+
+    // A Western lexicon and dictionary declare Windows-1252: the panes and the
+    // search read their letters as such, the system code page staying 1251.
+    void aDeclaredCodePageIsReadEverywhere() {
+        Program program;
+        auto write = [&](const QString& base, const QByteArray& name, const QByteArray& word,
+                         const QByteArray& article) {
+            const QByteArray head = "<meta charset=windows-1252>\r\n";
+            WriteFile(program.dir, base + ".idx",
+                      name + "\r\n" + word + "\r\n" + QByteArray::number(head.size()) + "\r\n");
+            WriteFile(program.dir, base + ".htm", head + article);
+        };
+        // "'el\xf4h\xeeym" is 'elôhîym in Windows-1252.
+        write("Strongs/hebrew", "Western Hebrew", "00430",
+              "<h4>00430</h4><b>'el\xf4h\xeeym</b>; plural of 0433");
+        write("Dictionaries/w", "Western", "ELOHIM", "<b>'el\xf4h\xeeym</b>, the name of God");
+        WriteFile(program.dir, "Dictionaries/w.rht", "Lexique fran\xe7\x61is\r\n");
+        auto form = Start(program, "go stb 1 1");
+        TMainFormUi& ui = form->Ui();
+        const QString word = QString::fromUtf8("'elôhîym");
+
+        form->StrongPane->ShowStrongNumber(430, true);
+        QVERIFY2(ui.StrongBrowser->toPlainText().contains(word),
+                 qPrintable(ui.StrongBrowser->toPlainText()));
+        form->StrongPane->ShowPageAgain(); // as after a font change
+        QVERIFY(ui.StrongBrowser->toPlainText().contains(word));
+
+        form->DictionaryPane->ShowWordInDictionaries("elohim");
+        QCOMPARE(ui.DicCB->currentText(), QStringLiteral("Western"));
+        QVERIFY2(ui.DicBrowser->toPlainText().contains(word),
+                 qPrintable(ui.DicBrowser->toPlainText()));
+        QVERIFY(ui.DicBrowser->toPlainText().contains(QString::fromUtf8("Lexique français")));
+        form->DictionaryPane->ShowPageAgain();
+        QVERIFY(ui.DicBrowser->toPlainText().contains(word));
+        // An article of the system code page shows in it again.
+        form->DictionaryPane->ShowWordInDictionaries("moses");
+        form->DictionaryPane->ShowPageAgain();
+        QCOMPARE(ui.DicBrowser->CodePage(), 1251);
+
+        TSearchPane& pane = DictionarySearchPage(*form);
+        ui.SearchCB->setEditText(QString::fromUtf8("ELÔHÎYM"));
+        ui.FindButton->click();
+        QCOMPARE(pane.SearchResultLines.size(), size_t(1));
+        QVERIFY(pane.SearchResultLines.front().find("showword 2 ELOHIM") != std::string::npos);
+        // The history keeps the letters the system code page lacks.
+        QCOMPARE(ui.SearchCB->itemText(0), QString::fromUtf8("ELÔHÎYM"));
+        QVERIFY2(ui.SearchBrowser->toPlainText().contains(word),
+                 qPrintable(ui.SearchBrowser->toPlainText()));
+    }
+
     void dictionaryResultsArePaged() {
         Program program(false, 120);
         auto form = Start(program, "go stb 1 1");

@@ -412,7 +412,8 @@ void ModuleDiscoveryTest::comparisonList() {
 }
 
 void ModuleDiscoveryTest::dictionaries_data() {
-    QTest::addColumn<QStringList>("files"); // name:ok | name:broken | name:noarticles
+    // name:ok | name:broken | name:noarticles | name:nowords
+    QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("filter");
     QTest::addColumn<QStringList>("codes");
 
@@ -434,11 +435,14 @@ void ModuleDiscoveryTest::dictionaries_data() {
         if (i != 5)
             tenLoaded << "Dictionary " + name;
     }
-    QTest::newRow("a dictionary that fails to load does not take a place")
-        << elevenOneBroken << tenLoaded << QStringList{};
-    QTest::newRow("missing article file keeps its place without a name")
+    QTest::newRow("a dictionary that fails to load does not take a place, with its error")
+        << elevenOneBroken << tenLoaded << QStringList{"0012"};
+    QTest::newRow("missing article file: left out with its error, no blank line")
         << QStringList{"Naves:ok", "empty:noarticles", "Easton:ok"}
-        << QStringList{"All", "Dictionary Easton", "", "Dictionary Naves"} << QStringList{};
+        << QStringList{"All", "Dictionary Easton", "Dictionary Naves"} << QStringList{"0012"};
+    QTest::newRow("index without words: left out with its error, no blank line")
+        << QStringList{"Naves:ok", "bare:nowords", "Easton:ok"}
+        << QStringList{"All", "Dictionary Easton", "Dictionary Naves"} << QStringList{"0012"};
     QTest::newRow("the second path's dictionaries after the program folder's")
         << QStringList{"second:Extra:ok", "Naves:ok"}
         << QStringList{"All", "Dictionary Naves", "Dictionary Extra"} << QStringList{};
@@ -464,7 +468,8 @@ void ModuleDiscoveryTest::dictionaries() {
         const QString index = name.contains('.') ? name : name + ".idx";
         const QString offset = kind == "broken" ? "x1" : "0";
         WriteFile(installation.dir, folder + index,
-                  Cp1251("Dictionary " + base + "\r\nword\r\n" + offset + "\r\n"));
+                  Cp1251("Dictionary " + base + "\r\n" +
+                         (kind == "nowords" ? QString() : "word\r\n" + offset + "\r\n")));
         if (kind != "noarticles")
             WriteFile(installation.dir, folder + base + ".htm", "<p>text</p>");
     }
@@ -478,6 +483,12 @@ void ModuleDiscoveryTest::dictionaries() {
         QCOMPARE(library.Dictionaries.front()->GetArticle("word"), std::string("<p>text</p>"));
     if (Codes(installation.log).contains("0026"))
         QVERIFY(Q(installation.log.Lines().front()).endsWith("(10)"));
+    // The error names the dictionary left out and why.
+    if (Codes(installation.log).contains("0012"))
+        QVERIFY2(QRegularExpression("\\.idx: (the index|no article file)")
+                     .match(Q(installation.log.Lines().front()))
+                     .hasMatch(),
+                 qPrintable(Q(installation.log.Lines().front())));
 
     // A second run replaces the dictionaries instead of adding to them.
     TModuleLibrary again;

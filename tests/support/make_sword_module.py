@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""Writes a small SWORD Bible for the installer's tests.
+"""Writes a small SWORD Bible or lexicon for the installer's tests.
 
-Usage:  /usr/bin/python3 make_sword_module.py ROOT NAME
+Usage:  /usr/bin/python3 make_sword_module.py ROOT NAME [lexicon]
 
 Makes ROOT/mods.d/NAME.conf and a raw-text module of a few OSIS verses
-(Genesis 1:1-3 with Strong's numbers, John 3:16) under ROOT/modules.
+(Genesis 1:1-3 with Strong's numbers, John 3:16) under ROOT/modules; with
+"lexicon", an English Hebrew lexicon of two TEI entries whose words have
+letters beyond ASCII (00430 'elohiym with circumflexes, 00433).
 """
 
 import os
@@ -19,6 +21,29 @@ VERSES = [
     ("Gen 1:3", "And God said, Let there be light: and there was light."),
     ("John 3:16", "For God so loved the world, that he gave his only begotten Son."),
 ]
+
+
+ENTRIES = [
+    ("00430", "<orth>'el\u00f4h\u00eeym</orth> plural of 0433; God"),
+    ("00433", "<orth>'\u0115l\u00f4ahh</orth> a deity"),
+]
+
+
+def lexicon(root, name):
+    data = "modules/lexdict/rawld/%s/" % name.lower()
+    os.makedirs(os.path.join(root, "mods.d"), exist_ok=True)
+    os.makedirs(os.path.join(root, data), exist_ok=True)
+    with open(os.path.join(root, "mods.d", name.lower() + ".conf"), "w") as conf:
+        conf.write("[%s]\nDataPath=./%s%s\nModDrv=RawLD\nSourceType=TEI\nEncoding=UTF-8\n"
+                   "Lang=en\nDescription=A test lexicon\nFeature=HebrewDef\n"
+                   % (name, data, name.lower()))
+    if Sword.RawLD.createModule(os.path.join(root, data, name.lower())) not in (0, "\x00"):
+        sys.exit("cannot create the module")
+    manager = Sword.SWMgr(root)
+    module = manager.getModule(name)
+    for key, text in ENTRIES:
+        module.setKeyText(key)
+        module.setEntry(text, len(text.encode("utf-8")))
 
 
 def main(root, name):
@@ -41,4 +66,7 @@ def main(root, name):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    if sys.argv[3:] == ["lexicon"]:
+        lexicon(sys.argv[1], sys.argv[2])
+    else:
+        main(sys.argv[1], sys.argv[2])
