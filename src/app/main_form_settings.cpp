@@ -89,11 +89,11 @@ void TMainForm::SaveSettingsFile() {
     // The toolbar sections go into the same write: the file is never seen
     // without them.
     toolbarLayouts_ = ToolbarLayoutsOf(*this, toolbarLayouts_);
-    UserFiles.Save(file,
-                   WithToolbarLayouts(SettingsLines(Settings, screen.width(), screen.height(),
-                                                    isMaximized()),
-                                      toolbarLayouts_),
-                   &ErrorLog);
+    UserFiles.Save(
+        file,
+        WithToolbarLayouts(SettingsLines(Settings, screen.width(), screen.height(), isMaximized()),
+                           toolbarLayouts_),
+        &ErrorLog);
 }
 
 void TMainForm::SaveHistory() {

@@ -368,11 +368,10 @@ void TMainForm::EndWithSystem(platform::TTerminationNotifier& notifier) {
         QApplication::quit();
     });
     // The session may still be cancelled: save, but keep running.
-    connect(qApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager&) {
-                SaveUserData();
-                ReportUnwrittenFiles(true);
-            });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+        SaveUserData();
+        ReportUnwrittenFiles(true);
+    });
     notifier.Start();
 }
 

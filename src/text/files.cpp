@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -238,9 +238,8 @@ long TemporaryFileOwner(std::string_view name) {
     const std::string_view rest = name.substr(tmp + 4);
     const size_t dash = rest.find('-');
     auto digits = [](std::string_view text) {
-        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        });
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     if (dash == std::string_view::npos || dash > 9 || !digits(rest.substr(0, dash)) ||
         !digits(rest.substr(dash + 1)))
