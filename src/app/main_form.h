@@ -90,6 +90,12 @@ public:
     // The system's requests to end the program close the window as Exit does;
     // the session manager's end of session saves as Exit does. Starts `notifier`.
     void EndWithSystem(platform::TTerminationNotifier& notifier);
+    // Another start on the same user folder handed its command line over: the
+    // window comes to the front (out of the tray or the task bar when there).
+    void ShowForAnotherStart(const QStringList& arguments);
+    // This run shares the user folder with a run that does not answer: said
+    // in a message and on standard error.
+    void WarnOfAnotherRun();
 
     // Commands and navigation.
     bool ProcessCommand(const std::string& command);
