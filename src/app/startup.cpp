@@ -324,9 +324,11 @@ void TMainForm::SavePendingChanges() {
     saveTimer_->stop();
     if (formCloseDone_ || UserFolder.empty())
         return;
-    // A dialog may hold settings half-edited, the preview hides the panes:
-    // saved when they are gone.
-    if (QApplication::activeModalWidget() || (Preview && Preview->IsShown())) {
+    // Until the window is laid out its panes are not what the settings say; a
+    // dialog may hold settings half-edited; the preview hides the panes:
+    // saved when these are over.
+    const bool starting = !formShowDone_ || (splash_ && splash_->isVisible());
+    if (starting || QApplication::activeModalWidget() || (Preview && Preview->IsShown())) {
         saveTimer_->start();
         return;
     }
