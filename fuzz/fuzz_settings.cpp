@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     StringList history, bookmarks, memos;
     LoadUserLists(user, history, bookmarks, memos);
-    if (!std::is_sorted(memos.begin(), memos.end()))
+    if (!std::is_sorted(memos.begin(), memos.end()) || history.size() > kMaxHistoryEntries)
         std::abort();
     const TListsWritten written = SaveUserLists(user, history, bookmarks, memos, &log);
     if (!written.History || !written.Bookmarks || !written.Memos)

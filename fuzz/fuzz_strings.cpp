@@ -5,6 +5,7 @@
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/errors.h"
+#include "text/files.h"
 #include "text/markup_text.h"
 #include "text/string_procs.h"
 
@@ -23,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (i > text.size())
             std::abort(); // every call takes a word off
     }
+    // A file name the stale temporary files are told by.
+    const long owner = TemporaryFileOwner(text);
+    if (owner < 0 || (owner > 0 && (text.empty() || text[0] != '.')))
+        std::abort();
     (void)FirstWord(text);
     (void)KeyPart(text);
     (void)ValuePart(text);

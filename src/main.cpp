@@ -1,11 +1,14 @@
 // The program's entry: the application object, the main window and the
 // windows that live as long as it, and the message loop.
 #include "app/main_form.h"
+#include "app/single_instance.h"
+#include "app/user_files.h"
 #include "platform/services.h"
 #include "platform/termination.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 
 #include <cstdio>
@@ -56,16 +59,38 @@ int main(int argc, char** argv) {
     // No application display name: under X11 Qt would append it to every
     // window title, and the titles are the language file's own.
 
+    const QString programFolder = platform::ProgramFolder(QApplication::arguments());
+    // --measure-startup: report the time to the first page shown and the
+    // memory in use then, and quit (used by bench/startup.sh); such a run
+    // neither hands over nor holds the user folder.
+    const bool measuring = QApplication::arguments().contains(QStringLiteral("--measure-startup"));
+
+    // One run per user folder: a later start hands its command line to the
+    // running one and ends here.
+    TSingleInstance instance(
+        QFile::decodeName(QByteArray::fromStdString(UserFolderFor(programFolder.toStdString()))));
+    TSingleInstance::TRole role = TSingleInstance::TRole::Alone;
+    if (!measuring) {
+        role = instance.Start(QApplication::arguments().mid(1));
+        if (role == TSingleInstance::TRole::HandedOver)
+            return 0;
+        if (role == TSingleInstance::TRole::Alone)
+            std::fprintf(stderr, "lectorix: no private runtime folder: another start on this "
+                                 "user folder will not find this one\n");
+    }
+
     // From here on a request to end waits until the start-up is done.
     platform::TTerminationNotifier termination;
-    TMainForm form(platform::ProgramFolder(QApplication::arguments()));
+    TMainForm form(programFolder);
     app.MainForm = &form;
+    QObject::connect(&instance, &TSingleInstance::RequestReceived, &form,
+                     &TMainForm::ShowForAnotherStart);
     form.FormCreate();
     form.show();
     form.EndWithSystem(termination);
-    // --measure-startup: report the time to the first page shown and the
-    // memory in use then, and quit (used by bench/startup.sh).
-    if (QApplication::arguments().contains(QStringLiteral("--measure-startup"))) {
+    if (role == TSingleInstance::TRole::Unreachable)
+        QTimer::singleShot(0, &form, [&form] { form.WarnOfAnotherRun(); });
+    if (measuring) {
         QTimer::singleShot(0, &form, [&] {
             std::printf("startup_ms %lld\nrss_kib %ld\n", static_cast<long long>(clock.elapsed()),
                         ResidentKiB());

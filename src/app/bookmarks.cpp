@@ -61,6 +61,7 @@ void TBookmarks::miAddBookmarkClick() {
     list->insertItem(0, form_.ListItemText(entry));
     list->setCurrentRow(current >= 0 ? current + 1 : -1);
     list->blockSignals(false);
+    form_.SaveBookmarks();
 }
 
 void TBookmarks::BookmarksLBClick() {
@@ -106,8 +107,10 @@ std::optional<int> TBookmarks::RemoveEntries(QListWidget* list, StringList& entr
 
 void TBookmarks::DeleteBookmarks(bool all) {
     if (RemoveEntries(form_.Ui().BookmarksLB, form_.BookmarkList, all, "DeleteAllBookmarks",
-                      "DeleteBookmark"))
+                      "DeleteBookmark")) {
+        form_.SaveBookmarks();
         BookmarksLBClick();
+    }
 }
 
 void TBookmarks::BookmarksPopupMenuPopup() {
@@ -132,6 +135,8 @@ void TBookmarks::DeleteHistory(bool all) {
     QListWidget* list = form_.Ui().HistoryLB;
     const std::optional<int> next =
         RemoveEntries(list, form_.HistoryList, all, "ClearHistory", "DeleteHistoryItem");
+    if (next)
+        form_.ScheduleSave();
     // The reading pane moves to the entry now selected, as a click on it does.
     if (next && *next >= 0)
         emit list->itemClicked(list->item(*next));

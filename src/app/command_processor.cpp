@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr size_t kMaxHistory = 100;
+constexpr size_t kMaxHistory = kMaxHistoryEntries;
 
 // Cuts the next word off `text`; false when there is none.
 bool NextWord(std::string& text, std::string& word) {
@@ -238,6 +238,7 @@ bool TMainForm::ProcessCommand(const std::string& command) {
 
 void TMainForm::CommonTail() {
     SetBusy(false);
+    ScheduleSave(); // the history and the tab's place
     const int selected = ui_->BibleTabs->currentIndex();
     if (selected >= 0) {
         std::string caption = MainBook.BibleShortName;

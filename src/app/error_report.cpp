@@ -18,7 +18,7 @@ std::string ErrorCodeText(int code) {
     case errModuleFile:
         return "Module file not found or corrupted";
     case errUserConfig:
-        return "User configuration file corrupted";
+        return "The new content could not be written; the old file is kept";
     case errPassage:
         return "Wrong passage number or file";
     case errNoModules:

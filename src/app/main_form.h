@@ -74,9 +74,28 @@ public:
     void FormClose();
     // The saving part of it: settings, tabs, the per-user lists, the list of Bibles.
     void SaveUserData();
+    // The per-user files are also written while the program runs: bookmarks and
+    // memos as soon as they change, the settings (tabs among them) and the
+    // history a few seconds after a change, all changes of those seconds in one
+    // write. ScheduleSave asks for the latter; SavePendingChanges does it now.
+    void SaveBookmarks();
+    void SaveMemos();
+    void ScheduleSave();
+    bool SavePending() const;
+    void SavePendingChanges();
+    // The user files that could not be written ("path: reason"), each keeping
+    // its old content; said in a message, or on standard error when
+    // `standardError`.
+    void ReportUnwrittenFiles(bool standardError);
     // The system's requests to end the program close the window as Exit does;
     // the session manager's end of session saves as Exit does. Starts `notifier`.
     void EndWithSystem(platform::TTerminationNotifier& notifier);
+    // Another start on the same user folder handed its command line over: the
+    // window comes to the front (out of the tray or the task bar when there).
+    void ShowForAnotherStart(const QStringList& arguments);
+    // This run shares the user folder with a run that does not answer: said
+    // in a message and on standard error.
+    void WarnOfAnotherRun();
 
     // Commands and navigation.
     bool ProcessCommand(const std::string& command);
@@ -121,11 +140,12 @@ public:
     // Settings and the module library.
     void LoadSettings();
     void SaveSettings();
+    // The settings file with the toolbar layout, and the history.
+    void SaveSettingsFile();
+    void SaveHistory();
     // The toolbar layout in the settings file: read and applied with the View
-    // menu's check marks following; collected and written (false when the
-    // file could not be written).
+    // menu's check marks following (SaveSettingsFile writes it).
     void RestoreToolbars(const std::string& settingsFile);
-    bool SaveToolbars(const std::string& settingsFile);
     void SyncToolbarChecks();
     void DiscoverModules();
 
@@ -165,6 +185,7 @@ public:
     TMultiLanguage InterfaceLanguage;
     std::string LanguageName;
     TSettings Settings;
+    TUserFiles UserFiles;
     TModuleLibrary Library;
     std::unique_ptr<TDict> HebrewLexicon;
     std::unique_ptr<TDict> GreekLexicon;
@@ -268,6 +289,8 @@ private:
     std::unique_ptr<QTemporaryDir> scratch_;
     bool formShowDone_ = false;
     bool formCloseDone_ = false;
+    bool endingWithSystem_ = false;
+    QTimer* saveTimer_ = nullptr;
     bool tabStripBuilt_ = false;
     bool busy_ = false;
     QString lastOpenFolder_;

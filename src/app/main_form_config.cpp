@@ -8,8 +8,10 @@
 #include "dialogs/config_form.h"
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
+#include "platform/services.h"
 #include "platform/system_hot_key.h"
 #include "platform/tray_icon.h"
+#include "text/codepage.h"
 #include "ui/widgets.h"
 
 #include <QAction>
@@ -21,6 +23,8 @@
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTabBar>
+
+#include <cstdio>
 
 namespace {
 
@@ -163,6 +167,27 @@ void TMainForm::TrayIconClick() {
         Tray->ShowWindow();
         Tray->SetIconVisible(false);
     }
+}
+
+void TMainForm::ShowForAnotherStart(const QStringList&) {
+    // During the start-up the window is about to be shown anyway.
+    if (!formShowDone_ || formCloseDone_)
+        return;
+    const bool inTray = Tray && Tray->HiddenInTray();
+    if (Tray)
+        Tray->ShowWindow();
+    if (inTray)
+        Tray->SetIconVisible(false);
+}
+
+void TMainForm::WarnOfAnotherRun() {
+    const std::string text = InterfaceLanguage.ReadValue(
+        "AnotherRunNotAnswering",
+        "Lectorix is already running on this user folder but does not answer. The changes of "
+        "this run and of the other may overwrite each other.");
+    std::fprintf(stderr, "lectorix: %s (%s)\n", ToUtf8(text, SystemCodePage()).c_str(),
+                 UserFolder.c_str());
+    platform::ShowMessage(this, windowTitle(), Text(text));
 }
 
 void TMainForm::TranslateConfigForm() {

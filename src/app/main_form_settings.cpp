@@ -3,6 +3,7 @@
 
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
+#include "app/toolbar_layout.h"
 #include "i18n/language_files.h"
 #include "platform/tray_icon.h"
 #include "text/codepage.h"
@@ -33,6 +34,8 @@ void TMainForm::LoadSettings() {
         std::fprintf(stderr,
                      "lectorix: %s cannot be written: the changes of this run will not be saved\n",
                      UserFolder.c_str());
+    else
+        RemoveStaleTemporaryFiles(UserFolder); // left by a run killed while it saved
 
     // The interface language comes first: its texts name what is reported below.
     TMultiLanguage saved;
@@ -62,7 +65,7 @@ void TMainForm::LoadSettings() {
     RestoreToolbars(file);
 }
 
-void TMainForm::SaveSettings() {
+void TMainForm::SaveSettingsFile() {
     UserFolder = UserFolderFor(ProgramFolder);
     const std::string file = UserFolder + "lectorix.ini";
     const QSize screen = ScreenSize();
@@ -83,8 +86,35 @@ void TMainForm::SaveSettings() {
         Settings.LastAddress = TabInfos[selected].GetCommand();
     Settings.LastLanguageFile = LanguageName;
 
-    ::SaveSettings(Settings, file, screen.width(), screen.height(), isMaximized(), &ErrorLog);
-    SaveToolbars(file);
-    SaveUserLists(UserFolder, HistoryList, BookmarkList, MemoList, &ErrorLog);
+    // The toolbar sections go into the same write: the file is never seen
+    // without them.
+    toolbarLayouts_ = ToolbarLayoutsOf(*this, toolbarLayouts_);
+    UserFiles.Save(
+        file,
+        WithToolbarLayouts(SettingsLines(Settings, screen.width(), screen.height(), isMaximized()),
+                           toolbarLayouts_),
+        &ErrorLog);
+}
+
+void TMainForm::SaveHistory() {
+    if (!UserFolder.empty())
+        UserFiles.Save(UserFolder + "lectorix_history.ini", HistoryToKeep(HistoryList), &ErrorLog);
+}
+
+void TMainForm::SaveBookmarks() {
+    if (!UserFolder.empty())
+        UserFiles.Save(UserFolder + "lectorix_bookmarks.ini", BookmarkList, &ErrorLog);
+}
+
+void TMainForm::SaveMemos() {
+    if (!UserFolder.empty())
+        UserFiles.Save(UserFolder + "lectorix_memos.ini", MemoList, &ErrorLog);
+}
+
+void TMainForm::SaveSettings() {
+    SaveSettingsFile();
+    SaveHistory();
+    SaveBookmarks();
+    SaveMemos();
     SaveModuleList(UserFolder, &ErrorLog);
 }

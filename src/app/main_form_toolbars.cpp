@@ -17,11 +17,6 @@ void TMainForm::RestoreToolbars(const std::string& settingsFile) {
     SyncToolbarChecks();
 }
 
-bool TMainForm::SaveToolbars(const std::string& settingsFile) {
-    toolbarLayouts_ = ToolbarLayoutsOf(*this, toolbarLayouts_);
-    return AppendToolbarLayouts(settingsFile, toolbarLayouts_, &ErrorLog);
-}
-
 // A toolbar hidden while the window is not shown reports no change of its
 // visibility, so the marks are set from the toolbars themselves.
 void TMainForm::SyncToolbarChecks() {

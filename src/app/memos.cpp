@@ -34,6 +34,7 @@ void TMemos::miAddMemoClick() {
     if (!TInputForm::Ask(&form_, form_.Ui().miAddMemo->text(), TInputForm::MultiLine, text))
         return;
     SetMemo(form_.MemoList, key, browser->Encode(text));
+    form_.SaveMemos();
 
     if (form_.ShowMemos)
         miMemosToggleClick();

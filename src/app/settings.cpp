@@ -210,8 +210,8 @@ void LoadSettings(TSettings& settings, const std::string& file, int screenWidth,
     s.Options.MinimizeToTray = flag("MinimizeToTray", "0");
 }
 
-bool SaveSettings(const TSettings& settings, const std::string& file, int screenWidth,
-                  int screenHeight, bool maximized, TErrorLog* log) {
+StringList SettingsLines(const TSettings& settings, int screenWidth, int screenHeight,
+                         bool maximized) {
     const TSettings& s = settings;
     StringList lines;
     auto put = [&](const std::string& key, const std::string& value) {
@@ -264,7 +264,12 @@ bool SaveSettings(const TSettings& settings, const std::string& file, int screen
     putNumber("MainFormFontCharset", s.MainFormFontCharset);
     put("SaveDirectory", s.SaveDirectory);
     put("VersesPerPage", s.Options.VersesPerPage);
-    return WriteListFile(file, lines, log);
+    return lines;
+}
+
+bool SaveSettings(const TSettings& settings, const std::string& file, int screenWidth,
+                  int screenHeight, bool maximized, TErrorLog* log) {
+    return WriteListFile(file, SettingsLines(settings, screenWidth, screenHeight, maximized), log);
 }
 
 bool SaveModuleList(const std::string& userFolder, TErrorLog* log) {
@@ -278,6 +283,11 @@ void LoadUserLists(const std::string& userFolder, StringList& history, StringLis
     ReadListFile(userFolder + "lectorix_memos.ini", memos);
     std::stable_sort(memos.begin(), memos.end());
     ReadListFile(userFolder + "lectorix_history.ini", history);
+    // Newest first: a longer file loses its oldest entries, as adding would.
+    if (history.size() > kMaxHistoryEntries) {
+        history.resize(kMaxHistoryEntries);
+        history.shrink_to_fit();
+    }
 }
 
 StringList HistoryToKeep(const StringList& history) {
@@ -338,7 +348,10 @@ bool AppendToolbarLayouts(const std::string& file, const std::vector<TToolbarLay
     StringList lines;
     if (exists && !ReadLines(file, lines))
         return false;
+    return WriteListFile(file, WithToolbarLayouts(lines, layouts), log);
+}
 
+StringList WithToolbarLayouts(const StringList& lines, const std::vector<TToolbarLayout>& layouts) {
     auto isReplaced = [&](const std::string& line) {
         const std::string trimmed = Trim(line);
         return std::any_of(layouts.begin(), layouts.end(), [&](const TToolbarLayout& layout) {
@@ -367,5 +380,5 @@ bool AppendToolbarLayouts(const std::string& file, const std::vector<TToolbarLay
         kept.push_back("FloatLeft = " + std::to_string(layout.floatLeft));
         kept.push_back("FloatTop = " + std::to_string(layout.floatTop));
     }
-    return WriteListFile(file, kept, log);
+    return kept;
 }

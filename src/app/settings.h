@@ -91,13 +91,20 @@ void LoadSettings(TSettings& settings, const std::string& file, int screenWidth,
 // read-only, or the write failed (reported in `log`).
 bool SaveSettings(const TSettings& settings, const std::string& file, int screenWidth,
                   int screenHeight, bool maximized, TErrorLog* log = nullptr);
+// The lines SaveSettings writes.
+StringList SettingsLines(const TSettings& settings, int screenWidth, int screenHeight,
+                         bool maximized);
 
 // The module list file "lectorix_list.ini" of `userFolder`; always written empty.
 // False when it is kept or cannot be written.
 bool SaveModuleList(const std::string& userFolder, TErrorLog* log = nullptr);
 
+// The most entries the history holds, newest first.
+inline constexpr std::size_t kMaxHistoryEntries = 100;
+
 // History, bookmarks and memos of `userFolder`. A missing file gives an empty
-// list; memos are sorted byte-wise ascending (the memo lookup relies on it).
+// list; memos are sorted byte-wise ascending (the memo lookup relies on it); of
+// a longer history the newest kMaxHistoryEntries are kept.
 void LoadUserLists(const std::string& userFolder, StringList& history, StringList& bookmarks,
                    StringList& memos);
 
@@ -144,3 +151,6 @@ std::vector<TToolbarLayout> ReadToolbarLayouts(const std::string& file, const St
 // same names. False when the file is kept or cannot be written (reported in `log`).
 bool AppendToolbarLayouts(const std::string& file, const std::vector<TToolbarLayout>& layouts,
                           TErrorLog* log = nullptr);
+// `lines` of a settings file with the sections of `layouts` put at the end,
+// replacing sections of the same names.
+StringList WithToolbarLayouts(const StringList& lines, const std::vector<TToolbarLayout>& layouts);

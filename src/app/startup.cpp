@@ -49,7 +49,18 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
+
+#include <cstdio>
+
+namespace {
+
+// How long a change of the settings or the history waits for the next ones
+// before they are written together.
+constexpr int kSaveDelayMs = 2000;
+
+} // namespace
 
 TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<TMainFormUi>()) {
@@ -87,6 +98,13 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     ReadingPaneInput->Connect();
     KeyRouter = std::make_unique<TKeyRouter>(*this);
     KeyRouter->Connect();
+
+    saveTimer_ = new QTimer(this);
+    saveTimer_->setSingleShot(true);
+    saveTimer_->setInterval(kSaveDelayMs);
+    connect(saveTimer_, &QTimer::timeout, this, &TMainForm::SavePendingChanges);
+    // What the user does may change a setting: the next save looks.
+    qApp->installEventFilter(this);
 }
 
 TMainForm::~TMainForm() {
@@ -290,7 +308,51 @@ void TMainForm::FormClose() {
     scratch_.reset();
     ScratchFolder.clear();
 
+    saveTimer_->stop();
     SaveUserData();
+    ReportUnwrittenFiles(endingWithSystem_);
+}
+
+void TMainForm::ScheduleSave() {
+    if (!formCloseDone_ && !saveTimer_->isActive())
+        saveTimer_->start();
+}
+
+bool TMainForm::SavePending() const {
+    return saveTimer_->isActive();
+}
+
+void TMainForm::SavePendingChanges() {
+    saveTimer_->stop();
+    if (formCloseDone_ || UserFolder.empty())
+        return;
+    // Until the window is laid out its panes are not what the settings say; a
+    // dialog may hold settings half-edited; the preview hides the panes:
+    // saved when these are over.
+    const bool starting = !formShowDone_ || (splash_ && splash_->isVisible());
+    if (starting || QApplication::activeModalWidget() || (Preview && Preview->IsShown())) {
+        saveTimer_->start();
+        return;
+    }
+    try {
+        SaveSettingsFile();
+        SaveHistory();
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
+}
+
+void TMainForm::ReportUnwrittenFiles(bool standardError) {
+    const StringList failed = UserFiles.Failed();
+    if (failed.empty())
+        return;
+    QString text = Text(InterfaceLanguage.ReadValue("0016", ErrorCodeText(errUserConfig))) + ':';
+    for (const std::string& file : failed)
+        text += QLatin1Char('\n') + QFile::decodeName(QByteArray::fromStdString(file));
+    if (standardError)
+        std::fprintf(stderr, "lectorix: %s\n", text.toLocal8Bit().constData());
+    else
+        platform::ShowMessage(this, windowTitle(), text);
 }
 
 void TMainForm::SaveUserData() {
@@ -300,17 +362,20 @@ void TMainForm::SaveUserData() {
         HandleException(e);
     }
     if (!UserFolder.empty())
-        SaveUserFile(UserFolder + "Bibles_all.ini", Library.BibleNames, &ErrorLog);
+        UserFiles.Save(UserFolder + "Bibles_all.ini", Library.BibleNames, &ErrorLog);
 }
 
 void TMainForm::EndWithSystem(platform::TTerminationNotifier& notifier) {
     connect(&notifier, &platform::TTerminationNotifier::TerminationRequested, this, [this] {
+        endingWithSystem_ = true;
         close();
         QApplication::quit();
     });
     // The session may still be cancelled: save, but keep running.
-    connect(qApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager&) { SaveUserData(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+        SaveUserData();
+        ReportUnwrittenFiles(true);
+    });
     notifier.Start();
 }
 
@@ -351,6 +416,10 @@ void TMainForm::ConnectHandlers() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease ||
+        (watched == this && (type == QEvent::Resize || type == QEvent::Move)))
+        ScheduleSave();
     if (watched == ui_->GoEdit && event->type() == QEvent::MouseButtonDblClick) {
         GoEditDblClick();
         return true;

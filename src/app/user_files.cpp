@@ -4,6 +4,7 @@
 #include "text/string_procs.h"
 
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,16 +75,71 @@ std::string WhyNotWritable(const std::string& path) {
     return std::string();
 }
 
-TUserFileSave SaveUserFile(const std::string& path, const StringList& lines, TErrorLog* log) {
+namespace {
+
+// Whether `path` must be left as it is (SaveUserFile).
+bool KeptFile(const std::string& path) {
     if (FileExists(path) && IsReadOnlyFile(path))
-        return TUserFileSave::Kept;
+        return true;
     const std::string folder = ExtractFilePath(ResolvePath(path));
-    if (DirectoryExists(folder) && !IsWritableFolder(folder))
+    return DirectoryExists(folder) && !IsWritableFolder(folder);
+}
+
+std::string LinesBytes(const StringList& lines) {
+    size_t size = 0;
+    for (const auto& line : lines)
+        size += line.size() + 2;
+    std::string bytes;
+    bytes.reserve(size);
+    for (const auto& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+TUserFileSave WriteUserBytes(const std::string& path, const std::string& bytes, TErrorLog* log,
+                             std::string* reason = nullptr) {
+    if (KeptFile(path))
         return TUserFileSave::Kept;
     std::string error;
-    if (WriteLines(path, lines, &error))
+    if (WriteFileBytes(path, bytes, &error))
         return TUserFileSave::Written;
     if (log)
         log->Report(errUserConfig, path + ": " + error);
+    if (reason)
+        *reason = error;
     return TUserFileSave::Failed;
+}
+
+} // namespace
+
+TUserFileSave SaveUserFile(const std::string& path, const StringList& lines, TErrorLog* log) {
+    return WriteUserBytes(path, LinesBytes(lines), log);
+}
+
+TUserFileSave TUserFiles::Save(const std::string& path, const StringList& lines, TErrorLog* log) {
+    const std::string bytes = LinesBytes(lines);
+    const std::size_t hash = std::hash<std::string>{}(bytes);
+    const auto last = written_.find(path);
+    if (last != written_.end() && last->second == hash && FileExists(path))
+        return TUserFileSave::Written;
+    std::string reason;
+    const TUserFileSave result = WriteUserBytes(path, bytes, log, &reason);
+    if (result == TUserFileSave::Written) {
+        written_[path] = hash;
+        failed_.erase(path);
+    } else {
+        written_.erase(path);
+        if (result == TUserFileSave::Failed)
+            failed_[path] = reason;
+    }
+    return result;
+}
+
+StringList TUserFiles::Failed() const {
+    StringList files;
+    for (const auto& [path, reason] : failed_)
+        files.push_back(path + ": " + reason);
+    return files;
 }

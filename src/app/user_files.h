@@ -5,6 +5,8 @@
 
 #include "text/files.h"
 
+#include <cstddef>
+#include <map>
 #include <string>
 
 class TErrorLog;
@@ -39,3 +41,19 @@ enum class TUserFileSave {
 // exists and is read-only, or its folder exists and is read-only. A failed
 // write is reported in `log` as error 16 with the path and the reason.
 TUserFileSave SaveUserFile(const std::string& path, const StringList& lines, TErrorLog* log);
+
+// The user files of one run. A file is written whole (SaveUserFile) unless its
+// content is what this run last wrote there and the file is still there, so
+// that saving often costs nothing when nothing changed. Remembers which files
+// could not be written.
+class TUserFiles {
+public:
+    TUserFileSave Save(const std::string& path, const StringList& lines, TErrorLog* log);
+
+    // The files whose last write failed, each with the reason ("path: reason").
+    StringList Failed() const;
+
+private:
+    std::map<std::string, std::size_t> written_; // path -> hash of the bytes written
+    std::map<std::string, std::string> failed_;  // path -> reason
+};

@@ -86,6 +86,7 @@ const StringList& FixedLanguageKeys() {
         "Message_",
         "Restart",
         "CannotWriteFile",
+        "AnotherRunNotAnswering",
         "NoTrayHint",
         "ProgramError",
         "0002",

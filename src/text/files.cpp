@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -227,6 +228,41 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes, std::string* 
         return fail(code);
     }
     return true;
+}
+
+long TemporaryFileOwner(std::string_view name) {
+    // "." name ".tmp" digits "-" digits, as WriteFileBytes names them.
+    const size_t tmp = name.rfind(".tmp");
+    if (name.size() < 2 || name[0] != '.' || tmp == std::string_view::npos || tmp < 2)
+        return 0;
+    const std::string_view rest = name.substr(tmp + 4);
+    const size_t dash = rest.find('-');
+    auto digits = [](std::string_view text) {
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dash == std::string_view::npos || dash > 9 || !digits(rest.substr(0, dash)) ||
+        !digits(rest.substr(dash + 1)))
+        return 0;
+    return std::stol(std::string(rest.substr(0, dash)));
+}
+
+int RemoveStaleTemporaryFiles(std::string_view folder) {
+    const std::string base = WithTrailingSlash(Slashed(folder));
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const long owner = TemporaryFileOwner(name);
+        if (owner <= 0 || !it->is_regular_file(ec) || it->is_symlink(ec))
+            continue;
+        // A process of another user answers EPERM: it runs.
+        const bool gone = owner == static_cast<long>(::getpid()) ||
+                          (::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH);
+        if (gone && ::unlink((base + name).c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 bool WriteLines(std::string_view path, const StringList& lines, std::string* error) {

@@ -59,6 +59,16 @@ bool WriteFileBytes(std::string_view path, std::string_view bytes, std::string* 
 // Writes every line followed by CR LF, whole or not at all (WriteFileBytes).
 bool WriteLines(std::string_view path, const StringList& lines, std::string* error = nullptr);
 
+// The process that owns a temporary file WriteFileBytes makes beside its target
+// (".<name>.tmp<pid>-<n>"); 0 when `name` is not one.
+long TemporaryFileOwner(std::string_view name);
+
+// Removes the temporary files of WriteFileBytes in `folder` whose process is
+// gone (killed while it wrote). This process counts as gone: call it before the
+// process writes into `folder`. A process id taken again by another running
+// process keeps its files until a later call. Returns how many were removed.
+int RemoveStaleTemporaryFiles(std::string_view folder);
+
 // The folder part of a path including its trailing slash ("" when none).
 std::string ExtractFilePath(std::string_view path);
 // The last component of a path.

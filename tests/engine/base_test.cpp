@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 TEST(CodePage, CyrillicCaseInWindows1251) {
@@ -168,4 +169,47 @@ TEST(Files, WriteLinesReplacesTheFileWholeOrNotAtAll) {
     EXPECT_EQ(error, std::strerror(ENOENT));
     EXPECT_FALSE(WriteLines(dir.Path(), {"a"}, &error)); // a folder is not replaced
     EXPECT_TRUE(fs::is_directory(dir.Path()));
+}
+
+TEST(Files, TemporaryFilesOfProcessesThatAreGoneAreRemoved) {
+    namespace fs = std::filesystem;
+    // A process that has ended and been waited for: its id names no process.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string self = std::to_string(getpid());
+    TempDir dir;
+    const std::vector<std::string> stale = {
+        "." + std::string("lectorix.ini.tmp") + dead + "-0",
+        ".lectorix_bookmarks.ini.tmp" + dead + "-17",
+        ".lectorix.ini.tmp" + self + "-3", // this process writes nothing yet
+    };
+    const std::vector<std::string> kept = {
+        ".lectorix.ini.tmp1-0", // pid 1 runs
+        ".lectorix.ini.tmp" + dead + "-x",
+        ".lectorix.ini.tmp" + dead,
+        "lectorix.ini.tmp" + dead + "-0", // not hidden: not a name of ours
+        ".tmp" + dead + "-0",
+        "lectorix.ini",
+    };
+    for (const auto& name : stale)
+        dir.Write(name, "partial");
+    for (const auto& name : kept)
+        dir.Write(name, "keep");
+    fs::create_directory(dir.Path() + ".folder.tmp" + dead + "-1");
+
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path()), 3);
+    for (const auto& name : stale)
+        EXPECT_FALSE(fs::exists(dir.Path() + name)) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(fs::exists(dir.Path() + name)) << name;
+    EXPECT_TRUE(fs::is_directory(dir.Path() + ".folder.tmp" + dead + "-1"));
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path() + "missing"), 0);
+
+    // The names the writer gives are the ones removed.
+    EXPECT_EQ(TemporaryFileOwner(".lectorix_memos.ini.tmp" + self + "-12"), getpid());
+    EXPECT_EQ(TemporaryFileOwner(".a.tmp99999999999-1"), 0);
 }

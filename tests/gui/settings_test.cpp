@@ -661,7 +661,9 @@ void SettingsTest::failedWriteKeepsTheOldFileAndIsReported() {
              (QStringList{"lectorix_bookmarks.ini", "lectorix_history.ini", "lectorix_memos.ini"}));
     QCOMPARE(log.Lines().size(), size_t(1));
     QVERIFY(Q(log.Lines().front())
-                .startsWith("Error 0016: User configuration file corrupted(" + history + ": "));
+                .startsWith("Error 0016: The new content could not be written; the old file is "
+                            "kept(" +
+                            history + ": "));
 }
 
 void SettingsTest::readOnlyFolderKeepsItsFiles() {
