@@ -22,8 +22,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -223,6 +225,57 @@ private slots:
         form->Ui().miPrint->trigger();
         QVERIFY(!program.messages.isEmpty());
         QVERIFY(program.messages.back().contains(QStringLiteral("printer")));
+    }
+
+    // Menu items that follow an action (New tab, Close tab, Find in page) come
+    // back with every other command after the preview.
+    void previewGivesBackEveryCommand() {
+        Program program;
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        auto states = [&form] {
+            QList<std::pair<QString, bool>> list;
+            for (QAction* action : form->findChildren<QAction*>())
+                list.append({action->objectName() + ' ' + action->text(), action->isEnabled()});
+            return list;
+        };
+        const auto before = states();
+        QVERIFY(ui.miNewWindow->isEnabled());
+        QVERIFY(ui.miSearchWindowVisible->isEnabled());
+        for (int round = 0; round < 2; ++round) {
+            ui.miPrintPreview->trigger();
+            QVERIFY(!ui.miNewWindow->isEnabled());
+            QVERIFY(!ui.miSearchWindowVisible->isEnabled());
+            QTest::keyClick(ui.PreviewBox, Qt::Key_Escape);
+            QVERIFY(!form->Preview->IsShown());
+            QCOMPARE(states(), before);
+        }
+        ui.miNewWindow->trigger();
+        QCOMPARE(ui.BibleTabs->count(), 2);
+        ui.miCloseWindow->trigger();
+        QCOMPARE(ui.BibleTabs->count(), 1);
+        ui.miSearchWindowVisible->trigger();
+        QVERIFY(ui.SearchToolbar->isVisible());
+    }
+
+    // Closing the program while the preview is shown keeps the side panel as
+    // it was before the preview.
+    void closingDuringThePreviewKeepsTheSidePanel() {
+        Program program;
+        for (const bool visible : {true, false}) {
+            {
+                auto form = Start(program);
+                form->Ui().MainPages->setVisible(visible);
+                form->Ui().miPrintPreview->trigger();
+                QVERIFY(form->Preview->IsShown());
+                QVERIFY(form->Ui().MainPages->isHidden());
+                form->close();
+                QCOMPARE(form->Settings.MainPagesVisible, visible);
+            }
+            auto again = Start(program);
+            QCOMPARE(again->Ui().MainPages->isVisible(), visible);
+            QVERIFY(!again->Preview->IsShown());
+        }
     }
 
     // A chapter page ends in blank lines (so that its last verse can scroll to
