@@ -93,7 +93,8 @@ public:
                                  int& eVerse);
 
     // Full-text search of the books in `books`; reports through OnVerseFound and
-    // OnSearchComplete. A book file that cannot be read throws EFileError.
+    // OnSearchComplete. A book file that cannot be read throws EFileError. The
+    // chapter held (Verses, CurrentBook, CurrentChapter) is left as it was.
     void Search(std::string_view query, std::uint8_t flags, const TBookSet& books);
     void CancelSearch() { StopFlag = true; }
     int VersesFound() const { return FVersesFound; }

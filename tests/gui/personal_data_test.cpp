@@ -6,6 +6,7 @@
 #include "app/main_form_ui.h"
 #include "app/memos.h"
 #include "app/reading_pane_input.h"
+#include "app/search_pane.h"
 #include "dialogs/input.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
@@ -14,10 +15,12 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -128,6 +131,30 @@ private slots:
         QVERIFY(!form->ShowMemos);
         QVERIFY(!form->Ui().MemosButton->isChecked());
         QVERIFY(PageText(*form).find("other") == std::string::npos);
+    }
+
+    // A search reads the books, but the chapter on the page stays the one the
+    // verse commands act on.
+    void versesOfThePageAfterASearch() {
+        Program program;
+        auto form = Start(program);
+        form->ProcessCommand("go tst 2 1");
+        OpenMenuAt(*form, QStringLiteral("TB John 1:2"));
+        QCOMPARE(form->PointerVerse, 2);
+        form->SearchPane->SearchButtonClick();
+        form->Ui().SearchCB->setEditText(QStringLiteral("beginning"));
+        form->Ui().FindButton->click();
+        QVERIFY(!form->SearchPane->SearchResultLines.empty());
+        QCOMPARE(form->MainBook.CurrentBook, 2);
+
+        form->Copying->miCopyVerseClick();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2 TB John 1:2\n(John1:2)"));
+        AnswerInput(QStringLiteral("marked"));
+        form->Bookmarks->miAddBookmarkClick();
+        QCOMPARE(form->BookmarkList.front(), std::string("go tst 2 1 2 0 $$$TB John1:2 marked"));
+        AnswerInput(QStringLiteral("after the search"));
+        form->Memos->miAddMemoClick();
+        QCOMPARE(form->MemoList, StringList{"TB John1:2 $$$after the search"});
     }
 
     void bookmarkSurvivesARestart() {
