@@ -12,10 +12,13 @@
 #include "platform/services.h"
 #include "support/gui_test_support.h"
 #include "support/program_fixture.h"
+#include "text/codepage.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -155,6 +158,57 @@ private slots:
         AnswerInput(QStringLiteral("after the search"));
         form->Memos->miAddMemoClick();
         QCOMPARE(form->MemoList, StringList{"TB John1:2 $$$after the search"});
+    }
+
+    // A partial module (tests/data/partial) whose John 3 holds verses 16 and
+    // 17: menus, dialogs, lists and copies name the numbers the page shows.
+    void aPartialChapterIsNamedByTheNumbersItShows() {
+        Program program;
+        const QDir source(QStringLiteral(LECTORIX_SOURCE_DIR "/tests/data/partial"));
+        QVERIFY(QDir(program.dir.path()).mkdir(QStringLiteral("partial")));
+        for (const QString& name : source.entryList(QDir::Files))
+            QVERIFY(QFile::copy(source.filePath(name), program.dir.filePath("partial/" + name)));
+        auto form = Start(program);
+        auto ru = [](const char* utf8) { return FromUtf8(utf8, 1251); };
+        form->ProcessCommand("go partial 1 3");
+        QVERIFY(form->Ui().Browser->toPlainText().contains(QStringLiteral("16 Ибо так")));
+
+        OpenMenuAt(*form, QStringLiteral("Ибо так"));
+        QCOMPARE(form->PointerVerse, 1);
+        for (QAction* item :
+             {form->Ui().miAddBookmark, form->Ui().miAddMemo, form->Ui().miCopyVerse})
+            QVERIFY2(item->text().endsWith(QStringLiteral("\"От Иоанна 3:16\"")),
+                     qPrintable(item->text()));
+        QString title;
+        QTimer::singleShot(0, [&title] {
+            if (auto* dialog = qobject_cast<TInputForm*>(QApplication::activeModalWidget())) {
+                title = dialog->windowTitle();
+                dialog->SetText(QStringLiteral("note"));
+                dialog->OKButtonClick();
+            }
+        });
+        form->Bookmarks->miAddBookmarkClick();
+        QVERIFY2(title.contains(QStringLiteral("От Иоанна 3:16")), qPrintable(title));
+        QCOMPARE(form->BookmarkList.front(), "go partial 1 3 1 0 $$$PRT " + ru("Ин.3:16 note"));
+        QCOMPARE(form->Ui().BookmarksLB->item(0)->text(), QStringLiteral("PRT Ин.3:16 note"));
+
+        const QString v17 = QStringLiteral("Ибо не послал Бог Сына Своего в мир, чтобы судить "
+                                           "мир, но чтобы мир спасен был чрез Него.");
+        OpenMenuAt(*form, QStringLiteral("Ибо не"));
+        QCOMPARE(form->PointerVerse, 2);
+        form->Copying->miCopyVerseClick();
+        QCOMPARE(QApplication::clipboard()->text(), "17 " + v17 + "\n(Ин.3:17)");
+        AnswerInput(QStringLiteral("memo"));
+        form->Memos->miAddMemoClick();
+        QCOMPARE(form->MemoList, StringList{"PRT " + ru("Ин.3:17 $$$memo")});
+        const std::string page = PageText(*form);
+        const size_t memo = page.find("memo");
+        QVERIFY(memo != std::string::npos && memo > page.find("<a name=\"2\">"));
+
+        // A part of the chapter: its heading and its history entry.
+        form->ProcessCommand("go partial 1 3 2 2");
+        QCOMPARE(form->PageLines.front(), "<title>" + ru("От Иоанна 3:17") + "</title>");
+        QCOMPARE(form->Ui().HistoryLB->item(0)->text(), QStringLiteral("PRT От Иоанна 3:17"));
     }
 
     void bookmarkSurvivesARestart() {
