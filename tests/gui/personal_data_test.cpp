@@ -205,6 +205,14 @@ private slots:
         const size_t memo = page.find("memo");
         QVERIFY(memo != std::string::npos && memo > page.find("<a name=\"2\">"));
 
+        // The verse number's link names the verse's number; the place recorded
+        // goes to its position.
+        bool handled = false;
+        emit form->Ui().Browser->HotSpotClicked(QStringLiteral("verse 17"), &handled);
+        QVERIFY(handled);
+        QCOMPARE(form->PointerVerse, 2);
+        QCOMPARE(form->HistoryList.front(), "go partial 1 3 2 0 $$$PRT " + ru("От Иоанна 3:17"));
+
         // A part of the chapter: its heading and its history entry.
         form->ProcessCommand("go partial 1 3 2 2");
         QCOMPARE(form->PageLines.front(), "<title>" + ru("От Иоанна 3:17") + "</title>");
