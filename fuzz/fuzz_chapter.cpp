@@ -1,7 +1,8 @@
 // A book file read chapter by chapter, and passage texts and numbering
 // conversions of arbitrary numbers. Input parts (cut at NUL): the book file;
 // descriptor lines added to a one-book module (markers, ChapterZero, ...);
-// numbers "book chapter from to" for the passage calls.
+// numbers "book chapter from to" for the passage calls and the verses' shown
+// numbers.
 
 #include "fuzz_support.h"
 #include "module/bible.h"
@@ -41,6 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
         }
         (void)bible.CountVerses(1, chapter);
+        // The numbers the verses show, and back to their positions.
+        for (int verse : {-1, 0, 1, 2, bible.VerseCount, bible.VerseCount + 1, n[2]}) {
+            const int position = bible.VersePosition(bible.VerseNumber(verse));
+            if (verse >= 1 && verse <= bible.VerseCount && (position < 1 || position > verse))
+                std::abort();
+        }
+        (void)bible.ShortVersesText(n[2], n[3]);
+        (void)bible.FullVersesText(n[2], n[3]);
     }
 
     (void)bible.ShortPassageText(n[0], n[1], n[2], n[3]);

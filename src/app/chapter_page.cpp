@@ -62,7 +62,7 @@ TChapterPage BuildChapterPage(TBible& bible, const TPageOptions& options, int& b
         page.Heading = bible.ChapterQty[book] == 1 ? bible.FullName[book]
                                                    : bible.FullPassageText(book, chapter, 1, 0);
     else
-        page.Heading = bible.FullPassageText(book, chapter, from, to);
+        page.Heading = bible.FullVersesText(from, to);
 
     if (from == 0)
         from = 1;
@@ -83,8 +83,7 @@ TChapterPage BuildChapterPage(TBible& bible, const TPageOptions& options, int& b
         body += separator;
         if (options.ShowMemos && options.Memos) {
             const std::string key =
-                bible.BibleShortName + " " +
-                bible.ShortPassageText(bible.CurrentBook, bible.CurrentChapter, d, d) + " $$$";
+                bible.BibleShortName + " " + bible.ShortVersesText(d, d) + " $$$";
             int index = FindByPrefix(*options.Memos, key);
             if (index >= 0) {
                 body += "<font color=" + options.SelTextColor + ">" +
@@ -119,7 +118,10 @@ TChapterPage BuildChapterPage(TBible& bible, const TPageOptions& options, int& b
 
 std::string InformationLine(const TBible& bible, int book, int chapter, int from, int to,
                             TMultiLanguage* language) {
-    std::string module = bible.BibleShortName + " " + bible.FullPassageText(book, chapter, from, to);
+    std::string module = bible.BibleShortName + " " +
+                         (bible.CurrentBook == book && bible.CurrentChapter == chapter
+                              ? bible.FullVersesText(from, to)
+                              : bible.FullPassageText(book, chapter, from, to));
     if (!bible.Copyright.empty())
         module += "; \xA9 " + bible.Copyright;
     std::string info = ToUtf8(module, bible.TextCodePage());

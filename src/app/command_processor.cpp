@@ -163,9 +163,8 @@ bool TMainForm::ProcessCommand(const std::string& command) {
             const std::string place =
                 Format("go %s %d %d %d %d", MainBook.ShortPath.c_str(), MainBook.CurrentBook,
                        MainBook.CurrentChapter, from, to);
-            AddToHistory(
-                place + " $$$" + MainBook.BibleShortName + " " +
-                MainBook.FullPassageText(MainBook.CurrentBook, MainBook.CurrentChapter, from, to));
+            AddToHistory(place + " $$$" + MainBook.BibleShortName + " " +
+                         MainBook.FullVersesText(from, to));
             const int selected = ui_->BibleTabs->currentIndex();
             if (selected >= 0 && selected < TTabTable::SlotCount) {
                 TabInfos[selected].SetCommand(place);
@@ -519,10 +518,13 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
         int verse = 0;
         if (!TryStrToInt(t.substr(6), verse))
             return;
-        XRefVerse = CommentsVerse = PointerVerse = verse;
+        XRefVerse = CommentsVerse = verse;
+        // The link holds the number the page shows; a command names a position.
+        const int position = MainBook.VersePosition(verse);
+        PointerVerse = position > 0 ? position : verse;
         AddToHistory(
             Format("go %s %d %d %d %d $$$%s %s", MainBook.ShortPath.c_str(), MainBook.CurrentBook,
-                   MainBook.CurrentChapter, verse, 0, MainBook.BibleShortName.c_str(),
+                   MainBook.CurrentChapter, PointerVerse, 0, MainBook.BibleShortName.c_str(),
                    MainBook.FullPassageText(MainBook.CurrentBook, MainBook.CurrentChapter, verse, 0)
                        .c_str()));
         // The pane is shown first, so that the page it shows is built.

@@ -25,7 +25,7 @@ void TMemos::miAddMemoClick() {
     if (book.Verses.empty())
         return;
     const std::string key =
-        MemoKey(book, book.CurrentBook, book.CurrentChapter, form_.PointerVerse);
+        MemoKey(book, book.CurrentBook, book.CurrentChapter, book.VerseNumber(form_.PointerVerse));
     std::string stored;
     FindMemo(form_.MemoList, key, stored);
 

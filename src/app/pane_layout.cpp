@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "app/print_preview.h"
 #include "ui/widgets.h"
 #include "dialogs/font_dialog.h"
 #include "platform/services.h"
@@ -165,7 +166,9 @@ void TPaneLayout::ApplySettings() {
 
 void TPaneLayout::StoreLayout() {
     const QTabWidget* pages = form_.Ui().MainPages;
-    form_.Settings.MainPagesVisible = !pages->isHidden();
+    // The preview hides the panel for its time only.
+    form_.Settings.MainPagesVisible =
+        form_.Preview ? form_.Preview->SidePanelVisible() : !pages->isHidden();
     if (!pages->isHidden() && pages->width() > 0)
         form_.Settings.MainPagesWidth = pages->width();
 }

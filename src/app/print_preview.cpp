@@ -67,6 +67,10 @@ int TPrintPreview::PageCount() const {
     return pages_ ? pages_->PageCount() : 0;
 }
 
+bool TPrintPreview::SidePanelVisible() const {
+    return shown_ ? pagesWereVisible_ : !form_.Ui().MainPages->isHidden();
+}
+
 void TPrintPreview::PreviewButtonClick() {
     if (shown_)
         Close();
@@ -78,16 +82,18 @@ void TPrintPreview::Open() {
     TMainFormUi& ui = form_.Ui();
     pagesWereVisible_ = !ui.MainPages->isHidden();
 
+    // Every state is taken before any changes: a menu item that follows an
+    // action is disabled with it and would be remembered so.
     actions_.clear();
-    for (QAction* action : form_.findChildren<QAction*>()) {
+    for (QAction* action : form_.findChildren<QAction*>())
         actions_.emplace_back(action, action->isEnabled());
-        action->setEnabled(false);
-    }
     shortcuts_.clear();
-    for (QShortcut* shortcut : form_.findChildren<QShortcut*>()) {
+    for (QShortcut* shortcut : form_.findChildren<QShortcut*>())
         shortcuts_.emplace_back(shortcut, shortcut->isEnabled());
+    for (auto& [action, enabled] : actions_)
+        action->setEnabled(false);
+    for (auto& [shortcut, enabled] : shortcuts_)
         shortcut->setEnabled(false);
-    }
     ui.miFile->menuAction()->setEnabled(true);
     ui.miPrintPreview->setEnabled(true);
 

@@ -35,6 +35,9 @@ public:
     // Opens the preview when none is shown, closes it otherwise.
     void PreviewButtonClick();
     bool IsShown() const { return shown_; }
+    // Whether the side panel is visible once the preview is closed: as it was
+    // before the preview while it is shown.
+    bool SidePanelVisible() const;
 
     // Makes page `page` (from 0) current; a page outside the rendered ones is
     // not drawn.

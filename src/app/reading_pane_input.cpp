@@ -220,8 +220,7 @@ void TReadingPaneInput::BrowserPopupMenuPopup() {
 
     const TBible& book = form_.MainBook;
     auto passage = [&](int from, int to) {
-        return ToUtf8(book.FullPassageText(book.CurrentBook, book.CurrentChapter, from, to),
-                      book.TextCodePage());
+        return ToUtf8(book.FullVersesText(from, to), book.TextCodePage());
     };
     auto name = [](QAction* item, int words, const std::string& text) {
         item->setText(Utf8(PassageCaption(item->text().toStdString(), words, text)));

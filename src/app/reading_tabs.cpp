@@ -89,21 +89,16 @@ void TMainForm::ActCloseWindowExecute() {
     if (count > 1) {
         const int closed = strip->currentIndex();
         TabInfos.RemoveTab(closed, count);
+        // The other tabs move up with their captions: none of them runs again,
+        // and showing the tab that takes the place is no move of the user's.
         strip->blockSignals(true);
-        strip->removeTab(count - 1);
-        ui_->ComplexLinksPanel->setVisible(false);
-        strip->setVisible(false);
-        // Every remaining tab is shown once, which renews its caption.
-        for (int j = 0; j < strip->count(); ++j) {
-            strip->setCurrentIndex(j);
-            ProcessCommand(TabInfos[j].GetCommand());
-        }
+        strip->removeTab(closed);
         const int selected = closed < strip->count() ? closed : closed - 1;
         strip->setCurrentIndex(selected);
         strip->blockSignals(false);
-        ProcessCommand(TabInfos[selected].GetCommand());
-        strip->setVisible(true);
-        ui_->ComplexLinksPanel->setVisible(true);
+        CurrentTab = selected;
+        RunWithoutHistory(TabInfos[selected].GetCommand());
+        ui_->Browser->SetPosition(TabInfos[selected].ScrollPosition());
     }
     UpdateTabActions();
 }

@@ -392,10 +392,15 @@ int Search(const std::vector<std::string>& args, std::ostream& out) {
                              std::string_view text) {
         if (chapter == 0)
             return;
+        // Named by the number the verse shows (a partial chapter may start at 16).
         std::string number;
-        line = Utf8(b, b.ShortPassageText(book, chapter, verse, verse));
+        const std::string shown = VerseText(b, text, false, number);
+        int shownVerse = verse;
+        if (number.empty() || !TryStrToInt(number, shownVerse))
+            shownVerse = verse;
+        line = Utf8(b, b.ShortPassageText(book, chapter, shownVerse, shownVerse));
         line += '\t';
-        line += VerseText(b, text, false, number);
+        line += shown;
         line += '\n';
         out << line;
     };

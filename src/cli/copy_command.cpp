@@ -9,19 +9,28 @@
 
 namespace {
 
-// The verses a reference names: from..to, the whole chapter without verses,
-// one verse without an end.
+// The verses a reference names (from..to, the whole chapter without verses,
+// one verse without an end) as positions in the chapter read: typed numbers are
+// those the verses show, which in a partial module may start at 16.
 void VerseRange(const TBible& bible, int& from, int& to) {
+    const int count = bible.VerseCount;
     if (from == 0) {
         from = 1;
-        to = bible.VerseCount;
-    } else if (to == 0) {
-        to = from;
+        to = count;
+        return;
     }
+    if (to == 0)
+        to = from;
     Require(to >= from,
             "the verse range " + std::to_string(from) + "-" + std::to_string(to) + " is reversed");
-    Require(to <= bible.VerseCount, "verse " + std::to_string(to) + " is outside the chapter (1-" +
-                                        std::to_string(bible.VerseCount) + ")");
+    const std::string range = "(" + std::to_string(bible.VerseNumber(1)) + "-" +
+                              std::to_string(bible.VerseNumber(count)) + ")";
+    for (int* verse : {&from, &to}) {
+        const int position = bible.VersePosition(*verse);
+        Require(position > 0,
+                "verse " + std::to_string(*verse) + " is outside the chapter " + range);
+        *verse = position;
+    }
 }
 
 } // namespace

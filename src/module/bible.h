@@ -78,6 +78,18 @@ public:
     // The chapter number the user sees for chapter position `chapter` (one less
     // with ChapterZero).
     int ShownChapter(int chapter) const;
+    // A chapter of a partial module may start at another verse than 1: the
+    // number the page shows for verse position `verse` (from 1) of the chapter
+    // held is the verse's leading number; the position itself when the verse
+    // has none or is not held. VersePosition is the way back: the position of
+    // the first verse showing `number`, 0 when none does.
+    int VerseNumber(int verse) const;
+    int VersePosition(int number) const;
+    // ShortPassageText and FullPassageText of verse positions from..to of the
+    // chapter held (to 0: verse `from` alone, the whole chapter when from <= 1),
+    // named by the numbers the page shows.
+    std::string ShortVersesText(int fromVerse, int toVerse) const;
+    std::string FullVersesText(int fromVerse, int toVerse) const;
     int CountVerses(int book, int chapter) const;
 
     // Numbering conversions; false (with 1, 1, 1) where the place has no counterpart.
@@ -93,7 +105,8 @@ public:
                                  int& eVerse);
 
     // Full-text search of the books in `books`; reports through OnVerseFound and
-    // OnSearchComplete. A book file that cannot be read throws EFileError.
+    // OnSearchComplete. A book file that cannot be read throws EFileError. The
+    // chapter held (Verses, CurrentBook, CurrentChapter) is left as it was.
     void Search(std::string_view query, std::uint8_t flags, const TBookSet& books);
     void CancelSearch() { StopFlag = true; }
     int VersesFound() const { return FVersesFound; }

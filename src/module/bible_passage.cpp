@@ -145,6 +145,44 @@ int TBible::ShownChapter(int chapter) const {
     return ChapterZero ? SaturatingAdd(chapter, -1) : chapter;
 }
 
+int TBible::VerseNumber(int verse) const {
+    if (verse < 1 || verse > static_cast<int>(Verses.size()))
+        return verse;
+    int number = 0;
+    if (!TryStrToInt(LeadingNumber(Verses[static_cast<size_t>(verse - 1)]), number))
+        return verse;
+    return number;
+}
+
+int TBible::VersePosition(int number) const {
+    for (size_t i = 0; i < Verses.size(); ++i)
+        if (VerseNumber(static_cast<int>(i) + 1) == number)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+namespace {
+
+// Verse positions as the numbers the page shows, keeping what 0 and 1 mean.
+void ShownVerses(const TBible& bible, int& from, int& to) {
+    if (to == 0 && from <= 1)
+        return; // the whole chapter
+    from = bible.VerseNumber(from);
+    to = to == 0 ? 0 : bible.VerseNumber(to);
+}
+
+} // namespace
+
+std::string TBible::ShortVersesText(int fromVerse, int toVerse) const {
+    ShownVerses(*this, fromVerse, toVerse);
+    return ShortPassageText(CurrentBook, CurrentChapter, fromVerse, toVerse);
+}
+
+std::string TBible::FullVersesText(int fromVerse, int toVerse) const {
+    ShownVerses(*this, fromVerse, toVerse);
+    return FullPassageText(CurrentBook, CurrentChapter, fromVerse, toVerse);
+}
+
 std::string TBible::ShortPassageText(int book, int chapter, int fromVerse, int toVerse) const {
     std::string name = book >= 1 && book <= MaxBooks ? FirstShortName[book] : std::string();
     return PassageText(name, false, ShownChapter(chapter), fromVerse, toVerse);

@@ -319,7 +319,8 @@ void FindMarkupSites(std::string_view file, const unsigned char* table, bool who
 } // namespace
 
 void TBible::Search(std::string_view query, std::uint8_t flags, const TBookSet& books) {
-    Verses.clear();
+    // The books are read into a buffer of their own: the chapter held in
+    // Verses stays readable for the page that shows it.
     BookLines.clear();
     FVersesFound = 0;
     StopFlag = false;

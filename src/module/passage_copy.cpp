@@ -21,7 +21,6 @@ std::string PassageText(const TBible& bible, int from, int to, const TCopyOption
         return result;
     const int first = std::max(from, 1);
     const int last = std::min(to, static_cast<int>(bible.Verses.size()));
-    const int book = bible.CurrentBook, chapter = bible.CurrentChapter;
     const bool referenceEachVerse =
         options.AddReference &&
         options.ReferenceChoice == static_cast<int>(TReferencePlace::EachVerse);
@@ -33,12 +32,13 @@ std::string PassageText(const TBible& bible, int from, int to, const TCopyOption
         if (bible.StrongNumbers && !showStrongNumbers)
             s = DeleteStrongNumbers(s);
         if (options.VerseNumbers) {
+            // The verse is named by the number the page shows for it.
             if (referenceEachVerse) {
-                s = bible.ShortPassageText(book, chapter, n, n) + " " + s;
+                s = bible.ShortVersesText(n, n) + " " + s;
                 if (options.ModuleName)
                     s = bible.BibleShortName + " " + s;
             } else {
-                s = std::to_string(n) + " " + s;
+                s = std::to_string(bible.VerseNumber(n)) + " " + s;
             }
         }
         if (options.LineBreaks) {
@@ -55,8 +55,8 @@ std::string PassageText(const TBible& bible, int from, int to, const TCopyOption
         if (options.ModuleName)
             result += bible.BibleShortName + " ";
         result += options.ReferenceChoice == static_cast<int>(TReferencePlace::ShortAtEnd)
-                      ? bible.ShortPassageText(book, chapter, from, to)
-                      : bible.FullPassageText(book, chapter, from, to);
+                      ? bible.ShortVersesText(from, to)
+                      : bible.FullVersesText(from, to);
         result += ")";
     }
 

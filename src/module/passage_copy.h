@@ -31,7 +31,8 @@ struct TCopyOptions {
 // holds, as the copy options format them: 8-bit text in the module's code page,
 // verses ending in CR LF when line breaks are on. Strong's numbers stay only
 // when `showStrongNumbers`. Empty when to < from; indexes outside the chapter
-// are left out.
+// are left out. Numbers and references name the verses as the page numbers
+// them (a chapter of a partial module may start at verse 16).
 std::string PassageText(const TBible& bible, int from, int to, const TCopyOptions& options,
                         bool showStrongNumbers);
 

@@ -24,9 +24,7 @@ std::string OneLine(std::string_view text) {
 
 std::string BookmarkEntry(const TBible& bible, int verse, std::string_view note) {
     const std::string display =
-        bible.BibleShortName + " " +
-        bible.ShortPassageText(bible.CurrentBook, bible.CurrentChapter, verse, verse) + " " +
-        OneLine(note);
+        bible.BibleShortName + " " + bible.ShortVersesText(verse, verse) + " " + OneLine(note);
     return Format("go %s %d %d %d %d $$$", bible.ShortPath.c_str(), bible.CurrentBook,
                   bible.CurrentChapter, verse, 0) +
            display;

@@ -17,10 +17,12 @@ std::string OneLine(std::string_view text);
 
 // The bookmark of verse `verse` of the chapter the module shows:
 // "go <path> <book> <chapter> <verse> 0 $$$<display>", the display text being the
-// module's short name, the short passage and the note made one line.
+// module's short name, the short passage (with the number the page shows for
+// the verse) and the note made one line.
 std::string BookmarkEntry(const TBible& bible, int verse, std::string_view note);
 
-// The key of a verse's memo: short name, short passage of that verse, " $$$".
+// The key of a verse's memo: short name, short passage of that verse, " $$$";
+// `verse` is the verse's number as the page shows it (TBible::VerseNumber).
 std::string MemoKey(const TBible& bible, int book, int chapter, int verse);
 
 // The memo text of `key` in the sorted list (the trimmed text after "$$$"), and

@@ -1,6 +1,7 @@
 #include "module/search_results.h"
 
 #include "module/bible.h"
+#include "text/convert.h"
 #include "text/string_procs.h"
 
 #include <algorithm>
@@ -125,7 +126,12 @@ std::string SearchResultItem(const TBible& bible, int book, int chapter, int ver
     item += "<a href=\"";
     item += target;
     item += "\">";
-    item += bible.ShortPassageText(book, chapter, verse, verse);
+    // Named by the number the verse shows (a partial module's chapter may
+    // start at verse 16); the link goes to its position.
+    int shownVerse = verse;
+    if (number.empty() || !TryStrToInt(number, shownVerse))
+        shownVerse = verse;
+    item += bible.ShortPassageText(book, chapter, shownVerse, shownVerse);
     item += "</a> <font face=\"";
     item += bible.DesiredFontName;
     item += "\">";

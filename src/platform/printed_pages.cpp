@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 
@@ -28,10 +29,31 @@ QPaintDevice& LayoutDevice(double dpi) {
     return device;
 }
 
+bool IsBlank(QChar c) {
+    return c.isSpace() || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// Removes the blank lines and spaces after the last visible character: a
+// chapter page ends in empty lines that let its last verse scroll to the top
+// of the pane, which on paper would fill a page of their own.
+void RemoveTrailingBlanks(QTextDocument& document) {
+    int end = document.characterCount() - 1; // the last paragraph end cannot go
+    int start = end;
+    while (start > 0 && IsBlank(document.characterAt(start - 1)))
+        --start;
+    if (start == end)
+        return;
+    QTextCursor cursor(&document);
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
 } // namespace
 
 TPrintedPages::TPrintedPages(const QTextDocument& document, QPrinter& printer)
     : document_(document.clone()) {
+    RemoveTrailingBlanks(*document_);
     printer.setFullPage(true);
     dpiX_ = std::max(1, printer.resolution());
     dpiY_ = dpiX_;

@@ -15,7 +15,8 @@ class QTextDocument;
 class TPrintedPages {
 public:
     // Lays a copy of `document` out on the paper of `printer` (the whole sheet,
-    // with margins of 2 cm on each side); the document itself is not changed.
+    // with margins of 2 cm on each side) without the blank lines at its end,
+    // so that no page is empty; the document itself is not changed.
     TPrintedPages(const QTextDocument& document, QPrinter& printer);
     ~TPrintedPages();
     TPrintedPages(const TPrintedPages&) = delete;

@@ -59,3 +59,40 @@ TEST(CliCopy, BadInputAndWrongUsage) {
     EXPECT_EQ(Copy({"Mt 2:1", "--colour"}).status, 2);
     EXPECT_EQ(Copy({}).status, 2);
 }
+
+// A partial module (tests/data/partial) whose John 3 holds verses 16 and 17:
+// typed numbers and printed ones are those the verses show.
+TEST(CliCopy, APartialChapterIsNamedByTheNumbersItShows) {
+    const std::string module = std::string(LECTORIX_SOURCE_DIR) + "/tests/data/partial";
+    auto copy = [&module](std::vector<std::string> options) {
+        options.insert(options.begin(), {"copy", module});
+        std::ostringstream out, err;
+        const int status = RunCli(options, out, err);
+        return Result{status, out.str(), err.str()};
+    };
+    const std::string v16 = "Ибо так возлюбил Бог мир, что отдал Сына Своего Единородного, дабы "
+                            "всякий верующий в Него, не погиб, но имел жизнь вечную.";
+    const std::string v17 =
+        "Ибо не послал Бог Сына Своего в мир, чтобы судить мир, но чтобы мир спасен был чрез Него.";
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"Ин 3"}, "16 " + v16 + "\n17 " + v17 + "\n(Ин.3:16,17)\n"},
+        {{"Ин 3:16-17"}, "16 " + v16 + "\n17 " + v17 + "\n(Ин.3:16,17)\n"},
+        {{"Ин 3:17"}, "17 " + v17 + "\n(Ин.3:17)\n"},
+        {{"Ин 3:16", "--reference", "each", "--module-name"}, "PRT Ин.3:16 " + v16 + "\n"},
+        {{"Ин 3", "--reference", "full", "--no-line-breaks"},
+         " 16 " + v16 + " 17 " + v17 + " (От Иоанна 3:16,17)\n"},
+    };
+    for (const Case& c : cases) {
+        const Result r = copy(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args.front();
+    }
+    for (const char* missing : {"Ин 3:1", "Ин 3:16-18", "Ин 3:2"}) {
+        const Result r = copy({missing});
+        EXPECT_EQ(r.status, 1) << missing;
+        EXPECT_NE(r.err.find("outside the chapter (16-17)"), std::string::npos) << r.err;
+    }
+}

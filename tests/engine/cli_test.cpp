@@ -183,3 +183,12 @@ TEST(Cli, TheBinaryReportsErrorsWithoutCrashing) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(output, "lectorix-cli: no module descriptor (lectorix.ini) in " + dir.Path() + "\n");
 }
+
+// A partial module (tests/data/partial: John 3 holds verses 16 and 17): search
+// hits are named by the numbers the verses show.
+TEST(Cli, SearchNamesAPartialChapterByTheNumbersItShows) {
+    const std::string module = std::string(LECTORIX_SOURCE_DIR) + "/tests/data/partial";
+    const Result r = RunTool({"search", module, "послал"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("Ин.3:17\tИбо не послал")) << r.out;
+}

@@ -117,3 +117,56 @@ TEST(PassageCopy, RichFormsCarryTheFont) {
     EXPECT_EQ(rtf.Paragraphs[0].Runs[0].Format.HalfPoints, 24);
     EXPECT_EQ(ReadRtf(WriteRtf(rtf, 1251)), rtf);
 }
+
+namespace {
+
+// A partial module (tests/data/partial): John 3 holds only verses 16 and 17.
+struct PartialModule {
+    TBible bible;
+    PartialModule() {
+        bible.LoadIniFile(std::string(LECTORIX_SOURCE_DIR) + "/tests/data/partial/lectorix.ini");
+        bible.OpenChapter(1, 3);
+    }
+};
+
+} // namespace
+
+TEST(PassageCopy, APartialChapterIsNamedByTheNumbersItShows) {
+    PartialModule m;
+    ASSERT_EQ(m.bible.VerseCount, 2);
+    const std::string v16 = Ru("Ибо так возлюбил Бог мир, что отдал Сына Своего Единородного, "
+                               "дабы всякий верующий в Него, не погиб, но имел жизнь вечную.");
+    const std::string v17 = Ru("Ибо не послал Бог Сына Своего в мир, чтобы судить мир, но "
+                               "чтобы мир спасен был чрез Него.");
+    struct Case {
+        const char* name;
+        int from, to;
+        TCopyOptions options;
+        std::string expected;
+    } cases[] = {
+        {"both verses", 1, 2, {}, "16 " + v16 + "\r\n17 " + v17 + "\r\n(" + Ru("Ин.3:16,17") + ")"},
+        {"the second alone", 2, 2, {}, "17 " + v17 + "\r\n(" + Ru("Ин.3:17") + ")"},
+        {"a reference in front of each verse",
+         1,
+         2,
+         {.ReferenceChoice = 0, .ModuleName = true},
+         "PRT " + Ru("Ин.3:16 ") + v16 + "\r\nPRT " + Ru("Ин.3:17 ") + v17 + "\r\n"},
+        {"the book's full name",
+         1,
+         2,
+         {.ReferenceChoice = 2, .LineBreaks = false},
+         " 16 " + v16 + " 17 " + v17 + " (" + Ru("От Иоанна 3:16,17") + ")"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PassageText(m.bible, c.from, c.to, c.options, false), c.expected) << c.name;
+
+    // Positions and the numbers shown, both ways; the whole chapter stays one.
+    EXPECT_EQ(m.bible.VerseNumber(1), 16);
+    EXPECT_EQ(m.bible.VerseNumber(2), 17);
+    EXPECT_EQ(m.bible.VerseNumber(3), 3); // not held: the position
+    EXPECT_EQ(m.bible.VersePosition(17), 2);
+    EXPECT_EQ(m.bible.VersePosition(1), 0);
+    EXPECT_EQ(m.bible.FullVersesText(1, 0), Ru("От Иоанна 3"));
+    EXPECT_EQ(m.bible.FullVersesText(2, 0), Ru("От Иоанна 3:17"));
+    EXPECT_EQ(m.bible.ShortVersesText(1, 2), Ru("Ин.3:16,17"));
+}

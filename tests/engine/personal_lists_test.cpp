@@ -84,3 +84,14 @@ TEST(PersonalLists, RowAfterRemoval) {
     EXPECT_EQ(RowAfterRemoval(2, 5), 2);  // the next one took its place
     EXPECT_EQ(RowAfterRemoval(5, 5), 4);  // the last went: the new last one
 }
+
+// A partial module (tests/data/partial) whose John 3 holds verses 16 and 17: the
+// bookmark goes to the verse's position and names the number the page shows.
+TEST(PersonalLists, APartialChapterIsNamedByTheNumbersItShows) {
+    TBible partial;
+    partial.LoadIniFile(std::string(LECTORIX_SOURCE_DIR) + "/tests/data/partial/lectorix.ini");
+    partial.OpenChapter(1, 3);
+    EXPECT_EQ(BookmarkEntry(partial, 2, "note"),
+              "go partial 1 3 2 0 $$$PRT " + Cp1251("Ин.3:17") + " note");
+    EXPECT_EQ(MemoKey(partial, 1, 3, partial.VerseNumber(2)), "PRT " + Cp1251("Ин.3:17") + " $$$");
+}

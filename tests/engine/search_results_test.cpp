@@ -187,3 +187,14 @@ TEST(SearchResults, WholeWordHitsOfTheKingJamesVersionAreMarkedAsWords) {
     }
     EXPECT_GT(inOtherWords, 0u); // the check above saw such words
 }
+
+// A hit in a partial module's chapter (tests/data/partial: John 3 holds verses
+// 16 and 17) is named by the number the verse shows and links its position.
+TEST(SearchResults, AVerseOfAPartialChapterIsNamedByItsNumber) {
+    TBible partial;
+    partial.LoadIniFile(std::string(LECTORIX_SOURCE_DIR) + "/tests/data/partial/lectorix.ini");
+    const std::string item =
+        SearchResultItem(partial, 1, 3, 2, "<p>17 " + Cp1251("Ибо не послал"), TVerseItemStyle{});
+    EXPECT_TRUE(item.starts_with("<a href=\"go partial 1 3 2 0\">" + Cp1251("Ин.3:17") + "</a>"))
+        << item;
+}

@@ -111,6 +111,17 @@ TEST(Search, FlagsDecideTheHits) {
     }
 }
 
+// The page of the chapter read last stays usable (copying, memos, bookmarks).
+TEST(Search, TheChapterReadLastIsKept) {
+    SearchModule m;
+    m.bible.OpenChapter(2, 1);
+    const StringList verses = m.bible.Verses;
+    EXPECT_FALSE(m.Run("love", kAll | kCase).empty());
+    EXPECT_EQ(m.bible.Verses, verses);
+    EXPECT_EQ(m.bible.CurrentBook, 2);
+    EXPECT_EQ(m.bible.CurrentChapter, 1);
+}
+
 TEST(Search, VersesSpreadOverLinesAndTextBeforeTheFirstChapter) {
     SearchModule m;
     // 'before' and 'first' occur only above the first chapter line.

@@ -358,6 +358,54 @@ private slots:
         QVERIFY(!form->Ui().ActCloseWindow->isEnabled());
     }
 
+    // Closing a tab shows the tab that takes its place: the other tabs keep
+    // their places and captions, and the history gets no entry.
+    void closingATabAddsNoHistory() {
+        Program program;
+        auto form = Start(program);
+        QTabBar* strip = form->Ui().BibleTabs;
+        const char* places[] = {"go tst 1 1", "go alt 1 2", "go tst 2 1", "go alt 2 2"};
+        form->ProcessCommand(places[0]);
+        for (int i = 1; i < 4; ++i) {
+            emit form->Ui().ActNewWindow->triggered();
+            form->ProcessCommand(places[i]);
+        }
+        QCOMPARE(strip->count(), 4);
+        auto captions = [strip] {
+            QStringList list;
+            for (int i = 0; i < strip->count(); ++i)
+                list << strip->tabText(i);
+            return list;
+        };
+        auto shown = [&form] {
+            return form->MainBook.ShortPath + " " + std::to_string(form->MainBook.CurrentBook) +
+                   " " + std::to_string(form->MainBook.CurrentChapter);
+        };
+
+        strip->setCurrentIndex(1); // a tab in the middle
+        const StringList history = form->HistoryList;
+        emit form->Ui().ActCloseWindow->triggered();
+        QCOMPARE(form->HistoryList, history);
+        QCOMPARE(captions(), (QStringList{"TB", "TB", "AB"}));
+        QCOMPARE(strip->currentIndex(), 1);
+        QCOMPARE(form->CurrentTab, 1);
+        QCOMPARE(shown(), std::string("tst 2 1"));
+        QVERIFY(form->TabInfos[1].GetCommand().find("tst 2 1") != std::string::npos);
+        QVERIFY(form->TabInfos[2].GetCommand().find("alt 2 2") != std::string::npos);
+
+        strip->setCurrentIndex(2); // the last tab: the one before it is shown
+        const StringList again = form->HistoryList;
+        emit form->Ui().ActCloseWindow->triggered();
+        QCOMPARE(form->HistoryList, again);
+        QCOMPARE(captions(), (QStringList{"TB", "TB"}));
+        QCOMPARE(strip->currentIndex(), 1);
+        QCOMPARE(shown(), std::string("tst 2 1"));
+
+        // Moving on records as before.
+        form->ProcessCommand("go alt 1 1");
+        QCOMPARE(form->HistoryList.size(), again.size() + 1);
+    }
+
     void errorsAreLoggedWithTheirCodes() {
         Program program;
         auto form = Start(program);

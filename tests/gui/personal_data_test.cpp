@@ -6,18 +6,24 @@
 #include "app/main_form_ui.h"
 #include "app/memos.h"
 #include "app/reading_pane_input.h"
+#include "app/search_pane.h"
 #include "dialogs/input.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "support/gui_test_support.h"
 #include "support/program_fixture.h"
+#include "text/codepage.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -128,6 +134,89 @@ private slots:
         QVERIFY(!form->ShowMemos);
         QVERIFY(!form->Ui().MemosButton->isChecked());
         QVERIFY(PageText(*form).find("other") == std::string::npos);
+    }
+
+    // A search reads the books, but the chapter on the page stays the one the
+    // verse commands act on.
+    void versesOfThePageAfterASearch() {
+        Program program;
+        auto form = Start(program);
+        form->ProcessCommand("go tst 2 1");
+        OpenMenuAt(*form, QStringLiteral("TB John 1:2"));
+        QCOMPARE(form->PointerVerse, 2);
+        form->SearchPane->SearchButtonClick();
+        form->Ui().SearchCB->setEditText(QStringLiteral("beginning"));
+        form->Ui().FindButton->click();
+        QVERIFY(!form->SearchPane->SearchResultLines.empty());
+        QCOMPARE(form->MainBook.CurrentBook, 2);
+
+        form->Copying->miCopyVerseClick();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2 TB John 1:2\n(John1:2)"));
+        AnswerInput(QStringLiteral("marked"));
+        form->Bookmarks->miAddBookmarkClick();
+        QCOMPARE(form->BookmarkList.front(), std::string("go tst 2 1 2 0 $$$TB John1:2 marked"));
+        AnswerInput(QStringLiteral("after the search"));
+        form->Memos->miAddMemoClick();
+        QCOMPARE(form->MemoList, StringList{"TB John1:2 $$$after the search"});
+    }
+
+    // A partial module (tests/data/partial) whose John 3 holds verses 16 and
+    // 17: menus, dialogs, lists and copies name the numbers the page shows.
+    void aPartialChapterIsNamedByTheNumbersItShows() {
+        Program program;
+        const QDir source(QStringLiteral(LECTORIX_SOURCE_DIR "/tests/data/partial"));
+        QVERIFY(QDir(program.dir.path()).mkdir(QStringLiteral("partial")));
+        for (const QString& name : source.entryList(QDir::Files))
+            QVERIFY(QFile::copy(source.filePath(name), program.dir.filePath("partial/" + name)));
+        auto form = Start(program);
+        auto ru = [](const char* utf8) { return FromUtf8(utf8, 1251); };
+        form->ProcessCommand("go partial 1 3");
+        QVERIFY(form->Ui().Browser->toPlainText().contains(QStringLiteral("16 Ибо так")));
+
+        OpenMenuAt(*form, QStringLiteral("Ибо так"));
+        QCOMPARE(form->PointerVerse, 1);
+        for (QAction* item :
+             {form->Ui().miAddBookmark, form->Ui().miAddMemo, form->Ui().miCopyVerse})
+            QVERIFY2(item->text().endsWith(QStringLiteral("\"От Иоанна 3:16\"")),
+                     qPrintable(item->text()));
+        QString title;
+        QTimer::singleShot(0, [&title] {
+            if (auto* dialog = qobject_cast<TInputForm*>(QApplication::activeModalWidget())) {
+                title = dialog->windowTitle();
+                dialog->SetText(QStringLiteral("note"));
+                dialog->OKButtonClick();
+            }
+        });
+        form->Bookmarks->miAddBookmarkClick();
+        QVERIFY2(title.contains(QStringLiteral("От Иоанна 3:16")), qPrintable(title));
+        QCOMPARE(form->BookmarkList.front(), "go partial 1 3 1 0 $$$PRT " + ru("Ин.3:16 note"));
+        QCOMPARE(form->Ui().BookmarksLB->item(0)->text(), QStringLiteral("PRT Ин.3:16 note"));
+
+        const QString v17 = QStringLiteral("Ибо не послал Бог Сына Своего в мир, чтобы судить "
+                                           "мир, но чтобы мир спасен был чрез Него.");
+        OpenMenuAt(*form, QStringLiteral("Ибо не"));
+        QCOMPARE(form->PointerVerse, 2);
+        form->Copying->miCopyVerseClick();
+        QCOMPARE(QApplication::clipboard()->text(), "17 " + v17 + "\n(Ин.3:17)");
+        AnswerInput(QStringLiteral("memo"));
+        form->Memos->miAddMemoClick();
+        QCOMPARE(form->MemoList, StringList{"PRT " + ru("Ин.3:17 $$$memo")});
+        const std::string page = PageText(*form);
+        const size_t memo = page.find("memo");
+        QVERIFY(memo != std::string::npos && memo > page.find("<a name=\"2\">"));
+
+        // The verse number's link names the verse's number; the place recorded
+        // goes to its position.
+        bool handled = false;
+        emit form->Ui().Browser->HotSpotClicked(QStringLiteral("verse 17"), &handled);
+        QVERIFY(handled);
+        QCOMPARE(form->PointerVerse, 2);
+        QCOMPARE(form->HistoryList.front(), "go partial 1 3 2 0 $$$PRT " + ru("От Иоанна 3:17"));
+
+        // A part of the chapter: its heading and its history entry.
+        form->ProcessCommand("go partial 1 3 2 2");
+        QCOMPARE(form->PageLines.front(), "<title>" + ru("От Иоанна 3:17") + "</title>");
+        QCOMPARE(form->Ui().HistoryLB->item(0)->text(), QStringLiteral("PRT От Иоанна 3:17"));
     }
 
     void bookmarkSurvivesARestart() {

@@ -18,11 +18,14 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -40,6 +43,25 @@ QString WriteLongPage(const Program& program) {
     for (int i = 1; i <= 400; ++i)
         page += "<p>Paragraph " + QByteArray::number(i) + " of the long page.</p>\r\n";
     return WriteFile(program.dir, "long.htm", page);
+}
+
+// The pages of a PDF file written by Qt: its page objects.
+int PdfPageCount(const QByteArray& pdf) {
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![A-Za-z])"));
+    int count = 0;
+    for (auto match = page.globalMatch(QString::fromLatin1(pdf)); match.hasNext(); match.next())
+        ++count;
+    return count;
+}
+
+// Whether the preview's current page shows anything but white paper.
+bool PreviewPageHasInk(QWidget& paintBox) {
+    const QImage image = paintBox.grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != Qt::white)
+                return true;
+    return false;
 }
 
 // Printers print to PDF files in `folder`; the files chosen are given by `files`.
@@ -188,9 +210,7 @@ private slots:
         QCOMPARE(dialogs.printed.size(), 1);
         const QByteArray pdf = ReadAll(dialogs.printed.front());
         QVERIFY(pdf.startsWith("%PDF"));
-        QVERIFY(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") +
-                    pdf.count("/Type /Page/") >=
-                3);
+        QVERIFY(PdfPageCount(pdf) >= 3);
 
         // A reference pane from its context menu.
         form->Ui().RefPopupMenu->setProperty("popupComponent",
@@ -205,6 +225,105 @@ private slots:
         form->Ui().miPrint->trigger();
         QVERIFY(!program.messages.isEmpty());
         QVERIFY(program.messages.back().contains(QStringLiteral("printer")));
+    }
+
+    // Menu items that follow an action (New tab, Close tab, Find in page) come
+    // back with every other command after the preview.
+    void previewGivesBackEveryCommand() {
+        Program program;
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        auto states = [&form] {
+            QList<std::pair<QString, bool>> list;
+            for (QAction* action : form->findChildren<QAction*>())
+                list.append({action->objectName() + ' ' + action->text(), action->isEnabled()});
+            return list;
+        };
+        const auto before = states();
+        QVERIFY(ui.miNewWindow->isEnabled());
+        QVERIFY(ui.miSearchWindowVisible->isEnabled());
+        for (int round = 0; round < 2; ++round) {
+            ui.miPrintPreview->trigger();
+            QVERIFY(!ui.miNewWindow->isEnabled());
+            QVERIFY(!ui.miSearchWindowVisible->isEnabled());
+            QTest::keyClick(ui.PreviewBox, Qt::Key_Escape);
+            QVERIFY(!form->Preview->IsShown());
+            QCOMPARE(states(), before);
+        }
+        ui.miNewWindow->trigger();
+        QCOMPARE(ui.BibleTabs->count(), 2);
+        ui.miCloseWindow->trigger();
+        QCOMPARE(ui.BibleTabs->count(), 1);
+        ui.miSearchWindowVisible->trigger();
+        QVERIFY(ui.SearchToolbar->isVisible());
+    }
+
+    // Closing the program while the preview is shown keeps the side panel as
+    // it was before the preview.
+    void closingDuringThePreviewKeepsTheSidePanel() {
+        Program program;
+        for (const bool visible : {true, false}) {
+            {
+                auto form = Start(program);
+                form->Ui().MainPages->setVisible(visible);
+                form->Ui().miPrintPreview->trigger();
+                QVERIFY(form->Preview->IsShown());
+                QVERIFY(form->Ui().MainPages->isHidden());
+                form->close();
+                QCOMPARE(form->Settings.MainPagesVisible, visible);
+            }
+            auto again = Start(program);
+            QCOMPARE(again->Ui().MainPages->isVisible(), visible);
+            QVERIFY(!again->Preview->IsShown());
+        }
+    }
+
+    // A chapter page ends in blank lines (so that its last verse can scroll to
+    // the top): they print no page of their own, whatever the page's length.
+    void noPrintedPageIsEmpty() {
+        Program program;
+        Dialogs dialogs(program.dir.path());
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        TPrintPreview& preview = *form->Preview;
+        const QByteArray tail = "<A NAME=\"#endofchapterNMFHJAHSTDGF123\">\r\n" +
+                                QByteArray("<BR>").repeated(20) + "\r\n";
+        struct Case {
+            int paragraphs;
+            QByteArray end;
+        };
+        // Lengths that end at many places of their last page.
+        std::vector<Case> cases;
+        for (int paragraphs = 8; paragraphs <= 160; paragraphs += 9)
+            cases.push_back({paragraphs, tail});
+        cases.push_back({70, "<p>&nbsp;</p><p> </p>\r\n"});
+        for (const Case& c : cases) {
+            QByteArray page = "<title>Page</title>\r\n<h1>Page</h1>\r\n<font size=+1>\r\n";
+            for (int i = 1; i <= c.paragraphs; ++i)
+                page += "<a name=\"" + QByteArray::number(i) + "\">" + QByteArray::number(i) +
+                        " <font face=\"Serif\">Words of verse " + QByteArray::number(i) +
+                        "</font><BR>\r\n";
+            page += "</font>\r\n" + c.end;
+            const QString name = QStringLiteral("page%1.htm").arg(c.paragraphs);
+            form->ProcessCommand("file " + WriteFile(program.dir, name, page).toStdString() +
+                                 " $$$page");
+            const QString what = QStringLiteral("%1 paragraphs").arg(c.paragraphs);
+
+            ui.miPrintPreview->trigger();
+            QVERIFY(preview.IsShown());
+            const int pages = preview.PageCount();
+            for (int i = 0; i < pages; ++i) {
+                preview.ShowPreviewPage(i);
+                QVERIFY2(PreviewPageHasInk(*ui.PB1),
+                         qPrintable(what + QStringLiteral(": page %1 of %2 is empty")
+                                               .arg(i + 1)
+                                               .arg(pages)));
+            }
+            ui.miPrintPreview->trigger();
+
+            ui.miPrint->trigger();
+            QCOMPARE(PdfPageCount(ReadAll(dialogs.printed.back())), pages);
+        }
     }
 
     void savingThePageDeclaresItsCodePage() {
