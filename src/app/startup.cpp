@@ -31,6 +31,7 @@
 #include "reference/xref_pane.h"
 #include "text/codepage.h"
 #include "text/string_procs.h"
+#include "ui/screen_fit.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     ErrorLog.SetLanguage(&InterfaceLanguage);
     ErrorLog.OnReport = [this] { SetBusy(false); };
     ui_->setupUi(this);
+    FitDialogsToScreen();
     splash_ = new TProgressForm(SplashPicturePath(ProgramFolderQ));
     MainBook.OnChangeModule = [this](TBible&) { MainBookChangeModule(); };
     PaneLayout = std::make_unique<TPaneLayout>(*this);
