@@ -65,9 +65,6 @@ public:
         form_.Ui().BibleTabs->setCurrentIndex(tab);
         form_.ActCloseWindowExecute();
     }
-    std::string ReadingTitle() const override {
-        return TMainForm::Bytes(form_.Ui().Browser->DocumentTitle());
-    }
     void SetModuleChoiceItems(const StringList& items) override {
         form_.Library.BooksCBItems = items;
         QComboBox* box = form_.Ui().BooksCB;
