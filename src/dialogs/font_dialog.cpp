@@ -3,10 +3,14 @@
 #include "i18n/translate_form_qt.h"
 #include "platform/services.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -39,6 +43,21 @@ TFontDialog::AskHook& TheAskHook() {
     return hook;
 }
 
+// Hides what Qt's font box offers beyond what a font setting keeps (family and
+// size): the style column and the effects box.
+void HideUnkeptChoices(QFontDialog* box) {
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            if (QWidget* widget = grid->itemAt(i)->widget(); widget && column == 2 && row <= 2)
+                widget->hide();
+        }
+    for (QGroupBox* group : box->findChildren<QGroupBox*>())
+        if (!group->findChildren<QCheckBox*>().isEmpty())
+            group->hide();
+}
+
 } // namespace
 
 TFontDialog::TFontDialog(QWidget* parent, bool withColour) : QDialog(parent) {
@@ -47,6 +66,10 @@ TFontDialog::TFontDialog(QWidget* parent, bool withColour) : QDialog(parent) {
     FontBox->setObjectName(QStringLiteral("FontBox"));
     FontBox->setWindowFlags(Qt::Widget);
     FontBox->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    HideUnkeptChoices(FontBox);
+    // The font box is a dialog of its own: Esc in its lists would close the
+    // box alone and leave this dialog empty.
+    FontBox->installEventFilter(this);
 
     ColourButton = new QPushButton(QStringLiteral("Цвет..."), this);
     ColourButton->setObjectName(QStringLiteral("ColourButton"));
@@ -72,6 +95,15 @@ TFontDialog::TFontDialog(QWidget* parent, bool withColour) : QDialog(parent) {
     layout->addWidget(FontBox, 1);
     layout->addLayout(row);
     layout->addWidget(Buttons);
+}
+
+bool TFontDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FontBox && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+        reject();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFontDialog::FillCharsets() {
