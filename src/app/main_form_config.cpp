@@ -135,7 +135,9 @@ void TMainForm::FavoriteItemClick(QAction* item) {
 
 void TMainForm::SysHotKeyHotKey(int number) {
     const bool inTray = Tray && Tray->HiddenInTray();
-    const bool active = QApplication::activeWindow() != nullptr;
+    // A minimised window is not in front, whatever the focus says (the
+    // window manager may leave it there).
+    const bool active = QApplication::activeWindow() != nullptr && !isMinimized();
     switch (DecideHotKey(number, Settings.Options.HotKeyChoice, Tray && Tray->MinimizeToTray(),
                          inTray, active)) {
     case THotKeyAction::None:

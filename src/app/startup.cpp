@@ -23,6 +23,7 @@
 #include "platform/services.h"
 #include "platform/system_hot_key.h"
 #include "platform/termination.h"
+#include "platform/tray_icon.h"
 #include "reference/commentary_pane.h"
 #include "reference/comparison_pane.h"
 #include "reference/dict_search_pane.h"
@@ -377,7 +378,11 @@ void TMainForm::RedrawPage() {
 }
 
 void TMainForm::MinimizeWindow() {
-    showMinimized();
+    // As the hot key does: into the tray when asked, and a maximised window too.
+    if (Tray)
+        Tray->Minimise();
+    else
+        showMinimized();
 }
 
 void TMainForm::RedrawChapter() {

@@ -375,6 +375,24 @@ private slots:
         QCOMPARE(int(DecideHotKey(number, choice, tray, inTray, active)), action);
     }
 
+    // A maximised window without minimise-to-tray: Esc minimises it (the
+    // maximised state put aside, which some window managers would take as a
+    // request to show it), and the hot key brings it back maximised.
+    void aMaximisedWindowMinimisesAndComesBackMaximised() {
+        Program program;
+        auto form = Start(program);
+        QVERIFY(!form->Settings.Options.MinimizeToTray);
+        form->showMaximized();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : form.get(), Qt::Key_Escape);
+        QTRY_COMPARE(form->windowState() & ~Qt::WindowActive, Qt::WindowMinimized);
+        form->SysHotKeyHotKey(form->Settings.Options.HotKeyChoice);
+        QTRY_VERIFY(!form->isMinimized());
+        QVERIFY(form->isMaximized());
+        QVERIFY(form->isVisible());
+    }
+
     // Without an X11 connection nothing is grabbed and nothing breaks.
     void hotKeysWithoutX11RegisterNothing() {
         TSystemHotKey keys;
