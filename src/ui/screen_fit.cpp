@@ -45,6 +45,8 @@ void MakeScrollable(QWidget* window) {
     if (window->findChild<QScrollArea*>(QLatin1String(kScrolledName), Qt::FindDirectChildrenOnly))
         return;
     QLayout* layout = window->layout();
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (!layout)
         return;
     auto* content = new QWidget;
@@ -60,8 +62,6 @@ void MakeScrollable(QWidget* window) {
     auto* outer = new QVBoxLayout(window);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
-    window->setMinimumSize(0, 0);
-    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 class TDialogFitter : public QObject {
@@ -109,15 +109,17 @@ void FitToScreen(QWidget* window, bool centre) {
     if (window->minimumSize().width() > room.width() ||
         window->minimumSize().height() > room.height()) {
         MakeScrollable(window);
-        window->layout()->activate();
+        if (QLayout* layout = window->layout())
+            layout->activate();
     }
-    const QRect geometry = FittedGeometry(size, window->geometry(), frame, area, centre);
+    // A window's position is that of its frame, also before it has one.
+    const QPoint offset(frame.left(), frame.top());
+    const QRect current(window->pos() + offset, window->size());
+    const QRect geometry = FittedGeometry(size, current, frame, area, centre);
     if (geometry.size() != window->size())
         window->resize(geometry.size());
-    // A window's position is that of its frame.
-    const QPoint position = geometry.topLeft() - QPoint(frame.left(), frame.top());
-    if (position != window->pos())
-        window->move(position);
+    if (geometry.topLeft() != current.topLeft())
+        window->move(geometry.topLeft() - offset);
 }
 
 void FitDialogsToScreen() {
