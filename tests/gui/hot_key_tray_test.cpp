@@ -203,10 +203,11 @@ private slots:
 
     void minimiseToTrayOff() {
         TDesktop desktop;
-        // Win+B, a window that is not maximised.
+        // Win+B, a window that is not maximised: 700 x 500 at 10, 10 on the
+        // 1024 x 768 screen, in the settings file's screen units.
         if (!desktop.Start({"MinimizeToTray = 0", "ConfigFormHotKeyChoiceItemIndex = 0",
-                            "MainFormWidth = 700", "MainFormHeight = 500", "MainFormLeft = 10",
-                            "MainFormTop = 10"}))
+                            "MainFormWidth = 17500", "MainFormHeight = 142188",
+                            "MainFormLeft = 250", "MainFormTop = 2844"}))
             QSKIP(kSkip);
         const QString window = desktop.Window();
 
