@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -67,9 +66,9 @@ TFontDialog::TFontDialog(QWidget* parent, bool withColour) : QDialog(parent) {
     FontBox->setWindowFlags(Qt::Widget);
     FontBox->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     HideUnkeptChoices(FontBox);
-    // The font box is a dialog of its own: Esc in its lists would close the
-    // box alone and leave this dialog empty.
-    FontBox->installEventFilter(this);
+    // The font box is a dialog of its own: Esc or Enter in its lists ends it,
+    // and so this dialog, as Cancel or OK, instead of leaving it empty.
+    connect(FontBox, &QDialog::finished, this, [this](int result) { done(result); });
 
     ColourButton = new QPushButton(QStringLiteral("Цвет..."), this);
     ColourButton->setObjectName(QStringLiteral("ColourButton"));
@@ -83,6 +82,9 @@ TFontDialog::TFontDialog(QWidget* parent, bool withColour) : QDialog(parent) {
     FillCharsets();
 
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    // Enter means OK (the font box's own hidden OK button would otherwise be
+    // taken for the default one).
+    Buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -95,15 +97,6 @@ TFontDialog::TFontDialog(QWidget* parent, bool withColour) : QDialog(parent) {
     layout->addWidget(FontBox, 1);
     layout->addLayout(row);
     layout->addWidget(Buttons);
-}
-
-bool TFontDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FontBox && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
-        reject();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TFontDialog::FillCharsets() {

@@ -51,9 +51,6 @@ public:
     QComboBox* CharsetCB = nullptr;
     QDialogButtonBox* Buttons = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void ColourButtonClick();
     void ShowColour();

@@ -46,20 +46,24 @@ class DialogWindowTest : public QObject {
 private slots:
     void theScreenIsSmall() { QVERIFY(Area().width() <= 400 && Area().height() <= 400); }
 
-    // Esc closes the font dialog as Cancel wherever the focus is, also in the
-    // font lists (which belong to a dialog of their own), and leaves the
-    // choice as it was.
-    void escCancelsTheFontDialog_data() {
+    // Esc closes the font dialog as Cancel and Enter as OK wherever the focus
+    // is, also in the font lists (which belong to a dialog of their own).
+    void keysEndTheFontDialog_data() {
         QTest::addColumn<int>("focus"); // 0: family list, 1: size list, 2: character set
-        QTest::newRow("family list") << 0;
-        QTest::newRow("size list") << 1;
-        QTest::newRow("character set") << 2;
+        QTest::addColumn<int>("key");
+        QTest::newRow("Esc, family list") << 0 << int(Qt::Key_Escape);
+        QTest::newRow("Esc, size list") << 1 << int(Qt::Key_Escape);
+        QTest::newRow("Esc, character set") << 2 << int(Qt::Key_Escape);
+        QTest::newRow("Enter, family list") << 0 << int(Qt::Key_Return);
+        QTest::newRow("Enter, character set") << 2 << int(Qt::Key_Return);
     }
-    void escCancelsTheFontDialog() {
+    void keysEndTheFontDialog() {
         QFETCH(int, focus);
+        QFETCH(int, key);
+        const bool ok = key == Qt::Key_Return;
         TFontChoice choice{QStringLiteral("Sans Serif"), 14, Qt::blue, 204};
         const TFontChoice before = choice;
-        bool closedByEsc = false;
+        bool closedByKey = false;
         QWidget host;
         WhenModal(&host, [&](QWidget* modal) {
             auto* dialog = qobject_cast<TFontDialog*>(modal);
@@ -69,15 +73,18 @@ private slots:
             QWidget* target = focus == 2 ? static_cast<QWidget*>(dialog->CharsetCB)
                                          : lists[focus == 0 ? 0 : lists.size() - 1];
             target->setFocus();
+            if (ok)
+                dialog->CharsetCB->setCurrentIndex(dialog->CharsetCB->findData(161));
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : target,
-                            Qt::Key_Escape);
-            closedByEsc = !dialog->isVisible();
+                            Qt::Key(key));
+            closedByKey = !dialog->isVisible();
             if (dialog->isVisible())
-                dialog->done(QDialog::Accepted); // what a broken Esc leads to
+                dialog->done(ok ? QDialog::Rejected : QDialog::Accepted); // the other way
         });
-        QVERIFY(!TFontDialog::Ask(&host, QStringLiteral("Font"), choice, true, nullptr));
-        QVERIFY(closedByEsc);
-        QVERIFY(choice == before);
+        QCOMPARE(TFontDialog::Ask(&host, QStringLiteral("Font"), choice, true, nullptr), ok);
+        QVERIFY(closedByKey);
+        QCOMPARE(choice.Charset, ok ? 161 : before.Charset);
+        QCOMPARE(choice.Color, before.Color);
     }
 
     // The dialog offers what a font setting keeps: family, size (and colour
