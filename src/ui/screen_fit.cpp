@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr char kScrolledName[] = "qt_screenFitScrollArea";
+constexpr char kScrolledName[] = "ScreenFitScrollArea";
 
 QScreen* ScreenOf(const QWidget* window) {
     if (const QWidget* parent = window->parentWidget())
