@@ -69,9 +69,6 @@ public:
         form_.Ui().BibleTabs->setCurrentIndex(tab);
         form_.ActCloseWindowExecute();
     }
-    std::string ReadingTitle() const override {
-        return TMainForm::Bytes(form_.Ui().Browser->DocumentTitle());
-    }
     void SetModuleChoiceItems(const StringList& items) override {
         form_.Library.BooksCBItems = items;
         QComboBox* box = form_.Ui().BooksCB;
@@ -142,7 +139,9 @@ void TMainForm::FavoriteItemClick(QAction* item) {
 
 void TMainForm::SysHotKeyHotKey(int number) {
     const bool inTray = Tray && Tray->HiddenInTray();
-    const bool active = QApplication::activeWindow() != nullptr;
+    // A minimised window is not in front, whatever the focus says (the
+    // window manager may leave it there).
+    const bool active = QApplication::activeWindow() != nullptr && !isMinimized();
     switch (DecideHotKey(number, Settings.Options.HotKeyChoice, Tray && Tray->MinimizeToTray(),
                          inTray, active)) {
     case THotKeyAction::None:

@@ -23,6 +23,7 @@
 #include "platform/services.h"
 #include "platform/system_hot_key.h"
 #include "platform/termination.h"
+#include "platform/tray_icon.h"
 #include "reference/commentary_pane.h"
 #include "reference/comparison_pane.h"
 #include "reference/dict_search_pane.h"
@@ -31,6 +32,7 @@
 #include "reference/xref_pane.h"
 #include "text/codepage.h"
 #include "text/string_procs.h"
+#include "ui/screen_fit.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
@@ -69,6 +71,7 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     ErrorLog.SetLanguage(&InterfaceLanguage);
     ErrorLog.OnReport = [this] { SetBusy(false); };
     ui_->setupUi(this);
+    FitDialogsToScreen();
     splash_ = new TProgressForm(SplashPicturePath(ProgramFolderQ));
     MainBook.OnChangeModule = [this](TBible&) { MainBookChangeModule(); };
     PaneLayout = std::make_unique<TPaneLayout>(*this);
@@ -446,7 +449,11 @@ void TMainForm::RedrawPage() {
 }
 
 void TMainForm::MinimizeWindow() {
-    showMinimized();
+    // As the hot key does: into the tray when asked, and a maximised window too.
+    if (Tray)
+        Tray->Minimise();
+    else
+        showMinimized();
 }
 
 void TMainForm::RedrawChapter() {

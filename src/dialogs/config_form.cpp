@@ -5,6 +5,7 @@
 #include "platform/services.h"
 #include "text/codepage.h"
 #include "text/convert.h"
+#include "ui/screen_fit.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -60,6 +60,14 @@ TConfigForm::TConfigForm(TConfigHost& host, TMultiLanguage& language, std::strin
         if (index >= 0)
             host_.DockStudyPanes(index == 0);
     });
+    // What the user picks in a favourite box; a rebuild of the boxes (signals
+    // blocked) leaves it, so that a module switched off and on again comes back.
+    const QList<QComboBox*> boxes = ui_.HotBoxes();
+    for (int k = 0; k < boxes.size(); ++k)
+        connect(boxes[k], &QComboBox::currentIndexChanged, this, [this, k, box = boxes[k]](int i) {
+            if (i >= 0)
+                wantedFavourites_[static_cast<size_t>(k)] = EntryBytes(box, i);
+        });
 }
 
 TConfigForm::~TConfigForm() = default;
@@ -115,18 +123,17 @@ void TConfigForm::ShowCopyOptions(const TConfigOptions& options) {
 void TConfigForm::SelectFavourites() {
     const QList<QComboBox*> boxes = ui_.HotBoxes();
     for (int k = 0; k < boxes.size(); ++k) {
-        const int index =
-            ui_.HotCB1->findData(QByteArray::fromStdString(host_.FavouriteCaption(k)));
+        const std::string caption = host_.FavouriteCaption(k);
+        wantedFavourites_[static_cast<size_t>(k)] = caption;
+        const int index = ui_.HotCB1->findData(QByteArray::fromStdString(caption));
+        boxes[k]->blockSignals(true);
         boxes[k]->setCurrentIndex(index >= 0 ? index : (boxes[k]->count() > 0 ? 0 : -1));
+        boxes[k]->blockSignals(false);
     }
 }
 
 void TConfigForm::UpdateLIST() {
     const QList<QComboBox*> boxes = ui_.HotBoxes();
-    std::vector<std::string> shown;
-    for (QComboBox* box : boxes)
-        shown.push_back(box->currentIndex() >= 0 ? EntryBytes(box, box->currentIndex())
-                                                 : SystemBytes(box->currentText()));
     const std::string choice = language_.Translate("Choice");
     StringList entries{choice};
     for (const auto& name : Ticked(ui_.List))
@@ -140,13 +147,11 @@ void TConfigForm::UpdateLIST() {
         box->addItem(SystemText(choice), QByteArray::fromStdString(choice));
         for (size_t i = 1; i < entries.size(); ++i)
             box->addItem(host_.ModuleText(entries[i]), QByteArray::fromStdString(entries[i]));
-        const int again = box->findData(QByteArray::fromStdString(shown[static_cast<size_t>(k)]));
-        if (again >= 0) {
-            box->setCurrentIndex(again);
-        } else {
-            box->setCurrentIndex(0);
-            host_.SetFavouriteCaption(k, choice);
-        }
+        // A favourite whose module is switched off shows "Choice"; the menu
+        // takes it only when the dialog is accepted.
+        const int again =
+            box->findData(QByteArray::fromStdString(wantedFavourites_[static_cast<size_t>(k)]));
+        box->setCurrentIndex(again >= 0 ? again : 0);
         box->blockSignals(false);
     }
 }
@@ -213,36 +218,60 @@ bool TConfigForm::WriteList(const std::string& name, const StringList& lines) {
     return false;
 }
 
+QString TConfigForm::KeptOnMessage(const std::string& module) const {
+    const TMessageFormat format = SplitMessageFormat(language_.Translate("Message_"));
+    return SystemText(format.Before) + host_.ModuleText(module) + SystemText(format.After);
+}
+
+bool TConfigForm::RefuseSwitchingOffEveryTab() {
+    if (host_.TabCount() == 0)
+        return false;
+    StringList active = Ticked(ui_.List);
+    for (const auto& name : Ticked(ui_.List2))
+        active.push_back(name);
+    const int commentaries =
+        std::min<int>(modules_.CommentaryCount, static_cast<int>(modules_.CommentaryNames.size()));
+    active.insert(active.end(), modules_.CommentaryNames.begin(),
+                  modules_.CommentaryNames.begin() + std::max(commentaries, 0));
+    for (int tab = 0; tab < host_.TabCount(); ++tab)
+        if (Contains(active, host_.TabModuleName(tab)))
+            return false;
+    // Every tab would close: the one left, the first, keeps its module on.
+    const std::string name = host_.TabModuleName(0);
+    const std::pair<TCheckListBox*, int> lists[] = {{ui_.List, 0}, {ui_.List2, 1}};
+    for (const auto& [list, innerPage] : lists)
+        for (int row = 0; row < list->count(); ++row)
+            if (ModuleOfRow(list, row) == name) {
+                ui_.PageControl1->setCurrentWidget(ui_.ActivateModules);
+                ui_.ActivateModules2->setCurrentIndex(innerPage);
+                list->setChecked(row, true);
+                platform::ShowMessage(this, windowTitle(), KeptOnMessage(name));
+                return true;
+            }
+    return false;
+}
+
 bool TConfigForm::Accept() {
+    // A refusal changes nothing but the tick it puts back: no file, no menu,
+    // no tab; the dialog stays open for another try.
+    if (RefuseSwitchingOffEveryTab())
+        return false;
     UpdateLIST();
-    bool stayOpen = false;
     StringList items;
-    // The modules of one activation list; the module of the only tab cannot be
-    // switched off.
     auto activation = [&](TCheckListBox* list, const StringList& names, const char* heading,
-                          int innerPage, const char* file) {
+                          const char* file) {
         items.push_back(Heading(heading));
         std::vector<bool> active;
         for (int row = 0; row < list->count(); ++row) {
             const std::string& name = names[static_cast<size_t>(row)];
-            if (!list->checked(row) && host_.TabCount() == 1 && host_.TabModuleName(0) == name) {
-                ui_.PageControl1->setCurrentWidget(ui_.ActivateModules);
-                ui_.ActivateModules2->setCurrentIndex(innerPage);
-                list->setChecked(row, true);
-                platform::ShowMessage(
-                    this, windowTitle(),
-                    SystemText(FormatText(language_.Translate("Message_"), host_.ReadingTitle())));
-                stayOpen = true;
-            }
             active.push_back(list->checked(row));
             if (list->checked(row))
                 items.push_back(name);
         }
         return WriteList(file, ActivationLines(names, active));
     };
-    if (!activation(ui_.List, modules_.BibleNames, "StrBibleTranslations", 0,
-                    "bibles_checked.ini") ||
-        !activation(ui_.List2, modules_.BookNames, "StrBooks", 1, "books_checked.ini"))
+    if (!activation(ui_.List, modules_.BibleNames, "StrBibleTranslations", "bibles_checked.ini") ||
+        !activation(ui_.List2, modules_.BookNames, "StrBooks", "books_checked.ini"))
         return false;
 
     // Commentaries cannot be switched off, so the tabs that show one stay.
@@ -262,28 +291,17 @@ bool TConfigForm::Accept() {
             host_.CloseTab(tab);
             continue;
         }
-        platform::ShowMessage(
-            this, windowTitle(),
-            SystemText(FormatText(language_.Translate("Message_"), host_.ReadingTitle())));
-        bool ticked = false;
-        for (TCheckListBox* list : {ui_.List, ui_.List2})
-            for (int row = 0; row < list->count(); ++row)
-                if (ModuleOfRow(list, row) == name) {
-                    list->setChecked(row, true);
-                    ticked = true;
-                }
-        if (ticked)
-            return Accept();
+        // The only tab left shows a module of no list (refused above otherwise):
+        // it stays open.
+        platform::ShowMessage(this, windowTitle(), KeptOnMessage(name));
     }
 
     StringList favourites;
     for (QComboBox* box : ui_.HotBoxes())
         favourites.push_back(box->currentIndex() >= 0 ? EntryBytes(box, box->currentIndex())
                                                       : SystemBytes(box->currentText()));
-    if (!WriteList("bibles_favorites.ini", favourites) ||
-        !WriteList("bibles_paral_view.ini", Ticked(ui_.List_)))
-        return false;
-    return !stayOpen;
+    return WriteList("bibles_favorites.ini", favourites) &&
+           WriteList("bibles_paral_view.ini", Ticked(ui_.List_));
 }
 
 void TConfigForm::SetTrayAvailable(bool available) {
@@ -292,11 +310,16 @@ void TConfigForm::SetTrayAvailable(bool available) {
 
 bool TConfigForm::Execute(Page page, TConfigOptions& options) {
     SelectFavourites();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        adjustSize();
-        const QRect area = screen->geometry();
-        move((area.width() - width()) / 2, (area.height() - height()) / 2);
-    }
+    // What a cancelled showing changed is not shown again: the ticks and copy
+    // options start from what is in force.
+    ShowCopyOptions(options);
+    for (const auto& [list, names] :
+         {std::pair{ui_.List, &modules_.BibleNames}, std::pair{ui_.List2, &modules_.BookNames}})
+        for (int row = 0; row < list->count(); ++row)
+            list->setChecked(row,
+                             Contains(modules_.ActiveNames, (*names)[static_cast<size_t>(row)]));
+    adjustSize();
+    FitToScreen(this, true);
     ui_.SelectPathEdit->setText(QFile::decodeName(QByteArray::fromStdString(options.SecondPath)));
     ui_.MinimizeToTray->setChecked(options.MinimizeToTray);
     ui_.MinimizeToTray->setEnabled(trayAvailable_);
@@ -314,8 +337,12 @@ bool TConfigForm::Execute(Page page, TConfigOptions& options) {
         ui_.PageControl1->setCurrentIndex(page); // runs PageControl1Change
     UpdateLIST();
 
-    if (exec() != QDialog::Accepted)
+    const bool panesOnLeft = host_.StudyPanesOnLeft();
+    if (exec() != QDialog::Accepted) {
+        if (host_.StudyPanesOnLeft() != panesOnLeft)
+            host_.DockStudyPanes(panesOnLeft);
         return false;
+    }
     options.CopyVerseNumbers = ui_.CopyVerseNumbers->isChecked();
     options.CopyFontParams = ui_.CopyFontParams->isChecked();
     options.AddReference = ui_.AddReference->isChecked();

@@ -38,12 +38,10 @@ public:
     // The study panes docked on the left (true) or right.
     virtual bool StudyPanesOnLeft() const = 0;
     virtual void DockStudyPanes(bool left) = 0;
-    // The reading tabs: how many, the module each shows, closing one, and
-    // the title of the page being read.
+    // The reading tabs: how many, the module each shows, and closing one.
     virtual int TabCount() const = 0;
     virtual std::string TabModuleName(int tab) const = 0;
     virtual void CloseTab(int tab) = 0;
-    virtual std::string ReadingTitle() const = 0;
     // The new content of the module choice box: headings and module names.
     virtual void SetModuleChoiceItems(const StringList& items) = 0;
     // Writes a list file of the per-user folder by the rules of user files: a
@@ -91,7 +89,9 @@ public:
     // Each favourite box selects the entry equal to its menu item's caption.
     void SelectFavourites();
     // Accepting: writes the list files, rebuilds the module choice box, closes
-    // the tabs of modules switched off. False when the dialog must stay open.
+    // the tabs of modules switched off. False when the dialog must stay open:
+    // switching off the modules of every tab is refused, and then nothing is
+    // written or changed.
     bool Accept();
 
 protected:
@@ -101,6 +101,10 @@ private:
     QString Lang(const std::string& key) const;
     std::string Heading(const std::string& key) const;
     void ListClickCheck(int row);
+    // When no tab would keep its module, ticks the first tab's module again
+    // and says so; true when it did.
+    bool RefuseSwitchingOffEveryTab();
+    QString KeptOnMessage(const std::string& module) const;
     void SelectPathButtonClick();
     void DeleteButtonClick();
     bool WriteList(const std::string& name, const StringList& lines);
@@ -114,5 +118,7 @@ private:
     TConfigFormUi ui_;
     TConfigModules modules_;
     StringList comparisonNames_; // the modules of the rows of List_
+    // The module each favourite box is to show while its module is on.
+    std::array<std::string, 10> wantedFavourites_;
     bool trayAvailable_ = true;
 };

@@ -3,9 +3,12 @@
 #include "i18n/translate_form_qt.h"
 #include "platform/services.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -39,6 +42,21 @@ TFontDialog::AskHook& TheAskHook() {
     return hook;
 }
 
+// Hides what Qt's font box offers beyond what a font setting keeps (family and
+// size): the style column and the effects box.
+void HideUnkeptChoices(QFontDialog* box) {
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        for (int i = 0; i < grid->count(); ++i) {
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            if (QWidget* widget = grid->itemAt(i)->widget(); widget && column == 2 && row <= 2)
+                widget->hide();
+        }
+    for (QGroupBox* group : box->findChildren<QGroupBox*>())
+        if (!group->findChildren<QCheckBox*>().isEmpty())
+            group->hide();
+}
+
 } // namespace
 
 TFontDialog::TFontDialog(QWidget* parent, bool withColour) : QDialog(parent) {
@@ -47,6 +65,10 @@ TFontDialog::TFontDialog(QWidget* parent, bool withColour) : QDialog(parent) {
     FontBox->setObjectName(QStringLiteral("FontBox"));
     FontBox->setWindowFlags(Qt::Widget);
     FontBox->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    HideUnkeptChoices(FontBox);
+    // The font box is a dialog of its own: Esc or Enter in its lists ends it,
+    // and so this dialog, as Cancel or OK, instead of leaving it empty.
+    connect(FontBox, &QDialog::finished, this, [this](int result) { done(result); });
 
     ColourButton = new QPushButton(QStringLiteral("Цвет..."), this);
     ColourButton->setObjectName(QStringLiteral("ColourButton"));
@@ -60,6 +82,9 @@ TFontDialog::TFontDialog(QWidget* parent, bool withColour) : QDialog(parent) {
     FillCharsets();
 
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    // Enter means OK (the font box's own hidden OK button would otherwise be
+    // taken for the default one).
+    Buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// The dialog of the View menu's font commands: a font and its size, where
-// asked the text colour, and the character set the program reads pages in
-// (for the window's font: the character set kept with it).
+// The dialog of the View menu's font commands: a font and its size (no style:
+// the settings keep none), where asked the text colour, and the character set
+// the program reads pages in (for the window's font: the character set kept
+// with it).
 
 #include <QColor>
 #include <QDialog>

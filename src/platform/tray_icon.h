@@ -27,7 +27,8 @@ public:
     // The icon's hint, at most 255 characters of `text`.
     void SetHint(const QString& text);
 
-    // Makes the window visible, not minimised and in front.
+    // Makes the window visible, not minimised (maximised again when it was
+    // before) and in front.
     void ShowWindow();
     void HideWindow();
     // Minimises the window: into the tray when minimise-to-tray is on and a
@@ -48,4 +49,7 @@ private:
     QSystemTrayIcon* icon_;
     QWidget* window_;
     bool minimizeToTray_ = false;
+    // What the window was before Minimise took it down (maximised, full
+    // screen), and gets back when it is shown again.
+    Qt::WindowStates restoredState_;
 };

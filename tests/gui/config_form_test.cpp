@@ -132,6 +132,7 @@ private slots:
         Program program;
         auto form = Start(program);
         const TSettings before = form->Settings;
+        const QString caption = form->Ui().miHot1->text();
         RunDialog(
             *form, TConfigForm::FavoritesPage,
             [](TConfigFormUi& ui) {
@@ -144,8 +145,91 @@ private slots:
             false);
         QVERIFY(form->Settings == before);
         QVERIFY(UserFile(program, "bibles_favorites.ini").empty());
-        // A favourite without a module reads "Choice" as soon as its box is built.
-        QCOMPARE(form->Ui().miHot1->text(), QStringLiteral("Choice"));
+        // The menu is left as it was, though the boxes show "Choice".
+        QCOMPARE(form->Ui().miHot1->text(), caption);
+    }
+
+    // What a cancelled showing changed (copy options, modules switched off,
+    // the side of the study panes) is undone and not shown at the next one.
+    void aCancelledShowingIsNotShownAgain() {
+        Program program;
+        auto form = Start(program);
+        const bool panesOnLeft = form->Ui().Splitter1->indexOf(form->Ui().MainPages) == 0;
+        RunDialog(
+            *form, TConfigForm::CopyOptionsPage,
+            [&](TConfigFormUi& ui) {
+                ui.CopyVerseNumbers->setChecked(!ui.CopyVerseNumbers->isChecked());
+                ui.AddModuleName->setChecked(!ui.AddModuleName->isChecked());
+                ui.AddReferenceRadio->setItemIndex(0);
+                ui.List->setChecked(RowOf(ui.List, "Test Bible"), false);
+                ui.MainPanelPosRG->setItemIndex(panesOnLeft ? 1 : 0);
+            },
+            false);
+        QCOMPARE(form->Ui().Splitter1->indexOf(form->Ui().MainPages) == 0, panesOnLeft);
+        const TConfigOptions options = form->Settings.Options;
+        RunDialog(
+            *form, TConfigForm::CopyOptionsPage,
+            [&](TConfigFormUi& ui) {
+                QCOMPARE(ui.CopyVerseNumbers->isChecked(), options.CopyVerseNumbers);
+                QCOMPARE(ui.AddModuleName->isChecked(), options.AddModuleName);
+                QCOMPARE(ui.AddReferenceRadio->itemIndex(), options.AddReferenceRadio);
+                QVERIFY(ui.List->checked(RowOf(ui.List, "Test Bible")));
+            },
+            true);
+        QVERIFY(form->Settings.Options == options);
+        QCOMPARE(UserFile(program, "bibles_checked.ini"),
+                 (StringList{"Another Bible*", "Test Bible*"}));
+    }
+
+    // Switching off the module of the only tab, which is also the Ctrl+5
+    // favourite, is refused without a change anywhere, whether the dialog is
+    // then cancelled or accepted after all; the warning names the module.
+    void aRefusalChangesNothing_data() {
+        QTest::addColumn<bool>("acceptAfterwards");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("accepted") << true;
+    }
+    void aRefusalChangesNothing() {
+        QFETCH(bool, acceptAfterwards);
+        Program program;
+        QVERIFY(WriteLines(UserFolderOf(program) + "bibles_favorites.ini",
+                           Favourites("Another Bible")));
+        WriteFile(program.dir, "english.lng",
+                  "PublicDomainText = Public domain\r\n"
+                  "Message_ = The module of the only open tab (%s) cannot be switched off.\r\n");
+        auto form = Start(program);
+        QCOMPARE(form->MainBook.BibleName, std::string("Another Bible"));
+        const StringList checked = UserFile(program, "bibles_checked.ini");
+        const StringList favourites = UserFile(program, "bibles_favorites.ini");
+        bool stillOpen = false;
+        RunDialog(
+            *form, TConfigForm::ModulesPage,
+            [&](TConfigFormUi& ui) {
+                ui.List->setChecked(RowOf(ui.List, "Another Bible"), false);
+                // The favourites page is built while the module is off.
+                ui.PageControl1->setCurrentWidget(ui.FavoritesTabSheet);
+                QCOMPARE(ui.HotCB5->currentIndex(), 0);
+                ui.OKButton->click();
+                QVERIFY(ui.List->checked(RowOf(ui.List, "Another Bible")));
+                QCOMPARE(ui.PageControl1->currentWidget(), ui.ActivateModules);
+                QCOMPARE(form->Ui().miHot5->text(), QStringLiteral("Another Bible"));
+                QCOMPARE(UserFile(program, "bibles_favorites.ini"), favourites);
+                QCOMPARE(UserFile(program, "bibles_checked.ini"), checked);
+                if (acceptAfterwards)
+                    ui.OKButton->click();
+            },
+            false, &stillOpen);
+        QCOMPARE(
+            program.messages,
+            QStringList{"The module of the only open tab (Another Bible) cannot be switched off."});
+        QCOMPARE(form->Ui().miHot5->text(), QStringLiteral("Another Bible"));
+        QCOMPARE(UserFile(program, "bibles_checked.ini"), checked);
+        QCOMPARE(form->Ui().BibleTabs->count(), 1);
+        QCOMPARE(form->MainBook.BibleName, std::string("Another Bible"));
+        if (acceptAfterwards)
+            QCOMPARE(UserFile(program, "bibles_favorites.ini")[4], std::string("Another Bible"));
+        else
+            QCOMPARE(UserFile(program, "bibles_favorites.ini"), favourites);
     }
 
     // The module of the only tab cannot be switched off: the row is ticked again,
@@ -289,6 +373,24 @@ private slots:
         QFETCH(bool, active);
         QFETCH(int, action);
         QCOMPARE(int(DecideHotKey(number, choice, tray, inTray, active)), action);
+    }
+
+    // A maximised window without minimise-to-tray: Esc minimises it (the
+    // maximised state put aside, which some window managers would take as a
+    // request to show it), and the hot key brings it back maximised.
+    void aMaximisedWindowMinimisesAndComesBackMaximised() {
+        Program program;
+        auto form = Start(program);
+        QVERIFY(!form->Settings.Options.MinimizeToTray);
+        form->showMaximized();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : form.get(), Qt::Key_Escape);
+        QTRY_COMPARE(form->windowState() & ~Qt::WindowActive, Qt::WindowMinimized);
+        form->SysHotKeyHotKey(form->Settings.Options.HotKeyChoice);
+        QTRY_VERIFY(!form->isMinimized());
+        QVERIFY(form->isMaximized());
+        QVERIFY(form->isVisible());
     }
 
     // Without an X11 connection nothing is grabbed and nothing breaks.

@@ -59,7 +59,7 @@ public:
         const QString jwm = QStandardPaths::findExecutable(QStringLiteral("jwm"));
         const QString xmessage = QStandardPaths::findExecutable(QStringLiteral("xmessage"));
         if (xdotool_.isEmpty() || trayer.isEmpty() || jwm.isEmpty() || xmessage.isEmpty() ||
-            !screen_.Start())
+            QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty() || !screen_.Start())
             return false;
         clients_ = std::make_unique<TClients>(screen_.Name());
         WriteFile(scratch_, "jwmrc", "<?xml version=\"1.0\"?>\n<JWM></JWM>\n");
@@ -109,6 +109,13 @@ public:
         return windows.value(0);
     }
     QString ActiveWindow() { return X({"getactivewindow"}); }
+    // The window manager holds the window maximised.
+    bool Maximised() {
+        const QString state =
+            Run(QStringLiteral("xprop"), {"-id", window_, "_NET_WM_STATE"}, screen_.Name());
+        return state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT")) &&
+               state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    }
     bool Activate(const QString& window) {
         X({"windowactivate", "--sync", window});
         for (int wait = 0; wait < 50 && ActiveWindow() != window; ++wait)
@@ -138,7 +145,8 @@ private:
     QString window_;
 };
 
-const char* const kSkip = "needs Xvfb, xdotool, trayer, jwm and xmessage (installed by setup.sh)";
+const char* const kSkip =
+    "needs Xvfb, xdotool, xprop, trayer, jwm and xmessage (installed by setup.sh)";
 
 } // namespace
 
@@ -195,10 +203,11 @@ private slots:
 
     void minimiseToTrayOff() {
         TDesktop desktop;
-        // Win+B, a window that is not maximised.
+        // Win+B, a window that is not maximised: 700 x 500 at 10, 10 on the
+        // 1024 x 768 screen, in the settings file's screen units.
         if (!desktop.Start({"MinimizeToTray = 0", "ConfigFormHotKeyChoiceItemIndex = 0",
-                            "MainFormWidth = 700", "MainFormHeight = 500", "MainFormLeft = 10",
-                            "MainFormTop = 10"}))
+                            "MainFormWidth = 17500", "MainFormHeight = 142188",
+                            "MainFormLeft = 250", "MainFormTop = 2844"}))
             QSKIP(kSkip);
         const QString window = desktop.Window();
 
@@ -232,6 +241,40 @@ private slots:
         desktop.Key("super+b");
         QTRY_VERIFY_WITH_TIMEOUT(!desktop.Shown(), 5000);
         QCOMPARE(second->state(), QProcess::Running);
+    }
+
+    // A first start opens maximised. Without minimise-to-tray, Esc and the hot
+    // key minimise the window all the same, and the hot key brings it back
+    // maximised.
+    void aMaximisedWindowMinimises() {
+        TDesktop desktop;
+        if (!desktop.Start({"MinimizeToTray = 0", "ConfigFormHotKeyChoiceItemIndex = 1"}))
+            QSKIP(kSkip);
+        const QString window = desktop.Window();
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.Maximised(), 5000);
+
+        QVERIFY(desktop.Activate(window));
+        desktop.Key("Escape");
+        QTRY_VERIFY_WITH_TIMEOUT(!desktop.Shown(), 5000);
+        desktop.Key("ctrl+alt+b");
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.Shown(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.ActiveWindow(), window, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.Maximised(), 5000);
+
+        QVERIFY(desktop.Activate(window));
+        desktop.Key("ctrl+alt+b");
+        QTRY_VERIFY_WITH_TIMEOUT(!desktop.Shown(), 5000);
+        desktop.Key("ctrl+alt+b");
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.Shown(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.Maximised(), 5000);
+
+        // Shown again by the window manager, as a click in its task list does.
+        QVERIFY(desktop.Activate(window));
+        desktop.Key("Escape");
+        QTRY_VERIFY_WITH_TIMEOUT(!desktop.Shown(), 5000);
+        desktop.X({"windowactivate", window});
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.Shown(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.Maximised(), 5000);
     }
 };
 

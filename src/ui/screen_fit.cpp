@@ -1,0 +1,131 @@
+#include "ui/screen_fit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QLayout>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kScrolledName[] = "ScreenFitScrollArea";
+
+QScreen* ScreenOf(const QWidget* window) {
+    if (const QWidget* parent = window->parentWidget())
+        if (QScreen* screen = parent->window()->screen())
+            return screen;
+    if (QScreen* screen = QGuiApplication::screenAt(window->geometry().center()))
+        return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+// The window manager's frame: the window's own once it has one, else its
+// parent's, as the window will most likely get the same.
+QMargins FrameOf(const QWidget* window) {
+    auto margins = [](const QWidget* widget) {
+        const QRect outer = widget->frameGeometry(), inner = widget->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    };
+    QMargins frame = margins(window);
+    if (frame.isNull() && window->parentWidget())
+        frame = margins(window->parentWidget()->window());
+    return frame;
+}
+
+// Moves the window's content into a scroll area, so that the window can be
+// smaller than its content.
+void MakeScrollable(QWidget* window) {
+    if (window->findChild<QScrollArea*>(QLatin1String(kScrolledName), Qt::FindDirectChildrenOnly))
+        return;
+    QLayout* layout = window->layout();
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (!layout)
+        return;
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("ScreenFitContent"));
+    content->setLayout(layout); // takes the layout and its widgets from the window
+    auto* scroll = new QScrollArea(window);
+    scroll->setObjectName(QLatin1String(kScrolledName));
+    scroll->setAccessibleName(window->accessibleName().isEmpty() ? window->windowTitle()
+                                                                 : window->accessibleName());
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+}
+
+class TDialogFitter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && qobject_cast<QDialog*>(widget))
+                FitToScreen(widget);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+QRect FittedGeometry(const QSize& size, const QRect& current, const QMargins& frame,
+                     const QRect& area, bool centre) {
+    const QRect room = area.marginsRemoved(frame);
+    const QSize fitted = size.boundedTo(room.size()).expandedTo(QSize(1, 1));
+    QRect geometry(current.topLeft(), fitted);
+    if (centre || fitted != size || !room.contains(geometry))
+        geometry.moveCenter(room.center());
+    // An area of odd size centres half a pixel off; keep the frame inside.
+    geometry.moveLeft(std::clamp(geometry.left(), room.left(),
+                                 std::max(room.left(), room.right() - geometry.width() + 1)));
+    geometry.moveTop(std::clamp(geometry.top(), room.top(),
+                                std::max(room.top(), room.bottom() - geometry.height() + 1)));
+    return geometry;
+}
+
+void FitToScreen(QWidget* window, bool centre) {
+    const QScreen* screen = window ? ScreenOf(window) : nullptr;
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = FrameOf(window);
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    const QSize room = area.marginsRemoved(frame).size();
+    const QSize size = window->size().expandedTo(window->minimumSize());
+    if (window->minimumSize().width() > room.width() ||
+        window->minimumSize().height() > room.height()) {
+        MakeScrollable(window);
+        if (QLayout* layout = window->layout())
+            layout->activate();
+    }
+    // A window's position is that of its frame, also before it has one.
+    const QPoint offset(frame.left(), frame.top());
+    const QRect current(window->pos() + offset, window->size());
+    const QRect geometry = FittedGeometry(size, current, frame, area, centre);
+    if (geometry.size() != window->size())
+        window->resize(geometry.size());
+    if (geometry.topLeft() != current.topLeft())
+        window->move(geometry.topLeft() - offset);
+}
+
+void FitDialogsToScreen() {
+    static QPointer<TDialogFitter> fitter;
+    if (fitter || !qApp)
+        return;
+    fitter = new TDialogFitter(qApp);
+    qApp->installEventFilter(fitter);
+}
