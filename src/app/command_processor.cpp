@@ -256,11 +256,14 @@ void TMainForm::CommonTail() {
 
     SelectPlaceInLists();
 
+    UpdateHistoryButtons();
+}
+
+void TMainForm::UpdateHistoryButtons() {
     const int current = ui_->HistoryLB->currentRow();
-    if (current >= 0) {
-        ui_->BackButton->setEnabled(current != ui_->HistoryLB->count() - 1);
-        ui_->ForwardButton->setEnabled(current != 0);
-    }
+    const int count = ui_->HistoryLB->count();
+    ui_->BackButton->setEnabled(current >= 0 && current < count - 1);
+    ui_->ForwardButton->setEnabled(current > 0 && current < count);
 }
 
 // The book and chapter lists show the place of the reading pane. Selecting in

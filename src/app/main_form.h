@@ -88,6 +88,9 @@ public:
     void FillBookList();
     // Opens what is typed into the address box, as Enter there does.
     void OpenTypedAddress() { GoEditDblClick(); }
+    // Back and Forward can be chosen exactly when the history has an entry
+    // older, or newer, than the selected one.
+    void UpdateHistoryButtons();
     void ReportError(int code, const std::string& detail = std::string());
     void HandleException(const std::exception& e);
     static bool IsCommand(const std::string& text);

@@ -209,7 +209,10 @@ void TMainForm::FormCreate() {
         ConfigFormCreate();
     });
 
-    step([&] { FillListBox(HistoryList, ui_->HistoryLB); });
+    step([&] {
+        FillListBox(HistoryList, ui_->HistoryLB);
+        UpdateHistoryButtons();
+    });
 
     step([&] {
         splash_->AdvanceProgress("Initializing bookmarks...", 2);
