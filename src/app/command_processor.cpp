@@ -167,6 +167,7 @@ bool TMainForm::ProcessCommand(const std::string& command) {
             const std::string place =
                 Format("go %s %d %d %d %d", MainBook.ShortPath.c_str(), MainBook.CurrentBook,
                        MainBook.CurrentChapter, from, to);
+            PageCommand = place;
             AddToHistory(
                 place + " $$$" + MainBook.BibleShortName + " " +
                 MainBook.FullPassageText(MainBook.CurrentBook, MainBook.CurrentChapter, from, to));
@@ -226,13 +227,15 @@ bool TMainForm::ProcessCommand(const std::string& command) {
             if (!HistoryList.empty() && HistoryList.front() == command)
                 ui_->Browser->SetPosition(position);
             AddToHistory(command);
+            PageCommand = command;
             PageKind = marked ? 5 : 1;
         }
     } else if (ExtractFilePath(command).empty()) {
         const std::string file = Bytes(ui_->Browser->BaseFolder()) + command;
-        if (ui_->Browser->LoadFile(QString::fromStdString(ResolvePath(file))))
+        if (ui_->Browser->LoadFile(QString::fromStdString(ResolvePath(file)))) {
             PageLines = SplitLines(ui_->Browser->SourceText());
-        else
+            PageCommand = command;
+        } else
             ReportError(errUnknown, file);
     }
 

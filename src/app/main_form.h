@@ -105,9 +105,9 @@ public:
     void ShowChapter(int& book, int& chapter, int& to, int& from);
     // Shows the current tab's place again where it was scrolled to.
     void RedrawChapter();
-    // Shows the page of the history entry selected in HistoryLB again where it
-    // was scrolled to, without a new history entry (after a font or colour
-    // change); the comparison of translations, when shown, is shown again.
+    // Shows the page being read again where it was scrolled to, without a new
+    // history entry (after a font or colour change); the comparison of
+    // translations, when shown, is shown again.
     void RedrawPage();
     // Moves to the selected history entry again, as a new entry at the top.
     void HistoryLBDblClick();
@@ -184,6 +184,9 @@ public:
     int SelectedVerse = 1;
     int ShownTo = 0;
     int PageKind = 0; // 0 after a "go" command, 1 after a file, 5 after a file of marked hits
+    // The command that shows the reading pane's page again: the place of the
+    // last "go", or the last file command, whether or not it entered the history.
+    std::string PageCommand;
     int CommentsVerse = 0;
     int XRefVerse = 0;
     // The verses of the reading pane's context menu: the verse under the pointer

@@ -369,11 +369,12 @@ void TMainForm::RedrawPage() {
         ComparisonPane->ShowComparison();
         return;
     }
-    const int row = ui_->HistoryLB->currentRow();
-    if (row < 0 || row >= static_cast<int>(HistoryList.size()))
+    // Paging and the tabs move the page without selecting a history entry:
+    // the page is shown by the command that made it.
+    if (PageCommand.empty())
         return;
     const int position = ui_->Browser->Position();
-    RunWithoutHistory(HistoryList[static_cast<size_t>(row)]);
+    RunWithoutHistory(PageCommand);
     ui_->Browser->SetPosition(position);
 }
 
