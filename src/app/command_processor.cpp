@@ -149,7 +149,7 @@ bool TMainForm::ProcessCommand(const std::string& command) {
         const std::string descriptor = FindModuleDescriptor(path);
         if (descriptor.empty()) {
             SetBusy(false);
-            throw ELectorix(errFileNotFound, path + "\\lectorix.ini");
+            throw EModuleNotFound(path);
         }
         if (descriptor != MainBook.IniFile) {
             try {
@@ -456,6 +456,13 @@ void TMainForm::GoEditDblClick() {
     const std::string typed = FromUtf8(ui_->GoEdit->text().toStdString(), codePage);
     if (Trim(typed).empty())
         return;
+    // A command (typed, or a link of a commentary or dictionary) is run as it
+    // is: the reference parser would read its numbers as a reference.
+    if (IsCommand(Trim(typed))) {
+        ui_->LinksCB->setVisible(false);
+        ProcessCommand(Trim(typed));
+        return;
+    }
     StringList references;
     try {
         ParseReferences(typed, references);
@@ -513,16 +520,16 @@ void TMainForm::OpenButtonClick() {
 void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
     const std::string t = ui_->Browser->Encode(target);
     if (t.rfind("go ", 0) == 0) {
-        ProcessCommand(t);
+        FollowLink([&] { ProcessCommand(t); });
         *handled = true;
     } else if (t.rfind("http://", 0) == 0 || t.rfind("https://", 0) == 0) {
         const std::string question = FormatText(InterfaceLanguage.Translate("GoingOnline"), t);
         if (platform::ShowMessage(this, QStringLiteral("WWW"), Text(question),
                                   platform::Buttons::OkCancel) == platform::Answer::Ok)
-            platform::OpenWithShell(target);
+            OpenOrSay(target);
         *handled = true;
     } else if (t.rfind("mailto:", 0) == 0) {
-        platform::OpenWithShell(target);
+        OpenOrSay(target);
         *handled = true;
     } else if (t.rfind("verse ", 0) == 0) {
         int verse = 0;
@@ -544,10 +551,47 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
     } else if (t.size() > 1 && t[0] == 's') {
         int number = 0;
         if (TryStrToInt(t.substr(1), number)) {
-            StrongPane->ShowStrongNumber(number,
+            StrongPane->FollowNumberLink(number,
                                          MainBook.CurrentBook < 40 && MainBook.OldTestament);
             *handled = true;
         }
+    }
+}
+
+void TMainForm::SayNotOpened(const char* key, const char* english, const QString& what) {
+    const TMessageFormat format = SplitMessageFormat(InterfaceLanguage.ReadValue(key, english));
+    platform::ShowMessage(this, windowTitle(), Text(format.Before) + what + Text(format.After));
+}
+
+bool TMainForm::OpenOrSay(const QString& target) {
+    if (platform::OpenWithShell(target))
+        return true;
+    SayNotOpened("NoProgramToOpen", "%s could not be opened: no program to open it was found.",
+                 target);
+    return false;
+}
+
+void TMainForm::FollowLink(const std::function<void()>& follow) {
+    try {
+        follow();
+    } catch (const EModuleNotFound& e) {
+        HandleException(e);
+        std::string path = e.Path();
+        for (char& c : path)
+            if (c == '/')
+                c = '\\';
+        static const std::string commentaries = "commentaries\\";
+        if (path.size() > commentaries.size() &&
+            AnsiLowerCase(path.substr(0, commentaries.size())) == commentaries)
+            SayNotOpened("CommentaryNotInstalled",
+                         "The link cannot be followed: the commentary %s is not installed.",
+                         Text(path.substr(commentaries.size())));
+        else
+            SayNotOpened("ModuleNotInstalled",
+                         "The link cannot be followed: the module %s is not installed.",
+                         Text(path));
+    } catch (const std::exception& e) {
+        HandleException(e);
     }
 }
 

@@ -23,6 +23,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -91,6 +92,16 @@ public:
     // Back and Forward can be chosen exactly when the history has an entry
     // older, or newer, than the selected one.
     void UpdateHistoryButtons();
+
+    // What cannot be opened is said in a message box: the language text of
+    // `key`, a format whose %s is `what` (`english` when the file has none).
+    void SayNotOpened(const char* key, const char* english, const QString& what);
+    // Opens a web or mail address or a file with the desktop's program for it,
+    // or says that nothing could open it; false when nothing opened.
+    bool OpenOrSay(const QString& target);
+    // Runs the move of a link the user followed. A module or commentary that
+    // is not installed is said in a message and logged; other failures are logged.
+    void FollowLink(const std::function<void()>& follow);
     void ReportError(int code, const std::string& detail = std::string());
     void HandleException(const std::exception& e);
     static bool IsCommand(const std::string& text);

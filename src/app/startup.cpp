@@ -318,6 +318,10 @@ void TMainForm::EndWithSystem(platform::TTerminationNotifier& notifier) {
 void TMainForm::ConnectHandlers() {
     TMainFormUi& ui = *ui_;
     connect(ui.Browser, &THtmlView::HotSpotClicked, this, &TMainForm::BrowserHotSpotClick);
+    for (THtmlView* pane : findChildren<THtmlView*>())
+        connect(pane, &THtmlView::PageNotFound, this, [this](const QString& path) {
+            SayNotOpened("FileNotFound", "File not found: %s", path);
+        });
     connect(ui.BackButton, &QAction::triggered, this, &TMainForm::BackButtonClick);
     connect(ui.ForwardButton, &QAction::triggered, this, &TMainForm::ForwardButtonClick);
     // While the comparison is shown, the chapter buttons move it by a verse.
