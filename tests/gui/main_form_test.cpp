@@ -171,6 +171,15 @@ private slots:
         QCOMPARE(ui.HistoryLB->currentRow(), 1);
         QVERIFY(ui.ForwardButton->isEnabled());
         QCOMPARE(ui.BackButton->isEnabled(), entries > 2);
+
+        // A cleared history has nothing to go back or forward to.
+        platform::SetMessageHook([](const QString&, const QString&, platform::Buttons) {
+            return platform::Answer::Yes;
+        });
+        ui.miClearHistory->trigger();
+        QCOMPARE(ui.HistoryLB->count(), 0);
+        QVERIFY(!ui.BackButton->isEnabled());
+        QVERIFY(!ui.ForwardButton->isEnabled());
     }
 
     // A negative first verse in any place a command comes from is taken as the
