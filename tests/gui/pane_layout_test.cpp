@@ -199,7 +199,7 @@ private slots:
         TMainFormUi& ui = form->Ui();
         Answers answers;
         answers.font = TFontChoice{QApplication::font().family(), 14, Qt::black, 204};
-        answers.colour = QColor(0x12, 0x34, 0x56);
+        answers.colour = QColor(0x65, 0x43, 0x21);
         form->ProcessCommand("go alt 1 2");
         form->GoNextChapter();
         form->GoNextChapter();
@@ -213,7 +213,6 @@ private slots:
             QCOMPARE(form->MainBook.CurrentChapter, 2);
             QCOMPARE(form->HistoryList, history);
             QCOMPARE(ui.HistoryLB->currentRow(), 0);
-            answers.colour = QColor(0x65, 0x43, 0x21);
         }
         QCOMPARE(ui.Browser->Style().FontSize, 14);
 
