@@ -140,6 +140,7 @@ void TBookmarks::DeleteHistory(bool all) {
     // The reading pane moves to the entry now selected, as a click on it does.
     if (next && *next >= 0)
         emit list->itemClicked(list->item(*next));
+    form_.UpdateHistoryButtons();
 }
 
 void TBookmarks::HistoryPopupMenuPopup() {

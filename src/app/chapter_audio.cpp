@@ -20,7 +20,7 @@ void TMainForm::SoundButtonClick() {
         FindRecording(MainBook.SoundDirectory, book, chapter,
                       [this](const std::string& name) { return FindModuleFile(name); });
     if (!found.empty()) {
-        platform::OpenWithShell(QFile::decodeName(found.c_str()));
+        OpenOrSay(QFile::decodeName(found.c_str()));
         return;
     }
     // The language text is a format with one %s for the chapter heading; it is

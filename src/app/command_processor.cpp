@@ -145,7 +145,7 @@ bool TMainForm::ProcessCommand(const std::string& command) {
         const std::string descriptor = FindModuleDescriptor(path);
         if (descriptor.empty()) {
             SetBusy(false);
-            throw ELectorix(errFileNotFound, path + "\\lectorix.ini");
+            throw EModuleNotFound(path);
         }
         if (descriptor != MainBook.IniFile) {
             try {
@@ -163,6 +163,7 @@ bool TMainForm::ProcessCommand(const std::string& command) {
             const std::string place =
                 Format("go %s %d %d %d %d", MainBook.ShortPath.c_str(), MainBook.CurrentBook,
                        MainBook.CurrentChapter, from, to);
+            PageCommand = place;
             AddToHistory(place + " $$$" + MainBook.BibleShortName + " " +
                          MainBook.FullVersesText(from, to));
             const int selected = ui_->BibleTabs->currentIndex();
@@ -221,13 +222,15 @@ bool TMainForm::ProcessCommand(const std::string& command) {
             if (!HistoryList.empty() && HistoryList.front() == command)
                 ui_->Browser->SetPosition(position);
             AddToHistory(command);
+            PageCommand = command;
             PageKind = marked ? 5 : 1;
         }
     } else if (ExtractFilePath(command).empty()) {
         const std::string file = Bytes(ui_->Browser->BaseFolder()) + command;
-        if (ui_->Browser->LoadFile(QString::fromStdString(ResolvePath(file))))
+        if (ui_->Browser->LoadFile(QString::fromStdString(ResolvePath(file)))) {
             PageLines = SplitLines(ui_->Browser->SourceText());
-        else
+            PageCommand = command;
+        } else
             ReportError(errUnknown, file);
     }
 
@@ -252,11 +255,14 @@ void TMainForm::CommonTail() {
 
     SelectPlaceInLists();
 
+    UpdateHistoryButtons();
+}
+
+void TMainForm::UpdateHistoryButtons() {
     const int current = ui_->HistoryLB->currentRow();
-    if (current >= 0) {
-        ui_->BackButton->setEnabled(current != ui_->HistoryLB->count() - 1);
-        ui_->ForwardButton->setEnabled(current != 0);
-    }
+    const int count = ui_->HistoryLB->count();
+    ui_->BackButton->setEnabled(current >= 0 && current < count - 1);
+    ui_->ForwardButton->setEnabled(current > 0 && current < count);
 }
 
 // The book and chapter lists show the place of the reading pane. Selecting in
@@ -446,6 +452,13 @@ void TMainForm::GoEditDblClick() {
     const std::string typed = FromUtf8(ui_->GoEdit->text().toStdString(), codePage);
     if (Trim(typed).empty())
         return;
+    // A command (typed, or a link of a commentary or dictionary) is run as it
+    // is: the reference parser would read its numbers as a reference.
+    if (IsCommand(Trim(typed))) {
+        ui_->LinksCB->setVisible(false);
+        ProcessCommand(Trim(typed));
+        return;
+    }
     StringList references;
     try {
         ParseReferences(typed, references);
@@ -503,16 +516,16 @@ void TMainForm::OpenButtonClick() {
 void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
     const std::string t = ui_->Browser->Encode(target);
     if (t.rfind("go ", 0) == 0) {
-        ProcessCommand(t);
+        FollowLink([&] { ProcessCommand(t); });
         *handled = true;
     } else if (t.rfind("http://", 0) == 0 || t.rfind("https://", 0) == 0) {
         const std::string question = FormatText(InterfaceLanguage.Translate("GoingOnline"), t);
         if (platform::ShowMessage(this, QStringLiteral("WWW"), Text(question),
                                   platform::Buttons::OkCancel) == platform::Answer::Ok)
-            platform::OpenWithShell(target);
+            OpenOrSay(target);
         *handled = true;
     } else if (t.rfind("mailto:", 0) == 0) {
-        platform::OpenWithShell(target);
+        OpenOrSay(target);
         *handled = true;
     } else if (t.rfind("verse ", 0) == 0) {
         int verse = 0;
@@ -537,10 +550,47 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
     } else if (t.size() > 1 && t[0] == 's') {
         int number = 0;
         if (TryStrToInt(t.substr(1), number)) {
-            StrongPane->ShowStrongNumber(number,
+            StrongPane->FollowNumberLink(number,
                                          MainBook.CurrentBook < 40 && MainBook.OldTestament);
             *handled = true;
         }
+    }
+}
+
+void TMainForm::SayNotOpened(const char* key, const char* english, const QString& what) {
+    const TMessageFormat format = SplitMessageFormat(InterfaceLanguage.ReadValue(key, english));
+    platform::ShowMessage(this, windowTitle(), Text(format.Before) + what + Text(format.After));
+}
+
+bool TMainForm::OpenOrSay(const QString& target) {
+    if (platform::OpenWithShell(target))
+        return true;
+    SayNotOpened("NoProgramToOpen", "%s could not be opened: no program to open it was found.",
+                 target);
+    return false;
+}
+
+void TMainForm::FollowLink(const std::function<void()>& follow) {
+    try {
+        follow();
+    } catch (const EModuleNotFound& e) {
+        HandleException(e);
+        std::string path = e.Path();
+        for (char& c : path)
+            if (c == '/')
+                c = '\\';
+        static const std::string commentaries = "commentaries\\";
+        if (path.size() > commentaries.size() &&
+            AnsiLowerCase(path.substr(0, commentaries.size())) == commentaries)
+            SayNotOpened("CommentaryNotInstalled",
+                         "The link cannot be followed: the commentary %s is not installed.",
+                         Text(path.substr(commentaries.size())));
+        else
+            SayNotOpened("ModuleNotInstalled",
+                         "The link cannot be followed: the module %s is not installed.",
+                         Text(path));
+    } catch (const std::exception& e) {
+        HandleException(e);
     }
 }
 

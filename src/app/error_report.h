@@ -35,6 +35,18 @@ enum : int {
     errTooManyDicts = 26,
 };
 
+// A "go" command whose path word names no installed module: code 6 with the
+// path word, a backslash and "lectorix.ini" as message.
+class EModuleNotFound : public ELectorix {
+public:
+    explicit EModuleNotFound(const std::string& path)
+        : ELectorix(errFileNotFound, path + "\\lectorix.ini"), path_(path) {}
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 // The English text of a code ("Unknown" for codes without one).
 std::string ErrorCodeText(int code);
 

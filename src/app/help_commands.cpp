@@ -126,7 +126,7 @@ void THelpCommands::ShowSiteItems() {
 void THelpCommands::SiteClick(QAction* item) {
     const QString address = item->data().toString();
     if (!address.isEmpty())
-        platform::OpenWithShell(address);
+        form_.OpenOrSay(address);
 }
 
 std::string THelpCommands::HelpFilePath(const std::string& programFolder,
@@ -148,7 +148,7 @@ void THelpCommands::miHelpClick() {
         platform::ShowMessage(&form_, form_.windowTitle(), FillIn(format, Local(path)));
         return;
     }
-    platform::OpenWithShell(Local(ResolvePath(path)));
+    form_.OpenOrSay(Local(ResolvePath(path)));
 }
 
 void THelpCommands::ShowInformation(QAction* item, const char16_t* russian,

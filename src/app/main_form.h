@@ -23,6 +23,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -107,6 +108,19 @@ public:
     void FillBookList();
     // Opens what is typed into the address box, as Enter there does.
     void OpenTypedAddress() { GoEditDblClick(); }
+    // Back and Forward can be chosen exactly when the history has an entry
+    // older, or newer, than the selected one.
+    void UpdateHistoryButtons();
+
+    // What cannot be opened is said in a message box: the language text of
+    // `key`, a format whose %s is `what` (`english` when the file has none).
+    void SayNotOpened(const char* key, const char* english, const QString& what);
+    // Opens a web or mail address or a file with the desktop's program for it,
+    // or says that nothing could open it; false when nothing opened.
+    bool OpenOrSay(const QString& target);
+    // Runs the move of a link the user followed. A module or commentary that
+    // is not installed is said in a message and logged; other failures are logged.
+    void FollowLink(const std::function<void()>& follow);
     void ReportError(int code, const std::string& detail = std::string());
     void HandleException(const std::exception& e);
     static bool IsCommand(const std::string& text);
@@ -121,9 +135,9 @@ public:
     void ShowChapter(int& book, int& chapter, int& to, int& from);
     // Shows the current tab's place again where it was scrolled to.
     void RedrawChapter();
-    // Shows the page of the history entry selected in HistoryLB again where it
-    // was scrolled to, without a new history entry (after a font or colour
-    // change); the comparison of translations, when shown, is shown again.
+    // Shows the page being read again where it was scrolled to, without a new
+    // history entry (after a font or colour change); the comparison of
+    // translations, when shown, is shown again.
     void RedrawPage();
     // Moves to the selected history entry again, as a new entry at the top.
     void HistoryLBDblClick();
@@ -202,6 +216,9 @@ public:
     int SelectedVerse = 1;
     int ShownTo = 0;
     int PageKind = 0; // 0 after a "go" command, 1 after a file, 5 after a file of marked hits
+    // The command that shows the reading pane's page again: the place of the
+    // last "go", or the last file command, whether or not it entered the history.
+    std::string PageCommand;
     int CommentsVerse = 0;
     int XRefVerse = 0;
     // The verses of the reading pane's context menu: the verse under the pointer

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFont>
 #include <QFrame>
 #include <QGridLayout>
@@ -629,6 +630,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     MAKE(SearchCB, new QComboBox(SearchTab));
     SearchCB->setEditable(true);
     SearchCB->setInsertPolicy(QComboBox::NoInsert);
+    // A search may tell case: the completion offers only entries that begin
+    // with the very letters typed, and Enter keeps them as typed.
+    SearchCB->completer()->setCaseSensitivity(Qt::CaseSensitive);
     SearchCB->setToolTip(QStringLiteral("Слова для поиска"));
     SearchCB->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     SearchCB->setMinimumContentsLength(8);

@@ -408,16 +408,14 @@ void TSearchPane::SearchBrowserHotSpotClick(const QString& target, bool* handled
         ShowResultPage(page);
         return;
     }
-    try {
+    form_.FollowLink([&] {
         if (TMainForm::IsCommand(t)) {
             form_.ProcessCommand(t);
         } else {
             ui.GoEdit->setText(target);
             form_.OpenTypedAddress();
         }
-    } catch (const std::exception& e) {
-        form_.HandleException(e);
-    }
+    });
 }
 
 void TSearchPane::SearchButtonClick() {

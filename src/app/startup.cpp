@@ -230,7 +230,10 @@ void TMainForm::FormCreate() {
         ConfigFormCreate();
     });
 
-    step([&] { FillListBox(HistoryList, ui_->HistoryLB); });
+    step([&] {
+        FillListBox(HistoryList, ui_->HistoryLB);
+        UpdateHistoryButtons();
+    });
 
     step([&] {
         splash_->AdvanceProgress("Initializing bookmarks...", 2);
@@ -385,6 +388,10 @@ void TMainForm::EndWithSystem(platform::TTerminationNotifier& notifier) {
 void TMainForm::ConnectHandlers() {
     TMainFormUi& ui = *ui_;
     connect(ui.Browser, &THtmlView::HotSpotClicked, this, &TMainForm::BrowserHotSpotClick);
+    for (THtmlView* pane : findChildren<THtmlView*>())
+        connect(pane, &THtmlView::PageNotFound, this, [this](const QString& path) {
+            SayNotOpened("FileNotFound", "File not found: %s", path);
+        });
     connect(ui.BackButton, &QAction::triggered, this, &TMainForm::BackButtonClick);
     connect(ui.ForwardButton, &QAction::triggered, this, &TMainForm::ForwardButtonClick);
     // While the comparison is shown, the chapter buttons move it by a verse.
@@ -440,11 +447,12 @@ void TMainForm::RedrawPage() {
         ComparisonPane->ShowComparison();
         return;
     }
-    const int row = ui_->HistoryLB->currentRow();
-    if (row < 0 || row >= static_cast<int>(HistoryList.size()))
+    // Paging and the tabs move the page without selecting a history entry:
+    // the page is shown by the command that made it.
+    if (PageCommand.empty())
         return;
     const int position = ui_->Browser->Position();
-    RunWithoutHistory(HistoryList[static_cast<size_t>(row)]);
+    RunWithoutHistory(PageCommand);
     ui_->Browser->SetPosition(position);
 }
 

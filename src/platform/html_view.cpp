@@ -550,6 +550,8 @@ void THtmlView::Activate(const QString& target) {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!path.startsWith(QLatin1Char('/')))
         path.prepend(baseFolder_);
-    if (LoadFile(path) && !anchor.isEmpty())
+    if (!LoadFile(path))
+        emit PageNotFound(path);
+    else if (!anchor.isEmpty())
         ScrollToAnchorName(anchor);
 }

@@ -108,6 +108,9 @@ signals:
     // folder; "page.htm#name" also scrolls to the anchor); anything else is
     // ignored.
     void HotSpotClicked(const QString& target, bool* handled);
+    // A page link of the control's own handling named `path`, a file that
+    // could not be read; the page shown stays.
+    void PageNotFound(const QString& path);
     // Double click at a place of the page; `word` is the word under the pointer.
     void DoubleClicked(const QString& word);
 

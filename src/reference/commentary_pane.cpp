@@ -154,9 +154,5 @@ void TCommentaryPane::RefreshIfStale() {
 void TCommentaryPane::CommentsBrowserHotSpotClick(const QString& target, bool* handled) {
     *handled = true;
     form_.Ui().GoEdit->setText(target);
-    try {
-        form_.OpenTypedAddress();
-    } catch (const std::exception& e) {
-        form_.HandleException(e);
-    }
+    form_.FollowLink([this] { form_.OpenTypedAddress(); });
 }

@@ -227,7 +227,7 @@ void TDictionaryPane::DicBrowserHotSpotClick(const QString& target, bool* handle
     *handled = true;
     TBible& book = form_.MainBook;
     const std::string previous = book.IniFile;
-    try {
+    form_.FollowLink([&] {
         const std::string descriptor =
             form_.FindModuleFile(std::string(kLinkModule) + "\\lectorix.ini");
         if (!descriptor.empty() && descriptor != book.IniFile) {
@@ -241,9 +241,7 @@ void TDictionaryPane::DicBrowserHotSpotClick(const QString& target, bool* handle
         }
         form_.Ui().GoEdit->setText(target);
         form_.OpenTypedAddress();
-    } catch (const std::exception& e) {
-        form_.HandleException(e);
-    }
+    });
 }
 
 void TDictionaryPane::DicBrowserMouseDouble(const QString& word) {

@@ -35,7 +35,7 @@ void TStrongPane::Connect() {
     ui.StrongBrowser->SetCodePage(SystemCodePage());
 }
 
-void TStrongPane::ShowStrongNumber(int number, bool hebrew) {
+bool TStrongPane::ShowStrongNumber(int number, bool hebrew) {
     TMainFormUi& ui = form_.Ui();
     const TDict* lexicon =
         InHebrewLexicon(number, hebrew) ? form_.HebrewLexicon.get() : form_.GreekLexicon.get();
@@ -43,7 +43,7 @@ void TStrongPane::ShowStrongNumber(int number, bool hebrew) {
     form_.PaneLayout->ShowMainPages();
     ui.MainPages->setCurrentWidget(ui.StrongTab);
     if (article.empty())
-        return;
+        return false;
 
     StrongPageLines = StrongArticlePage(article, lexicon->NameInArticleCodePage());
     StrongPageCodePage = lexicon->CodePage();
@@ -61,6 +61,15 @@ void TStrongPane::ShowStrongNumber(int number, bool hebrew) {
     }
     list->setCurrentRow(row);
     ui.StrongEdit->setText(list->item(row)->text());
+    return true;
+}
+
+void TStrongPane::FollowNumberLink(int number, bool hebrew) {
+    if (!ShowStrongNumber(number, hebrew))
+        form_.SayNotOpened(
+            "StrongNumberNotFound",
+            "The link cannot be followed: Strong's number %s is not in the lexicon.",
+            QString::fromStdString(StrongListEntry(number, InHebrewLexicon(number, hebrew))));
 }
 
 // An article begins with the word in Hebrew or Greek letters; the page reads
@@ -101,8 +110,10 @@ void TStrongPane::StrongLBDblClick() {
 
 // Links in an article are "s" and a number; the view has nothing to do with them.
 void TStrongPane::StrongBrowserHotSpotClick(const QString& target, bool*) {
-    if (target.startsWith(u's'))
-        ShowTypedNumber(target.mid(1));
+    int number = 0;
+    bool hebrew = false;
+    if (target.startsWith(u's') && ReadStrongNumber(target.mid(1).toStdString(), number, hebrew))
+        FollowNumberLink(number, hebrew);
 }
 
 void TStrongPane::StrongBrowserMouseDouble(const QString& word) {

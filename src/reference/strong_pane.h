@@ -22,8 +22,10 @@ public:
 
     // Shows the article of `number` from the Hebrew lexicon (for a Hebrew
     // number and for 0) or the Greek one. A number the lexicon lacks leaves
-    // the page as it was.
-    void ShowStrongNumber(int number, bool hebrew);
+    // the page as it was and gives false.
+    bool ShowStrongNumber(int number, bool hebrew);
+    // A link to a number: its article, or a message that the lexicon lacks it.
+    void FollowNumberLink(int number, bool hebrew);
 
     // Shows StrongPageLines again (after a font change).
     void ShowPageAgain();

@@ -96,9 +96,5 @@ void TCrossReferencePane::RefreshIfStale() {
 
 void TCrossReferencePane::XRefBrowserHotSpotClick(const QString& target, bool* handled) {
     *handled = true;
-    try {
-        form_.ProcessCommand(form_.Ui().XRefBrowser->Encode(target));
-    } catch (const std::exception& e) {
-        form_.HandleException(e);
-    }
+    form_.FollowLink([&] { form_.ProcessCommand(form_.Ui().XRefBrowser->Encode(target)); });
 }

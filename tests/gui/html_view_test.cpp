@@ -261,22 +261,37 @@ void THtmlViewTest::unhandledLinksAreFollowed_data() {
     QTest::addColumn<bool>("handled");
     QTest::addColumn<QString>("title");   // of the page shown afterwards
     QTest::addColumn<QString>("topText"); // text scrolled to the top; empty: not scrolled
+    QTest::addColumn<QString>("notFound"); // the page reported missing, under the folder
 
     QTest::newRow("anchor") << "#Far" << false << "Start"
-                            << "Far away";
+                            << "Far away"
+                            << "";
     QTest::newRow("anchor handled") << "#Far" << true << "Start"
+                                    << ""
                                     << "";
     QTest::newRow("page, other case") << "OTHER.HTM" << false << "Other"
+                                      << ""
                                       << "";
     QTest::newRow("page in folder, backslash") << "Sub\\Third.html" << false << "Third"
+                                               << ""
                                                << "";
     QTest::newRow("page at anchor") << "other.htm#middle" << false << "Other"
-                                    << "Middle";
+                                    << "Middle"
+                                    << "";
     QTest::newRow("page handled") << "other.htm" << true << "Start"
+                                  << ""
                                   << "";
     QTest::newRow("missing page") << "missing.htm" << false << "Start"
-                                  << "";
+                                  << ""
+                                  << "missing.htm";
+    QTest::newRow("missing page at anchor") << "Gone\\page.htm#x" << false << "Start"
+                                            << ""
+                                            << "Gone/page.htm";
+    QTest::newRow("missing page handled") << "missing.htm" << true << "Start"
+                                          << ""
+                                          << "";
     QTest::newRow("command") << "go kjv 1 1 1 0" << false << "Start"
+                             << ""
                              << "";
 }
 
@@ -285,6 +300,7 @@ void THtmlViewTest::unhandledLinksAreFollowed() {
     QFETCH(bool, handled);
     QFETCH(QString, title);
     QFETCH(QString, topText);
+    QFETCH(QString, notFound);
 
     WriteFile(*dir_, "Other.htm",
               "<html><head><title>Other</title></head><body>" + Filler(30) +
@@ -299,8 +315,12 @@ void THtmlViewTest::unhandledLinksAreFollowed() {
     QVERIFY(view.LoadFile(start));
     connect(&view, &THtmlView::HotSpotClicked, this,
             [&](const QString&, bool* h) { *h = handled; });
+    QSignalSpy missing(&view, &THtmlView::PageNotFound);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, PointOf(view, "Follow"));
 
+    QCOMPARE(missing.count(), notFound.isEmpty() ? 0 : 1);
+    if (!notFound.isEmpty())
+        QCOMPARE(missing[0][0].toString(), dir_->path() + "/" + notFound);
     QCOMPARE(view.DocumentTitle(), title);
     QCOMPARE(view.Position() > 0, !topText.isEmpty());
     if (!topText.isEmpty())

@@ -132,6 +132,56 @@ private slots:
         QCOMPARE(form->Ui().ChapterLB->currentRow(), 1);
     }
 
+    // After a restart Back and Forward follow the history read back, whether
+    // the saved tab's place is its newest entry or enters it anew.
+    void historyButtonsMatchTheHistoryAfterARestart_data() {
+        QTest::addColumn<QStringList>("saved");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("the tab's place is the newest entry")
+            << QStringList{"go tst 2 2 7 0 $$$TB John 2:7", "go tst 1 1 1 0 $$$TB Genesis 1"} << 2;
+        QTest::newRow("the tab's place enters the history")
+            << QStringList{"go tst 1 1 1 0 $$$TB Genesis 1", "go tst 1 2 1 0 $$$TB Genesis 2"} << 3;
+        QTest::newRow("no history saved") << QStringList{} << 1;
+    }
+
+    void historyButtonsMatchTheHistoryAfterARestart() {
+        QFETCH(QStringList, saved);
+        QFETCH(int, entries);
+        Program program;
+        WriteUserFile(program, "lectorix.ini",
+                      {"Address0 = Test Bible ||| go tst 2 2 7 0 bttNormal", "LastTab = 0"});
+        StringList lines;
+        for (const QString& line : saved)
+            lines.push_back(line.toStdString());
+        if (!lines.empty())
+            WriteUserFile(program, "lectorix_history.ini", lines);
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        QCOMPARE(ui.HistoryLB->count(), entries);
+        QCOMPARE(ui.HistoryLB->currentRow(), 0);
+        QCOMPARE(form->HistoryList.front(), std::string("go tst 2 2 7 0 $$$TB John 2:7"));
+        QCOMPARE(ui.BackButton->isEnabled(), entries > 1);
+        QVERIFY(!ui.ForwardButton->isEnabled());
+        if (entries == 1)
+            return;
+
+        // Alt+Left reaches Back only while it can be chosen.
+        ui.Browser->setFocus();
+        QTest::keyClick(ui.Browser, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(ui.HistoryLB->currentRow(), 1);
+        QVERIFY(ui.ForwardButton->isEnabled());
+        QCOMPARE(ui.BackButton->isEnabled(), entries > 2);
+
+        // A cleared history has nothing to go back or forward to.
+        platform::SetMessageHook([](const QString&, const QString&, platform::Buttons) {
+            return platform::Answer::Yes;
+        });
+        ui.miClearHistory->trigger();
+        QCOMPARE(ui.HistoryLB->count(), 0);
+        QVERIFY(!ui.BackButton->isEnabled());
+        QVERIFY(!ui.ForwardButton->isEnabled());
+    }
+
     // A negative first verse in any place a command comes from is taken as the
     // first verse of the chapter.
     void damagedVerseNumbersAreClamped() {

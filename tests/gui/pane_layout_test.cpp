@@ -8,6 +8,7 @@
 #include "dialogs/font_dialog.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
+#include "support/gui_test_support.h"
 #include "support/program_fixture.h"
 #include "text/files.h"
 
@@ -188,6 +189,47 @@ private slots:
         ui.miFoundTextConfig->trigger();
         QCOMPARE(answers.initialColour, QColor(0x12, 0x34, 0x56));
         QCOMPARE(form->Settings.SelTextColor, std::string("#123456"));
+    }
+
+    // Paging moves the reading pane without a history entry: the font and
+    // colour commands show the place being read again, not the entry.
+    void fontAndColourCommandsKeepThePlaceBeingRead() {
+        Program program;
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        Answers answers;
+        answers.font = TFontChoice{QApplication::font().family(), 14, Qt::black, 204};
+        answers.colour = QColor(0x65, 0x43, 0x21);
+        form->ProcessCommand("go alt 1 2");
+        form->GoNextChapter();
+        form->GoNextChapter();
+        QCOMPARE(ui.Browser->DocumentTitle(), QStringLiteral("John 2"));
+        const StringList history = form->HistoryList;
+
+        for (QAction* command : {ui.miFontConfig, ui.miFoundTextConfig}) {
+            command->trigger();
+            QCOMPARE(ui.Browser->DocumentTitle(), QStringLiteral("John 2"));
+            QCOMPARE(form->MainBook.CurrentBook, 2);
+            QCOMPARE(form->MainBook.CurrentChapter, 2);
+            QCOMPARE(form->HistoryList, history);
+            QCOMPARE(ui.HistoryLB->currentRow(), 0);
+        }
+        QCOMPARE(ui.Browser->Style().FontSize, 14);
+
+        // After Back, the entry gone back to is the page being read.
+        emit ui.BackButton->triggered();
+        const QString entry = ui.Browser->DocumentTitle();
+        QVERIFY(entry != QStringLiteral("John 2"));
+        ui.miFontConfig->trigger();
+        QCOMPARE(ui.Browser->DocumentTitle(), entry);
+
+        // A page of a file is shown again as well.
+        const QString page = WriteFile(program.dir, "page.htm",
+                                       "<html><head><title>A page</title></head><body>"
+                                       "<p>Text</p></body></html>");
+        form->ProcessCommand("file " + page.toStdString() + " $$$page");
+        ui.miFontConfig->trigger();
+        QCOMPARE(ui.Browser->DocumentTitle(), QStringLiteral("A page"));
     }
 
     void paneIsShownHiddenAndMovedAndComesBack() {

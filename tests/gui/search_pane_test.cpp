@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
@@ -660,6 +661,39 @@ private slots:
         for (int i = 0; i < form->Ui().SearchCB->count(); ++i)
             items << form->Ui().SearchCB->itemText(i);
         QCOMPARE(items, history);
+    }
+
+    // The query history must not change what is typed: with the case told
+    // apart, 'light' finds what 'Light' does not.
+    void typedCaseIsKept() {
+        Program program;
+        auto form = Start(program, "go bbl 1 1");
+        TMainFormUi& ui = form->Ui();
+        ui.CBCase->setChecked(true);
+        Search(*form, QStringLiteral("Light"));
+        QVERIFY(form->SearchPane->SearchResultLines.empty());
+
+        // The completion follows the keys of the box that has the focus.
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        ui.SearchCB->setEditText(QString());
+        QLineEdit* edit = ui.SearchCB->lineEdit();
+        edit->setFocus();
+        QVERIFY(edit->hasFocus());
+        for (const QChar letter : QStringLiteral("light")) {
+            QTest::keyClicks(ui.SearchCB, QString(letter));
+            QVERIFY2(edit->text().startsWith(u'l'), qPrintable(edit->text()));
+        }
+        QTest::keyClick(ui.SearchCB, Qt::Key_Return);
+        VerifyIdle(*form);
+        QCOMPARE(ui.SearchCB->currentText(), QStringLiteral("light"));
+        QCOMPARE(form->SearchPane->SearchResultLines.size(), size_t(120));
+
+        // An entry of the same case is still offered.
+        ui.SearchCB->setEditText(QString());
+        edit->setFocus();
+        QTest::keyClicks(ui.SearchCB, QStringLiteral("Li"));
+        QCOMPARE(edit->text(), QStringLiteral("Light"));
     }
 
     void queriesThatFindNothing_data() {
