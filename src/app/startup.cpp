@@ -298,7 +298,7 @@ void TMainForm::SaveUserData() {
         HandleException(e);
     }
     if (!UserFolder.empty())
-        SaveUserFile(UserFolder + "Bibles_all.ini", Library.BibleNames, &ErrorLog);
+        SaveUserFile(UserFolder + kAllBiblesFileName, Library.BibleNames, &ErrorLog);
 }
 
 void TMainForm::EndWithSystem(platform::TTerminationNotifier& notifier) {
