@@ -18,6 +18,7 @@
 #include "dialogs/config_form.h"
 #include "dialogs/copyright.h"
 #include "dialogs/splash_screen.h"
+#include "i18n/language_files.h"
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
@@ -55,6 +56,8 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<TMainFormUi>()) {
     ProgramFolderQ = programFolder;
     ProgramFolder = programFolder.toStdString();
+    // Whatever a language file lacks is shown in English, never as its key.
+    InterfaceLanguage.SetFallback(&BuiltInEnglish());
     ErrorLog.SetLanguage(&InterfaceLanguage);
     ErrorLog.OnReport = [this] { SetBusy(false); };
     ui_->setupUi(this);

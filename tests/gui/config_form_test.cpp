@@ -61,7 +61,7 @@ void RunDialog(TMainForm& form, int page, const std::function<void(TConfigFormUi
     form.ShowSettingsDialog(page);
 }
 
-StringList Favourites(const std::string& fifth, const std::string& choice = "Choice") {
+StringList Favourites(const std::string& fifth, const std::string& choice = "(none)") {
     StringList lines(10, choice);
     lines[4] = fifth;
     return lines;
@@ -144,8 +144,8 @@ private slots:
             false);
         QVERIFY(form->Settings == before);
         QVERIFY(UserFile(program, "bibles_favorites.ini").empty());
-        // A favourite without a module reads "Choice" as soon as its box is built.
-        QCOMPARE(form->Ui().miHot1->text(), QStringLiteral("Choice"));
+        // A favourite without a module reads "(none)" as soon as its box is built.
+        QCOMPARE(form->Ui().miHot1->text(), QStringLiteral("(none)"));
     }
 
     // The module of the only tab cannot be switched off: the row is ticked again,
