@@ -117,6 +117,7 @@ void TMainForm::TranslateInterface(const std::string& file) {
         InterfaceLanguage.LoadIniFile(ProgramFolder + file);
     for (QAction* item : ui_->miLanguage->actions())
         item->setChecked(AnsiSameText(Bytes(item->text()) + ".lng", file));
+    InstallQtTranslation(this, Text(Trim(InterfaceLanguage.Translate("LanguageCode"))));
     TranslateConfigForm();
     TranslateForm(InterfaceLanguage, this);
     TranslateCommandHints();

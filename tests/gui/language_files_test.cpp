@@ -332,6 +332,32 @@ private slots:
         }
     }
 
+    // Qt's own parts of the font dialog (the captions of its lists) follow the
+    // interface language as well.
+    void qtPartsOfTheFontDialogFollowTheLanguage() {
+        Program program;
+        CopyLanguages(program);
+        auto form = Start(program);
+        auto labels = [&form] {
+            TFontDialog dialog(form.get(), true);
+            dialog.Translate(form->InterfaceLanguage);
+            QStringList texts;
+            for (QLabel* label : dialog.findChildren<QLabel*>())
+                if (label->buddy()) // the captions of its lists, not the sample
+                    texts << label->text();
+            return texts;
+        };
+        QStringList russian = labels();
+        QVERIFY(russian.size() > 1);
+        for (const QString& text : russian)
+            QVERIFY2(HasCyrillic(text), qPrintable(text));
+        LanguageItem(*form, QStringLiteral("English"))->trigger();
+        QStringList english = labels();
+        QCOMPARE(english.size(), russian.size());
+        for (const QString& text : english)
+            QVERIFY2(!HasCyrillic(text), qPrintable(text));
+    }
+
     // Russian at start-up, English from the menu and back: every place named
     // changes at once, the settings dialog included.
     void languageSwitchesAtRunTime() {
