@@ -11,6 +11,7 @@
 #include "i18n/language_files.h"
 #include "i18n/multi_language.h"
 #include "i18n/translate_form_qt.h"
+#include "reference/comparison_page.h"
 #include "support/gui_test_support.h"
 #include "support/program_fixture.h"
 #include "ui/widgets.h"
@@ -393,6 +394,24 @@ private slots:
 
         auto again = Start(program);
         QCOMPARE(CheckedLanguage(*again), QStringLiteral("Russian"));
+    }
+
+    // On a first run the comparison list is made with every Bible; switching
+    // the language runs discovery again, which adds none of them a second time.
+    void languageSwitchesLeaveTheComparisonListAlone() {
+        Program program;
+        CopyLanguages(program);
+        auto form = Start(program);
+        const StringList bibles = form->Library.BibleNames;
+        QCOMPARE(bibles.size(), size_t(2));
+        QCOMPARE(ReadComparisonList(form->UserFolder, bibles), bibles);
+        const std::string path = form->UserFolder + "bibles_paral_view.ini";
+        for (const char* language : {"English", "Russian", "English"}) {
+            LanguageItem(*form, QString::fromLatin1(language))->trigger();
+            StringList lines;
+            QVERIFY(ReadLines(path, lines));
+            QCOMPARE(lines, bibles);
+        }
     }
 
     // A file that cannot serve is not offered in the Language menu; one that
