@@ -5,6 +5,7 @@
 #include "app/key_map.h"
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "app/memo_editor.h"
 #include "dialogs/config_form.h"
 #include "dialogs/config_form_ui.h"
 #include "dialogs/font_dialog.h"
@@ -394,6 +395,20 @@ private slots:
 
         auto again = Start(program);
         QCOMPARE(CheckedLanguage(*again), QStringLiteral("Russian"));
+    }
+
+    // The reasons the note editor gives are in the interface language.
+    void noteFileReasonsFollowTheLanguage() {
+        Program program;
+        CopyLanguages(program);
+        auto form = Start(program);
+        const QString missing = program.Folder() + "no such note.rtf";
+        QString error;
+        QVERIFY(!form->MemoEditor->LoadFile(missing, &error));
+        QCOMPARE(error, QStringLiteral("файла нет"));
+        LanguageItem(*form, QStringLiteral("English"))->trigger();
+        QVERIFY(!form->MemoEditor->LoadFile(missing, &error));
+        QCOMPARE(error, QStringLiteral("the file does not exist"));
     }
 
     // On a first run the comparison list is made with every Bible; switching
