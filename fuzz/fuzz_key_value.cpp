@@ -1,8 +1,9 @@
 // Key-value files (language files, the settings file, cross-reference files):
 // loaded, every kind of lookup made with keys and sections taken from the file
 // itself, a value changed, and the lines saved and read back unchanged. As a
-// language file: judged, checked for the fixed keys, and every value used as
-// a message format.
+// language file: judged, checked for the fixed and the form keys, and every
+// value used as a message format; as the fallback of another file, and with
+// the built-in English behind it.
 
 #include "fuzz_support.h"
 #include "i18n/language_files.h"
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
 
     const bool usable = LanguageFileProblem(path).empty();
+    if (usable != LanguageFileProblemKey(path).empty())
+        std::abort(); // both tell the same
     TMultiLanguage file;
     try {
         file.LoadIniFile(path);
@@ -27,7 +30,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     (void)MissingKeys(file, FixedLanguageKeys());
+    (void)MissingKeys(file, FormLanguageKeys());
     const StringList lines = file.Lines();
+    // Behind the built-in English, a key of its own is still found first; as
+    // the fallback of an empty text, every key reads as in the file itself.
+    {
+        TMultiLanguage withEnglish = file;
+        withEnglish.SetFallback(&BuiltInEnglish());
+        TMultiLanguage empty;
+        empty.SetFallback(&file);
+        for (std::size_t i = 0; i < lines.size() && i < 16; ++i) {
+            const std::string key = KeyPart(lines[i]);
+            const std::string own = file.Translate(key);
+            if (withEnglish.Translate(key) != own || empty.Translate(key) != own ||
+                empty.LastLine() != -1)
+                std::abort();
+        }
+    }
     std::string section;
     for (std::size_t i = 0; i < lines.size() && i < 64; ++i) {
         const std::string key = KeyPart(lines[i]);

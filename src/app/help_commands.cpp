@@ -112,8 +112,9 @@ void THelpCommands::ShowSiteItems() {
     bool anyModuleSite = false;
     for (QAction* site : {ui.miSiteB, ui.mi1, ui.mi2, ui.mi3, ui.mi4, ui.mi5, ui.miSiteMission}) {
         const std::string key = "MainForm." + site->objectName().toStdString() + ".Hint";
+        // Only the language's own sites: no English ones for a language without them.
         const std::string value = form_.InterfaceLanguage.Translate(key);
-        if (value != key)
+        if (form_.InterfaceLanguage.LastLine() > 0)
             site->setData(TMainForm::Text(Trim(value)));
         const bool shown = !site->data().toString().isEmpty();
         site->setVisible(shown);

@@ -13,6 +13,7 @@
 #include "platform/tray_icon.h"
 #include "reference/dictionary_pane.h"
 #include "text/codepage.h"
+#include "text/convert.h"
 #include "text/string_procs.h"
 
 #include <QAction>
@@ -89,6 +90,9 @@ void TMainForm::SelectStartupLanguage() {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
     for (const QString& file : files) {
+        // A file that cannot serve as a language is not offered.
+        if (!LanguageFileProblem(ProgramFolder + Bytes(file)).empty())
+            continue;
         const std::string name = CapitalizeFirst(Bytes(file.left(file.size() - 4)));
         QAction* item = ui_->miLanguage->addAction(Text(name));
         item->setCheckable(true);
@@ -113,6 +117,7 @@ void TMainForm::TranslateInterface(const std::string& file) {
         InterfaceLanguage.LoadIniFile(ProgramFolder + file);
     for (QAction* item : ui_->miLanguage->actions())
         item->setChecked(AnsiSameText(Bytes(item->text()) + ".lng", file));
+    InstallQtTranslation(this, Text(Trim(InterfaceLanguage.Translate("LanguageCode"))));
     TranslateConfigForm();
     TranslateForm(InterfaceLanguage, this);
     TranslateCommandHints();
@@ -154,15 +159,15 @@ void TMainForm::TranslateCommandHints() {
 void TMainForm::LanguageItemClick(QAction* item) {
     const std::string name = Bytes(item->text());
     const std::string file = ProgramFolder + name + ".lng";
-    if (!FileExists(file)) {
-        ReportError(errFileNotFound, name + ".lng");
-        item->setChecked(AnsiSameText(name, LanguageName));
-        return;
-    }
-    // A file that cannot serve would leave the interface half translated.
+    // A file that went away or cannot serve (it would leave the interface half
+    // translated) is refused, and the user is told why.
     if (const std::string problem = LanguageFileProblem(file); !problem.empty()) {
-        ReportError(errUnknown, name + ".lng: " + problem);
+        ReportError(FileExists(file) ? errUnknown : errFileNotFound, name + ".lng: " + problem);
         item->setChecked(AnsiSameText(name, LanguageName));
+        platform::ShowMessage(
+            this, windowTitle(),
+            Text(FormatText(InterfaceLanguage.Translate(LanguageFileProblemKey(file)),
+                            name + ".lng")));
         return;
     }
     LanguageName = name;

@@ -61,11 +61,13 @@ QIcon Icon(const char* themeName) {
 }
 
 // A menu item that stands for an action: choosing it runs the action, and it
-// shows the action's caption, check mark, enabled state and shortcut. The
-// shortcut is only shown: the action itself answers the key.
+// shows the action's check mark, enabled state and shortcut. It starts with
+// the action's caption; the language file may give it one of its own, which a
+// later change of the action's state leaves alone. The shortcut is only
+// shown: the action itself answers the key.
 void BindToAction(QAction* item, QAction* action) {
+    item->setText(action->text());
     auto follow = [item, action] {
-        item->setText(action->text());
         item->setCheckable(action->isCheckable());
         item->setChecked(action->isChecked());
         item->setEnabled(action->isEnabled());

@@ -71,8 +71,8 @@ bool TMemoEditor::LoadFile(const QString& path, QString* error) {
     std::string bytes;
     if (!ReadFileBytes(LocalPath(path), bytes)) {
         if (error)
-            *error = QFile::exists(path) ? QStringLiteral("the file cannot be read")
-                                         : QStringLiteral("the file does not exist");
+            *error = TMainForm::Text(form_.InterfaceLanguage.Translate(
+                QFile::exists(path) ? "FileCannotBeRead" : "FileDoesNotExist"));
         return false;
     }
     QTextEdit* editor = form_.Ui().TREMemo;
@@ -158,7 +158,8 @@ void TMemoEditor::TBMemoPrintClick() {
     if (!site.isEmpty() && site != form_.Ui().miSiteB->text())
         title += QStringLiteral(", ") + site;
     if (!PrintDocument(*form_.Ui().TREMemo->document(), printer, title))
-        Failed(printer.printerName(), QStringLiteral("the printer did not take the job"));
+        Failed(printer.printerName(),
+               TMainForm::Text(form_.InterfaceLanguage.Translate("PrinterRefusedJob")));
 }
 
 void TMemoEditor::TBMemoFontClick() {

@@ -320,21 +320,32 @@ void Discovery::AddActiveModules(const std::string& fileName, const StringList& 
 
 void Discovery::AppendNewBiblesToComparison() {
     const std::string folder = WithTrailingSlash(input_.UserFolder);
+    const std::string allPath = folder + kAllBiblesFileName;
     StringList known;
-    ReadLines(folder + "bibles_all.ini", known);
-
-    // Only a comparison list the user already has is extended.
-    const std::string path = folder + "bibles_paral_view.ini";
-    StringList lines;
-    if (!FileExists(path) || !ReadLines(path, lines))
+    ReadLines(allPath, known);
+    auto isKnown = [&known](const std::string& name) {
+        return std::find(known.begin(), known.end(), name) != known.end();
+    };
+    if (std::all_of(library_.BibleNames.begin(), library_.BibleNames.end(), isKnown))
         return;
 
-    const std::size_t before = lines.size();
-    for (const std::string& name : library_.BibleNames)
-        if (std::find(known.begin(), known.end(), name) == known.end())
-            lines.push_back(name);
-    if (lines.size() != before)
-        SaveUserFile(path, lines, input_.Log);
+    // Only a comparison list the user already has is extended. A Bible already
+    // in it is not added again.
+    const std::string path = folder + kComparisonFileName;
+    StringList lines;
+    if (FileExists(path) && ReadLines(path, lines)) {
+        const std::size_t before = lines.size();
+        for (const std::string& name : library_.BibleNames)
+            if (!isKnown(name) && std::find(lines.begin(), lines.end(), name) == lines.end())
+                lines.push_back(name);
+        if (lines.size() != before &&
+            SaveUserFile(path, lines, input_.Log) != TUserFileSave::Written)
+            return; // they are still new at the next discovery
+    }
+    // Discovery runs again in the same session (a language change, an
+    // install): the Bibles found now are known from here on, not only once the
+    // list is written at close.
+    SaveUserFile(allPath, library_.BibleNames, input_.Log);
 }
 
 } // namespace

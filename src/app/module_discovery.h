@@ -16,6 +16,11 @@
 class TErrorLog;
 class TMultiLanguage;
 
+// The user folder's list of the Bibles of the last run (written at close) and
+// the comparison list. Found without regard to case.
+inline constexpr const char* kAllBiblesFileName = "Bibles_all.ini";
+inline constexpr const char* kComparisonFileName = "bibles_paral_view.ini";
+
 struct TModuleLibrary {
     static constexpr size_t MaxDictionaries = kMaxDictionaries;
 

@@ -32,8 +32,8 @@ void TPrintCommands::Print(const QTextDocument& document, const QString& title) 
         return;
     if (PrintDocument(document, printer, title.isEmpty() ? QStringLiteral("Lectorix") : title))
         return;
-    const QString text =
-        printer.printerName() + QStringLiteral(": the printer did not take the job");
+    const QString text = printer.printerName() + QStringLiteral(": ") +
+                         TMainForm::Text(form_.InterfaceLanguage.Translate("PrinterRefusedJob"));
     form_.ReportError(errUnknown, TMainForm::Bytes(text));
     platform::ShowMessage(&form_, form_.windowTitle(), text);
 }

@@ -18,6 +18,7 @@
 #include "dialogs/config_form.h"
 #include "dialogs/copyright.h"
 #include "dialogs/splash_screen.h"
+#include "i18n/language_files.h"
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
@@ -68,6 +69,8 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<TMainFormUi>()) {
     ProgramFolderQ = programFolder;
     ProgramFolder = programFolder.toStdString();
+    // Whatever a language file lacks is shown in English, never as its key.
+    InterfaceLanguage.SetFallback(&BuiltInEnglish());
     ErrorLog.SetLanguage(&InterfaceLanguage);
     ErrorLog.OnReport = [this] { SetBusy(false); };
     ui_->setupUi(this);
@@ -368,7 +371,7 @@ void TMainForm::SaveUserData() {
         HandleException(e);
     }
     if (!UserFolder.empty())
-        UserFiles.Save(UserFolder + "Bibles_all.ini", Library.BibleNames, &ErrorLog);
+        UserFiles.Save(UserFolder + kAllBiblesFileName, Library.BibleNames, &ErrorLog);
 }
 
 void TMainForm::EndWithSystem(platform::TTerminationNotifier& notifier) {
@@ -416,7 +419,10 @@ void TMainForm::ConnectHandlers() {
     connect(ui.ActCloseWindow, &QAction::triggered, this, &TMainForm::ActCloseWindowExecute);
     connect(ui.tab_menu, &QMenu::aboutToShow, this,
             [this] { ui_->Close1->setEnabled(ui_->BibleTabs->count() > 1); });
-    auto showCopyright = [this] { ShowCopyright(this, MainBook, ui_->TitleLabel->toolTip()); };
+    auto showCopyright = [this] {
+        ShowCopyright(this, MainBook, ui_->TitleLabel->toolTip(),
+                      Text(InterfaceLanguage.Translate("FileNotFound")));
+    };
     connect(ui.TitleLabel, &TClickableLabel::clicked, this, showCopyright);
     connect(ui.CopyrightButton, &QAction::triggered, this, showCopyright);
     connect(ui.miA, &QAction::triggered, ui.MainToolbar, &QToolBar::setVisible);

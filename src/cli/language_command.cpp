@@ -5,6 +5,7 @@
 #include "i18n/multi_language.h"
 
 #include <ostream>
+#include <utility>
 
 int LanguageCommand(const std::vector<std::string>& args, std::ostream& out) {
     if (args.size() != 2)
@@ -14,10 +15,16 @@ int LanguageCommand(const std::vector<std::string>& args, std::ostream& out) {
     Require(problem.empty(), path + " cannot be used as a language file: " + problem);
     TMultiLanguage language;
     language.LoadIniFile(path);
-    const StringList& keys = FixedLanguageKeys();
-    const StringList missing = MissingKeys(language, keys);
-    for (const auto& key : missing)
-        out << "missing: " << key << '\n';
-    out << keys.size() - missing.size() << " of " << keys.size() << " fixed keys present\n";
-    return missing.empty() ? 0 : 1;
+    // The keys looked up by name, then those of the forms' components.
+    bool complete = true;
+    for (const auto& [keys, kind] : {std::pair{&FixedLanguageKeys(), "fixed"},
+                                     std::pair{&FormLanguageKeys(), "form"}}) {
+        const StringList missing = MissingKeys(language, *keys);
+        for (const auto& key : missing)
+            out << "missing: " << key << '\n';
+        out << keys->size() - missing.size() << " of " << keys->size() << ' ' << kind
+            << " keys present\n";
+        complete = complete && missing.empty();
+    }
+    return complete ? 0 : 1;
 }

@@ -74,15 +74,21 @@ bool TCopyrightForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void ShowCopyright(QWidget* parent, const TBible& module, const QString& titleLineHint) {
+void ShowCopyright(QWidget* parent, const TBible& module, const QString& titleLineHint,
+                   const QString& fileNotFound) {
     if (module.Copyright.empty()) {
         platform::ShowMessage(parent, MessageCaption(), titleLineHint);
         return;
     }
     const std::string file = module.ModuleFolder + "copyright.htm";
     if (!FileExists(file)) {
-        platform::ShowMessage(parent, MessageCaption(),
-                              QStringLiteral("File not found: ") + FromPathBytes(file));
+        QString text = fileNotFound;
+        const qsizetype at = text.indexOf(QStringLiteral("%s"));
+        if (at >= 0)
+            text.replace(at, 2, FromPathBytes(file));
+        else
+            text += QLatin1Char(' ') + FromPathBytes(file);
+        platform::ShowMessage(parent, MessageCaption(), text);
         return;
     }
 

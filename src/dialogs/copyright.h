@@ -26,5 +26,8 @@ protected:
 
 // The copyright button: shows the module's "copyright.htm" in the viewer owned
 // by `parent` (made on first use), or says why it cannot. A module without a
-// copyright text shows `titleLineHint`, the title line of the reading pane.
-void ShowCopyright(QWidget* parent, const TBible& module, const QString& titleLineHint);
+// copyright text shows `titleLineHint`, the title line of the reading pane; a
+// missing file is named in `fileNotFound` (the interface language's text, "%s"
+// standing for the file).
+void ShowCopyright(QWidget* parent, const TBible& module, const QString& titleLineHint,
+                   const QString& fileNotFound = QStringLiteral("File not found: %s"));

@@ -20,21 +20,22 @@
 
 namespace {
 
-// The character sets whose code pages the program reads (shared/platform.md).
+// The character sets whose code pages the program reads, with the names the
+// dialog shows when the interface language has none.
 const struct {
     int Charset;
     const char16_t* Name;
 } kCharsets[] = {
-    {0, u"Западноевропейский"},
-    {238, u"Центральноевропейский"},
-    {204, u"Кириллица"},
-    {161, u"Греческий"},
-    {162, u"Турецкий"},
-    {186, u"Балтийский"},
-    {177, u"Иврит"},
-    {178, u"Арабский"},
-    {163, u"Вьетнамский"},
-    {222, u"Тайский"},
+    {0, u"Western European"},
+    {238, u"Central European"},
+    {204, u"Cyrillic"},
+    {161, u"Greek"},
+    {162, u"Turkish"},
+    {186, u"Baltic"},
+    {177, u"Hebrew"},
+    {178, u"Arabic"},
+    {163, u"Vietnamese"},
+    {222, u"Thai"},
 };
 
 TFontDialog::AskHook& TheAskHook() {
@@ -70,11 +71,11 @@ TFontDialog::TFontDialog(QWidget* parent, bool withColour) : QDialog(parent) {
     // and so this dialog, as Cancel or OK, instead of leaving it empty.
     connect(FontBox, &QDialog::finished, this, [this](int result) { done(result); });
 
-    ColourButton = new QPushButton(QStringLiteral("Цвет..."), this);
+    ColourButton = new QPushButton(QStringLiteral("Colour..."), this);
     ColourButton->setObjectName(QStringLiteral("ColourButton"));
     ColourButton->setVisible(withColour);
     connect(ColourButton, &QPushButton::clicked, this, &TFontDialog::ColourButtonClick);
-    CharsetLabel = new QLabel(QStringLiteral("Набор символов:"), this);
+    CharsetLabel = new QLabel(QStringLiteral("Character set:"), this);
     CharsetLabel->setObjectName(QStringLiteral("CharsetLabel"));
     CharsetCB = new QComboBox(this);
     CharsetCB->setObjectName(QStringLiteral("CharsetCB"));
@@ -85,6 +86,8 @@ TFontDialog::TFontDialog(QWidget* parent, bool withColour) : QDialog(parent) {
     // Enter means OK (the font box's own hidden OK button would otherwise be
     // taken for the default one).
     Buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    Buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
+    Buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -103,6 +106,15 @@ void TFontDialog::FillCharsets() {
     CharsetCB->clear();
     for (const auto& charset : kCharsets)
         CharsetCB->addItem(QString::fromUtf16(charset.Name), charset.Charset);
+}
+
+void TFontDialog::Translate(TMultiLanguage& language) {
+    TranslateForm(language, this);
+    // The item names may come from the language; what they stand for does not.
+    if (CharsetCB->count() != static_cast<int>(std::size(kCharsets)))
+        FillCharsets();
+    for (int i = 0; i < CharsetCB->count(); ++i)
+        CharsetCB->setItemData(i, kCharsets[i].Charset);
 }
 
 void TFontDialog::SetChoice(const TFontChoice& choice) {
@@ -148,14 +160,8 @@ bool TFontDialog::Ask(QWidget* parent, const QString& caption, TFontChoice& choi
     if (const AskHook& hook = TheAskHook())
         return hook(choice, withColour);
     TFontDialog dialog(parent, withColour);
-    if (language) {
-        TranslateForm(*language, &dialog);
-        // The item names may come from the language; what they stand for does not.
-        if (dialog.CharsetCB->count() != static_cast<int>(std::size(kCharsets)))
-            dialog.FillCharsets();
-        for (int i = 0; i < dialog.CharsetCB->count(); ++i)
-            dialog.CharsetCB->setItemData(i, kCharsets[i].Charset);
-    }
+    if (language)
+        dialog.Translate(*language);
     dialog.setWindowTitle(caption);
     dialog.SetChoice(choice);
     if (dialog.exec() != QDialog::Accepted)

@@ -33,6 +33,10 @@ class TFontDialog : public QDialog {
 public:
     TFontDialog(QWidget* parent, bool withColour);
 
+    // Puts the texts of `language` on the dialog (form name "FontDialog"); a
+    // text the language lacks stays English.
+    void Translate(TMultiLanguage& language);
+
     void SetChoice(const TFontChoice& choice);
     TFontChoice Choice() const;
 

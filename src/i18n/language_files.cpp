@@ -1,6 +1,13 @@
 #include "i18n/language_files.h"
 
 #include "i18n/multi_language.h"
+#include "text/string_procs.h"
+
+#include <regex>
+#include <set>
+
+extern const unsigned char kBuiltInEnglish[];
+extern const std::size_t kBuiltInEnglish_size;
 
 namespace {
 
@@ -87,12 +94,19 @@ const StringList& FixedLanguageKeys() {
         "Restart",
         "CannotWriteFile",
         "AnotherRunNotAnswering",
+        "FileCannotBeRead",
+        "FileDoesNotExist",
+        "PrinterRefusedJob",
         "NoTrayHint",
         "NoProgramToOpen",
         "ModuleNotInstalled",
         "CommentaryNotInstalled",
         "StrongNumberNotFound",
         "ProgramError",
+        "LanguageFileMissing",
+        "LanguageFileInUtf8",
+        "LanguageFileEmpty",
+        "LanguageCode",
         "0002",
         "0004",
         "0006",
@@ -119,17 +133,86 @@ StringList MissingKeys(TMultiLanguage& language, const StringList& keys) {
     return missing;
 }
 
-std::string LanguageFileProblem(const std::string& path) {
+namespace {
+
+enum class TFileProblem { None, Missing, Utf8, NoValues };
+
+TFileProblem FileProblem(const std::string& path) {
     std::string bytes;
     if (!ReadFileBytes(path, bytes))
-        return "the file is missing or cannot be read";
+        return TFileProblem::Missing;
     if (LooksLikeUtf8(bytes))
-        return "the file is in UTF-8, not in Windows-1251";
+        return TFileProblem::Utf8;
     bool hasValue = false;
     ForEachLine(bytes, [&](size_t begin, size_t end) {
         hasValue = hasValue || bytes.find('=', begin) < end;
     });
-    if (!hasValue)
+    return hasValue ? TFileProblem::None : TFileProblem::NoValues;
+}
+
+} // namespace
+
+std::string LanguageFileProblem(const std::string& path) {
+    switch (FileProblem(path)) {
+    case TFileProblem::Missing:
+        return "the file is missing or cannot be read";
+    case TFileProblem::Utf8:
+        return "the file is in UTF-8, not in Windows-1251";
+    case TFileProblem::NoValues:
         return "the file holds no \"key = value\" line";
+    case TFileProblem::None:
+        break;
+    }
     return "";
+}
+
+std::string LanguageFileProblemKey(const std::string& path) {
+    switch (FileProblem(path)) {
+    case TFileProblem::Missing:
+        return "LanguageFileMissing";
+    case TFileProblem::Utf8:
+        return "LanguageFileInUtf8";
+    case TFileProblem::NoValues:
+        return "LanguageFileEmpty";
+    case TFileProblem::None:
+        break;
+    }
+    return "";
+}
+
+const TMultiLanguage& BuiltInEnglish() {
+    static const TMultiLanguage english = [] {
+        TMultiLanguage language;
+        SplitLines(std::string_view(reinterpret_cast<const char*>(kBuiltInEnglish),
+                                    kBuiltInEnglish_size),
+                   language.Lines());
+        return language;
+    }();
+    return english;
+}
+
+bool IsOptionalLanguageKey(const std::string& key) {
+    static const std::regex optional(
+        R"(^MainForm\.(miHot\d\.|(miSiteB|mi[1-5]|miSiteMission)\.Hint$))");
+    return std::regex_search(key, optional);
+}
+
+const StringList& FormLanguageKeys() {
+    static const StringList keys = [] {
+        const StringList& fixed = FixedLanguageKeys();
+        const std::set<std::string> fixedSet(fixed.begin(), fixed.end());
+        StringList formKeys;
+        std::set<std::string> seen;
+        for (const std::string& line : BuiltInEnglish().Lines()) {
+            if (line.find('=') == std::string::npos || FirstWord(line) == "=")
+                continue; // a continuation line
+            std::string key = KeyPart(line);
+            if (key.empty() || fixedSet.count(key) != 0 || IsOptionalLanguageKey(key) ||
+                !seen.insert(key).second)
+                continue;
+            formKeys.push_back(std::move(key));
+        }
+        return formKeys;
+    }();
+    return keys;
 }

@@ -54,8 +54,14 @@ std::string TMultiLanguage::ValueAt(std::size_t index) const {
 std::string TMultiLanguage::Lookup(const std::string& key, const std::string& notFound) {
     FLastLine = -1;
     const std::size_t i = FindKey(key, 0);
-    if (i == FLines.size())
+    if (i == FLines.size()) {
+        if (FFallback && FFallback != this) {
+            const std::size_t j = FFallback->FindKey(key, 0);
+            if (j != FFallback->FLines.size())
+                return FFallback->ValueAt(j);
+        }
         return notFound;
+    }
     FLastLine = static_cast<int>(i) + 1;
     return ValueAt(i);
 }

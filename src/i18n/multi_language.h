@@ -22,10 +22,17 @@ public:
     // appends such a line and returns false when there is none.
     bool SetValue(const std::string& key, const std::string& value);
 
-    // The value of the first line with this key, or the key itself. Sets LastLine.
+    // The value of the first line with this key, else that of the fallback,
+    // else the key itself. Sets LastLine.
     std::string Translate(const std::string& key);
-    // The value of the first line with this key, or `defaultValue`. Sets LastLine.
+    // The value of the first line with this key, else that of the fallback,
+    // else `defaultValue`. Sets LastLine.
     std::string ReadValue(const std::string& key, const std::string& defaultValue);
+
+    // Lines that answer for the keys this text lacks (for an interface
+    // language, the built-in English texts); not owned, may be null. LastLine
+    // counts only the lines of this text.
+    void SetFallback(const TMultiLanguage* fallback) { FFallback = fallback; }
     // The value of `key` among the lines after "[section]", up to the next
     // line starting with '['; `defaultValue` when not there.
     std::string ReadSectionValue(const std::string& section, const std::string& key,
@@ -61,4 +68,5 @@ private:
     std::string FFileName;
     std::string FSeparator = ",";
     int FLastLine = -1;
+    const TMultiLanguage* FFallback = nullptr;
 };

@@ -7,11 +7,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLibraryInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QMetaProperty>
@@ -20,7 +22,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTranslator>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -255,4 +259,20 @@ QList<std::pair<QString, QString>> FormTexts(QWidget* form) {
     }
     texts.append({formName + QStringLiteral(".Caption"), form->windowTitle()});
     return texts;
+}
+
+bool InstallQtTranslation(QObject* owner, const QString& languageCode) {
+    const QString name = QStringLiteral("QtTranslation");
+    if (auto* old = owner->findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(old);
+        delete old;
+    }
+    auto translator = std::make_unique<QTranslator>(owner);
+    translator->setObjectName(name);
+    if (languageCode.isEmpty() ||
+        !translator->load(QStringLiteral("qtbase_") + languageCode,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(translator.release());
+    return true;
 }

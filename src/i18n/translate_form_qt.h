@@ -44,3 +44,9 @@ QList<std::pair<QString, QString>> FormTexts(QWidget* form);
 // has with a value other than the key itself is applied; Items values are
 // split with language.SplitItems. Language texts are in the system code page.
 void TranslateForm(TMultiLanguage& language, QWidget* form);
+
+// Puts Qt's own texts (the parts of its dialogs, standard buttons, edit menus)
+// in the language `languageCode` ("ru", "en"; a language file's LanguageCode)
+// by a translator owned by `owner`, in place of the one installed before for
+// that owner. False, with Qt's texts in English, when Qt has no translation.
+bool InstallQtTranslation(QObject* owner, const QString& languageCode);

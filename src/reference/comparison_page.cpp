@@ -7,6 +7,7 @@
 #include "text/string_procs.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -103,9 +104,16 @@ StringList ReadComparisonList(const std::string& userFolder, const StringList& b
     if (userFolder.empty())
         return bibleNames;
     const std::string path = WithTrailingSlash(userFolder) + "bibles_paral_view.ini";
-    StringList names;
-    if (ReadLines(path, names))
+    StringList lines;
+    if (ReadLines(path, lines)) {
+        // A translation listed twice (as older versions could write it) is shown once.
+        StringList names;
+        std::set<std::string> seen;
+        for (std::string& line : lines)
+            if (seen.insert(line).second)
+                names.push_back(std::move(line));
         return names;
+    }
     WriteLines(path, bibleNames);
     return bibleNames;
 }

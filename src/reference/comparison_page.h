@@ -62,5 +62,6 @@ TComparisonPage BuildComparisonPage(TBible& reading, TBible& translation, TCompa
 
 // The comparison list of the user folder (file "bibles_paral_view.ini"). When
 // the file cannot be read, it is made with every name of `bibleNames` and those
-// are the list; a file that cannot be written then leaves only the list.
+// are the list; a file that cannot be written then leaves only the list. A
+// name that the file holds more than once is taken at its first place only.
 StringList ReadComparisonList(const std::string& userFolder, const StringList& bibleNames);

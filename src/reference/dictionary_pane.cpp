@@ -142,11 +142,8 @@ void TDictionaryPane::ShowWordInDictionaries(const std::string& word) {
         ui.DicCB->setCurrentIndex(found.Selected);
     ui.DicCB->blockSignals(false);
     ui.DicCB->setEnabled(foundIn_.size() != 1);
-    ui.DicFoundSeveral->setText(TMainForm::Text(
-        foundIn_.size() == 1
-            ? form_.InterfaceLanguage.ReadValue("FoundInOneDictionary", "найдено в словаре:")
-            : form_.InterfaceLanguage.ReadValue("FoundInSeveralDictionaries",
-                                                "найдено в нескольких словарях:")));
+    ui.DicFoundSeveral->setText(TMainForm::Text(form_.InterfaceLanguage.Translate(
+        foundIn_.size() == 1 ? "FoundInOneDictionary" : "FoundInSeveralDictionaries")));
     if (!foundIn_.empty())
         DicCBChange();
 }

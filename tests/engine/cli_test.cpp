@@ -132,8 +132,9 @@ TEST(Cli, BadInputGetsOneLineAndStatusOne) {
 }
 
 // The bundled language files are complete; a file without the keys looked up
-// by name lists them, and one that is no language file at all is refused.
-TEST(Cli, LanguageChecksAFileForTheFixedKeys) {
+// by name or without texts of the forms lists them, and one that is no
+// language file at all is refused.
+TEST(Cli, LanguageChecksAFileForTheFixedAndTheFormKeys) {
     for (const char* name : {"english.lng", "russian.lng"}) {
         Result r = RunTool({"language", std::string(LECTORIX_SOURCE_DIR) + "/library/" + name});
         EXPECT_EQ(r.status, 0) << name << r.out << r.err;
@@ -144,6 +145,16 @@ TEST(Cli, LanguageChecksAFileForTheFixedKeys) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("missing: FileNotFound\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("missing: Choice"), std::string::npos);
+    // The texts of the forms' components are checked as well, optional ones not.
+    EXPECT_NE(r.out.find("missing: MainForm.miFile.Caption\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("missing: FontDialog.CharsetCB.Items\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("missing: MainForm.mi1.Hint"), std::string::npos);
+    EXPECT_NE(r.out.find(" form keys present\n"), std::string::npos) << r.out;
+    dir.Write("forms.lng", CrLf({"Choice = x", "MainForm.miFile.Caption = &File"}));
+    r = RunTool({"language", dir.Path() + "forms.lng"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.find("missing: MainForm.miFile.Caption"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("missing: MainForm.miEdit.Caption\n"), std::string::npos) << r.out;
 
     dir.Write("utf8.lng", "Choice = Выбор\r\n");
     r = RunTool({"language", dir.Path() + "utf8.lng"});

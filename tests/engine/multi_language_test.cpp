@@ -1,3 +1,4 @@
+#include "i18n/language_files.h"
 #include "i18n/multi_language.h"
 #include "test_support.h"
 #include "text/errors.h"
@@ -58,6 +59,50 @@ TEST(MultiLanguage, LookupInAnEmptyText) {
     EXPECT_EQ(ml.Translate("Caption"), "Caption");
     EXPECT_EQ(ml.ReadValue("Caption", ""), "");
     EXPECT_EQ(ml.LastLine(), -1);
+}
+
+// A key the text lacks takes the fallback's value; LastLine tells the text's
+// own lines from the fallback's, so that missing keys are still found.
+TEST(MultiLanguage, MissingKeysTakeTheFallback) {
+    TMultiLanguage english;
+    english.Lines() = {"Both = English both", "OnlyEnglish = English only", "= and more"};
+    TMultiLanguage language;
+    language.Lines() = {"Both = eigen", "Own = eigen allein"};
+    language.SetFallback(&english);
+
+    const struct {
+        const char* Key;
+        const char* Translated;
+        const char* Read; // ReadValue with the default "default"
+        int LastLine;
+    } cases[] = {
+        {"Both", "eigen", "eigen", 1},
+        {"Own", "eigen allein", "eigen allein", 2},
+        {"OnlyEnglish", "English only and more", "English only and more", -1},
+        {"Nowhere", "Nowhere", "default", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(language.Translate(c.Key), c.Translated) << c.Key;
+        EXPECT_EQ(language.LastLine(), c.LastLine) << c.Key;
+        EXPECT_EQ(language.ReadValue(c.Key, "default"), c.Read) << c.Key;
+    }
+    EXPECT_EQ(MissingKeys(language, {"Both", "OnlyEnglish", "Nowhere"}),
+              (StringList{"OnlyEnglish", "Nowhere"}));
+}
+
+// The built-in English answers every key a language file is checked for.
+TEST(MultiLanguage, BuiltInEnglishHoldsTheFixedAndTheFormKeys) {
+    TMultiLanguage empty;
+    empty.SetFallback(&BuiltInEnglish());
+    EXPECT_EQ(empty.Translate("SoundNotFound"), "There is no recording of this chapter");
+    EXPECT_EQ(empty.Translate("CopyOptions.OKButton.Caption"), "OK");
+    for (const StringList* keys : {&FixedLanguageKeys(), &FormLanguageKeys()})
+        for (const std::string& key : *keys)
+            EXPECT_NE(empty.Translate(key), key);
+    EXPECT_GT(FormLanguageKeys().size(), 200u);
+    EXPECT_FALSE(IsOptionalLanguageKey("MainForm.miFile.Caption"));
+    EXPECT_TRUE(IsOptionalLanguageKey("MainForm.mi1.Hint"));
+    EXPECT_TRUE(IsOptionalLanguageKey("MainForm.miHot3.Caption"));
 }
 
 TEST(MultiLanguage, SetValueRewritesTheFirstLineOnlyOrAppends) {

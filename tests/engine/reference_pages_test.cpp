@@ -530,6 +530,12 @@ TEST(ComparisonList, IsMadeWithEveryBibleWhenMissing) {
     EXPECT_EQ(ReadComparisonList(dir.Path(), bibles), StringList{"Russian"});
 }
 
+TEST(ComparisonList, ShowsATranslationListedTwiceOnce) {
+    TempDir dir;
+    dir.Write("bibles_paral_view.ini", "KJV\r\nRV1909\r\nWEB\r\nRV1909\r\nWEB\r\nKJV\r\n");
+    EXPECT_EQ(ReadComparisonList(dir.Path(), {"KJV"}), (StringList{"KJV", "RV1909", "WEB"}));
+}
+
 // ---------------------------------------------------------------------------
 // Abbreviations page
 

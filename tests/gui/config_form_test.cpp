@@ -61,7 +61,7 @@ void RunDialog(TMainForm& form, int page, const std::function<void(TConfigFormUi
     form.ShowSettingsDialog(page);
 }
 
-StringList Favourites(const std::string& fifth, const std::string& choice = "Choice") {
+StringList Favourites(const std::string& fifth, const std::string& choice = "(none)") {
     StringList lines(10, choice);
     lines[4] = fifth;
     return lines;

@@ -229,19 +229,24 @@ void DialogsTest::copyrightButton_data() {
     QTest::addColumn<QByteArray>("file"); // "<none>": no copyright.htm
     QTest::addColumn<QString>("message"); // %1: the module folder
     QTest::addColumn<QString>("caption"); // of the viewer; empty when not shown
+    QTest::addColumn<QString>("notFound"); // the language's text; empty: the default
 
     QTest::newRow("no copyright text: the title line")
         << "" << QByteArray("<p>text</p>") << "KJV Genesis 1 (public domain)"
-        << "";
+        << "" << "";
     QTest::newRow("missing copyright.htm")
         << "Public Domain" << QByteArray("<none>") << "File not found: %1copyright.htm"
-        << "";
+        << "" << "";
+    QTest::newRow("missing copyright.htm, in the interface language")
+        << "Public Domain" << QByteArray("<none>")
+        << QString::fromUtf8("Файл не найден: %1copyright.htm") << ""
+        << QString::fromUtf8("Файл не найден: %s");
     QTest::newRow("viewer shows the file")
         << "Public Domain" << QByteArray("<p>Printed 1769</p>") << ""
-        << "Copyright (c) Public Domain";
+        << "Copyright (c) Public Domain" << "";
     QTest::newRow("Cyrillic copyright text")
         << QString::fromUtf8("РБО") << QByteArray("<p>Printed 1876</p>") << ""
-        << QString::fromUtf8("Copyright (c) РБО");
+        << QString::fromUtf8("Copyright (c) РБО") << "";
 }
 
 void DialogsTest::copyrightButton() {
@@ -279,7 +284,11 @@ void DialogsTest::copyrightButton() {
     });
 
     QWidget parent;
-    ShowCopyright(&parent, module, QStringLiteral("KJV Genesis 1 (public domain)"));
+    QFETCH(QString, notFound);
+    if (notFound.isEmpty())
+        ShowCopyright(&parent, module, QStringLiteral("KJV Genesis 1 (public domain)"));
+    else
+        ShowCopyright(&parent, module, QStringLiteral("KJV Genesis 1 (public domain)"), notFound);
 
     QFETCH(QString, message);
     QFETCH(QString, caption);

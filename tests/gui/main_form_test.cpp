@@ -377,7 +377,7 @@ private slots:
         form->ErrorLog.Clear();
         form->GoModuleName("No Such Bible");
         QCOMPARE(form->ErrorLog.Lines(),
-                 (StringList{"Error 0002: Unknown(GoModuleName(No Such Bible))"}));
+                 (StringList{"Error 0002: Unknown error(GoModuleName(No Such Bible))"}));
     }
 
     void tabsHistoryAndPlaceSurviveARestart() {

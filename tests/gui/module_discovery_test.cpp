@@ -146,6 +146,8 @@ private slots:
     void activation();
     void comparisonList_data();
     void comparisonList();
+    void comparisonListAcrossRediscovery_data();
+    void comparisonListAcrossRediscovery();
     void dictionaries_data();
     void dictionaries();
     void brokenDescriptor_data();
@@ -409,6 +411,58 @@ void ModuleDiscoveryTest::comparisonList() {
     QVERIFY(WriteLines(installation.Folder("user") + "Bibles_all.ini", library.BibleNames));
     installation.Discover();
     QCOMPARE(ReadAll(parallel), parallelAfter);
+}
+
+// Discovery runs again in one session (a language change, an install) before
+// the list of the last run's Bibles is written at close: a new Bible still
+// joins the comparison once, and not again after the user took it out.
+void ModuleDiscoveryTest::comparisonListAcrossRediscovery_data() {
+    QTest::addColumn<QString>("allFileName"); // "": no list of the last run
+    QTest::addColumn<QByteArray>("parallelBefore");
+    QTest::addColumn<QByteArray>("parallelAfter");
+    QTest::newRow("list of the last run as written at close")
+        << "Bibles_all.ini" << QByteArray("Old\r\n") << QByteArray("Old\r\nNew\r\n");
+    QTest::newRow("list of the last run in lower case")
+        << "bibles_all.ini" << QByteArray("Old\r\n") << QByteArray("Old\r\nNew\r\n");
+    QTest::newRow("no list of the last run")
+        << "" << QByteArray("") << QByteArray("New\r\nOld\r\n");
+    QTest::newRow("new Bible already in the comparison")
+        << "Bibles_all.ini" << QByteArray("New\r\nOld\r\n") << QByteArray("New\r\nOld\r\n");
+}
+
+void ModuleDiscoveryTest::comparisonListAcrossRediscovery() {
+    QFETCH(QString, allFileName);
+    QFETCH(QByteArray, parallelBefore);
+    QFETCH(QByteArray, parallelAfter);
+    Installation installation;
+    installation.Add("P|old|Old|B");
+    installation.Add("P|new|New|B");
+    const QString parallel = installation.dir.filePath("user/bibles_paral_view.ini");
+    WriteFile(installation.dir, "user/bibles_paral_view.ini", parallelBefore);
+    if (!allFileName.isEmpty())
+        WriteFile(installation.dir, "user/" + allFileName, "Old\r\n");
+
+    for (int run = 0; run < 3; ++run) {
+        installation.Discover();
+        QCOMPARE(ReadAll(parallel), parallelAfter);
+    }
+    // One list of the last run, under the name it had.
+    QStringList lists = QDir(installation.dir.filePath("user"))
+                            .entryList({QStringLiteral("*_all.ini")}, QDir::Files);
+    QCOMPARE(lists.size(), 1);
+    if (!allFileName.isEmpty())
+        QCOMPARE(lists.front(), allFileName);
+
+    // Taken out by the user in the settings dialog, it stays out.
+    WriteFile(installation.dir, "user/bibles_paral_view.ini", "Old\r\n");
+    installation.Discover();
+    QCOMPARE(ReadAll(parallel), QByteArray("Old\r\n"));
+
+    // A new Bible installed in the session joins once.
+    installation.Add("P|third|Third|B");
+    installation.Discover();
+    installation.Discover();
+    QCOMPARE(ReadAll(parallel), QByteArray("Old\r\nThird\r\n"));
 }
 
 void ModuleDiscoveryTest::dictionaries_data() {

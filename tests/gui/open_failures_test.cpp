@@ -57,6 +57,7 @@ private slots:
         Program program;
         WriteFile(program.dir, "english.lng",
                   "PublicDomainText = Public domain\r\n"
+                  "HelpFileName = Lectorix.chm\r\n"
                   "MainForm.mi1.Hint = https://modules.example/bibles\r\n");
         WriteFile(program.dir, "Lectorix.chm", "manual");
         WriteFile(program.dir, "Sounds/01/001.mp3", "sound");

@@ -97,7 +97,7 @@ private slots:
         form->ProcessCommand("go tst 2 1");
         OpenMenuAt(*form, QStringLiteral("TB John 1:2"));
         QCOMPARE(form->PointerVerse, 2);
-        QCOMPARE(form->Ui().miAddMemo->text(), QStringLiteral("Добавить заметку  \"John 1:2\""));
+        QCOMPARE(form->Ui().miAddMemo->text(), QStringLiteral("Add note  \"John 1:2\""));
 
         QVERIFY(!form->ShowMemos);
         AnswerInput(QStringLiteral("first line\nsecond line"));
@@ -253,7 +253,7 @@ private slots:
         QVERIFY(form->BookmarkList.empty());
         QCOMPARE(list->count(), 0);
         QVERIFY(form->Ui().BookmarkLabel->text().isEmpty());
-        QCOMPARE(program.messages.back(), QStringLiteral("DeleteBookmark"));
+        QCOMPARE(program.messages.back(), QStringLiteral("Delete this bookmark?"));
     }
 
     void deletingEntriesSelectsTheNextOne() {
@@ -316,7 +316,7 @@ private slots:
         QCOMPARE(ui.miCopyPassage->text(), QStringLiteral("Copy  \"John 1:3-5\""));
         // Opened again, the caption keeps one passage.
         OpenMenuAt(*form, QStringLiteral("John 1:4"));
-        QCOMPARE(ui.miAddBookmark->text(), QStringLiteral("Добавить закладку  \"John 1:4\""));
+        QCOMPARE(ui.miAddBookmark->text(), QStringLiteral("Add bookmark  \"John 1:4\""));
 
         // A selection inside one verse leaves the passage item disabled.
         SelectText(*ui.Browser, QStringLiteral("John 1:7"), QStringLiteral("John 1:7"));

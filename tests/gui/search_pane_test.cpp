@@ -275,7 +275,7 @@ private slots:
                                             << "40-44";
         QTest::newRow("apocrypha: epistles") << a << 7 << "Epistles and Revelation"
                                              << "45-66";
-        QTest::newRow("apocrypha: the key without a text") << a << 8 << "SearchAP"
+        QTest::newRow("apocrypha: the built-in English text") << a << 8 << "Apocrypha"
                                                            << "67-68";
         QTest::newRow("apocrypha: first book") << a << 9 << "Genesis"
                                                << "1";
@@ -829,10 +829,12 @@ private slots:
         const bool shown = !ui.SearchOptionsPanel->isHidden();
         ui.SearchOptionsButton->click();
         QCOMPARE(!ui.SearchOptionsPanel->isHidden(), !shown);
-        QCOMPARE(ui.SearchOptionsButton->text(), shown ? QStringLiteral(">") : QStringLiteral("<"));
+        QCOMPARE(ui.SearchOptionsButton->text(), shown ? QStringLiteral("Options >>")
+                                                     : QStringLiteral("<< Options"));
         ui.SearchOptionsButton->click();
         QCOMPARE(!ui.SearchOptionsPanel->isHidden(), shown);
-        QCOMPARE(ui.SearchOptionsButton->text(), shown ? QStringLiteral("<") : QStringLiteral(">"));
+        QCOMPARE(ui.SearchOptionsButton->text(), shown ? QStringLiteral("<< Options")
+                                                     : QStringLiteral("Options >>"));
 
         ui.MainPages->setCurrentWidget(ui.GoTab);
         ui.MainPages->hide();
