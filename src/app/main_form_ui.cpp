@@ -39,6 +39,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 QAction* NewAction(QWidget* form, const QString& caption, const QString& hint = {}) {
@@ -61,13 +63,17 @@ QIcon Icon(const char* themeName) {
 }
 
 // A menu item that stands for an action: choosing it runs the action, and it
-// shows the action's check mark, enabled state and shortcut. It starts with
-// the action's caption; the language file may give it one of its own, which a
-// later change of the action's state leaves alone. The shortcut is only
-// shown: the action itself answers the key.
+// shows the action's caption, check mark, enabled state and shortcut. The
+// caption is taken when the action's caption changes, so a caption of the item's own
+// from the language file stays through a change of the enabled state. The
+// shortcut is only shown: the action itself answers the key.
 void BindToAction(QAction* item, QAction* action) {
-    item->setText(action->text());
-    auto follow = [item, action] {
+    auto caption = std::make_shared<QString>();
+    auto follow = [item, action, caption] {
+        if (action->text() != *caption) {
+            *caption = action->text();
+            item->setText(*caption);
+        }
         item->setCheckable(action->isCheckable());
         item->setChecked(action->isChecked());
         item->setEnabled(action->isEnabled());
