@@ -85,19 +85,6 @@ bool KeptFile(const std::string& path) {
     return DirectoryExists(folder) && !IsWritableFolder(folder);
 }
 
-std::string LinesBytes(const StringList& lines) {
-    size_t size = 0;
-    for (const auto& line : lines)
-        size += line.size() + 2;
-    std::string bytes;
-    bytes.reserve(size);
-    for (const auto& line : lines) {
-        bytes += line;
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
 TUserFileSave WriteUserBytes(const std::string& path, const std::string& bytes, TErrorLog* log,
                              std::string* reason = nullptr) {
     if (KeptFile(path))

@@ -265,7 +265,7 @@ int RemoveStaleTemporaryFiles(std::string_view folder) {
     return removed;
 }
 
-bool WriteLines(std::string_view path, const StringList& lines, std::string* error) {
+std::string LinesBytes(const StringList& lines) {
     size_t size = 0;
     for (const auto& line : lines)
         size += line.size() + 2;
@@ -275,7 +275,11 @@ bool WriteLines(std::string_view path, const StringList& lines, std::string* err
         bytes += line;
         bytes += "\r\n";
     }
-    return WriteFileBytes(path, bytes, error);
+    return bytes;
+}
+
+bool WriteLines(std::string_view path, const StringList& lines, std::string* error) {
+    return WriteFileBytes(path, LinesBytes(lines), error);
 }
 
 std::string ExtractFilePath(std::string_view path) {

@@ -57,6 +57,8 @@ bool ReadLines(std::string_view path, StringList& lines);
 bool WriteFileBytes(std::string_view path, std::string_view bytes, std::string* error = nullptr);
 
 // Writes every line followed by CR LF, whole or not at all (WriteFileBytes).
+// The lines joined, each ended with CR LF, as list files store them.
+std::string LinesBytes(const StringList& lines);
 bool WriteLines(std::string_view path, const StringList& lines, std::string* error = nullptr);
 
 // The process that owns a temporary file WriteFileBytes makes beside its target
