@@ -51,8 +51,9 @@ void TCopyCommands::CopyButtonClick() {
     THtmlView* browser = form_.Ui().Browser;
     if (browser->textCursor().hasSelection() || form_.PageKind != 0) {
         QString text = SelectedText(*browser);
+        // As UTF-8, so that no character the page's code page lacks is lost.
         if (form_.PageKind == 0)
-            text = browser->Decode(SelectionAsOneLine(browser->Encode(text)));
+            text = QString::fromStdString(SelectionAsOneLine(text.toStdString()));
         PutOnClipboard(text);
         return;
     }

@@ -30,6 +30,7 @@
 #include "reference/strong_pane.h"
 #include "reference/xref_pane.h"
 #include "text/codepage.h"
+#include "text/markup_text.h"
 #include "text/string_procs.h"
 #include "ui/widgets.h"
 
@@ -106,9 +107,10 @@ QString TMainForm::ListItemText(const std::string& command) const {
     constexpr size_t kMaxShown = 500;
     std::string shown = TextAfterSeparator(command);
     if (shown.size() > kMaxShown)
-        shown = shown.substr(0, kMaxShown) + "...";
+        shown = CutBeforeMarkup(shown, kMaxShown) + "...";
+    // A note holds references for the characters its code page lacks.
     return QString::fromStdString(
-        ToUtf8(shown, Library.CodePageOfCommand(command, Settings.Charset)));
+        StoredNoteToUtf8(shown, Library.CodePageOfCommand(command, Settings.Charset)));
 }
 
 void TMainForm::SetBusy(bool busy) {

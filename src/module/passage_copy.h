@@ -36,7 +36,8 @@ std::string PassageText(const TBible& bible, int from, int to, const TCopyOption
                         bool showStrongNumbers);
 
 // The reading pane's selection as it is copied from a chapter page: one line,
-// every line break a space, each double space (one pass) a single space.
+// every line break a space, each double space (one pass) a single space. It
+// touches ASCII only, so UTF-8 text stays UTF-8.
 std::string SelectionAsOneLine(std::string_view text);
 
 // The rich forms of a copied text (UTF-8, lines ending in '\n') in the reading
