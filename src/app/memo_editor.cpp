@@ -75,12 +75,21 @@ bool TMemoEditor::LoadFile(const QString& path, QString* error) {
                                          : QStringLiteral("the file does not exist");
         return false;
     }
+    if (IsBinaryDocument(bytes)) {
+        // Shown as text it would be garbage, and saving would replace it by RTF.
+        if (error)
+            *error = QStringLiteral("the file is a word processor's binary document, not rich "
+                                    "text: save it as RTF (.rtf) in the word processor to open "
+                                    "it here");
+        return false;
+    }
     QTextEdit* editor = form_.Ui().TREMemo;
     if (LooksLikeRtf(bytes)) {
         platform::SetRichText(*editor->document(), ReadRtf(bytes), editor->font(), kEditorCharset);
     } else {
         editor->setPlainText(PlainFileText(bytes));
     }
+    editor->document()->setModified(false);
     MemoFileName = path;
     ShowFileName();
     return true;
@@ -101,9 +110,22 @@ bool TMemoEditor::SaveFile(const QString& path, QString* error) {
             *error = QString::fromStdString(reason);
         return false;
     }
+    form_.Ui().TREMemo->document()->setModified(false);
     MemoFileName = path;
     ShowFileName();
     return true;
+}
+
+bool TMemoEditor::CanDiscardText() {
+    if (!form_.Ui().TREMemo->document()->isModified())
+        return true;
+    const platform::Answer answer = platform::ShowMessage(
+        &form_, form_.windowTitle(),
+        QStringLiteral("The notes have changes that are not saved. Save them?"),
+        platform::Buttons::YesNoCancel);
+    if (answer == platform::Answer::Yes)
+        return SaveAs();
+    return answer == platform::Answer::No;
 }
 
 void TMemoEditor::ShowFileName() {
@@ -118,6 +140,8 @@ void TMemoEditor::Failed(const QString& path, const QString& reason) {
 }
 
 void TMemoEditor::TBMemoOpenClick() {
+    if (!CanDiscardText())
+        return;
     platform::TFileQuestion question;
     question.Start = MemoFileName;
     question.Filters = Filters();
@@ -130,6 +154,10 @@ void TMemoEditor::TBMemoOpenClick() {
 }
 
 void TMemoEditor::TBMemoSaveClick() {
+    SaveAs();
+}
+
+bool TMemoEditor::SaveAs() {
     platform::TFileQuestion question;
     question.Start = MemoFileName;
     question.Filters = Filters();
@@ -137,7 +165,7 @@ void TMemoEditor::TBMemoSaveClick() {
     question.Save = true;
     const auto choice = platform::AskFile(&form_, question);
     if (!choice)
-        return;
+        return false;
     QString name = choice->Path;
     const QString ending = name.right(4).toLower();
     if (choice->Filter == 0 && ending != QLatin1String(".rtf"))
@@ -145,8 +173,11 @@ void TMemoEditor::TBMemoSaveClick() {
     else if (choice->Filter == 1 && ending != QLatin1String(".doc"))
         name += QStringLiteral(".doc");
     QString error;
-    if (!SaveFile(name, &error))
+    if (!SaveFile(name, &error)) {
         Failed(name, error);
+        return false;
+    }
+    return true;
 }
 
 void TMemoEditor::TBMemoPrintClick() {

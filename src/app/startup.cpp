@@ -273,6 +273,11 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    // Unsaved notes are saved, dropped or keep the window open, as the user says.
+    if (!formCloseDone_ && MemoEditor && !MemoEditor->CanDiscardText()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }

@@ -51,6 +51,11 @@ struct TRtfDocument {
 // Whether `bytes` start as an RTF file does ("{\rtf").
 bool LooksLikeRtf(std::string_view bytes);
 
+// Whether `bytes` are a word processor's binary file, which holds no rich text
+// and no plain text: a compound file (Word 97-2003 ".doc", which starts with
+// D0 CF 11 E0 A1 B1 1A E1) or a ZIP archive (".docx", ".odt").
+bool IsBinaryDocument(std::string_view bytes);
+
 // Reads RTF. Text outside the document's group, unknown control words,
 // destinations the reader does not show and groups nested deeper than it
 // follows are skipped; a truncated file gives what came before the cut.

@@ -594,6 +594,10 @@ bool LooksLikeRtf(std::string_view bytes) {
     return start != std::string_view::npos && bytes.substr(start, 5) == "{\\rtf";
 }
 
+bool IsBinaryDocument(std::string_view bytes) {
+    return bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") || bytes.starts_with("PK\x03\x04");
+}
+
 TRtfDocument ReadRtf(std::string_view bytes) {
     return TRtfReader(bytes).Read();
 }

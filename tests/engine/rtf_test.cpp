@@ -152,3 +152,16 @@ TEST(Rtf, AllBytesNeverStopTheReader) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     }
 }
+
+TEST(Rtf, BinaryDocumentsAreToldFromText) {
+    const std::pair<std::string, bool> cases[] = {
+        {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0", 11), true}, // Word 97-2003
+        {std::string("PK\x03\x04\x14\0", 6), true},                        // .docx, .odt
+        {"{\\rtf1 text}", false},
+        {"Plain text, PK\x03\x04 inside", false},
+        {"\xD0\xCF\x11\xE0", false}, // cut short
+        {"", false},
+    };
+    for (const auto& [bytes, binary] : cases)
+        EXPECT_EQ(IsBinaryDocument(bytes), binary) << bytes.size();
+}

@@ -309,6 +309,82 @@ private slots:
         QCOMPARE(dialogs.printed.size(), 1);
         QVERIFY(ReadAll(dialogs.printed.front()).startsWith("%PDF"));
     }
+
+    void notesEditorAsksBeforeUnsavedTextGoes() {
+        Program program;
+        Dialogs dialogs(program.dir.path());
+        platform::Answer answer = platform::Answer::Cancel;
+        QStringList questions;
+        platform::SetMessageHook(
+            [&](const QString&, const QString& text, platform::Buttons buttons) {
+                if (buttons != platform::Buttons::YesNoCancel) {
+                    program.messages << text;
+                    return platform::Answer::Ok;
+                }
+                questions << text;
+                return answer;
+            });
+        auto form = Start(program);
+        QTextEdit* editor = form->Ui().TREMemo;
+        const QString other = WriteFile(program.dir, "other.rtf", "{\\rtf1 Other text}");
+        dialogs.file = platform::TFileChoice{other, 0};
+
+        // Nothing typed: opening asks nothing.
+        form->Ui().TBMemoOpen->trigger();
+        QCOMPARE(editor->toPlainText(), QStringLiteral("Other text"));
+        QVERIFY(questions.isEmpty());
+
+        // Typed text: Cancel keeps it; No drops it for the file opened.
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("typed"));
+        form->Ui().TBMemoOpen->trigger();
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(editor->toPlainText(), QStringLiteral("typed"));
+        answer = platform::Answer::No;
+        form->Ui().TBMemoOpen->trigger();
+        QCOMPARE(editor->toPlainText(), QStringLiteral("Other text"));
+
+        // Closing the program: Cancel keeps the window open, and so does a
+        // save dialog cancelled; Yes saves the text where the user says.
+        editor->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(editor, QStringLiteral("more "));
+        answer = platform::Answer::Cancel;
+        QVERIFY(!form->close());
+        QVERIFY(form->isVisible());
+        answer = platform::Answer::Yes;
+        dialogs.file.reset();
+        QVERIFY(!form->close());
+        const QString saved = program.dir.path() + "/kept.rtf";
+        dialogs.file = platform::TFileChoice{saved, 0};
+        QVERIFY(form->close());
+        QCOMPARE(questions.size(), 5);
+        QVERIFY(ReadAll(saved).contains("more Other text"));
+        QVERIFY(program.messages.isEmpty());
+    }
+
+    void notesEditorRefusesABinaryWordDocument() {
+        Program program;
+        Dialogs dialogs(program.dir.path());
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        const QString notes = WriteFile(program.dir, "notes.rtf", "{\\rtf1 My notes}");
+        dialogs.file = platform::TFileChoice{notes, 0};
+        ui.TBMemoOpen->trigger();
+
+        QByteArray word("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+        word += QByteArray(600, '\0') + "Word text";
+        const QString doc = WriteFile(program.dir, "letter.doc", word);
+        dialogs.file = platform::TFileChoice{doc, 1};
+        ui.TBMemoOpen->trigger();
+        QCOMPARE(program.messages.size(), 1);
+        QVERIFY2(program.messages.front().contains(QStringLiteral("not rich text")),
+                 qPrintable(program.messages.front()));
+        // The notes shown stay, and so does the file they are saved to.
+        QCOMPARE(ui.TREMemo->toPlainText(), QStringLiteral("My notes"));
+        QCOMPARE(form->MemoEditor->MemoFileName, notes);
+        QCOMPARE(ui.MemoLabel->text(), QStringLiteral("notes.rtf"));
+        QCOMPARE(ReadAll(doc), word);
+    }
 };
 
 QTEST_MAIN(PrintingTest)
