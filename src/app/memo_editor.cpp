@@ -188,14 +188,29 @@ void TMemoEditor::TBMemoPrintClick() {
     const QString site = form_.Ui().miSiteB->toolTip();
     if (!site.isEmpty() && site != form_.Ui().miSiteB->text())
         title += QStringLiteral(", ") + site;
-    if (!PrintDocument(*form_.Ui().TREMemo->document(), printer, title))
-        Failed(printer.printerName(), QStringLiteral("the printer did not take the job"));
+    if (PrintDocument(*form_.Ui().TREMemo->document(), printer, title))
+        return;
+    // A failed job is no missing file.
+    const QString text =
+        (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()) +
+        QStringLiteral(": the printer did not take the job");
+    form_.ReportError(errUnknown, TMainForm::Bytes(text));
+    platform::ShowMessage(&form_, form_.windowTitle(), text);
 }
 
 void TMemoEditor::TBMemoFontClick() {
     QTextEdit* editor = form_.Ui().TREMemo;
-    const QTextCharFormat current = editor->currentCharFormat();
-    const auto font = platform::AskFont(&form_, current.font());
+    // The font of the first character selected (whichever end the caret is
+    // at), or of the text before the caret; what the text leaves unset is the
+    // editor's default font.
+    QTextCharFormat current = editor->currentCharFormat();
+    if (const QTextCursor selection = editor->textCursor(); selection.hasSelection()) {
+        QTextCursor first(editor->document());
+        first.setPosition(selection.selectionStart() + 1);
+        current = first.charFormat();
+    }
+    const auto font =
+        platform::AskFont(&form_, current.font().resolve(editor->document()->defaultFont()));
     if (!font)
         return;
     QTextCharFormat format;

@@ -13,9 +13,13 @@
 #include "support/program_fixture.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QScrollArea>
@@ -23,6 +27,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -66,6 +71,28 @@ struct Dialogs {
     }
     ~Dialogs() { platform::SetDialogHooks({}); }
 };
+
+// Runs `action` on the modal window once the event loop of exec() runs. Should
+// the window not close, a later call closes every modal window so that a
+// failing test ends instead of hanging.
+void WhenModal(QObject* context, std::function<void(QWidget*)> action) {
+    QTimer::singleShot(0, context, [action] { action(QApplication::activeModalWidget()); });
+    QTimer::singleShot(10000, context, [] {
+        while (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+}
+
+// Chooses the entry `text` of a combo box as the user does.
+bool ChooseEntry(QComboBox* box, const QString& text) {
+    const int index = box ? box->findText(text) : -1;
+    if (index < 0)
+        return false;
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    emit box->textActivated(text);
+    return true;
+}
 
 } // namespace
 
@@ -384,6 +411,107 @@ private slots:
         QCOMPARE(form->MemoEditor->MemoFileName, notes);
         QCOMPARE(ui.MemoLabel->text(), QStringLiteral("notes.rtf"));
         QCOMPARE(ReadAll(doc), word);
+    }
+
+    void notesFontDialogStartsFromTheSelection() {
+        Program program;
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        QTextEdit* editor = ui.TREMemo;
+        const QString notes =
+            WriteFile(program.dir, "fonts.rtf",
+                      "{\\rtf1{\\fonttbl{\\f0 Times New Roman;}{\\f1 DejaVu Sans;}}"
+                      "\\f0\\fs24 plain {\\f1\\fs40\\b big bold} {\\i typed}}");
+        QList<QFont> starts;
+        platform::TDialogHooks hooks;
+        hooks.Font = [&](const QFont& start) {
+            starts << start;
+            return std::optional<QFont>();
+        };
+        platform::SetDialogHooks(hooks);
+        QTest::keyClicks(editor, QStringLiteral("typed"));
+        editor->selectAll();
+        ui.TBMemoFont->trigger();
+        QVERIFY(form->MemoEditor->LoadFile(notes));
+        // Selected from either end, and the caret inside a word.
+        const int from = static_cast<int>(editor->toPlainText().indexOf(QStringLiteral("big")));
+        const int to = from + 8;
+        for (const auto& [anchor, position] : {std::pair{from, to}, std::pair{to, from}}) {
+            QTextCursor cursor(editor->document());
+            cursor.setPosition(anchor);
+            cursor.setPosition(position, QTextCursor::KeepAnchor);
+            editor->setTextCursor(cursor);
+            ui.TBMemoFont->trigger();
+        }
+        QTextCursor caret(editor->document());
+        caret.setPosition(from + 1);
+        editor->setTextCursor(caret);
+        ui.TBMemoFont->trigger();
+        platform::SetDialogHooks({});
+        QCOMPARE(starts.size(), 4);
+        // Typed text has the editor's font.
+        QCOMPARE(starts.front().family(), editor->font().family());
+        QCOMPARE(starts.front().pixelSize(), editor->font().pixelSize());
+        starts.removeFirst();
+        for (const QFont& start : starts) {
+            QCOMPARE(start.family(), QStringLiteral("DejaVu Sans"));
+            QCOMPARE(start.pointSizeF(), 20.0);
+            QVERIFY(start.bold());
+            QVERIFY(!start.italic());
+        }
+    }
+
+    // The real dialogs, as the user meets them on a system without printers.
+    void notesEditorDialogsSaveAndPrint() {
+        Program program;
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        ui.TREMemo->setPlainText(QStringLiteral("Notes to keep"));
+        const QString folder = program.dir.path();
+        QObject guard; // the dialogs' safety nets end with the test
+
+        // "notes" typed with the DOC filter chosen.
+        bool saveSeen = false;
+        WhenModal(&guard, [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return;
+            saveSeen = ChooseEntry(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")),
+                                   QStringLiteral("DOC (*.doc)"));
+            dialog->setDirectory(folder);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (name)
+                name->setText(QStringLiteral("notes"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        ui.TBMemoSave->trigger();
+        QVERIFY(saveSeen);
+        QVERIFY(QFile::exists(folder + "/notes.doc"));
+        QVERIFY(!QFile::exists(folder + "/notes.rtf.doc"));
+        QCOMPARE(form->MemoEditor->MemoFileName, folder + "/notes.doc");
+
+        // Print to File (PDF) is offered, and prints.
+        const QString pdf = folder + "/notes.pdf";
+        QStringList printers;
+        WhenModal(&guard, [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            if (!dialog)
+                return;
+            for (QComboBox* box : dialog->findChildren<QComboBox*>()) {
+                for (int i = 0; i < box->count(); ++i)
+                    printers << box->itemText(i);
+                if (ChooseEntry(box, QStringLiteral("Print to File (PDF)"))) {
+                    if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+                        file->setText(pdf);
+                }
+            }
+            dialog->accept();
+        });
+        ui.TBMemoPrint->trigger();
+        QVERIFY2(printers.contains(QStringLiteral("Print to File (PDF)")),
+                 qPrintable(printers.join(", ")));
+        QVERIFY(ReadAll(pdf).startsWith("%PDF"));
+        QVERIFY(program.messages.isEmpty());
     }
 };
 
