@@ -77,9 +77,10 @@ void TCopyCommands::miRefCopyClick() {
 void TCopyCommands::CopyVerses(int from, int to) {
     if (form_.MainBook.Verses.empty())
         return;
-    const std::string text =
-        PassageText(form_.MainBook, from, to, Options(), form_.ShowStrongNumbers);
-    QString plain = form_.Ui().Browser->Decode(text);
+    TCopyOptions options = Options();
+    options.Utf8 = true;
+    QString plain = QString::fromStdString(
+        PassageText(form_.MainBook, from, to, options, form_.ShowStrongNumbers));
     // Lines on this system's clipboard end in LF.
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     PutOnClipboard(plain);
