@@ -12,12 +12,15 @@
 #include "text/rtf.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTextEdit>
+
+#include <cstdio>
 
 namespace {
 
@@ -126,6 +129,18 @@ bool TMemoEditor::CanDiscardText() {
     if (answer == platform::Answer::Yes)
         return SaveAs();
     return answer == platform::Answer::No;
+}
+
+void TMemoEditor::KeepUnsavedText(const QString& folder) {
+    if (!form_.Ui().TREMemo->document()->isModified() || folder.isEmpty())
+        return;
+    const QString path = QDir(folder).filePath(QStringLiteral("lectorix_unsaved_notes.rtf"));
+    QString error;
+    const QString text = SaveFile(path, &error)
+                             ? QStringLiteral("the unsaved notes were written to ") + path
+                             : QStringLiteral("the unsaved notes could not be written to ") + path +
+                                   QStringLiteral(": ") + error;
+    std::fprintf(stderr, "lectorix: %s\n", text.toLocal8Bit().constData());
 }
 
 void TMemoEditor::ShowFileName() {

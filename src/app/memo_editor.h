@@ -39,6 +39,10 @@ public:
     // no unsaved changes, or the user chose to save them (and they were saved)
     // or to discard them; false when the user cancelled.
     bool CanDiscardText();
+    // When the system ends the program and nobody can be asked: unsaved text
+    // is written to "lectorix_unsaved_notes.rtf" in `folder`, and standard
+    // error says where.
+    void KeepUnsavedText(const QString& folder);
 
     // The file last opened or saved; empty at first.
     QString MemoFileName;

@@ -274,7 +274,7 @@ void TMainForm::FormShow() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     // Unsaved notes are saved, dropped or keep the window open, as the user says.
-    if (!formCloseDone_ && MemoEditor && !MemoEditor->CanDiscardText()) {
+    if (!formCloseDone_ && !endingWithSystem_ && MemoEditor && !MemoEditor->CanDiscardText()) {
         event->ignore();
         return;
     }
@@ -310,6 +310,9 @@ void TMainForm::SaveUserData() {
 
 void TMainForm::EndWithSystem(platform::TTerminationNotifier& notifier) {
     connect(&notifier, &platform::TTerminationNotifier::TerminationRequested, this, [this] {
+        endingWithSystem_ = true;
+        if (MemoEditor)
+            MemoEditor->KeepUnsavedText(QFile::decodeName(UserFolder.c_str()));
         close();
         QApplication::quit();
     });

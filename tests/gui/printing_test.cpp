@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
+#include "platform/termination.h"
 #include "support/gui_test_support.h"
 #include "support/program_fixture.h"
 
@@ -29,6 +30,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
+
+#include <csignal>
 
 #include <sys/stat.h>
 
@@ -387,6 +390,19 @@ private slots:
         QCOMPARE(questions.size(), 5);
         QVERIFY(ReadAll(saved).contains("more Other text"));
         QVERIFY(program.messages.isEmpty());
+
+        // When the system ends the program nobody is asked: the text is kept
+        // in the user folder.
+        auto ending = Start(program);
+        platform::TTerminationNotifier notifier;
+        ending->EndWithSystem(notifier);
+        QTest::keyClicks(ending->Ui().TREMemo, QStringLiteral("last words"));
+        emit notifier.TerminationRequested(SIGTERM);
+        QVERIFY(!ending->isVisible());
+        QCOMPARE(questions.size(), 5);
+        const QString kept = QFile::decodeName(ending->UserFolder.c_str()) +
+                             QStringLiteral("lectorix_unsaved_notes.rtf");
+        QVERIFY(ReadAll(kept).contains("last words"));
     }
 
     void notesEditorRefusesABinaryWordDocument() {
