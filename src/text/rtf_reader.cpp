@@ -408,6 +408,7 @@ private:
     bool TableOrParagraphWord(TGroupState& state, std::string_view word, bool hasParameter,
                               int parameter) {
         if (word == "pard") {
+            justEndedParagraph_ = false;
             state.LeftIndent = state.FirstIndent = 0;
             state.InTable = false;
         } else if ((word == "li" || word == "lin") && hasParameter) {
@@ -433,9 +434,9 @@ private:
         } else if (word == "cell") {
             FlushBytes();
             // A \par right before \cell ends the cell's last paragraph and
-            // starts no other.
+            // starts no other (an empty paragraph begun with \pard is one).
             const auto& paragraphs = document_.Paragraphs;
-            const bool parEnded = endedWithParagraph_ && paragraphs.back().Runs.empty() &&
+            const bool parEnded = justEndedParagraph_ && paragraphs.back().Runs.empty() &&
                                   paragraphs.size() > 1 && table_ >= 0 &&
                                   paragraphs[paragraphs.size() - 2].Table == table_ &&
                                   paragraphs[paragraphs.size() - 2].Row == row_ &&
@@ -476,6 +477,7 @@ private:
         }
         document_.Paragraphs.emplace_back();
         endedWithParagraph_ = true;
+        justEndedParagraph_ = true;
     }
 
     static void TagIndents(TRtfParagraph& paragraph, const TGroupState& state) {
@@ -690,6 +692,7 @@ private:
         if (stack_.empty() || stack_.back().Dest != Destination::Body)
             return;
         endedWithParagraph_ = false;
+        justEndedParagraph_ = false;
         TagIndents(document_.Paragraphs.back(), stack_.back());
         std::vector<TRtfRun>& runs = document_.Paragraphs.back().Runs;
         if (runs.empty() || (formatChanged_ && !(runs.back().Format == stack_.back().Format)))
@@ -731,6 +734,7 @@ private:
     int row_ = 0;
     int cell_ = 0;
     bool rowStarted_ = false;
+    bool justEndedParagraph_ = false; // nothing but groups since the last \par
 };
 
 } // namespace

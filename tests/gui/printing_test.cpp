@@ -12,6 +12,7 @@
 #include "platform/termination.h"
 #include "support/gui_test_support.h"
 #include "support/program_fixture.h"
+#include "text/rtf.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,7 +28,9 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextTable>
 #include <QTimer>
 #include <QtTest>
 
@@ -528,6 +531,58 @@ private slots:
                  qPrintable(printers.join(", ")));
         QVERIFY(ReadAll(pdf).startsWith("%PDF"));
         QVERIFY(program.messages.isEmpty());
+    }
+
+    // Files of word processors keep their tables and list levels through the
+    // editor: shown as a table and as indents, and written back as they were.
+    void notesEditorKeepsTablesAndListLevels() {
+        Program program;
+        Dialogs dialogs(program.dir.path());
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        QTextDocument* document = ui.TREMemo->document();
+        const auto shape = [](const TRtfDocument& rtf) {
+            QStringList lines;
+            for (const TRtfParagraph& p : rtf.Paragraphs) {
+                std::string text;
+                for (const TRtfRun& run : p.Runs)
+                    text += run.Text;
+                lines << QStringLiteral("%1 li%2 fi%3 t%4 %5:%6")
+                             .arg(QString::fromStdString(text))
+                             .arg(p.LeftIndent)
+                             .arg(p.FirstIndent)
+                             .arg(p.Table)
+                             .arg(p.Row)
+                             .arg(p.Cell);
+            }
+            return lines;
+        };
+        for (const auto& [name, cell] :
+             {std::pair{"libreoffice_table_list.rtf", QStringLiteral("Genesis 1 — Бытие")},
+              std::pair{"pandoc_nested.rtf", QStringLiteral("Genesis 1")}}) {
+            const QString fixture = QStringLiteral(LECTORIX_SOURCE_DIR "/tests/data/rtf/") + name;
+            dialogs.file = platform::TFileChoice{fixture, 0};
+            ui.TBMemoOpen->trigger();
+            QTextTable* table = nullptr;
+            for (QTextFrame* frame : document->rootFrame()->childFrames())
+                table = table ? table : qobject_cast<QTextTable*>(frame);
+            QVERIFY2(table, name);
+            QCOMPARE(table->rows(), 3);
+            QCOMPARE(table->columns(), 2);
+            QCOMPARE(table->cellAt(1, 1).firstCursorPosition().block().text(), cell);
+            const QTextBlock first = document->find(QStringLiteral("first level")).block();
+            const QTextBlock second = document->find(QStringLiteral("second level")).block();
+            QVERIFY(second.blockFormat().leftMargin() > first.blockFormat().leftMargin());
+            QVERIFY(first.blockFormat().leftMargin() > 0);
+
+            const QString saved = program.dir.path() + QStringLiteral("/saved.rtf");
+            dialogs.file = platform::TFileChoice{saved, 0};
+            ui.TBMemoSave->trigger();
+            const TRtfDocument original = ReadRtf(ReadAll(fixture).toStdString());
+            const TRtfDocument written = ReadRtf(ReadAll(saved).toStdString());
+            QCOMPARE(shape(written), shape(original));
+            QVERIFY(written.Tables == original.Tables);
+        }
     }
 };
 
