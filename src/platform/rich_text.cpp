@@ -83,10 +83,11 @@ QTextBlockFormat BlockFormat(const TRtfParagraph& paragraph) {
     QTextBlockFormat format;
     format.setLeftMargin(paragraph.LeftIndent / kTwipsPerUnit);
     format.setTextIndent(paragraph.FirstIndent / kTwipsPerUnit);
-    // The bullet of a hanging first line reaches the text by a tab.
+    // The bullet of a hanging first line reaches the text by a tab, which
+    // Qt measures from where that line starts.
     if (paragraph.FirstIndent < 0 && paragraph.LeftIndent > 0)
         format.setTabPositions(
-            {QTextOption::Tab(paragraph.LeftIndent / kTwipsPerUnit, QTextOption::LeftTab)});
+            {QTextOption::Tab(-paragraph.FirstIndent / kTwipsPerUnit, QTextOption::LeftTab)});
     return format;
 }
 
