@@ -1,5 +1,6 @@
 // Printing, the print preview, saving the page and the notes editor, on a
 // small program folder made here; printers print to PDF files.
+#include "app/error_report.h"
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/memo_editor.h"
@@ -341,6 +342,18 @@ private slots:
         ui.TBMemoPrint->trigger();
         QCOMPARE(dialogs.printed.size(), 1);
         QVERIFY(ReadAll(dialogs.printed.front()).startsWith("%PDF"));
+
+        // A job the printer refuses is told as that, not as a missing file.
+        dialogs.folder = program.dir.path() + "/no/such/folder";
+        program.messages.clear();
+        ui.TBMemoPrint->trigger();
+        QCOMPARE(program.messages.size(), 1);
+        QVERIFY(program.messages.back().startsWith(dialogs.printed.back()));
+        QVERIFY(
+            program.messages.back().endsWith(QStringLiteral("the printer did not take the job")));
+        const std::string logged = form->ErrorLog.Lines().back();
+        QVERIFY2(logged.find(ErrorCodeText(errUnknown)) != std::string::npos, logged.c_str());
+        QVERIFY(logged.find(ErrorCodeText(errFileNotFound)) == std::string::npos);
     }
 
     void notesEditorAsksBeforeUnsavedTextGoes() {
