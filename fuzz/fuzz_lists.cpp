@@ -2,10 +2,13 @@
 // NUL): the file, a verse's key and a memo text. Giving the key a memo must
 // leave the list sorted with that one memo for the key, found again as typed
 // (made one line and trimmed); a blank text must leave the key without one.
+// A note read from the text in either code page must be stored so that it
+// reads back the same.
 
 #include "fuzz_support.h"
 #include "module/personal_lists.h"
 #include "text/files.h"
+#include "text/markup_text.h"
 #include "text/string_procs.h"
 
 #include <algorithm>
@@ -45,5 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (FindMemo(memos, key, found) || MemosOfKey(memos, key) != 0 ||
         !std::is_sorted(memos.begin(), memos.end()))
         std::abort();
+
+    for (const int codePage : {1251, 1252}) {
+        const std::string note = StoredNoteToUtf8(text, codePage);
+        if (StoredNoteToUtf8(NoteToStored(note, codePage), codePage) != note)
+            std::abort();
+    }
     return 0;
 }

@@ -43,4 +43,40 @@ In the beginning God created the heaven and the earth. **Bold**, *italic* and `c
 Greek: Ἐν ἀρχῇ ἦν ὁ λόγος. Braces { } and a backslash \\ stay text.
 MD
 pandoc --standalone -f markdown -t rtf -o "$out/pandoc.rtf" "$work/sample.md"
+# A table with borders and column widths, and a list of three levels, as
+# LibreOffice writes them.
+cat > "$work/table.html" <<'HTML'
+<html><head><meta charset="utf-8"><title>Reading plan</title></head><body>
+<p>Reading plan:</p>
+<table border="1" cellspacing="0" cellpadding="4" width="480">
+<col width="120"><col width="360">
+<tr><td>Day</td><td>Passage</td></tr>
+<tr><td>1</td><td>Genesis 1 — <b>Бытие</b></td></tr>
+<tr><td>2</td><td>John 3</td></tr>
+</table>
+<p>After the table.</p>
+<ul><li>first level<ul><li>second level<ul><li>third level</li></ul></li></ul></li>
+<li>back to the first</li></ul>
+</body></html>
+HTML
+soffice --headless -env:UserInstallation="file://$profile" --infilter="HTML (StarWriter)" \
+    --convert-to "rtf:Rich Text Format" --outdir "$work" "$work/table.html" > /dev/null
+cp "$work/table.rtf" "$out/libreoffice_table_list.rtf"
+
+# Nested lists and a table as pandoc writes them.
+cat > "$work/nested.md" <<'MD'
+Nested points:
+
+- first level
+    - second level
+        - third level
+    - second again
+- first again
+
+| Day | Passage   |
+|-----|-----------|
+| 1   | Genesis 1 |
+| 2   | John 3    |
+MD
+pandoc --standalone -f markdown -t rtf -o "$out/pandoc_nested.rtf" "$work/nested.md"
 echo "written: $(ls "$out")"

@@ -6,6 +6,7 @@
 #include "module/personal_lists.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
+#include "text/markup_text.h"
 #include "text/string_procs.h"
 
 #include <QAction>
@@ -49,11 +50,14 @@ void TBookmarks::miAddBookmarkClick() {
     std::string number;
     CutLeadingNumber(proposed, number);
 
-    THtmlView* browser = form_.Ui().Browser;
-    QString note = browser->Decode(proposed);
+    // The note is kept in the module's code page, with references for what
+    // it cannot hold.
+    const int codePage = form_.Ui().Browser->CodePage();
+    QString note = QString::fromStdString(StoredNoteToUtf8(proposed, codePage));
     if (!TInputForm::Ask(&form_, form_.Ui().miAddBookmark->text(), TInputForm::MultiLine, note))
         return;
-    const std::string entry = BookmarkEntry(book, verse, browser->Encode(note));
+    const std::string entry =
+        BookmarkEntry(book, verse, NoteToStored(note.toStdString(), codePage));
     form_.BookmarkList.insert(form_.BookmarkList.begin(), entry);
     QListWidget* list = form_.Ui().BookmarksLB;
     list->blockSignals(true);

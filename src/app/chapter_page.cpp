@@ -6,6 +6,7 @@
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/errors.h"
+#include "text/markup_text.h"
 #include "text/string_procs.h"
 
 const char* const kBuiltInPageTemplate =
@@ -87,7 +88,8 @@ TChapterPage BuildChapterPage(TBible& bible, const TPageOptions& options, int& b
             int index = FindByPrefix(*options.Memos, key);
             if (index >= 0) {
                 body += "<font color=" + options.SelTextColor + ">" +
-                        TextAfterSeparator((*options.Memos)[static_cast<size_t>(index)]) +
+                        StoredNoteToHtml(
+                            TextAfterSeparator((*options.Memos)[static_cast<size_t>(index)])) +
                         "</font>";
                 body += separator;
             }

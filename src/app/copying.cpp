@@ -51,8 +51,9 @@ void TCopyCommands::CopyButtonClick() {
     THtmlView* browser = form_.Ui().Browser;
     if (browser->textCursor().hasSelection() || form_.PageKind != 0) {
         QString text = SelectedText(*browser);
+        // As UTF-8, so that no character the page's code page lacks is lost.
         if (form_.PageKind == 0)
-            text = browser->Decode(SelectionAsOneLine(browser->Encode(text)));
+            text = QString::fromStdString(SelectionAsOneLine(text.toStdString()));
         PutOnClipboard(text);
         return;
     }
@@ -76,9 +77,10 @@ void TCopyCommands::miRefCopyClick() {
 void TCopyCommands::CopyVerses(int from, int to) {
     if (form_.MainBook.Verses.empty())
         return;
-    const std::string text =
-        PassageText(form_.MainBook, from, to, Options(), form_.ShowStrongNumbers);
-    QString plain = form_.Ui().Browser->Decode(text);
+    TCopyOptions options = Options();
+    options.Utf8 = true;
+    QString plain = QString::fromStdString(
+        PassageText(form_.MainBook, from, to, options, form_.ShowStrongNumbers));
     // Lines on this system's clipboard end in LF.
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     PutOnClipboard(plain);

@@ -306,7 +306,7 @@ private:
     std::unique_ptr<QTemporaryDir> scratch_;
     bool formShowDone_ = false;
     bool formCloseDone_ = false;
-    bool endingWithSystem_ = false;
+    bool endingWithSystem_ = false; // no question can be answered then
     QTimer* saveTimer_ = nullptr;
     bool tabStripBuilt_ = false;
     bool busy_ = false;

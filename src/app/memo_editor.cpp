@@ -12,12 +12,15 @@
 #include "text/rtf.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTextEdit>
+
+#include <cstdio>
 
 namespace {
 
@@ -75,12 +78,19 @@ bool TMemoEditor::LoadFile(const QString& path, QString* error) {
                 QFile::exists(path) ? "FileCannotBeRead" : "FileDoesNotExist"));
         return false;
     }
+    if (IsBinaryDocument(bytes)) {
+        // Shown as text it would be garbage, and saving would replace it by RTF.
+        if (error)
+            *error = TMainForm::Text(form_.InterfaceLanguage.Translate("FileIsBinaryDocument"));
+        return false;
+    }
     QTextEdit* editor = form_.Ui().TREMemo;
     if (LooksLikeRtf(bytes)) {
         platform::SetRichText(*editor->document(), ReadRtf(bytes), editor->font(), kEditorCharset);
     } else {
         editor->setPlainText(PlainFileText(bytes));
     }
+    editor->document()->setModified(false);
     MemoFileName = path;
     ShowFileName();
     return true;
@@ -101,9 +111,34 @@ bool TMemoEditor::SaveFile(const QString& path, QString* error) {
             *error = QString::fromStdString(reason);
         return false;
     }
+    form_.Ui().TREMemo->document()->setModified(false);
     MemoFileName = path;
     ShowFileName();
     return true;
+}
+
+bool TMemoEditor::CanDiscardText() {
+    if (!form_.Ui().TREMemo->document()->isModified())
+        return true;
+    const platform::Answer answer = platform::ShowMessage(
+        &form_, form_.windowTitle(),
+        QStringLiteral("The notes have changes that are not saved. Save them?"),
+        platform::Buttons::YesNoCancel);
+    if (answer == platform::Answer::Yes)
+        return SaveAs();
+    return answer == platform::Answer::No;
+}
+
+void TMemoEditor::KeepUnsavedText(const QString& folder) {
+    if (!form_.Ui().TREMemo->document()->isModified() || folder.isEmpty())
+        return;
+    const QString path = QDir(folder).filePath(QStringLiteral("lectorix_unsaved_notes.rtf"));
+    QString error;
+    const QString text = SaveFile(path, &error)
+                             ? QStringLiteral("the unsaved notes were written to ") + path
+                             : QStringLiteral("the unsaved notes could not be written to ") + path +
+                                   QStringLiteral(": ") + error;
+    std::fprintf(stderr, "lectorix: %s\n", text.toLocal8Bit().constData());
 }
 
 void TMemoEditor::ShowFileName() {
@@ -118,6 +153,8 @@ void TMemoEditor::Failed(const QString& path, const QString& reason) {
 }
 
 void TMemoEditor::TBMemoOpenClick() {
+    if (!CanDiscardText())
+        return;
     platform::TFileQuestion question;
     question.Start = MemoFileName;
     question.Filters = Filters();
@@ -130,6 +167,10 @@ void TMemoEditor::TBMemoOpenClick() {
 }
 
 void TMemoEditor::TBMemoSaveClick() {
+    SaveAs();
+}
+
+bool TMemoEditor::SaveAs() {
     platform::TFileQuestion question;
     question.Start = MemoFileName;
     question.Filters = Filters();
@@ -137,7 +178,7 @@ void TMemoEditor::TBMemoSaveClick() {
     question.Save = true;
     const auto choice = platform::AskFile(&form_, question);
     if (!choice)
-        return;
+        return false;
     QString name = choice->Path;
     const QString ending = name.right(4).toLower();
     if (choice->Filter == 0 && ending != QLatin1String(".rtf"))
@@ -145,8 +186,11 @@ void TMemoEditor::TBMemoSaveClick() {
     else if (choice->Filter == 1 && ending != QLatin1String(".doc"))
         name += QStringLiteral(".doc");
     QString error;
-    if (!SaveFile(name, &error))
+    if (!SaveFile(name, &error)) {
         Failed(name, error);
+        return false;
+    }
+    return true;
 }
 
 void TMemoEditor::TBMemoPrintClick() {
@@ -157,15 +201,29 @@ void TMemoEditor::TBMemoPrintClick() {
     const QString site = form_.Ui().miSiteB->toolTip();
     if (!site.isEmpty() && site != form_.Ui().miSiteB->text())
         title += QStringLiteral(", ") + site;
-    if (!PrintDocument(*form_.Ui().TREMemo->document(), printer, title))
-        Failed(printer.printerName(),
-               TMainForm::Text(form_.InterfaceLanguage.Translate("PrinterRefusedJob")));
+    if (PrintDocument(*form_.Ui().TREMemo->document(), printer, title))
+        return;
+    // A failed job is no missing file.
+    const QString text =
+        (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()) +
+        QStringLiteral(": ") + TMainForm::Text(form_.InterfaceLanguage.Translate("PrinterRefusedJob"));
+    form_.ReportError(errUnknown, TMainForm::Bytes(text));
+    platform::ShowMessage(&form_, form_.windowTitle(), text);
 }
 
 void TMemoEditor::TBMemoFontClick() {
     QTextEdit* editor = form_.Ui().TREMemo;
-    const QTextCharFormat current = editor->currentCharFormat();
-    const auto font = platform::AskFont(&form_, current.font());
+    // The font of the first character selected (whichever end the caret is
+    // at), or of the text before the caret; what the text leaves unset is the
+    // editor's default font.
+    QTextCharFormat current = editor->currentCharFormat();
+    if (const QTextCursor selection = editor->textCursor(); selection.hasSelection()) {
+        QTextCursor first(editor->document());
+        first.setPosition(selection.selectionStart() + 1);
+        current = first.charFormat();
+    }
+    const auto font =
+        platform::AskFont(&form_, current.font().resolve(editor->document()->defaultFont()));
     if (!font)
         return;
     QTextCharFormat format;

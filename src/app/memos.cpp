@@ -5,6 +5,7 @@
 #include "dialogs/input.h"
 #include "module/personal_lists.h"
 #include "platform/html_view.h"
+#include "text/markup_text.h"
 
 #include <QAction>
 
@@ -29,11 +30,11 @@ void TMemos::miAddMemoClick() {
     std::string stored;
     FindMemo(form_.MemoList, key, stored);
 
-    THtmlView* browser = form_.Ui().Browser;
-    QString text = browser->Decode(stored);
+    const int codePage = form_.Ui().Browser->CodePage();
+    QString text = QString::fromStdString(StoredNoteToUtf8(stored, codePage));
     if (!TInputForm::Ask(&form_, form_.Ui().miAddMemo->text(), TInputForm::MultiLine, text))
         return;
-    SetMemo(form_.MemoList, key, browser->Encode(text));
+    SetMemo(form_.MemoList, key, NoteToStored(text.toStdString(), codePage));
     form_.SaveMemos();
 
     if (form_.ShowMemos)

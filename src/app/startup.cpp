@@ -32,6 +32,7 @@
 #include "reference/strong_pane.h"
 #include "reference/xref_pane.h"
 #include "text/codepage.h"
+#include "text/markup_text.h"
 #include "text/string_procs.h"
 #include "ui/screen_fit.h"
 #include "ui/widgets.h"
@@ -130,9 +131,10 @@ QString TMainForm::ListItemText(const std::string& command) const {
     constexpr size_t kMaxShown = 500;
     std::string shown = TextAfterSeparator(command);
     if (shown.size() > kMaxShown)
-        shown = shown.substr(0, kMaxShown) + "...";
+        shown = CutBeforeMarkup(shown, kMaxShown) + "...";
+    // A note holds references for the characters its code page lacks.
     return QString::fromStdString(
-        ToUtf8(shown, Library.CodePageOfCommand(command, Settings.Charset)));
+        StoredNoteToUtf8(shown, Library.CodePageOfCommand(command, Settings.Charset)));
 }
 
 void TMainForm::SetBusy(bool busy) {
@@ -300,6 +302,11 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    // Unsaved notes are saved, dropped or keep the window open, as the user says.
+    if (!formCloseDone_ && !endingWithSystem_ && MemoEditor && !MemoEditor->CanDiscardText()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }
@@ -377,6 +384,8 @@ void TMainForm::SaveUserData() {
 void TMainForm::EndWithSystem(platform::TTerminationNotifier& notifier) {
     connect(&notifier, &platform::TTerminationNotifier::TerminationRequested, this, [this] {
         endingWithSystem_ = true;
+        if (MemoEditor)
+            MemoEditor->KeepUnsavedText(QFile::decodeName(UserFolder.c_str()));
         close();
         QApplication::quit();
     });

@@ -36,7 +36,7 @@ void VerseRange(const TBible& bible, int& from, int& to) {
 } // namespace
 
 int CopyCommand(const std::vector<std::string>& args, bool strong, std::ostream& out) {
-    TCopyOptions options;
+    TCopyOptions options{.Utf8 = true};
     std::vector<std::string> positional;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& word = args[i];
@@ -86,7 +86,7 @@ int CopyCommand(const std::vector<std::string>& args, bool strong, std::ostream&
     for (size_t i = 0; i < text.size(); ++i)
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
             lines += text[i];
-    out << Utf8(bible, lines);
+    out << lines;
     if (lines.empty() || lines.back() != '\n')
         out << '\n';
     return 0;

@@ -96,6 +96,7 @@ const StringList& FixedLanguageKeys() {
         "AnotherRunNotAnswering",
         "FileCannotBeRead",
         "FileDoesNotExist",
+        "FileIsBinaryDocument",
         "PrinterRefusedJob",
         "NoTrayHint",
         "NoProgramToOpen",

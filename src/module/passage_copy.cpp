@@ -62,7 +62,9 @@ std::string PassageText(const TBible& bible, int from, int to, const TCopyOption
 
     // The clipboard holds text: character references (also those the tag
     // filter makes of text in angle brackets) become their characters.
-    result = DecodeCharacterReferences(FilterHTML(result, ""), bible.TextCodePage());
+    result = FilterHTML(result, "");
+    result = options.Utf8 ? StoredNoteToUtf8(result, bible.TextCodePage())
+                          : DecodeCharacterReferences(result, bible.TextCodePage());
     if (!options.LineBreaks)
         ReplaceText(result, "\r\n", " ", true);
     for (int pass = 0; pass < 3; ++pass)

@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 #include <utility>
 
@@ -32,8 +33,21 @@ std::optional<TFileChoice> AskFile(QWidget* parent, const TFileQuestion& questio
     dialog.setNameFilters(question.Filters);
     if (question.Filter >= 0 && question.Filter < question.Filters.size())
         dialog.selectNameFilter(question.Filters[question.Filter]);
-    if (!question.DefaultSuffix.isEmpty())
-        dialog.setDefaultSuffix(question.DefaultSuffix);
+    if (!question.DefaultSuffix.isEmpty()) {
+        // A name typed without extension gets the one of the filter chosen
+        // ("notes" with "DOC (*.doc)" is "notes.doc"), also for the question
+        // whether to overwrite it.
+        const auto suffixOf = [&question](const QString& filter) {
+            static const QRegularExpression single(QStringLiteral("\\(\\*\\.(\\w+)\\)$"));
+            const QRegularExpressionMatch match = single.match(filter);
+            return match.hasMatch() ? match.captured(1) : question.DefaultSuffix;
+        };
+        dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog, suffixOf](const QString& filter) {
+                             dialog.setDefaultSuffix(suffixOf(filter));
+                         });
+    }
     const QFileInfo start(question.Start);
     if (start.isDir()) {
         dialog.setDirectory(question.Start);
@@ -57,7 +71,8 @@ bool AskPrinter(QWidget* parent, QPrinter& printer, bool pageRange) {
         dialog.setMinMax(1, 9999);
         dialog.setFromTo(1, 1);
     } else {
-        dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+        // No choice of pages; printing to a PDF file stays, as for every print.
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     }
     return dialog.exec() == QDialog::Accepted;
 }

@@ -9,6 +9,10 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
+
+#include <algorithm>
+#include <vector>
 
 #include <cmath>
 
@@ -68,6 +72,64 @@ std::string FromQtText(QString text) {
     return text.toStdString();
 }
 
+// Twips and the document's units (pixels of 1/96 inch).
+constexpr double kTwipsPerUnit = 15;
+
+int Twips(double units) {
+    return static_cast<int>(std::lround(units * kTwipsPerUnit));
+}
+
+QTextBlockFormat BlockFormat(const TRtfParagraph& paragraph) {
+    QTextBlockFormat format;
+    format.setLeftMargin(paragraph.LeftIndent / kTwipsPerUnit);
+    format.setTextIndent(paragraph.FirstIndent / kTwipsPerUnit);
+    // The bullet of a hanging first line reaches the text by a tab, which
+    // Qt measures from where that line starts.
+    if (paragraph.FirstIndent < 0 && paragraph.LeftIndent > 0)
+        format.setTabPositions(
+            {QTextOption::Tab(-paragraph.FirstIndent / kTwipsPerUnit, QTextOption::LeftTab)});
+    return format;
+}
+
+QTextTableFormat TableFormat(const TRtfTable& table) {
+    QTextTableFormat format;
+    QList<QTextLength> widths;
+    int previous = 0;
+    for (const int right : table.CellRight) {
+        widths << QTextLength(QTextLength::FixedLength, (right - previous) / kTwipsPerUnit);
+        previous = right;
+    }
+    format.setColumnWidthConstraints(widths);
+    format.setCellSpacing(0);
+    format.setCellPadding(4);
+    format.setBorderCollapse(true);
+    format.setBorder(table.Borders ? 1 : 0);
+    format.setBorderStyle(table.Borders ? QTextFrameFormat::BorderStyle_Solid
+                                        : QTextFrameFormat::BorderStyle_None);
+    format.setAlignment(Qt::AlignLeft);
+    return format;
+}
+
+TRtfTable RtfTable(const QTextTable& table) {
+    const QTextTableFormat format = table.format();
+    const QList<QTextLength> widths = format.columnWidthConstraints();
+    TRtfTable out;
+    out.Rows = table.rows();
+    out.Borders = format.border() > 0 && format.borderStyle() != QTextFrameFormat::BorderStyle_None;
+    // Columns of no fixed width share the width of a page.
+    constexpr int kPageWidth = 9360;
+    const int columns = std::max(table.columns(), 1);
+    int right = 0;
+    for (int column = 0; column < columns; ++column) {
+        const bool fixed = column < widths.size() &&
+                           widths[column].type() == QTextLength::FixedLength &&
+                           widths[column].rawValue() > 0;
+        right += fixed ? std::max(Twips(widths[column].rawValue()), 1) : kPageWidth / columns;
+        out.CellRight.push_back(right);
+    }
+    return out;
+}
+
 } // namespace
 
 void SetRichText(QTextDocument& document, const TRtfDocument& rtf, const QFont& defaultFont,
@@ -75,11 +137,45 @@ void SetRichText(QTextDocument& document, const TRtfDocument& rtf, const QFont& 
     document.clear();
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
-    bool first = true;
+    bool fresh = true; // the cursor's block is empty and no paragraph's yet
+    QTextTable* table = nullptr;
+    int tableIndex = -1, row = -1, cell = -1;
     for (const TRtfParagraph& paragraph : rtf.Paragraphs) {
-        if (!first)
+        const bool inTable =
+            paragraph.Table >= 0 && static_cast<size_t>(paragraph.Table) < rtf.Tables.size();
+        if (table && (!inTable || paragraph.Table != tableIndex)) {
+            // On after the table, in the block that follows it.
+            cursor = table->lastCursorPosition();
+            cursor.movePosition(QTextCursor::NextBlock);
+            table = nullptr;
+            tableIndex = -1;
+            fresh = true;
+        }
+        if (inTable) {
+            if (!table) {
+                const TRtfTable& format = rtf.Tables[static_cast<size_t>(paragraph.Table)];
+                // After the paragraph in hand, which the table does not split.
+                table = cursor.insertTable(std::max(format.Rows, 1),
+                                           std::max<int>(format.CellRight.size(), 1),
+                                           TableFormat(format));
+                tableIndex = paragraph.Table;
+                row = cell = -1;
+            }
+            if (paragraph.Row != row || paragraph.Cell != cell) {
+                row = paragraph.Row;
+                cell = paragraph.Cell;
+                if (row >= table->rows())
+                    table->appendRows(row + 1 - table->rows());
+                if (cell >= table->columns())
+                    table->appendColumns(cell + 1 - table->columns());
+                cursor = table->cellAt(std::max(row, 0), std::max(cell, 0)).firstCursorPosition();
+                fresh = true;
+            }
+        }
+        if (!fresh)
             cursor.insertBlock();
-        first = false;
+        fresh = false;
+        cursor.setBlockFormat(BlockFormat(paragraph));
         for (const TRtfRun& run : paragraph.Runs)
             cursor.insertText(ToQtText(run.Text),
                               CharFormat(run.Format, defaultFont, defaultCharset));
@@ -89,8 +185,33 @@ void SetRichText(QTextDocument& document, const TRtfDocument& rtf, const QFont& 
 
 TRtfDocument RichTextOf(const QTextDocument& document, int defaultCharset) {
     TRtfDocument rtf;
+    std::vector<const QTextTable*> tables;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextTable* table = QTextCursor(block).currentTable();
+        // A document cannot start with a table: the empty block Qt keeps
+        // before it is no paragraph of the text. (The block Qt keeps after a
+        // table is kept: word processors end a table with a paragraph.)
+        const bool onlyBeforeTable = block == document.begin() && block.length() <= 1 &&
+                                     block.next().isValid() && !table &&
+                                     QTextCursor(block.next()).currentTable();
+        if (onlyBeforeTable)
+            continue;
         TRtfParagraph paragraph;
+        const QTextBlockFormat blockFormat = block.blockFormat();
+        paragraph.LeftIndent = Twips(blockFormat.leftMargin());
+        paragraph.FirstIndent = Twips(blockFormat.textIndent());
+        if (table) {
+            auto known = std::find(tables.begin(), tables.end(), table);
+            if (known == tables.end()) {
+                tables.push_back(table);
+                rtf.Tables.push_back(RtfTable(*table));
+                known = tables.end() - 1;
+            }
+            const QTextTableCell cell = table->cellAt(block.position());
+            paragraph.Table = static_cast<int>(known - tables.begin());
+            paragraph.Row = std::max(cell.row(), 0);
+            paragraph.Cell = std::max(cell.column(), 0);
+        }
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.isValid())

@@ -15,7 +15,7 @@ class QWidget;
 
 namespace platform {
 
-enum class Buttons { Ok, OkCancel, YesNo };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Answer { Ok, Cancel, Yes, No };
 
 // A modal message box; returns the button chosen (Esc gives Cancel or No).

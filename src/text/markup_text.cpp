@@ -163,6 +163,113 @@ std::string DecodeCharacterReferences(std::string_view text, int codePage) {
     return out;
 }
 
+namespace {
+
+// The code point of the UTF-8 sequence at text[pos], moving `pos` past it;
+// U+FFFD for one byte where the sequence is malformed.
+char32_t NextUtf8(std::string_view text, size_t& pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    const int extra = lead < 0x80             ? 0
+                      : (lead & 0xE0) == 0xC0 ? 1
+                      : (lead & 0xF0) == 0xE0 ? 2
+                      : (lead & 0xF8) == 0xF0 ? 3
+                                              : -1;
+    if (extra <= 0) {
+        ++pos;
+        return extra == 0 ? lead : 0xFFFD;
+    }
+    if (pos + static_cast<size_t>(extra) >= text.size()) {
+        ++pos;
+        return 0xFFFD;
+    }
+    char32_t code = lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        const auto next = static_cast<unsigned char>(text[pos + static_cast<size_t>(k)]);
+        if ((next & 0xC0) != 0x80) {
+            ++pos;
+            return 0xFFFD;
+        }
+        code = (code << 6) | (next & 0x3F);
+    }
+    pos += static_cast<size_t>(extra) + 1;
+    return code;
+}
+
+// The character the reference at text[pos] stands for and its length; 0 when
+// none that is read as a character starts there.
+char32_t ReferenceAt(std::string_view text, size_t pos, size_t& length) {
+    length = MarkupLength(text, pos);
+    if (length == 0 || text[pos] != '&')
+        return 0;
+    const char32_t code = ReferenceCharacter(text.substr(pos, length));
+    // Surrogates are no characters of their own.
+    if (code >= 0xD800 && code <= 0xDFFF)
+        return 0;
+    return code;
+}
+
+} // namespace
+
+std::string NoteToStored(std::string_view utf8, int codePage) {
+    std::string stored;
+    stored.reserve(utf8.size());
+    for (size_t pos = 0; pos < utf8.size();) {
+        if (utf8[pos] == '&') {
+            size_t length = 0;
+            stored += ReferenceAt(utf8, pos, length) != 0 ? "&amp;" : "&";
+            ++pos;
+            continue;
+        }
+        const char32_t code = NextUtf8(utf8, pos);
+        if (code < 0x80) {
+            stored += static_cast<char>(code);
+            continue;
+        }
+        std::string character;
+        AppendUtf8(character, code);
+        const std::string byte = FromUtf8(character, codePage);
+        if (byte.size() == 1 && byte[0] != '?' && code != 0xFFFD)
+            stored += byte;
+        else
+            stored += "&#" + std::to_string(static_cast<unsigned long>(code)) + ";";
+    }
+    return stored;
+}
+
+std::string StoredNoteToUtf8(std::string_view stored, int codePage) {
+    std::string utf8;
+    utf8.reserve(stored.size() + stored.size() / 2);
+    size_t runStart = 0;
+    for (size_t pos = 0; pos < stored.size();) {
+        size_t length = 0;
+        const char32_t code = stored[pos] == '&' ? ReferenceAt(stored, pos, length) : 0;
+        if (code == 0) {
+            ++pos;
+            continue;
+        }
+        utf8 += ToUtf8(stored.substr(runStart, pos - runStart), codePage);
+        AppendUtf8(utf8, code);
+        pos += length;
+        runStart = pos;
+    }
+    utf8 += ToUtf8(stored.substr(runStart), codePage);
+    return utf8;
+}
+
+std::string StoredNoteToHtml(std::string_view stored) {
+    std::string html;
+    html.reserve(stored.size());
+    for (const char c : stored) {
+        if (c == '<')
+            html += "&lt;";
+        else if (c == '>')
+            html += "&gt;";
+        else
+            html += c;
+    }
+    return html;
+}
+
 std::string CutBeforeMarkup(std::string_view html, size_t length) {
     if (html.size() <= length)
         return std::string(html);

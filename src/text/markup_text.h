@@ -55,6 +55,19 @@ void AppendMarkupFreeText(std::string_view html, int codePage, std::string& text
 // unknown names stay as they are.
 std::string DecodeCharacterReferences(std::string_view text, int codePage);
 
+// A note the user typed (UTF-8) as the user's lists store it: 8-bit text in
+// `codePage`, where a character the code page lacks is a numeric character
+// reference ("&#1047;") and an '&' that would be read as the start of a
+// reference is "&amp;". Any other '&' stays as typed, so notes stored before
+// read as they did.
+std::string NoteToStored(std::string_view utf8, int codePage);
+// The note a stored text holds, as UTF-8: references become their characters,
+// everything else is read in `codePage`.
+std::string StoredNoteToUtf8(std::string_view stored, int codePage);
+// A stored note for an HTML page in its code page: shown as the text it holds,
+// its angle brackets being text and not tags.
+std::string StoredNoteToHtml(std::string_view stored);
+
 // The first `length` bytes of `html`, made shorter where they would end inside
 // a tag or a character reference.
 std::string CutBeforeMarkup(std::string_view html, size_t length);

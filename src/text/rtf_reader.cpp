@@ -26,7 +26,14 @@ struct TGroupState {
     int Font = -1;
     int CodePage = 0;         // of 8-bit text in the font; 0: the document's
     int SkipAfterUnicode = 1; // \uc
+    // Paragraph properties, reset by \pard.
+    int LeftIndent = 0;
+    int FirstIndent = 0;
+    bool InTable = false;
 };
+
+// Indents beyond this (about 55 cm) are damage.
+constexpr int kMaxIndent = 31680;
 
 // Control words that open a destination the reader does not show.
 bool IsSkippedDestination(std::string_view word) {
@@ -90,7 +97,7 @@ char32_t SpecialCharacter(std::string_view word) {
     static constexpr std::array<std::pair<std::string_view, char32_t>, 13> kSpecial = {{
         {"tab", U'\t'},
         {"line", U'\n'},
-        {"cell", U'\t'},
+        {"nestcell", U'\t'},
         {"emdash", 0x2014},
         {"endash", 0x2013},
         {"bullet", 0x2022},
@@ -109,7 +116,13 @@ char32_t SpecialCharacter(std::string_view word) {
 }
 
 bool IsParagraphEnd(std::string_view word) {
-    return word == "par" || word == "row" || word == "sect" || word == "page";
+    return word == "par" || word == "sect" || word == "page";
+}
+
+// A cell border's line style (\brdrs, \brdrdb, ...); \brdrnone and the
+// width and colour words are none.
+bool IsBorderStyle(std::string_view word) {
+    return word.starts_with("brdr") && word != "brdrnone" && word != "brdrw" && word != "brdrcf";
 }
 
 int HexValue(char c) {
@@ -141,6 +154,7 @@ public:
             document_.Paragraphs.pop_back();
         for (TRtfParagraph& paragraph : document_.Paragraphs)
             NormalizeRuns(paragraph);
+        CompleteTables();
         return std::move(document_);
     }
 
@@ -353,10 +367,11 @@ private:
         const bool on = !hasParameter || parameter != 0;
         if (IsParagraphEnd(word)) {
             FlushBytes();
-            document_.Paragraphs.emplace_back();
-            endedWithParagraph_ = true;
+            EndParagraph(state, state.InTable);
             return;
         }
+        if (TableOrParagraphWord(state, word, hasParameter, parameter))
+            return;
         if (const char32_t special = SpecialCharacter(word)) {
             Special(special);
             return;
@@ -387,6 +402,128 @@ private:
             return;
         }
         formatChanged_ = true;
+    }
+
+    // Paragraph and table properties; false for any other word.
+    bool TableOrParagraphWord(TGroupState& state, std::string_view word, bool hasParameter,
+                              int parameter) {
+        if (word == "pard") {
+            justEndedParagraph_ = false;
+            state.LeftIndent = state.FirstIndent = 0;
+            state.InTable = false;
+        } else if ((word == "li" || word == "lin") && hasParameter) {
+            state.LeftIndent = std::clamp(parameter, -kMaxIndent, kMaxIndent);
+        } else if (word == "fi" && hasParameter) {
+            state.FirstIndent = std::clamp(parameter, -kMaxIndent, kMaxIndent);
+        } else if (word == "intbl") {
+            state.InTable = true;
+        } else if (word == "trowd") {
+            rowCells_.clear();
+            rowBorders_ = false;
+            cellBorder_ = false;
+        } else if (word == "cellx" && hasParameter) {
+            if (rowCells_.size() < kMaxCells)
+                rowCells_.push_back(std::clamp(parameter, -kMaxIndent, kMaxIndent));
+        } else if (word.starts_with("clbrdr")) {
+            // Lines at the sides of cells make a grid; a line under the
+            // heading alone is none.
+            cellBorder_ = word == "clbrdrl" || word == "clbrdrr";
+        } else if (IsBorderStyle(word) || word == "brdrnone") {
+            rowBorders_ = rowBorders_ || (cellBorder_ && word != "brdrnone");
+            cellBorder_ = false;
+        } else if (word == "cell") {
+            FlushBytes();
+            // A \par right before \cell ends the cell's last paragraph and
+            // starts no other (an empty paragraph begun with \pard is one).
+            const auto& paragraphs = document_.Paragraphs;
+            const bool parEnded = justEndedParagraph_ && paragraphs.back().Runs.empty() &&
+                                  paragraphs.size() > 1 && table_ >= 0 &&
+                                  paragraphs[paragraphs.size() - 2].Table == table_ &&
+                                  paragraphs[paragraphs.size() - 2].Row == row_ &&
+                                  paragraphs[paragraphs.size() - 2].Cell == cell_;
+            if (!parEnded)
+                EndParagraph(state, true);
+            ++cell_;
+        } else if (word == "row") {
+            FlushBytes();
+            // Text after the last cell of the row is a cell of its own.
+            if (!document_.Paragraphs.back().Runs.empty()) {
+                EndParagraph(state, true);
+                ++cell_;
+            }
+            if (table_ >= 0 && cell_ > 0) { // a row without cells is none
+                ++row_;
+                cell_ = 0;
+                rowStarted_ = false;
+            }
+            endedWithParagraph_ = true;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // Ends the paragraph in hand, in the cell in hand when `inTable`.
+    void EndParagraph(const TGroupState& state, bool inTable) {
+        TRtfParagraph& paragraph = document_.Paragraphs.back();
+        TagIndents(paragraph, state);
+        if (inTable) {
+            EnterTable();
+            paragraph.Table = table_;
+            paragraph.Row = row_;
+            paragraph.Cell = std::min(cell_, kMaxCells - 1);
+        } else {
+            table_ = -1; // a paragraph outside ends the table
+        }
+        document_.Paragraphs.emplace_back();
+        endedWithParagraph_ = true;
+        justEndedParagraph_ = true;
+    }
+
+    static void TagIndents(TRtfParagraph& paragraph, const TGroupState& state) {
+        paragraph.LeftIndent = state.LeftIndent;
+        paragraph.FirstIndent = state.FirstIndent;
+    }
+
+    // The table in hand, begun with the row defined last when there is none;
+    // a row may bring more columns than the rows before it.
+    void EnterTable() {
+        if (table_ < 0) {
+            document_.Tables.push_back(TRtfTable{.CellRight = rowCells_, .Borders = rowBorders_});
+            table_ = static_cast<int>(document_.Tables.size()) - 1;
+            row_ = cell_ = 0;
+            rowStarted_ = true;
+        } else if (!rowStarted_) {
+            TRtfTable& table = document_.Tables[static_cast<size_t>(table_)];
+            for (size_t i = table.CellRight.size(); i < rowCells_.size() && i < kMaxCells; ++i)
+                table.CellRight.push_back(rowCells_[i]);
+            table.Borders = table.Borders || rowBorders_;
+            rowStarted_ = true;
+        }
+    }
+
+    // Every table as many rows and columns as its cells ask for, its column
+    // edges rising.
+    void CompleteTables() {
+        for (const TRtfParagraph& paragraph : document_.Paragraphs) {
+            if (paragraph.Table < 0)
+                continue;
+            TRtfTable& table = document_.Tables[static_cast<size_t>(paragraph.Table)];
+            table.Rows = std::max(table.Rows, paragraph.Row + 1);
+            if (table.CellRight.size() <= static_cast<size_t>(paragraph.Cell))
+                table.CellRight.resize(static_cast<size_t>(paragraph.Cell) + 1, 0);
+        }
+        constexpr int kDefaultWidth = 1440;
+        for (TRtfTable& table : document_.Tables) {
+            if (table.CellRight.size() > kMaxCells)
+                table.CellRight.resize(kMaxCells);
+            int previous = 0;
+            for (int& right : table.CellRight) {
+                if (right <= previous)
+                    right = previous + kDefaultWidth;
+                previous = right;
+            }
+        }
     }
 
     void SelectFont(TGroupState& state, int number) {
@@ -555,6 +692,8 @@ private:
         if (stack_.empty() || stack_.back().Dest != Destination::Body)
             return;
         endedWithParagraph_ = false;
+        justEndedParagraph_ = false;
+        TagIndents(document_.Paragraphs.back(), stack_.back());
         std::vector<TRtfRun>& runs = document_.Paragraphs.back().Runs;
         if (runs.empty() || (formatChanged_ && !(runs.back().Format == stack_.back().Format)))
             runs.push_back(TRtfRun{stack_.back().Format, {}});
@@ -585,6 +724,17 @@ private:
     bool colorEntrySet_ = false;
     std::string bytes_;
     int bytesCodePage_ = 1252;
+    // Tables: the row being defined (\trowd ... \cellx), and the table, row
+    // and cell in hand (-1: none).
+    static constexpr int kMaxCells = 63; // as many as word processors allow
+    std::vector<int> rowCells_;
+    bool rowBorders_ = false;
+    bool cellBorder_ = false; // a \clbrdr word waits for its line style
+    int table_ = -1;
+    int row_ = 0;
+    int cell_ = 0;
+    bool rowStarted_ = false;
+    bool justEndedParagraph_ = false; // nothing but groups since the last \par
 };
 
 } // namespace
@@ -592,6 +742,10 @@ private:
 bool LooksLikeRtf(std::string_view bytes) {
     const size_t start = bytes.find_first_not_of(" \t\r\n");
     return start != std::string_view::npos && bytes.substr(start, 5) == "{\\rtf";
+}
+
+bool IsBinaryDocument(std::string_view bytes) {
+    return bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") || bytes.starts_with("PK\x03\x04");
 }
 
 TRtfDocument ReadRtf(std::string_view bytes) {

@@ -134,6 +134,42 @@ int IndexOf(std::vector<T>& table, const T& value) {
     return static_cast<int>(table.size()) - 1;
 }
 
+// The rows of a table from its paragraphs [begin, end): each row defined
+// (\trowd, its borders and column edges), then its cells in order; a cell
+// the paragraphs skip is written empty.
+template <typename WriteParagraph>
+void WriteTable(std::string& out, const TRtfTable& table, const std::vector<TRtfParagraph>& all,
+                size_t begin, size_t end, const WriteParagraph& writeParagraph) {
+    for (size_t i = begin; i < end;) {
+        const int row = all[i].Row;
+        out += "\\trowd\\trgaph108";
+        const size_t columns = std::max<size_t>(table.CellRight.size(), 1);
+        int previous = 0;
+        for (size_t column = 0; column < columns; ++column) {
+            if (table.Borders)
+                out += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
+                       "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+            const int right =
+                column < table.CellRight.size() ? table.CellRight[column] : previous + 1440;
+            out += "\\cellx" + std::to_string(right);
+            previous = right;
+        }
+        out += '\n';
+        int cell = 0;
+        for (; i < end && all[i].Row == row; ++i) {
+            for (; cell < all[i].Cell; ++cell)
+                out += "\\pard\\plain\\intbl \\cell\n";
+            writeParagraph(all[i], true);
+            const bool lastOfCell =
+                i + 1 == end || all[i + 1].Row != row || all[i + 1].Cell != all[i].Cell;
+            out += lastOfCell ? "\\cell\n" : "\\par\n";
+            if (lastOfCell)
+                ++cell;
+        }
+        out += "\\row\n";
+    }
+}
+
 } // namespace
 
 std::string WriteRtf(const TRtfDocument& document, int ansiCodePage) {
@@ -168,8 +204,18 @@ std::string WriteRtf(const TRtfDocument& document, int ansiCodePage) {
     out += "}\n";
 
     TFallbacks fallbacks;
-    for (const TRtfParagraph& paragraph : document.Paragraphs) {
-        out += "\\pard\\plain ";
+    const auto writeParagraph = [&](const TRtfParagraph& paragraph, bool inTable) {
+        out += "\\pard\\plain";
+        if (inTable)
+            out += "\\intbl";
+        if (paragraph.LeftIndent != 0)
+            out += "\\li" + std::to_string(paragraph.LeftIndent);
+        if (paragraph.FirstIndent != 0)
+            out += "\\fi" + std::to_string(paragraph.FirstIndent);
+        // A hanging first line (a list item's bullet) reaches the text by a tab.
+        if (paragraph.FirstIndent < 0 && paragraph.LeftIndent > 0)
+            out += "\\tx" + std::to_string(paragraph.LeftIndent);
+        out += ' ';
         for (const TRtfRun& run : paragraph.Runs) {
             const TRtfFormat& f = run.Format;
             const int font = IndexOf(
@@ -187,7 +233,24 @@ std::string WriteRtf(const TRtfDocument& document, int ansiCodePage) {
             AppendText(out, run.Text, CodePageOfFont(f.Charset, ansiCodePage), fallbacks);
             out += '}';
         }
-        out += "\\par\n";
+    };
+
+    const auto& paragraphs = document.Paragraphs;
+    for (size_t i = 0; i < paragraphs.size();) {
+        const int table = paragraphs[i].Table;
+        if (table < 0 || static_cast<size_t>(table) >= document.Tables.size()) {
+            writeParagraph(paragraphs[i++], false);
+            out += "\\par\n";
+            continue;
+        }
+        // The table's paragraphs, row by row; a cell ends with \cell instead
+        // of \par, a row with \row.
+        size_t end = i;
+        while (end < paragraphs.size() && paragraphs[end].Table == table)
+            ++end;
+        WriteTable(out, document.Tables[static_cast<size_t>(table)], paragraphs, i, end,
+                   writeParagraph);
+        i = end;
     }
     out += "}\n";
     return out;

@@ -170,3 +170,22 @@ TEST(PassageCopy, APartialChapterIsNamedByTheNumbersItShows) {
     EXPECT_EQ(m.bible.FullVersesText(2, 0), Ru("От Иоанна 3:17"));
     EXPECT_EQ(m.bible.ShortVersesText(1, 2), Ru("Ин.3:16,17"));
 }
+
+TEST(PassageCopy, CharactersTheCodePageLacksAreKeptInUtf8) {
+    TempDir dir;
+    dir.Write("es/lectorix.ini",
+              CrLf({"BibleName = Mixed", "BibleShortName = MX", "ChapterSign = <h4>",
+                    "VerseSign = <p>", "BookQty = 1", "PathName = 01.htm", "FullName = Genesis",
+                    "ShortName = Gen. Gen", "ChapterQty = 1"}));
+    dir.Write("es/01.htm", CrLf({"<h4>1</h4>", "<p>1 boca &#225; boca " + Cp1251("Бог") +
+                                                   " &#128578; &amp;#225; &lt;b&gt;"}));
+    TBible bible;
+    bible.LoadIniFile(dir.Path() + "es/lectorix.ini");
+    bible.OpenChapter(1, 1);
+    ASSERT_EQ(bible.TextCodePage(), 1251);
+    const TCopyOptions utf8{.AddReference = false, .Utf8 = true};
+    EXPECT_EQ(PassageText(bible, 1, 1, utf8, false), "1 boca á boca Бог 🙂 &#225; <b>\r\n");
+    // In the code page the letters it lacks cannot be written.
+    EXPECT_EQ(PassageText(bible, 1, 1, {.AddReference = false}, false),
+              "1 boca boca " + Cp1251("Бог") + " &#225; <b>\r\n");
+}

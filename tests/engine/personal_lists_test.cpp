@@ -1,6 +1,7 @@
 #include "module/bible.h"
 #include "module/personal_lists.h"
 #include "test_support.h"
+#include "text/markup_text.h"
 
 #include <gtest/gtest.h>
 
@@ -94,4 +95,50 @@ TEST(PersonalLists, APartialChapterIsNamedByTheNumbersItShows) {
     EXPECT_EQ(BookmarkEntry(partial, 2, "note"),
               "go partial 1 3 2 0 $$$PRT " + Cp1251("Ин.3:17") + " note");
     EXPECT_EQ(MemoKey(partial, 1, 3, partial.VerseNumber(2)), "PRT " + Cp1251("Ин.3:17") + " $$$");
+}
+
+// A note is kept in the module's code page; what the code page lacks is a
+// character reference, and an '&' that would read as one is escaped.
+TEST(PersonalLists, NotesInAnyScriptComeBackAsTyped) {
+    struct Case {
+        const char* typed;
+        int codePage;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"Заметка по-русски", 1252,
+         "&#1047;&#1072;&#1084;&#1077;&#1090;&#1082;&#1072; &#1087;&#1086;-&#1088;&#1091;&#1089;"
+         "&#1089;&#1082;&#1080;"},
+        {"Заметка", 1251, "\xC7\xE0\xEC\xE5\xF2\xEA\xE0"},
+        {"café Zürich", 1251, "caf&#233; Z&#252;rich"},
+        {"café Zürich", 1252, "caf\xE9 Z\xFCrich"},
+        {"boca á boca 🙂", 1251, "boca &#225; boca &#128578;"},
+        // What the user typed that looks like a reference stays text.
+        {"&#1047; and &#x417;", 1251, "&amp;#1047; and &amp;#x417;"},
+        {"&amp; &lt; &nbsp;", 1252, "&amp;amp; &amp;lt; &amp;nbsp;"},
+        {"&&#65;", 1252, "&&amp;#65;"},
+        // Any other '&' is stored as it always was.
+        {"Tom & Jerry &unknown; &#; &#12 a&b", 1252, "Tom & Jerry &unknown; &#; &#12 a&b"},
+        {"? stays ?", 1251, "? stays ?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string stored = NoteToStored(c.typed, c.codePage);
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(StoredNoteToUtf8(stored, c.codePage), c.typed);
+    }
+}
+
+TEST(PersonalLists, StoredNotesOfEarlierRunsReadAsBefore) {
+    // Plain text reads as it did; references read as the page always showed them.
+    EXPECT_EQ(StoredNoteToUtf8("caf\xE9 & more", 1252), "café & more");
+    EXPECT_EQ(StoredNoteToUtf8("\xC7\xE0 &unknown; &#;", 1251), "За &unknown; &#;");
+    EXPECT_EQ(StoredNoteToUtf8("Tom &amp; Jerry &#x417;&#1047;", 1252), "Tom & Jerry ЗЗ");
+    // No character: left as it stands.
+    EXPECT_EQ(StoredNoteToUtf8("&#55296; &#0; &#99999999;", 1252), "&#55296; &#0; &#99999999;");
+
+    // On the chapter page the note is text: its brackets are no tags, its
+    // references show their characters.
+    EXPECT_EQ(StoredNoteToHtml("a <b>c</b> &#1047; &amp;#1;"),
+              "a &lt;b&gt;c&lt;/b&gt; &#1047; &amp;#1;");
 }

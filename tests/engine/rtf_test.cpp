@@ -152,3 +152,110 @@ TEST(Rtf, AllBytesNeverStopTheReader) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     }
 }
+
+TEST(Rtf, BinaryDocumentsAreToldFromText) {
+    const std::pair<std::string, bool> cases[] = {
+        {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0\0", 11), true}, // Word 97-2003
+        {std::string("PK\x03\x04\x14\0", 6), true},                        // .docx, .odt
+        {"{\\rtf1 text}", false},
+        {"Plain text, PK\x03\x04 inside", false},
+        {"\xD0\xCF\x11\xE0", false}, // cut short
+        {"", false},
+    };
+    for (const auto& [bytes, binary] : cases)
+        EXPECT_EQ(IsBinaryDocument(bytes), binary) << bytes.size();
+}
+
+namespace {
+
+struct TShape {
+    std::string Text;
+    int LeftIndent, FirstIndent, Table, Row, Cell;
+    bool operator==(const TShape&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TShape& s) {
+    return out << '"' << s.Text << "\" li" << s.LeftIndent << " fi" << s.FirstIndent << " t"
+               << s.Table << ' ' << s.Row << ':' << s.Cell;
+}
+
+// The paragraphs' text, indents and cells.
+std::vector<TShape> Shapes(const TRtfDocument& document) {
+    std::vector<TShape> shapes;
+    for (const TRtfParagraph& p : document.Paragraphs) {
+        std::string text;
+        for (const TRtfRun& run : p.Runs)
+            text += run.Text;
+        shapes.push_back({text, p.LeftIndent, p.FirstIndent, p.Table, p.Row, p.Cell});
+    }
+    return shapes;
+}
+
+} // namespace
+
+TEST(Rtf, TablesAndListLevelsOfRealWordProcessors) {
+    const TRtfDocument libre = ReadRtf(Fixture("libreoffice_table_list.rtf"));
+    ASSERT_EQ(libre.Tables.size(), 1u);
+    EXPECT_EQ(libre.Tables[0], (TRtfTable{.CellRight = {1873, 7200}, .Rows = 3, .Borders = true}));
+    const std::vector<TShape> libreShapes = {
+        {"Reading plan:", 0, 0, -1, 0, 0},
+        {"Day", 0, 0, 0, 0, 0},
+        {"Passage", 0, 0, 0, 0, 1},
+        {"1", 0, 0, 0, 1, 0},
+        {"Genesis 1 — Бытие", 0, 0, 0, 1, 1},
+        {"2", 0, 0, 0, 2, 0},
+        {"John 3", 0, 0, 0, 2, 1},
+        {"After the table.", 0, 0, -1, 0, 0},
+        {"•\tfirst level", 709, -283, -1, 0, 0},
+        {"•\tsecond level", 1418, -283, -1, 0, 0},
+        {"•\tthird level", 2127, -283, -1, 0, 0},
+        {"•\tback to the first", 709, -283, -1, 0, 0},
+    };
+    EXPECT_EQ(Shapes(libre), libreShapes);
+
+    const TRtfDocument pandoc = ReadRtf(Fixture("pandoc_nested.rtf"));
+    ASSERT_EQ(pandoc.Tables.size(), 1u);
+    EXPECT_EQ(pandoc.Tables[0], (TRtfTable{.CellRight = {4320, 8640}, .Rows = 3}));
+    const std::vector<TShape> pandocShapes = {
+        {"Nested points:", 0, 0, -1, 0, 0},
+        {"•\tfirst level", 360, -360, -1, 0, 0},
+        {"–\tsecond level", 720, -360, -1, 0, 0},
+        {"•\tthird level", 1080, -360, -1, 0, 0},
+        {"–\tsecond again", 720, -360, -1, 0, 0},
+        {"•\tfirst again", 360, -360, -1, 0, 0},
+        {"Day", 0, 0, 0, 0, 0},
+        {"Passage", 0, 0, 0, 0, 1},
+        {"1", 0, 0, 0, 1, 0},
+        {"Genesis 1", 0, 0, 0, 1, 1},
+        {"2", 0, 0, 0, 2, 0},
+        {"John 3", 0, 0, 0, 2, 1},
+        {"", 0, 0, -1, 0, 0},
+    };
+    EXPECT_EQ(Shapes(pandoc), pandocShapes);
+
+    // Written and read again, nothing changes.
+    for (const TRtfDocument* document : {&libre, &pandoc}) {
+        const std::string rtf = WriteRtf(*document, 1251);
+        EXPECT_EQ(ReadRtf(rtf), *document) << rtf;
+    }
+}
+
+TEST(Rtf, DamagedTablesKeepTheirText) {
+    // Cells without a row definition, a row of more cells than the first,
+    // falling column edges, text after the last cell, rows without cells.
+    const TRtfDocument document =
+        ReadRtf("{\\rtf1\\row\\row\\intbl a\\cell b\\cell\\row"
+                "\\trowd\\cellx500\\cellx400\\cellx0\\intbl c\\cell d\\cell e\\cell f\\row"
+                "\\pard after}");
+    EXPECT_EQ(document.PlainText(), "a\nb\nc\nd\ne\nf\nafter");
+    ASSERT_EQ(document.Tables.size(), 1u);
+    EXPECT_EQ(document.Tables[0], (TRtfTable{.CellRight = {500, 1940, 3380, 4820}, .Rows = 2}));
+    const std::vector<TShape> shapes = {
+        {"a", 0, 0, 0, 0, 0}, {"b", 0, 0, 0, 0, 1}, {"c", 0, 0, 0, 1, 0},      {"d", 0, 0, 0, 1, 1},
+        {"e", 0, 0, 0, 1, 2}, {"f", 0, 0, 0, 1, 3}, {"after", 0, 0, -1, 0, 0},
+    };
+    EXPECT_EQ(Shapes(document), shapes);
+    const TRtfDocument again = ReadRtf(WriteRtf(document));
+    EXPECT_EQ(Shapes(again), shapes) << WriteRtf(document);
+    EXPECT_EQ(again.Tables, document.Tables);
+}

@@ -256,6 +256,42 @@ private slots:
         QCOMPARE(program.messages.back(), QStringLiteral("Delete this bookmark?"));
     }
 
+    // The modules here are in Windows-1251: Latin letters with accents, an
+    // emoji and a typed "&#" must come back as typed everywhere.
+    void notesInAnyScriptSurviveARestart() {
+        Program program;
+        const QString note = QStringLiteral("café Zürich 🙂 &#1047; a<b");
+        {
+            auto form = Start(program);
+            form->ProcessCommand("go tst 2 1");
+            form->PointerVerse = 2;
+            AnswerInput(note);
+            form->Memos->miAddMemoClick();
+            form->PointerVerse = 3;
+            AnswerInput(note);
+            form->Bookmarks->miAddBookmarkClick();
+            QCOMPARE(form->MemoList,
+                     StringList{"TB John1:2 $$$caf&#233; Z&#252;rich &#128578; &amp;#1047; a<b"});
+            QCOMPARE(form->Ui().BookmarksLB->item(0)->text(), "TB John1:3 " + note);
+            QVERIFY(form->Ui().Browser->toPlainText().contains(note));
+
+            // Copying the note from the page keeps its letters.
+            SelectText(*form->Ui().Browser, QStringLiteral("café"), QStringLiteral("a<b"));
+            form->Copying->CopyButtonClick();
+            QCOMPARE(QApplication::clipboard()->text(), note);
+            form->close();
+        }
+        auto form = Start(program);
+        QCOMPARE(form->Ui().BookmarksLB->item(0)->text(), "TB John1:3 " + note);
+        QCOMPARE(form->Ui().BookmarkLabel->text(), "TB John1:3 " + note);
+        form->ProcessCommand("go tst 2 1");
+        form->PointerVerse = 2;
+        QString asked;
+        AnswerInput(note, true, &asked);
+        form->Memos->miAddMemoClick();
+        QCOMPARE(asked, note);
+    }
+
     void deletingEntriesSelectsTheNextOne() {
         Program program;
         AnswerYes(program);

@@ -1,5 +1,6 @@
 // Printing, the print preview, saving the page and the notes editor, on a
 // small program folder made here; printers print to PDF files.
+#include "app/error_report.h"
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/memo_editor.h"
@@ -9,13 +10,19 @@
 #include "platform/dialogs.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
+#include "platform/termination.h"
 #include "support/gui_test_support.h"
 #include "support/program_fixture.h"
+#include "text/rtf.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -24,9 +31,14 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextTable>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
+
+#include <csignal>
 
 #include <sys/stat.h>
 
@@ -88,6 +100,28 @@ struct Dialogs {
     }
     ~Dialogs() { platform::SetDialogHooks({}); }
 };
+
+// Runs `action` on the modal window once the event loop of exec() runs. Should
+// the window not close, a later call closes every modal window so that a
+// failing test ends instead of hanging.
+void WhenModal(QObject* context, std::function<void(QWidget*)> action) {
+    QTimer::singleShot(0, context, [action] { action(QApplication::activeModalWidget()); });
+    QTimer::singleShot(10000, context, [] {
+        while (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+}
+
+// Chooses the entry `text` of a combo box as the user does.
+bool ChooseEntry(QComboBox* box, const QString& text) {
+    const int index = box ? box->findText(text) : -1;
+    if (index < 0)
+        return false;
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    emit box->textActivated(text);
+    return true;
+}
 
 } // namespace
 
@@ -427,6 +461,260 @@ private slots:
         ui.TBMemoPrint->trigger();
         QCOMPARE(dialogs.printed.size(), 1);
         QVERIFY(ReadAll(dialogs.printed.front()).startsWith("%PDF"));
+
+        // A job the printer refuses is told as that, not as a missing file.
+        dialogs.folder = program.dir.path() + "/no/such/folder";
+        program.messages.clear();
+        ui.TBMemoPrint->trigger();
+        QCOMPARE(program.messages.size(), 1);
+        QVERIFY(program.messages.back().startsWith(dialogs.printed.back()));
+        QVERIFY(
+            program.messages.back().endsWith(QStringLiteral("the printer did not take the job")));
+        const std::string logged = form->ErrorLog.Lines().back();
+        QVERIFY2(logged.find(ErrorCodeText(errUnknown)) != std::string::npos, logged.c_str());
+        QVERIFY(logged.find(ErrorCodeText(errFileNotFound)) == std::string::npos);
+    }
+
+    void notesEditorAsksBeforeUnsavedTextGoes() {
+        Program program;
+        Dialogs dialogs(program.dir.path());
+        platform::Answer answer = platform::Answer::Cancel;
+        QStringList questions;
+        platform::SetMessageHook(
+            [&](const QString&, const QString& text, platform::Buttons buttons) {
+                if (buttons != platform::Buttons::YesNoCancel) {
+                    program.messages << text;
+                    return platform::Answer::Ok;
+                }
+                questions << text;
+                return answer;
+            });
+        auto form = Start(program);
+        QTextEdit* editor = form->Ui().TREMemo;
+        const QString other = WriteFile(program.dir, "other.rtf", "{\\rtf1 Other text}");
+        dialogs.file = platform::TFileChoice{other, 0};
+
+        // Nothing typed: opening asks nothing.
+        form->Ui().TBMemoOpen->trigger();
+        QCOMPARE(editor->toPlainText(), QStringLiteral("Other text"));
+        QVERIFY(questions.isEmpty());
+
+        // Typed text: Cancel keeps it; No drops it for the file opened.
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("typed"));
+        form->Ui().TBMemoOpen->trigger();
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(editor->toPlainText(), QStringLiteral("typed"));
+        answer = platform::Answer::No;
+        form->Ui().TBMemoOpen->trigger();
+        QCOMPARE(editor->toPlainText(), QStringLiteral("Other text"));
+
+        // Closing the program: Cancel keeps the window open, and so does a
+        // save dialog cancelled; Yes saves the text where the user says.
+        editor->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(editor, QStringLiteral("more "));
+        answer = platform::Answer::Cancel;
+        QVERIFY(!form->close());
+        QVERIFY(form->isVisible());
+        answer = platform::Answer::Yes;
+        dialogs.file.reset();
+        QVERIFY(!form->close());
+        const QString saved = program.dir.path() + "/kept.rtf";
+        dialogs.file = platform::TFileChoice{saved, 0};
+        QVERIFY(form->close());
+        QCOMPARE(questions.size(), 5);
+        QVERIFY(ReadAll(saved).contains("more Other text"));
+        QVERIFY(program.messages.isEmpty());
+
+        // When the system ends the program nobody is asked: the text is kept
+        // in the user folder.
+        auto ending = Start(program);
+        platform::TTerminationNotifier notifier;
+        ending->EndWithSystem(notifier);
+        QTest::keyClicks(ending->Ui().TREMemo, QStringLiteral("last words"));
+        emit notifier.TerminationRequested(SIGTERM);
+        QVERIFY(!ending->isVisible());
+        QCOMPARE(questions.size(), 5);
+        const QString kept = QFile::decodeName(ending->UserFolder.c_str()) +
+                             QStringLiteral("lectorix_unsaved_notes.rtf");
+        QVERIFY(ReadAll(kept).contains("last words"));
+    }
+
+    void notesEditorRefusesABinaryWordDocument() {
+        Program program;
+        Dialogs dialogs(program.dir.path());
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        const QString notes = WriteFile(program.dir, "notes.rtf", "{\\rtf1 My notes}");
+        dialogs.file = platform::TFileChoice{notes, 0};
+        ui.TBMemoOpen->trigger();
+
+        QByteArray word("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+        word += QByteArray(600, '\0') + "Word text";
+        const QString doc = WriteFile(program.dir, "letter.doc", word);
+        dialogs.file = platform::TFileChoice{doc, 1};
+        ui.TBMemoOpen->trigger();
+        QCOMPARE(program.messages.size(), 1);
+        QVERIFY2(program.messages.front().contains(QStringLiteral("not rich text")),
+                 qPrintable(program.messages.front()));
+        // The notes shown stay, and so does the file they are saved to.
+        QCOMPARE(ui.TREMemo->toPlainText(), QStringLiteral("My notes"));
+        QCOMPARE(form->MemoEditor->MemoFileName, notes);
+        QCOMPARE(ui.MemoLabel->text(), QStringLiteral("notes.rtf"));
+        QCOMPARE(ReadAll(doc), word);
+    }
+
+    void notesFontDialogStartsFromTheSelection() {
+        Program program;
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        QTextEdit* editor = ui.TREMemo;
+        const QString notes =
+            WriteFile(program.dir, "fonts.rtf",
+                      "{\\rtf1{\\fonttbl{\\f0 Times New Roman;}{\\f1 DejaVu Sans;}}"
+                      "\\f0\\fs24 plain {\\f1\\fs40\\b big bold} {\\i typed}}");
+        QList<QFont> starts;
+        platform::TDialogHooks hooks;
+        hooks.Font = [&](const QFont& start) {
+            starts << start;
+            return std::optional<QFont>();
+        };
+        platform::SetDialogHooks(hooks);
+        QTest::keyClicks(editor, QStringLiteral("typed"));
+        editor->selectAll();
+        ui.TBMemoFont->trigger();
+        QVERIFY(form->MemoEditor->LoadFile(notes));
+        // Selected from either end, and the caret inside a word.
+        const int from = static_cast<int>(editor->toPlainText().indexOf(QStringLiteral("big")));
+        const int to = from + 8;
+        for (const auto& [anchor, position] : {std::pair{from, to}, std::pair{to, from}}) {
+            QTextCursor cursor(editor->document());
+            cursor.setPosition(anchor);
+            cursor.setPosition(position, QTextCursor::KeepAnchor);
+            editor->setTextCursor(cursor);
+            ui.TBMemoFont->trigger();
+        }
+        QTextCursor caret(editor->document());
+        caret.setPosition(from + 1);
+        editor->setTextCursor(caret);
+        ui.TBMemoFont->trigger();
+        platform::SetDialogHooks({});
+        QCOMPARE(starts.size(), 4);
+        // Typed text has the editor's font.
+        QCOMPARE(starts.front().family(), editor->font().family());
+        QCOMPARE(starts.front().pixelSize(), editor->font().pixelSize());
+        starts.removeFirst();
+        for (const QFont& start : starts) {
+            QCOMPARE(start.family(), QStringLiteral("DejaVu Sans"));
+            QCOMPARE(start.pointSizeF(), 20.0);
+            QVERIFY(start.bold());
+            QVERIFY(!start.italic());
+        }
+    }
+
+    // The real dialogs, as the user meets them on a system without printers.
+    void notesEditorDialogsSaveAndPrint() {
+        Program program;
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        ui.TREMemo->setPlainText(QStringLiteral("Notes to keep"));
+        const QString folder = program.dir.path();
+        QObject guard; // the dialogs' safety nets end with the test
+
+        // "notes" typed with the DOC filter chosen.
+        bool saveSeen = false;
+        WhenModal(&guard, [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return;
+            saveSeen = ChooseEntry(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")),
+                                   QStringLiteral("DOC (*.doc)"));
+            dialog->setDirectory(folder);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (name)
+                name->setText(QStringLiteral("notes"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        ui.TBMemoSave->trigger();
+        QVERIFY(saveSeen);
+        QVERIFY(QFile::exists(folder + "/notes.doc"));
+        QVERIFY(!QFile::exists(folder + "/notes.rtf.doc"));
+        QCOMPARE(form->MemoEditor->MemoFileName, folder + "/notes.doc");
+
+        // Print to File (PDF) is offered, and prints.
+        const QString pdf = folder + "/notes.pdf";
+        QStringList printers;
+        WhenModal(&guard, [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            if (!dialog)
+                return;
+            for (QComboBox* box : dialog->findChildren<QComboBox*>()) {
+                for (int i = 0; i < box->count(); ++i)
+                    printers << box->itemText(i);
+                if (ChooseEntry(box, QStringLiteral("Print to File (PDF)"))) {
+                    if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+                        file->setText(pdf);
+                }
+            }
+            dialog->accept();
+        });
+        ui.TBMemoPrint->trigger();
+        QVERIFY2(printers.contains(QStringLiteral("Print to File (PDF)")),
+                 qPrintable(printers.join(", ")));
+        QVERIFY(ReadAll(pdf).startsWith("%PDF"));
+        QVERIFY(program.messages.isEmpty());
+    }
+
+    // Files of word processors keep their tables and list levels through the
+    // editor: shown as a table and as indents, and written back as they were.
+    void notesEditorKeepsTablesAndListLevels() {
+        Program program;
+        Dialogs dialogs(program.dir.path());
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        QTextDocument* document = ui.TREMemo->document();
+        const auto shape = [](const TRtfDocument& rtf) {
+            QStringList lines;
+            for (const TRtfParagraph& p : rtf.Paragraphs) {
+                std::string text;
+                for (const TRtfRun& run : p.Runs)
+                    text += run.Text;
+                lines << QStringLiteral("%1 li%2 fi%3 t%4 %5:%6")
+                             .arg(QString::fromStdString(text))
+                             .arg(p.LeftIndent)
+                             .arg(p.FirstIndent)
+                             .arg(p.Table)
+                             .arg(p.Row)
+                             .arg(p.Cell);
+            }
+            return lines;
+        };
+        for (const auto& [name, cell] :
+             {std::pair{"libreoffice_table_list.rtf", QStringLiteral("Genesis 1 — Бытие")},
+              std::pair{"pandoc_nested.rtf", QStringLiteral("Genesis 1")}}) {
+            const QString fixture = QStringLiteral(LECTORIX_SOURCE_DIR "/tests/data/rtf/") + name;
+            dialogs.file = platform::TFileChoice{fixture, 0};
+            ui.TBMemoOpen->trigger();
+            QTextTable* table = nullptr;
+            for (QTextFrame* frame : document->rootFrame()->childFrames())
+                table = table ? table : qobject_cast<QTextTable*>(frame);
+            QVERIFY2(table, name);
+            QCOMPARE(table->rows(), 3);
+            QCOMPARE(table->columns(), 2);
+            QCOMPARE(table->cellAt(1, 1).firstCursorPosition().block().text(), cell);
+            const QTextBlock first = document->find(QStringLiteral("first level")).block();
+            const QTextBlock second = document->find(QStringLiteral("second level")).block();
+            QVERIFY(second.blockFormat().leftMargin() > first.blockFormat().leftMargin());
+            QVERIFY(first.blockFormat().leftMargin() > 0);
+
+            const QString saved = program.dir.path() + QStringLiteral("/saved.rtf");
+            dialogs.file = platform::TFileChoice{saved, 0};
+            ui.TBMemoSave->trigger();
+            const TRtfDocument original = ReadRtf(ReadAll(fixture).toStdString());
+            const TRtfDocument written = ReadRtf(ReadAll(saved).toStdString());
+            QCOMPARE(shape(written), shape(original));
+            QVERIFY(written.Tables == original.Tables);
+        }
     }
 };
 

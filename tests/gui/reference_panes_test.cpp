@@ -8,6 +8,7 @@
 #include "support/gui_test_support.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -252,6 +253,12 @@ private slots:
         QString page = Shown(ui.Browser);
         QVERIFY2(page.contains(QStringLiteral("Слово John 3:19")), qPrintable(page));
         QVERIFY(page.contains(QStringLiteral("Café John 3:19")));
+        // Copied from the Cyrillic page, the Latin letters stay.
+        const QTextCursor cafe = ui.Browser->document()->find(QStringLiteral("Café John 3:19"));
+        QVERIFY(!cafe.isNull());
+        ui.Browser->setTextCursor(cafe);
+        ui.CopyButton->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Café John 3:19"));
 
         emit ui.NextChapterButton->triggered();
         emit ui.NextChapterButton->triggered(); // past the last verse: stays on it
