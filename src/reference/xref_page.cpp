@@ -180,8 +180,8 @@ TCrossReferencePage BuildCrossReferencePage(TBible& bible, const std::string& fo
         std::string number;
         CutLeadingNumber(text, number);
 
-        TCrossReference found{b, c, from, to, bible.ShortPassageText(b, c, shownFrom, shownTo),
-                              text};
+        std::string label = bible.ShortPassageText(b, c, shownFrom, shownTo);
+        TCrossReference found{b, c, from, to, std::move(label), text};
         // A block of its own: the view lays a page out block by block, and
         // shows the first ones of a long page before the rest is done.
         first += Format("<div><a href=\"go %s %d %d %d %d\">", bible.ShortPath.c_str(), b, c, from,

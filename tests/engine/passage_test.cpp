@@ -249,7 +249,8 @@ TEST(Numbering, MappingTableSamples) {
 
 // A partial module (tests/data/partial): John 3 holds only verses 16 and 17.
 // Typed verses are the numbers shown, made positions of the chapter named,
-// whichever chapter is held.
+// whichever chapter is held: a number no verse shows is 0 (a `from` takes `to`
+// with it), and in a chapter the book lacks (9) the numbers stay.
 TEST(Passage, TypedVersesOfAPartialChapterAreTheNumbersShown) {
     TBible partial;
     partial.LoadIniFile(std::string(LECTORIX_SOURCE_DIR) + "/tests/data/partial/lectorix.ini");
@@ -257,10 +258,9 @@ TEST(Passage, TypedVersesOfAPartialChapterAreTheNumbersShown) {
         int chapter, from, to;
         int position, end, missing;
     } cases[] = {
-        {3, 16, 0, 1, 0, 0},  {3, 17, 0, 2, 0, 0},  {3, 16, 17, 1, 2, 0},
-        {3, 0, 0, 0, 0, 0},   {3, 1, 0, 0, 0, 1},   {3, 1, 17, 0, 0, 1},
-        {3, 16, 18, 1, 0, 18}, {3, 2, 5, 0, 0, 2},  {1, 1, 0, 1, 0, 0},
-        {9, 16, 17, 16, 17, 0}, // a chapter the book lacks: the numbers stay
+        {3, 16, 0, 1, 0, 0}, {3, 17, 0, 2, 0, 0},    {3, 16, 17, 1, 2, 0},  {3, 0, 0, 0, 0, 0},
+        {3, 1, 0, 0, 0, 1},  {3, 1, 17, 0, 0, 1},    {3, 16, 18, 1, 0, 18}, {3, 2, 5, 0, 0, 2},
+        {1, 1, 0, 1, 0, 0},  {9, 16, 17, 16, 17, 0},
     };
     for (int held : {1, 3}) {
         partial.OpenChapter(1, held);

@@ -390,20 +390,18 @@ TEST(CrossReferencePage, ContinuationLinesKeepEveryReference) {
 TEST(CrossReferencePage, APartialModuleIsReadByTheNumbersItsVersesShow) {
     TempDir dir;
     TBible partial;
-    partial.LoadIniFile(WriteModule(
-        dir, "part", {"Partial", "P", 0, {}, 43},
-        {{43,
-          "jhn.htm",
-          "John",
-          "Jn",
-          {Verses("PJn", 1, 3),
-           {"5 PJn2:5", "6 PJn2:6", "7 PJn2:7", "8 PJn2:8"},
-           {"16 PJn3:16", "17 PJn3:17", "18 PJn3:18"}}}}));
+    partial.LoadIniFile(WriteModule(dir, "part", {"Partial", "P", 0, {}, 43},
+                                    {{43,
+                                      "jhn.htm",
+                                      "John",
+                                      "Jn",
+                                      {Verses("PJn", 1, 3),
+                                       {"5 PJn2:5", "6 PJn2:6", "7 PJn2:7", "8 PJn2:8"},
+                                       {"16 PJn3:16", "17 PJn3:17", "18 PJn3:18"}}}}));
     dir.Write("TSK/43_John.ini",
               CrLf({"[3]", "2 = Jn 1:1", "17 = Jn 2:4-6; Jn 2:9; Jn 2:7; Jn 2:1-3; Jn 3:18"}));
     // Position 2 of John 3 shows verse 17.
-    const TCrossReferencePage page =
-        BuildCrossReferencePage(partial, dir.Path() + "TSK", 43, 3, 2);
+    const TCrossReferencePage page = BuildCrossReferencePage(partial, dir.Path() + "TSK", 43, 3, 2);
     EXPECT_EQ(page.Verse, 2);
     EXPECT_EQ(page.VerseText, "PJn3:17");
     EXPECT_TRUE(page.Lines[0].starts_with("<a name=2><a href=\"go part 43 3 2\">Jn3:17</a>"))
@@ -568,9 +566,9 @@ TEST(ComparisonPage, ATranslationWithoutTheTestamentIsLeftOut) {
 // matched as before.
 TEST(ComparisonPage, APartialChapterIsNamedByTheNumbersItShows) {
     ComparisonLibrary lib;
-    lib.descriptors["Partial"] =
-        WriteModule(lib.dir, "part", {"Partial", "P", 0, {}, 43},
-                    {{43, "jhn.htm", "John", "Jn", {{"1 PJn1:1"}, {"1 PJn2:1"}, {"16 a", "17 b"}}}});
+    lib.descriptors["Partial"] = WriteModule(
+        lib.dir, "part", {"Partial", "P", 0, {}, 43},
+        {{43, "jhn.htm", "John", "Jn", {{"1 PJn1:1"}, {"1 PJn2:1"}, {"16 a", "17 b"}}}});
     TComparisonOptions options;
     options.VersesPerPage = 2;
     TComparisonPlace place{43, 3, 1};
