@@ -1,8 +1,8 @@
 // A book file read chapter by chapter, and passage texts and numbering
 // conversions of arbitrary numbers. Input parts (cut at NUL): the book file;
 // descriptor lines added to a one-book module (markers, ChapterZero, ...);
-// numbers "book chapter from to" for the passage calls and the verses' shown
-// numbers.
+// numbers "book chapter from to" for the passage calls, the verses' shown
+// numbers and typed verses.
 
 #include "fuzz_support.h"
 #include "module/bible.h"
@@ -50,6 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         (void)bible.ShortVersesText(n[2], n[3]);
         (void)bible.FullVersesText(n[2], n[3]);
+        // Typed numbers made positions, of the chapter held and of another one:
+        // a position found is a verse of that chapter, and the chapter held stays.
+        const int heldChapter = bible.CurrentChapter, heldCount = bible.VerseCount;
+        for (int other : {bible.CurrentChapter, n[1], chapter + 1}) {
+            int from = n[2], to = n[3];
+            const int missing = bible.TypedVerses(1, other, from, to);
+            if (missing != 0 && missing != n[2] && missing != n[3])
+                std::abort();
+            if (other == heldChapter && !bible.Verses.empty() && n[2] > 0 &&
+                (from < 0 || from > heldCount))
+                std::abort();
+            if (bible.CurrentChapter != heldChapter || bible.VerseCount != heldCount)
+                std::abort();
+        }
     }
 
     (void)bible.ShortPassageText(n[0], n[1], n[2], n[3]);

@@ -486,6 +486,8 @@ void TMainForm::GoToTypedReference() {
     if (MainBook.ParsePassage(text, book, chapter, from, to)) {
         if (MainBook.ChapterZero)
             ++chapter;
+        // The typed verses are the numbers the page shows; a command names positions.
+        MainBook.TypedVerses(book, chapter, from, to);
         ProcessCommand(
             Format("go %s %d %d %d %d", MainBook.ShortPath.c_str(), book, chapter, from, to));
     } else {
@@ -531,10 +533,11 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
         int verse = 0;
         if (!TryStrToInt(t.substr(6), verse))
             return;
-        XRefVerse = CommentsVerse = verse;
-        // The link holds the number the page shows; a command names a position.
+        CommentsVerse = verse;
+        // The link holds the number the page shows; a command and the
+        // cross-references name a position.
         const int position = MainBook.VersePosition(verse);
-        PointerVerse = position > 0 ? position : verse;
+        XRefVerse = PointerVerse = position > 0 ? position : verse;
         AddToHistory(
             Format("go %s %d %d %d %d $$$%s %s", MainBook.ShortPath.c_str(), MainBook.CurrentBook,
                    MainBook.CurrentChapter, PointerVerse, 0, MainBook.BibleShortName.c_str(),

@@ -243,10 +243,10 @@ void TReadingPaneInput::miQuickNavClick() {
     const TBible& book = form_.MainBook;
     if (book.IniFile.empty())
         return;
+    // The verses shown, named by their numbers (which a typed reference reads).
     const bool wholeChapter = form_.FirstShownVerse < 2;
-    const std::string shown = book.ShortPassageText(book.CurrentBook, book.CurrentChapter,
-                                                    wholeChapter ? 1 : form_.FirstShownVerse,
-                                                    wholeChapter ? 0 : form_.LastShownVerse);
+    const std::string shown = book.ShortVersesText(wholeChapter ? 1 : form_.FirstShownVerse,
+                                                   wholeChapter ? 0 : form_.LastShownVerse);
     QString caption = ui.miQuickNav->text();
     caption.remove(u'&');
     QString text = QString::fromStdString(ToUtf8(shown, book.TextCodePage()));

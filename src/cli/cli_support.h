@@ -49,5 +49,10 @@ void LoadModule(TBible& bible, const std::string& folder);
 void ParseReference(const TBible& bible, const std::string& text, int& book, int& chapter,
                     int& from, int& to);
 
+// The verses of a typed reference (numbers the page shows, 0 for none) made
+// positions of the chapter `bible` holds (TBible::TypedVerses); a number that
+// no verse shows throws InputError "verse N is outside <where> (16-17)".
+void TypedVersePositions(const TBible& bible, int& from, int& to, const std::string& where);
+
 // Text of the module's code page in UTF-8.
 std::string Utf8(const TBible& bible, std::string_view text);

@@ -137,6 +137,13 @@ void ParseReference(const TBible& bible, const std::string& text, int& book, int
         chapter = SaturatingAdd(chapter, 1);
 }
 
+void TypedVersePositions(const TBible& bible, int& from, int& to, const std::string& where) {
+    const int missing = bible.TypedVerses(bible.CurrentBook, bible.CurrentChapter, from, to);
+    Require(missing == 0, "verse " + std::to_string(missing) + " is outside " + where + " (" +
+                              std::to_string(bible.VerseNumber(1)) + "-" +
+                              std::to_string(bible.VerseNumber(bible.VerseCount)) + ")");
+}
+
 namespace {
 
 // One verse for the terminal: markup gone, the leading verse number split off into
@@ -179,7 +186,7 @@ int ParseNumber(const std::string& text, const char* what) {
     return value;
 }
 
-// Prints verses from..to (positions, 0 = whole chapter) of the chapter position.
+// Prints verses from..to (typed numbers, 0 = whole chapter) of the chapter position.
 void PrintPassage(TBible& bible, int book, int chapter, int from, int to, bool strong,
                   std::ostream& out) {
     const int shownChapter = bible.ShownChapter(chapter);
@@ -203,16 +210,12 @@ void PrintPassage(TBible& bible, int book, int chapter, int from, int to, bool s
     if (to != 0 && to < from)
         throw InputError{"the verse range " + std::to_string(from) + "-" + std::to_string(to) +
                          " is reversed"};
-    for (int v : {from, to})
-        Require(v <= count, "verse " + std::to_string(v) + " is outside " + bookName + " " +
-                                std::to_string(shownChapter) + " (1-" + std::to_string(count) +
-                                ")");
+    TypedVersePositions(bible, from, to, bookName + " " + std::to_string(shownChapter));
     const int first = from < 1 ? 1 : from;
     const int last = to != 0 ? to : (from == 0 ? count : from);
 
     // A single verse is named as one even when it is verse 1.
-    out << Utf8(bible, bible.FullPassageText(book, chapter, from, from >= 1 && to == 0 ? from : to))
-        << '\n';
+    out << Utf8(bible, bible.FullVersesText(from, from >= 1 && to == 0 ? from : to)) << '\n';
     for (int v = first; v <= last; ++v) {
         std::string number;
         std::string text = VerseText(bible, bible.Verses[v - 1], strong, number);

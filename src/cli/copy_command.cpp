@@ -13,24 +13,16 @@ namespace {
 // one verse without an end) as positions in the chapter read: typed numbers are
 // those the verses show, which in a partial module may start at 16.
 void VerseRange(const TBible& bible, int& from, int& to) {
-    const int count = bible.VerseCount;
     if (from == 0) {
         from = 1;
-        to = count;
+        to = bible.VerseCount;
         return;
     }
     if (to == 0)
         to = from;
     Require(to >= from,
             "the verse range " + std::to_string(from) + "-" + std::to_string(to) + " is reversed");
-    const std::string range = "(" + std::to_string(bible.VerseNumber(1)) + "-" +
-                              std::to_string(bible.VerseNumber(count)) + ")";
-    for (int* verse : {&from, &to}) {
-        const int position = bible.VersePosition(*verse);
-        Require(position > 0,
-                "verse " + std::to_string(*verse) + " is outside the chapter " + range);
-        *verse = position;
-    }
+    TypedVersePositions(bible, from, to, "the chapter");
 }
 
 } // namespace

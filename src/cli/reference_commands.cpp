@@ -74,6 +74,11 @@ int CrossReferencesCommand(const std::vector<std::string>& args, std::ostream& o
     ParseReference(bible, args[3], book, chapter, from, to);
     Require(chapter <= bible.ChapterQty[book],
             "chapter past the end of " + Utf8(bible, bible.FullName[book]));
+    // The typed verse is the number the page shows; one that no verse shows
+    // is read as a position (past the end: the last verse).
+    int position = from, end = to;
+    if (bible.TypedVerses(book, chapter, position, end) == 0)
+        from = position;
     const std::string folder = WithTrailingSlash(args[1]) + "TSK";
     const TCrossReferencePage page = BuildCrossReferencePage(bible, folder, book, chapter, from);
     Require(page.HasFile,
@@ -113,6 +118,9 @@ int CompareCommand(const std::vector<std::string>& args, std::ostream& out) {
     Require(chapter <= reading.ChapterQty[book],
             "chapter past the end of " + Utf8(reading, reading.FullName[book]));
     reading.OpenChapter(book, chapter);
+    int first = from, last = to;
+    if (reading.TypedVerses(book, chapter, first, last) == 0)
+        from = first, to = last;
     TComparisonOptions options;
     options.VersesPerPage = from == 0 ? reading.VerseCount : (to >= from ? to - from + 1 : 1);
     TComparisonPlace place{book, chapter, std::max(from, 1)};

@@ -85,6 +85,18 @@ public:
     // the first verse showing `number`, 0 when none does.
     int VerseNumber(int verse) const;
     int VersePosition(int number) const;
+    // The same for a chapter's verses read elsewhere (`verses` as Verses holds them).
+    static int VerseNumberIn(const StringList& verses, int verse);
+    static int VersePositionIn(const StringList& verses, int number);
+    // The verses of a typed reference ("Jn 3:16-17": from 16, to 17; 0 for none)
+    // are the numbers the page shows: made the positions of those verses in
+    // chapter position `chapter` of `book`, which is read for this when it is
+    // not the one held (the chapter held stays). A `from` that no verse shows
+    // becomes 0 with `to` (the whole chapter), a `to` that none shows becomes
+    // 0 (from `from` on). Returns the first typed number that no verse shows,
+    // 0 when each is shown or the chapter cannot be read (the numbers are then
+    // kept).
+    int TypedVerses(int book, int chapter, int& fromVerse, int& toVerse) const;
     // ShortPassageText and FullPassageText of verse positions from..to of the
     // chapter held (to 0: verse `from` alone, the whole chapter when from <= 1),
     // named by the numbers the page shows.
@@ -192,6 +204,10 @@ private:
     std::array<unsigned char, 256> FWordTable{};          // CharClass, lower-cased
     std::array<unsigned char, 256> FCaseTable{};          // lower case of the module's code page
     void ReadBookFile(int book, StringList& lines) const; // as lines
+    // The verses of chapter position `chapter` of `book` as OpenChapter reads
+    // them, the book file's lines in `lines`; false when the book has no such
+    // chapter. Throws EFileError when the book file cannot be read.
+    bool ReadChapter(int book, int chapter, StringList& lines, StringList& verses) const;
     static bool MatchBook(std::string_view loweredName, std::string_view abbreviations,
                           int codePage);
     static bool ParseWithNames(std::string_view text, int bookCount, int codePage,

@@ -29,46 +29,54 @@ void TBible::ReadBookFile(int book, StringList& lines) const {
     SplitLines(text, lines);
 }
 
-void TBible::OpenChapter(int book, int chapter) {
-    Verses.clear();
-    ReadBookFile(book, BookLines);
+bool TBible::ReadChapter(int book, int chapter, StringList& lines, StringList& verses) const {
+    verses.clear();
+    ReadBookFile(book, lines);
 
     size_t i = 0;
     int k = 0;
-    for (; i < BookLines.size(); ++i) {
-        if (Contains(BookLines[i], ChapterSign))
+    for (; i < lines.size(); ++i) {
+        if (Contains(lines[i], ChapterSign))
             ++k;
         if (k == chapter)
             break;
     }
 
-    if (k == chapter && i < BookLines.size()) {
-        for (size_t j = i + 1; j < BookLines.size(); ++j) {
-            const std::string& line = BookLines[j];
+    const bool found = k == chapter && i < lines.size();
+    if (found) {
+        for (size_t j = i + 1; j < lines.size(); ++j) {
+            const std::string& line = lines[j];
             if (Contains(line, ChapterSign))
                 break;
             if (Contains(line, VerseSign)) {
-                Verses.push_back(line);
-            } else if (!Verses.empty()) {
-                Verses.back() += ' ';
-                Verses.back() += line;
+                verses.push_back(line);
+            } else if (!verses.empty()) {
+                verses.back() += ' ';
+                verses.back() += line;
             }
         }
-        CurrentBook = book;
-        CurrentChapter = chapter;
     }
 
-    if (Filtered && !Verses.empty()) {
+    if (Filtered && !verses.empty()) {
         std::string joined;
         size_t size = 0;
-        for (const auto& verse : Verses)
+        for (const auto& verse : verses)
             size += verse.size() + 2;
         joined.reserve(size);
-        for (const auto& verse : Verses) {
+        for (const auto& verse : verses) {
             joined += verse;
             joined += "\r\n";
         }
-        SplitLines(FilterHTML(joined, HTMLFilter), Verses);
+        SplitLines(FilterHTML(joined, HTMLFilter), verses);
+    }
+    return found;
+}
+
+void TBible::OpenChapter(int book, int chapter) {
+    Verses.clear();
+    if (ReadChapter(book, chapter, BookLines, Verses)) {
+        CurrentBook = book;
+        CurrentChapter = chapter;
     }
 
     VerseCount = static_cast<int>(Verses.size());

@@ -3,6 +3,7 @@
 #include "module/numbering.h"
 #include "text/codepage.h"
 #include "text/convert.h"
+#include "text/errors.h"
 #include "text/string_procs.h"
 
 namespace {
@@ -145,20 +146,56 @@ int TBible::ShownChapter(int chapter) const {
     return ChapterZero ? SaturatingAdd(chapter, -1) : chapter;
 }
 
-int TBible::VerseNumber(int verse) const {
-    if (verse < 1 || verse > static_cast<int>(Verses.size()))
+int TBible::VerseNumberIn(const StringList& verses, int verse) {
+    if (verse < 1 || verse > static_cast<int>(verses.size()))
         return verse;
     int number = 0;
-    if (!TryStrToInt(LeadingNumber(Verses[static_cast<size_t>(verse - 1)]), number))
+    if (!TryStrToInt(LeadingNumber(verses[static_cast<size_t>(verse - 1)]), number))
         return verse;
     return number;
 }
 
-int TBible::VersePosition(int number) const {
-    for (size_t i = 0; i < Verses.size(); ++i)
-        if (VerseNumber(static_cast<int>(i) + 1) == number)
+int TBible::VersePositionIn(const StringList& verses, int number) {
+    for (size_t i = 0; i < verses.size(); ++i)
+        if (VerseNumberIn(verses, static_cast<int>(i) + 1) == number)
             return static_cast<int>(i) + 1;
     return 0;
+}
+
+int TBible::VerseNumber(int verse) const {
+    return VerseNumberIn(Verses, verse);
+}
+
+int TBible::VersePosition(int number) const {
+    return VersePositionIn(Verses, number);
+}
+
+int TBible::TypedVerses(int book, int chapter, int& fromVerse, int& toVerse) const {
+    if (fromVerse <= 0 && toVerse <= 0)
+        return 0;
+    const StringList* verses = &Verses;
+    StringList lines, read;
+    if (Verses.empty() || book != CurrentBook || chapter != CurrentChapter) {
+        try {
+            if (!ReadChapter(book, chapter, lines, read))
+                return 0;
+        } catch (const EngineError&) {
+            return 0;
+        }
+        verses = &read;
+    }
+    int missing = 0;
+    for (int* verse : {&fromVerse, &toVerse}) {
+        if (*verse <= 0)
+            continue;
+        const int position = VersePositionIn(*verses, *verse);
+        if (position == 0 && missing == 0)
+            missing = *verse;
+        *verse = position;
+    }
+    if (fromVerse == 0)
+        toVerse = 0;
+    return missing;
 }
 
 namespace {

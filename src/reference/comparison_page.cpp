@@ -18,7 +18,10 @@ std::vector<TComparisonRow> Rows(const TBible& bible, int book, int chapter, int
     for (int u = first; u <= last; ++u) {
         TComparisonRow row;
         row.ShortName = bible.BibleShortName;
-        row.Passage = bible.ShortPassageText(book, chapter, u, u);
+        // Named by the number the verse shows (a partial module's chapter may
+        // start at 16); the link goes to its position.
+        const int number = bible.VerseNumber(u);
+        row.Passage = bible.ShortPassageText(book, chapter, number, number);
         row.Text = VerseWords(bible.Verses[static_cast<size_t>(u - 1)],
                               bible.StrongNumbers && !showStrongNumbers);
         row.CodePage = bible.TextCodePage();

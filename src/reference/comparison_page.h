@@ -31,7 +31,7 @@ int ComparisonVerseCount(const std::string& versesPerPage);
 
 struct TComparisonRow {
     std::string ShortName; // BibleShortName
-    std::string Passage;   // ShortPassageText of the verse
+    std::string Passage;   // ShortPassageText of the number the verse shows
     std::string Text;      // the verse's words
     int CodePage = 1252;   // of the three texts above
     std::string Command;   // "go path book chapter verse 0"

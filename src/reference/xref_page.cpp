@@ -110,11 +110,15 @@ TCrossReferencePage BuildCrossReferencePage(TBible& bible, const std::string& fo
     const int w = std::min(v, bible.VerseCount);
     page.Verse = w;
     page.VerseText = VerseWords(bible.Verses[static_cast<size_t>(w - 1)], bible.StrongNumbers);
+    // The files list verses by number: that of the verse at position w (a
+    // partial module's chapter may start at 16).
+    const int shown = bible.VerseNumber(w);
+    bible.ModuleToEnglish(book, chapter, shown, eBook, eChapter, eVerse);
     const std::string fontOpen = "<font face=\"" + bible.DesiredFontName + "\">";
     std::string first = Format("<a name=%d><a href=\"go %s %d %d %d\">", w, bible.ShortPath.c_str(),
                                book, chapter, w) +
-                        bible.ShortPassageText(book, chapter, w, w) + "</a><br>" + fontOpen +
-                        page.VerseText + "</font><p>";
+                        bible.ShortPassageText(book, chapter, shown, shown) + "</a><br>" +
+                        fontOpen + page.VerseText + "</font><p>";
 
     const StringList list = ReferencesOf(JoinedList(
         references.ReadSectionValueLines(std::to_string(eChapter), std::to_string(eVerse))));
@@ -151,13 +155,22 @@ TCrossReferencePage BuildCrossReferencePage(TBible& bible, const std::string& fo
         if (isNew && TryOpenChapter(bible, b, c))
             read->second = bible.Verses;
         const StringList& verses = read->second;
-        const int verseCount = static_cast<int>(verses.size());
-        if (verseCount < f)
+        // The verses of the chapter read whose numbers lie in f..t (a partial
+        // module may lack some): their positions and the numbers they show.
+        int from = 0, to = 0, shownFrom = 0, shownTo = 0;
+        for (int u = 1; u <= static_cast<int>(verses.size()); ++u) {
+            const int number = TBible::VerseNumberIn(verses, u);
+            if (number < f || number > t)
+                continue;
+            if (from == 0)
+                from = u, shownFrom = number;
+            to = u, shownTo = number;
+        }
+        if (from == 0)
             continue;
-        t = std::min(t, verseCount);
 
         std::string text;
-        for (int u = f; u <= t; ++u) {
+        for (int u = from; u <= to; ++u) {
             std::string number;
             const std::string words =
                 VerseWords(verses[static_cast<size_t>(u - 1)], bible.StrongNumbers, &number);
@@ -167,11 +180,12 @@ TCrossReferencePage BuildCrossReferencePage(TBible& bible, const std::string& fo
         std::string number;
         CutLeadingNumber(text, number);
 
-        TCrossReference found{b, c, f, t, bible.ShortPassageText(b, c, f, t), text};
+        std::string label = bible.ShortPassageText(b, c, shownFrom, shownTo);
+        TCrossReference found{b, c, from, to, std::move(label), text};
         // A block of its own: the view lays a page out block by block, and
         // shows the first ones of a long page before the rest is done.
-        first += Format("<div><a href=\"go %s %d %d %d %d\">", bible.ShortPath.c_str(), b, c, f,
-                        t == f ? 0 : t) +
+        first += Format("<div><a href=\"go %s %d %d %d %d\">", bible.ShortPath.c_str(), b, c, from,
+                        to == from ? 0 : to) +
                  found.Label + "</a> " + fontOpen + found.Text + "</font></div>";
         page.References.push_back(std::move(found));
     }

@@ -22,8 +22,9 @@ class TBible;
 std::string FindCrossReferenceFile(const std::string& folder, int book);
 
 struct TCrossReference {
-    int Book = 1, Chapter = 1, From = 1, To = 1; // the module's numbering
-    std::string Label;                           // the short passage text, "Gen1:1-3"
+    int Book = 1, Chapter = 1; // the module's numbering
+    int From = 1, To = 1;      // verse positions in that chapter
+    std::string Label;         // the short passage text of the numbers shown, "Gen1:1-3"
     std::string Text; // the verses' words (8-bit, the module's code page)
 };
 
@@ -35,11 +36,13 @@ struct TCrossReferencePage {
     std::vector<TCrossReference> References;
 };
 
-// Builds the page for verse `verse` of `chapter` of `book` of `bible` (the
-// module being read, loaded on its own for this). A verse past the chapter's
-// end shows its last verse. References that cannot be read, whose book or
-// testament the module lacks, or whose first verse is past their chapter's end
-// are left out; a range is cut at its chapter's end. Throws EngineError when
-// the chapter itself cannot be read.
+// Builds the page for verse position `verse` of `chapter` of `book` of `bible`
+// (the module being read, loaded on its own for this). A verse past the
+// chapter's end shows its last verse. The files name verses by number, the
+// numbers the verses show (a partial module's chapter may start at 16); a
+// reference shows the verses of its chapter whose numbers it spans. References
+// that cannot be read, whose book or testament the module lacks, or that span
+// no verse the module holds are left out. Throws EngineError when the chapter
+// itself cannot be read.
 TCrossReferencePage BuildCrossReferencePage(TBible& bible, const std::string& folder, int book,
                                             int chapter, int verse);

@@ -203,3 +203,35 @@ TEST(Cli, SearchNamesAPartialChapterByTheNumbersItShows) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out.starts_with("Ин.3:17\tИбо не послал")) << r.out;
 }
+
+// The same module: a typed reference names the verses by the numbers they show.
+TEST(Cli, ShowReadsTheVersesOfAPartialChapterByTheirNumbers) {
+    const std::string module = std::string(LECTORIX_SOURCE_DIR) + "/tests/data/partial";
+    const std::string v16 = "16 Ибо так возлюбил Бог мир";
+    const std::string v17 = "17 Ибо не послал Бог";
+    struct Case {
+        std::string reference, heading;
+        std::vector<std::string> verses;
+    } cases[] = {
+        {"Ин 3:17", "От Иоанна 3:17\n", {v17}},
+        {"Ин 3:16", "От Иоанна 3:16\n", {v16}},
+        {"Ин 3:16-17", "От Иоанна 3:16,17\n", {v16, v17}},
+        {"Ин 3", "От Иоанна 3\n", {v16, v17}},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunTool({"show", module, c.reference});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.out.starts_with(c.heading)) << r.out;
+        size_t at = c.heading.size();
+        for (const std::string& verse : c.verses) {
+            EXPECT_EQ(r.out.compare(at, verse.size(), verse), 0) << c.reference << "\n" << r.out;
+            at = r.out.find('\n', at) + 1;
+        }
+        EXPECT_EQ(at, r.out.size()) << c.reference << "\n" << r.out;
+    }
+    for (const char* missing : {"Ин 3:1", "Ин 3:16-18"}) {
+        const Result r = RunTool({"show", module, missing});
+        EXPECT_EQ(r.status, 1) << missing;
+        EXPECT_NE(r.err.find("is outside От Иоанна 3 (16-17)"), std::string::npos) << r.err;
+    }
+}

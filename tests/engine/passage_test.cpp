@@ -246,3 +246,32 @@ TEST(Numbering, MappingTableSamples) {
         EXPECT_EQ(EnglishToRussian(c.english), c.russian)
             << c.english.book << " " << c.english.chapter << ":" << c.english.verse;
 }
+
+// A partial module (tests/data/partial): John 3 holds only verses 16 and 17.
+// Typed verses are the numbers shown, made positions of the chapter named,
+// whichever chapter is held: a number no verse shows is 0 (a `from` takes `to`
+// with it), and in a chapter the book lacks (9) the numbers stay.
+TEST(Passage, TypedVersesOfAPartialChapterAreTheNumbersShown) {
+    TBible partial;
+    partial.LoadIniFile(std::string(LECTORIX_SOURCE_DIR) + "/tests/data/partial/lectorix.ini");
+    struct Case {
+        int chapter, from, to;
+        int position, end, missing;
+    } cases[] = {
+        {3, 16, 0, 1, 0, 0}, {3, 17, 0, 2, 0, 0},    {3, 16, 17, 1, 2, 0},  {3, 0, 0, 0, 0, 0},
+        {3, 1, 0, 0, 0, 1},  {3, 1, 17, 0, 0, 1},    {3, 16, 18, 1, 0, 18}, {3, 2, 5, 0, 0, 2},
+        {1, 1, 0, 1, 0, 0},  {9, 16, 17, 16, 17, 0},
+    };
+    for (int held : {1, 3}) {
+        partial.OpenChapter(1, held);
+        for (const Case& c : cases) {
+            int from = c.from, to = c.to;
+            EXPECT_EQ(partial.TypedVerses(1, c.chapter, from, to), c.missing)
+                << c.chapter << ":" << c.from << "-" << c.to;
+            EXPECT_EQ(from, c.position) << c.chapter << ":" << c.from << "-" << c.to;
+            EXPECT_EQ(to, c.end) << c.chapter << ":" << c.from << "-" << c.to;
+        }
+        EXPECT_EQ(partial.CurrentChapter, held); // the chapter held stays
+        EXPECT_EQ(partial.VerseCount, held == 3 ? 2 : 1);
+    }
+}

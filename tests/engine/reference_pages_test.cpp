@@ -385,6 +385,48 @@ TEST(CrossReferencePage, ContinuationLinesKeepEveryReference) {
     }
 }
 
+// A partial module: John 2 holds verses 5-8 and John 3 verses 16-18. The files
+// name verses by number; the page and its links go by position.
+TEST(CrossReferencePage, APartialModuleIsReadByTheNumbersItsVersesShow) {
+    TempDir dir;
+    TBible partial;
+    partial.LoadIniFile(WriteModule(dir, "part", {"Partial", "P", 0, {}, 43},
+                                    {{43,
+                                      "jhn.htm",
+                                      "John",
+                                      "Jn",
+                                      {Verses("PJn", 1, 3),
+                                       {"5 PJn2:5", "6 PJn2:6", "7 PJn2:7", "8 PJn2:8"},
+                                       {"16 PJn3:16", "17 PJn3:17", "18 PJn3:18"}}}}));
+    dir.Write("TSK/43_John.ini",
+              CrLf({"[3]", "2 = Jn 1:1", "17 = Jn 2:4-6; Jn 2:9; Jn 2:7; Jn 2:1-3; Jn 3:18"}));
+    // Position 2 of John 3 shows verse 17.
+    const TCrossReferencePage page = BuildCrossReferencePage(partial, dir.Path() + "TSK", 43, 3, 2);
+    EXPECT_EQ(page.Verse, 2);
+    EXPECT_EQ(page.VerseText, "PJn3:17");
+    EXPECT_TRUE(page.Lines[0].starts_with("<a name=2><a href=\"go part 43 3 2\">Jn3:17</a>"))
+        << page.Lines[0];
+    struct Expected {
+        int chapter, from, to;
+        std::string label, text;
+    };
+    // A range is cut to the verses held; references to verses not held go.
+    const std::vector<Expected> expected = {{2, 1, 2, "Jn2:5,6", "PJn2:5 6 PJn2:6"},
+                                            {2, 3, 3, "Jn2:7", "PJn2:7"},
+                                            {3, 3, 3, "Jn3:18", "PJn3:18"}};
+    ASSERT_EQ(page.References.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const TCrossReference& r = page.References[i];
+        EXPECT_EQ(r.Chapter, expected[i].chapter) << i;
+        EXPECT_EQ(r.From, expected[i].from) << i;
+        EXPECT_EQ(r.To, expected[i].to) << i;
+        EXPECT_EQ(r.Label, expected[i].label) << i;
+        EXPECT_EQ(r.Text, expected[i].text) << i;
+    }
+    EXPECT_NE(page.Lines[0].find("<a href=\"go part 43 2 1 2\">Jn2:5,6</a>"), std::string::npos);
+    EXPECT_NE(page.Lines[0].find("<a href=\"go part 43 3 3 0\">Jn3:18</a>"), std::string::npos);
+}
+
 // ---------------------------------------------------------------------------
 // Comparison page
 
@@ -517,6 +559,30 @@ TEST(ComparisonPage, ATranslationWithoutTheTestamentIsLeftOut) {
     page = lib.Build(place, {"Gospels", "Russian"});
     EXPECT_EQ(Labels(page),
               (std::vector<std::string>{"EB John3:16", "G Jn3:16", "RU " + Cp1251("Ин3:16")}));
+}
+
+// A partial module whose John 3 holds verses 16 and 17: its rows name the
+// numbers its verses show and link their positions; the verses compared are
+// matched as before.
+TEST(ComparisonPage, APartialChapterIsNamedByTheNumbersItShows) {
+    ComparisonLibrary lib;
+    lib.descriptors["Partial"] = WriteModule(
+        lib.dir, "part", {"Partial", "P", 0, {}, 43},
+        {{43, "jhn.htm", "John", "Jn", {{"1 PJn1:1"}, {"1 PJn2:1"}, {"16 a", "17 b"}}}});
+    TComparisonOptions options;
+    options.VersesPerPage = 2;
+    TComparisonPlace place{43, 3, 1};
+    TComparisonPage page = lib.Build(place, {"Partial"}, options);
+    EXPECT_EQ(Labels(page),
+              (std::vector<std::string>{"EB John3:1", "EB John3:2", "P Jn3:16", "P Jn3:17"}));
+    EXPECT_EQ(page.Blocks[1][1].Command, "go part 43 3 2 0");
+
+    lib.reading.LoadIniFile(lib.descriptors["Partial"]);
+    place = {43, 3, 2};
+    page = lib.Build(place, {}, options);
+    EXPECT_EQ(Labels(page), (std::vector<std::string>{"P Jn3:16", "P Jn3:17"}));
+    EXPECT_EQ(page.Lines[2], "<tr><td valign=top><a href=\"go part 43 3 2 0\">P&nbsp;Jn3:17</a>"
+                             "&nbsp;</td><td valign=top><font face=\"\">b</font></td>");
 }
 
 TEST(ComparisonList, IsMadeWithEveryBibleWhenMissing) {

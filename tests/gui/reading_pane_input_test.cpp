@@ -8,12 +8,16 @@
 #include "dialogs/input.h"
 #include "platform/html_view.h"
 #include "support/program_fixture.h"
+#include "ui/widgets.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -269,6 +273,65 @@ private slots:
         answer.start(0);
         ui.miQuickNav->trigger();
         QCOMPARE(form->MainBook.CurrentChapter, 3);
+    }
+
+    // A partial module (tests/data/partial) whose John 3 holds verses 16 and
+    // 17: typed references name those numbers, and the quick passage dialog
+    // offers them.
+    void typedVersesOfAPartialChapterAreTheNumbersShown() {
+        Program program;
+        const QDir source(QStringLiteral(LECTORIX_SOURCE_DIR "/tests/data/partial"));
+        QVERIFY(QDir(program.dir.path()).mkdir(QStringLiteral("partial")));
+        for (const QString& name : source.entryList(QDir::Files))
+            QVERIFY(QFile::copy(source.filePath(name), program.dir.filePath("partial/" + name)));
+        auto form = StartOnJohn(program);
+        TMainFormUi& ui = form->Ui();
+        form->ProcessCommand("go partial 1 1");
+        auto type = [&](const QString& reference) {
+            ui.GoEdit->setText(reference);
+            emit ui.GoEdit->returnPressed();
+        };
+
+        type(QStringLiteral("Ин 3:17"));
+        QCOMPARE(form->MainBook.CurrentChapter, 3);
+        QCOMPARE(form->SelectedVerse, 2);
+        QCOMPARE(form->PointerVerse, 2);
+        QVERIFY2(ui.TitleLabel->toolTip().startsWith(QStringLiteral("PRT От Иоанна 3:17")),
+                 qPrintable(ui.TitleLabel->toolTip()));
+
+        type(QStringLiteral("Ин 3:16-17"));
+        QCOMPARE(form->FirstShownVerse, 1);
+        QCOMPARE(form->LastShownVerse, 2);
+        QCOMPARE(ui.HistoryLB->item(0)->text(), QStringLiteral("PRT От Иоанна 3:16,17"));
+
+        // A number that no verse shows: the whole chapter.
+        type(QStringLiteral("Ин 3:1"));
+        QCOMPARE(form->SelectedVerse, 1);
+        QCOMPARE(form->LastShownVerse, 2);
+
+        // The dialog offers the verses shown by their numbers and reads them back.
+        form->ProcessCommand("go partial 1 3 2 2");
+        QString offered;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<TInputForm*>(QApplication::activeModalWidget())) {
+                answer.stop();
+                offered = dialog->Edit1->text();
+                dialog->Edit1->setText(QStringLiteral("Ин 3:16"));
+                dialog->OKButton->click();
+            }
+        });
+        answer.start(0);
+        ui.miQuickNav->trigger();
+        QCOMPARE(offered, QStringLiteral("Ин.3:17"));
+        QCOMPARE(form->SelectedVerse, 1);
+        QCOMPARE(form->FirstShownVerse, 1);
+
+        // A verse number's link: the cross-references take its position.
+        bool handled = false;
+        emit ui.Browser->HotSpotClicked(QStringLiteral("verse 17"), &handled);
+        QVERIFY(handled);
+        QCOMPARE(form->XRefVerse, 2);
     }
 
     void doubleClickLooksUp() {
