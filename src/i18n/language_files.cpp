@@ -3,7 +3,6 @@
 #include "i18n/multi_language.h"
 #include "text/string_procs.h"
 
-#include <regex>
 #include <set>
 
 extern const unsigned char kBuiltInEnglish[];
@@ -193,9 +192,21 @@ const TMultiLanguage& BuiltInEnglish() {
 }
 
 bool IsOptionalLanguageKey(const std::string& key) {
-    static const std::regex optional(
-        R"(^MainForm\.(miHot\d\.|(miSiteB|mi[1-5]|miSiteMission)\.Hint$))");
-    return std::regex_search(key, optional);
+    // The favourites' captions (MainForm.miHotN.*) and the site addresses
+    // (MainForm.<site item>.Hint).
+    const std::string_view form = "MainForm.";
+    if (key.compare(0, form.size(), form) != 0)
+        return false;
+    const std::string_view rest = std::string_view(key).substr(form.size());
+    if (rest.size() > 6 && rest.substr(0, 5) == "miHot" && rest[5] >= '0' && rest[5] <= '9' &&
+        rest[6] == '.')
+        return true;
+    for (const std::string_view site : {"miSiteB", "mi1", "mi2", "mi3", "mi4", "mi5",
+                                        "miSiteMission"})
+        if (rest.size() == site.size() + 5 && rest.substr(0, site.size()) == site &&
+            rest.substr(site.size()) == ".Hint")
+            return true;
+    return false;
 }
 
 const StringList& FormLanguageKeys() {
