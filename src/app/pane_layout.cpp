@@ -72,6 +72,8 @@ void TPaneLayout::Connect() {
     connect(ui.miBGConfig, &QAction::triggered, this, &TPaneLayout::miBGConfigClick);
     connect(ui.miHrefConfig, &QAction::triggered, this, &TPaneLayout::miHrefConfigClick);
     connect(ui.miFoundTextConfig, &QAction::triggered, this, &TPaneLayout::miFoundTextConfigClick);
+    connect(ui.miMarkedVerseConfig, &QAction::triggered, this,
+            &TPaneLayout::miMarkedVerseConfigClick);
     for (QAction* toggle : {ui.ToggleButton, ui.miMainpanel})
         connect(toggle, &QAction::triggered, this, &TPaneLayout::ToggleButtonClick);
     connect(ui.miToggle, &QAction::triggered, this, &TPaneLayout::miToggleClick);
@@ -152,6 +154,7 @@ void TPaneLayout::ApplySettings() {
 
     TMainFormUi& ui = form_.Ui();
     ui.Browser->SetStyle(ReadingStyle());
+    ApplyTextWidth();
     for (THtmlView* pane : ReferencePanes())
         pane->SetStyle(ReferenceStyle());
     ui.AbridgBrowser->SetStyle(AbbreviationsStyle());
@@ -252,6 +255,21 @@ void TPaneLayout::miFoundTextConfigClick() {
         return;
     s.SelTextColor = ColorToHTML(FromQColor(chosen));
     form_.RedrawPage();
+}
+
+void TPaneLayout::miMarkedVerseConfigClick() {
+    TSettings& s = form_.Settings;
+    const QColor initial = ToQColor(s.MarkedVerseColor);
+    const QColor chosen = platform::PickColor(&form_, initial);
+    if (chosen == initial)
+        return;
+    s.MarkedVerseColor = FromQColor(chosen);
+    form_.RedrawPage();
+}
+
+void TPaneLayout::ApplyTextWidth() {
+    form_.Ui().Browser->SetMaxLineCharacters(
+        form_.Settings.Options.LimitTextWidth ? kReadableLineCharacters : 0);
 }
 
 void TPaneLayout::StepFontSize(int points) {

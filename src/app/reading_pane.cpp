@@ -22,6 +22,11 @@ void TMainForm::ShowChapter(int& book, int& chapter, int& to, int& from) {
     options.ShowMemos = ShowMemos;
     options.Memos = &MemoList;
     options.SelTextColor = PaneLayout->FoundTextColor();
+    options.MarkSelectedVerse = MarkPlace;
+    options.MarkColor = ColorToHTML(Settings.MarkedVerseColor);
+    options.MarkWords = MarkedWords.Words;
+    options.MarkCaseSensitive = MarkedWords.CaseSensitive;
+    options.MarkWholeWords = MarkedWords.WholeWords;
     options.Language = &InterfaceLanguage;
     options.Log = &ErrorLog;
     TChapterPage page = BuildChapterPage(MainBook, options, book, chapter, to, from);
@@ -49,7 +54,7 @@ void TMainForm::ShowChapter(int& book, int& chapter, int& to, int& from) {
     ui_->SearchCB->setFont(searchFont);
     browser->LoadLines(PageLines);
     if (page.ScrollToVerse > 0)
-        browser->ScrollToAnchorName(QString::number(page.ScrollToVerse));
+        browser->ScrollToAnchorInContext(QString::number(page.ScrollToVerse));
 
     ShownTo = to;
     UpdateTitleLine();

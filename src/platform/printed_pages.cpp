@@ -1,6 +1,7 @@
 #include "platform/printed_pages.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -51,8 +52,9 @@ void RemoveTrailingBlanks(QTextDocument& document) {
 
 } // namespace
 
-TPrintedPages::TPrintedPages(const QTextDocument& document, QPrinter& printer)
-    : document_(document.clone()) {
+TPrintedPages::TPrintedPages(const QTextDocument& document, QPrinter& printer,
+                             const TPrintLayout& layout)
+    : document_(document.clone()), header_(layout.Header) {
     RemoveTrailingBlanks(*document_);
     printer.setFullPage(true);
     dpiX_ = std::max(1, printer.resolution());
@@ -61,12 +63,37 @@ TPrintedPages::TPrintedPages(const QTextDocument& document, QPrinter& printer)
     pageSize_ = QSize(static_cast<int>(std::lround(paper.width())),
                       static_cast<int>(std::lround(paper.height())));
 
-    document_->documentLayout()->setPaintDevice(&LayoutDevice(layoutDpi_));
+    QPaintDevice& device = LayoutDevice(layoutDpi_);
+    document_->documentLayout()->setPaintDevice(&device);
+    const QSizeF sheet(pageSize_.width() * layoutDpi_ / dpiX_,
+                       pageSize_.height() * layoutDpi_ / dpiY_);
+    const double margin = kMarginInches * layoutDpi_;
+    side_ = margin;
+    if (layout.MaxLineCharacters > 0) {
+        const double column = QFontMetricsF(document_->defaultFont(), &device).averageCharWidth() *
+                              layout.MaxLineCharacters;
+        side_ = std::max(margin, (sheet.width() - column) / 2);
+    }
     QTextFrameFormat frame = document_->rootFrame()->frameFormat();
-    frame.setMargin(kMarginInches * layoutDpi_);
+    frame.setMargin(margin);
+    frame.setLeftMargin(side_);
+    frame.setRightMargin(side_);
     document_->rootFrame()->setFrameFormat(frame);
-    document_->setPageSize(
-        QSizeF(pageSize_.width() * layoutDpi_ / dpiX_, pageSize_.height() * layoutDpi_ / dpiY_));
+    document_->setPageSize(sheet);
+}
+
+QString TPrintedPages::PageHeader(int page) const {
+    return page >= 0 && page < PageCount() ? header_ : QString();
+}
+
+QString TPrintedPages::PageFooter(int page) const {
+    if (page < 0 || page >= PageCount())
+        return QString();
+    return QStringLiteral("%1 / %2").arg(page + 1).arg(PageCount());
+}
+
+double TPrintedPages::ColumnWidthPoints() const {
+    return (document_->pageSize().width() - 2 * side_) * 72 / layoutDpi_;
 }
 
 TPrintedPages::~TPrintedPages() = default;
@@ -89,11 +116,30 @@ void TPrintedPages::DrawPage(QPainter& painter, int page) const {
     context.palette.setColor(QPalette::Text, Qt::black);
     document_->documentLayout()->draw(&painter, context);
     painter.restore();
+
+    // The header and the page number in the top and bottom margins, in a
+    // smaller size of the text's font.
+    const double margin = kMarginInches * layoutDpi_;
+    const double column = size.width() - 2 * side_;
+    QFont font = document_->defaultFont();
+    font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.75));
+    painter.save();
+    painter.scale(dpiX_ / layoutDpi_, dpiY_ / layoutDpi_);
+    painter.setFont(QFont(font, &LayoutDevice(layoutDpi_)));
+    painter.setPen(QColor(0x40, 0x40, 0x40));
+    const QString header = PageHeader(page);
+    if (!header.isEmpty())
+        painter.drawText(QRectF(side_, margin * 0.35, column, margin * 0.4),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, header);
+    painter.drawText(QRectF(side_, size.height() - margin * 0.75, column, margin * 0.4),
+                     Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, PageFooter(page));
+    painter.restore();
 }
 
-bool PrintDocument(const QTextDocument& document, QPrinter& printer, const QString& title) {
+bool PrintDocument(const QTextDocument& document, QPrinter& printer, const QString& title,
+                   const TPrintLayout& layout) {
     printer.setDocName(title);
-    const TPrintedPages pages(document, printer);
+    const TPrintedPages pages(document, printer, layout);
     int first = 1, last = pages.PageCount();
     if (printer.fromPage() > 0) {
         first = std::max(first, printer.fromPage());
