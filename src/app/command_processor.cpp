@@ -115,6 +115,8 @@ std::string TMainForm::MainFileExists2(const std::string& relativeName) {
 }
 
 bool TMainForm::ProcessCommand(const std::string& command) {
+    // The words of a search hit belong to this command only, whatever it is.
+    const std::optional<TFoundWords> foundWords = std::exchange(NextFoundWords, std::nullopt);
     if (command.empty())
         return false;
     const std::string keyword = FirstWord(command);
@@ -127,8 +129,6 @@ bool TMainForm::ProcessCommand(const std::string& command) {
         return true;
     }
 
-    // The words of a search hit belong to this command only, whatever it is.
-    const std::optional<TFoundWords> foundWords = std::exchange(NextFoundWords, std::nullopt);
     const int position = ui_->Browser->Position();
     PageKind = 0;
     const std::string previousIni = MainBook.IniFile;
