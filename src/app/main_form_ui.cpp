@@ -1100,6 +1100,7 @@ QList<std::pair<QString, QObject*>> TMainFormUi::Components() const {
     COMPONENT(PreviewCloseButton);
     COMPONENT(PreviewPrintButton);
     COMPONENT(PreviewPrevPageButton);
+    COMPONENT(PreviewPageLabel);
     COMPONENT(PreviewNextPageButton);
     COMPONENT(PreviewZoomOutButton);
     COMPONENT(PreviewZoomInButton);

@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSplitter>
 #include <QTabWidget>
 
 namespace {
@@ -156,6 +157,9 @@ void TPrintPreview::Open() {
     ui.MainPanel->hide();
     ui.PreviewPanel->show();
     ui.PreviewBox->show();
+    // The splitter lays its panes out now rather than when events next run:
+    // the page is fitted to the box's final size.
+    ui.Splitter1->refresh();
     ui.PB1->setCursor(ZoomCursor());
     shown_ = true;
     PreviewBoxResize();

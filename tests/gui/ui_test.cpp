@@ -466,7 +466,8 @@ private slots:
         // Labels that show what the program puts there, and nothing before.
         const QStringList filledLater = {QStringLiteral("TitleLabel"),
                                          QStringLiteral("BookmarkLabel"),
-                                         QStringLiteral("SearchLabel")};
+                                         QStringLiteral("SearchLabel"),
+                                         QStringLiteral("PreviewPageLabel")};
         for (QObject* component : FormComponents(forms.Form(form))) {
             const QString name = component->objectName();
             QString caption;
