@@ -8,8 +8,8 @@
 #include "fuzz_support.h"
 #include "module/bible.h"
 #include "module/numbering.h"
-#include "text/string_procs.h"
 #include "text/errors.h"
+#include "text/string_procs.h"
 
 #include <algorithm>
 #include <cstdlib>

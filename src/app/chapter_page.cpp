@@ -112,8 +112,9 @@ TChapterPage BuildChapterPage(TBible& bible, const TPageOptions& options, int& b
                         bible.TextCodePage());
             // Inside the anchor: the verse line keeps its form for those who
             // look verses up by it.
-            body += "\r\n<a name=\"" + std::to_string(d) + "\"><span style=\"background-color: " +
-                    options.MarkColor + "\">" + number + " <F>" + text + "</F></span>";
+            body += "\r\n<a name=\"" + std::to_string(d) +
+                    "\"><span style=\"background-color: " + options.MarkColor + "\">" + number +
+                    " <F>" + text + "</F></span>";
         } else {
             body += "\r\n<a name=\"" + std::to_string(d) + "\">" + number + " <F>" + text + "</F>";
         }

@@ -7,6 +7,7 @@
 #include "dialogs/font_dialog.h"
 #include "platform/services.h"
 #include "reference/abbreviations_page.h"
+#include "reference/comparison_pane.h"
 #include "text/string_procs.h"
 
 #include <QAction>
@@ -268,8 +269,9 @@ void TPaneLayout::miMarkedVerseConfigClick() {
 }
 
 void TPaneLayout::ApplyTextWidth() {
+    const bool comparison = form_.ComparisonPane && form_.ComparisonPane->Active();
     form_.Ui().Browser->SetMaxLineCharacters(
-        form_.Settings.Options.LimitTextWidth ? kReadableLineCharacters : 0);
+        form_.Settings.Options.LimitTextWidth && !comparison ? kReadableLineCharacters : 0);
 }
 
 void TPaneLayout::StepFontSize(int points) {

@@ -56,7 +56,7 @@ public:
     // The background of the verse gone to.
     void miMarkedVerseConfigClick();
     // The reading pane's lines at a readable length, or the whole width, as
-    // the settings ask.
+    // the settings ask; a comparison of translations has the whole width.
     void ApplyTextWidth();
     // "+" and "-" in the reading pane: the reading pane and the search,
     // dictionary, Strong's and commentary panes one point larger or smaller,

@@ -9,11 +9,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>

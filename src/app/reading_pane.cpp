@@ -52,6 +52,8 @@ void TMainForm::ShowChapter(int& book, int& chapter, int& to, int& from) {
     searchFont.setFamily(
         QString::fromStdString(page.FontName.empty() ? options.DefaultFontName : page.FontName));
     ui_->SearchCB->setFont(searchFont);
+    ComparisonPane->ChapterShown();
+    PaneLayout->ApplyTextWidth();
     browser->LoadLines(PageLines);
     if (page.ScrollToVerse > 0)
         browser->ScrollToAnchorInContext(QString::number(page.ScrollToVerse));
@@ -59,7 +61,6 @@ void TMainForm::ShowChapter(int& book, int& chapter, int& to, int& from) {
     ShownTo = to;
     UpdateTitleLine();
     PointerVerse = SelectedVerse;
-    ComparisonPane->ChapterShown();
     CommentaryPane->ChapterShown();
     CrossReferencePane->ChapterShown();
 }

@@ -283,15 +283,9 @@ void THtmlView::FitTextColumn() {
     QTextFrameFormat frame = doc->rootFrame()->frameFormat();
     if (qFuzzyCompare(frame.leftMargin(), side) && qFuzzyCompare(frame.rightMargin(), side))
         return;
-    // The scroll position follows the text: the page may grow longer.
-    const int position = verticalScrollBar()->value();
-    const int maximum = std::max(verticalScrollBar()->maximum(), 1);
     frame.setLeftMargin(side);
     frame.setRightMargin(side);
     doc->rootFrame()->setFrameFormat(frame);
-    if (position > 0)
-        verticalScrollBar()->setValue(static_cast<int>(
-            static_cast<long long>(position) * verticalScrollBar()->maximum() / maximum));
 }
 
 void THtmlView::ScrollToDocumentPosition(int position) {

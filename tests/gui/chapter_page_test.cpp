@@ -100,11 +100,12 @@ private slots:
         int book = 1, chapter = 1, to = 0, from = 1;
         TChapterPage page = BuildChapterPage(bible_, options, book, chapter, to, from);
         QCOMPARE(page.MarkedVerse, 1);
-        QCOMPARE(page.Lines[3],
-                 std::string("<a name=\"1\"><span style=\"background-color: #FFF2B3\"><a "
-                             "href=\"verse 1\">1</a> <font face=\"Serif\">In the beginning <font "
-                             "size=1><a href=s7225>7225</a></font>  <font color=#FF0000>God</font> "
-                             "<font size=1><a href=s430>430</a></font>  created</font></span><BR>"));
+        QCOMPARE(
+            page.Lines[3],
+            std::string("<a name=\"1\"><span style=\"background-color: #FFF2B3\"><a "
+                        "href=\"verse 1\">1</a> <font face=\"Serif\">In the beginning <font "
+                        "size=1><a href=s7225>7225</a></font>  <font color=#FF0000>God</font> "
+                        "<font size=1><a href=s430>430</a></font>  created</font></span><BR>"));
         QCOMPARE(page.Lines[4], std::string("<a name=\"2\"><a href=\"verse 2\">2</a> <font "
                                             "face=\"Serif\">And the earth</font><BR>"));
 

@@ -2,11 +2,11 @@
 #include "platform/html_view.h"
 #include "support/gui_test_support.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringDecoder>
 #include <QTest>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -793,7 +793,8 @@ void THtmlViewTest::wideViewKeepsLinesToTheColumn() {
     QByteArray words;
     for (int i = 0; i < 120; ++i)
         words += "word" + QByteArray::number(i) + " ";
-    const std::string page = Bytes("<p>" + words + "<a href=\"go there\">link</a> " + words + "</p>");
+    const std::string page =
+        Bytes("<p>" + words + "<a href=\"go there\">link</a> " + words + "</p>");
     view_->LoadHtml(page);
     auto firstLine = [&] {
         const QTextBlock block = view_->document()->begin();
@@ -849,8 +850,8 @@ void THtmlViewTest::wideViewKeepsLinesToTheColumn() {
 void THtmlViewTest::anchorInContextKeepsTheTopInView() {
     QByteArray page = "<h1>Heading</h1>\n";
     for (int i = 1; i <= 80; ++i)
-        page += "<a name=\"" + QByteArray::number(i) + "\">" + QByteArray::number(i) +
-                " verse<br>\n";
+        page +=
+            "<a name=\"" + QByteArray::number(i) + "\">" + QByteArray::number(i) + " verse<br>\n";
     view_->LoadHtml(Bytes(page));
     QVERIFY(view_->ScrollToAnchorInContext("3"));
     QCOMPARE(view_->Position(), 0);

@@ -22,8 +22,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -349,10 +349,10 @@ private slots:
         QVERIFY(preview.IsShown());
         // In the place of the reading panel and the side panel, at once.
         QVERIFY(ui.PreviewBox->width() > form->width() / 2);
-        const QList<QPushButton*> buttons = {
-            ui.PreviewCloseButton,   ui.PreviewPrintButton,   ui.PreviewPrevPageButton,
-            ui.PreviewNextPageButton, ui.PreviewZoomOutButton, ui.PreviewZoomInButton,
-            ui.PreviewFitPageButton, ui.PreviewFitWidthButton};
+        const QList<QPushButton*> buttons = {ui.PreviewCloseButton,    ui.PreviewPrintButton,
+                                             ui.PreviewPrevPageButton, ui.PreviewNextPageButton,
+                                             ui.PreviewZoomOutButton,  ui.PreviewZoomInButton,
+                                             ui.PreviewFitPageButton,  ui.PreviewFitWidthButton};
         QSet<QString> names;
         for (QPushButton* button : buttons) {
             QVERIFY(button->isVisible());
@@ -452,8 +452,8 @@ private slots:
         // A4 less two margins of 2 cm: 17 cm, 482 points; 75 characters of a
         // 12-point face are narrower.
         QVERIFY(qAbs(whole.ColumnWidthPoints() - 17 / 2.54 * 72) < 1);
-        const double column = QFontMetricsF(font).averageCharWidth() * 75 * 72 /
-                              QFontMetricsF(font).fontDpi();
+        const double column =
+            QFontMetricsF(font).averageCharWidth() * 75 * 72 / QFontMetricsF(font).fontDpi();
         QVERIFY2(capped.ColumnWidthPoints() < whole.ColumnWidthPoints() &&
                      qAbs(capped.ColumnWidthPoints() - column) < column * 0.1,
                  qPrintable(QString::number(capped.ColumnWidthPoints())));
