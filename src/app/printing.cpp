@@ -49,6 +49,10 @@ TPrintLayout TPrintCommands::ReadingPaneLayout() const {
     THtmlView* browser = form_.Ui().Browser;
     TPrintLayout layout;
     layout.MaxLineCharacters = browser->MaxLineCharacters();
+    const TColor mark = form_.Settings.MarkedVerseColor;
+    layout.ScreenOnlyBackground =
+        QColor(static_cast<int>(mark & 0xFF), static_cast<int>((mark >> 8) & 0xFF),
+               static_cast<int>((mark >> 16) & 0xFF));
     layout.Header = browser->DocumentTitle();
     // A chapter page's title is the passage: the module goes before it.
     if (form_.PageKind == 0 && !form_.ComparisonPane->Active() &&

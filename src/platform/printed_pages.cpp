@@ -6,12 +6,14 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -50,12 +52,42 @@ void RemoveTrailingBlanks(QTextDocument& document) {
     cursor.removeSelectedText();
 }
 
+// Takes the background of `colour` off the text that has it. The fragments
+// are found first: changing a format merges and splits them.
+void ClearBackground(QTextDocument& document, const QColor& colour) {
+    if (!colour.isValid())
+        return;
+    struct Piece {
+        int from;
+        int to;
+        QTextCharFormat format;
+    };
+    std::vector<Piece> pieces;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            if (format.background().style() == Qt::NoBrush || format.background().color() != colour)
+                continue;
+            format.clearBackground();
+            pieces.push_back(
+                {fragment.position(), fragment.position() + fragment.length(), format});
+        }
+    for (const Piece& piece : pieces) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(piece.from);
+        cursor.setPosition(piece.to, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(piece.format);
+    }
+}
+
 } // namespace
 
 TPrintedPages::TPrintedPages(const QTextDocument& document, QPrinter& printer,
                              const TPrintLayout& layout)
     : document_(document.clone()), header_(layout.Header) {
     RemoveTrailingBlanks(*document_);
+    ClearBackground(*document_, layout.ScreenOnlyBackground);
     printer.setFullPage(true);
     dpiX_ = std::max(1, printer.resolution());
     dpiY_ = dpiX_;

@@ -3,6 +3,7 @@
 // A text document laid out on the pages of a printer, for printing and for the
 // print preview alike, so that the preview shows the pages as they print.
 
+#include <QColor>
 #include <QSize>
 #include <QString>
 
@@ -20,6 +21,9 @@ struct TPrintLayout {
     // document's font, the column centred on the sheet; 0: the width between
     // the margins.
     int MaxLineCharacters = 0;
+    // A background the screen shows that paper does not (the mark of the
+    // verse gone to); none when invalid.
+    QColor ScreenOnlyBackground;
 };
 
 class TPrintedPages {

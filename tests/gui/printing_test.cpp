@@ -440,8 +440,8 @@ private slots:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(program.dir.filePath("pages.pdf"));
 
-        const TPrintedPages whole(document, printer, {QStringLiteral("TB John 3"), 0});
-        const TPrintedPages capped(document, printer, {QStringLiteral("TB John 3"), 75});
+        const TPrintedPages whole(document, printer, {QStringLiteral("TB John 3"), 0, QColor()});
+        const TPrintedPages capped(document, printer, {QStringLiteral("TB John 3"), 75, QColor()});
         const int count = capped.PageCount();
         QVERIFY(count >= 3);
         for (int page = 0; page < count; ++page) {
@@ -476,6 +476,37 @@ private slots:
         const double margin = (2 / 2.54) / (capped.PageSize().height() / double(capped.DpiY()));
         QVERIFY(inkIn(0, margin * 0.95));     // the header
         QVERIFY(inkIn(1 - margin * 0.95, 1)); // the page number
+    }
+
+    // The mark of the verse gone to is for the screen: paper has none.
+    void printoutLeavesTheMarkOfTheVerseGoneTo() {
+        Program program;
+        auto form = Start(program);
+        form->ProcessCommand("go tst 2 3 16 0");
+        const TPrintLayout layout = form->Printing->ReadingPaneLayout();
+        QCOMPARE(layout.ScreenOnlyBackground, QColor("#FFF2B3"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(program.dir.filePath("mark.pdf"));
+        auto marked = [&](const QColor& screenOnly) {
+            const TPrintedPages pages(*form->Ui().Browser->document(), printer,
+                                      {layout.Header, 0, screenOnly});
+            QImage sheet(pages.PageSize() / 4, QImage::Format_RGB32);
+            sheet.fill(Qt::white);
+            QPainter painter(&sheet);
+            painter.setWindow(QRect(QPoint(0, 0), pages.PageSize()));
+            painter.setViewport(sheet.rect());
+            for (int page = 0; page < pages.PageCount(); ++page)
+                pages.DrawPage(painter, page);
+            painter.end();
+            for (int y = 0; y < sheet.height(); ++y)
+                for (int x = 0; x < sheet.width(); ++x)
+                    if (sheet.pixelColor(x, y) == QColor("#FFF2B3"))
+                        return true;
+            return false;
+        };
+        QVERIFY(marked(QColor()));
+        QVERIFY(!marked(layout.ScreenOnlyBackground));
     }
 
     void savingThePageDeclaresItsCodePage() {
