@@ -149,15 +149,17 @@ void TPrintedPages::DrawPage(QPainter& painter, int page) const {
     document_->documentLayout()->draw(&painter, context);
     painter.restore();
 
-    // The header and the page number in the top and bottom margins, in a
-    // smaller size of the text's font.
+    // The header and the page number in the top and bottom margins, in the
+    // text's face at a size that fits them whatever the text's size.
     const double margin = kMarginInches * layoutDpi_;
     const double column = size.width() - 2 * side_;
     QFont font = document_->defaultFont();
-    font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.75));
+    // 9 points in pixels of the layout: a painter would take a size in points
+    // at its own device's resolution.
+    font.setPixelSize(static_cast<int>(std::lround(9 * layoutDpi_ / 72)));
     painter.save();
     painter.scale(dpiX_ / layoutDpi_, dpiY_ / layoutDpi_);
-    painter.setFont(QFont(font, &LayoutDevice(layoutDpi_)));
+    painter.setFont(font);
     painter.setPen(QColor(0x40, 0x40, 0x40));
     const QString header = PageHeader(page);
     if (!header.isEmpty())

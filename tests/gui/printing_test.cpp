@@ -478,6 +478,39 @@ private slots:
         QVERIFY(inkIn(1 - margin * 0.95, 1)); // the page number
     }
 
+    // The printed file itself: every page's text has the module with the
+    // passage and the page's number of the count (pdftotext reads it).
+    void printedChapterNamesItsPassageAndPages() {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils, installed by setup.sh)");
+        Program program;
+        Dialogs dialogs(program.dir.path());
+        auto form = Start(program);
+        form->ProcessCommand("go tst 2 3");
+        THtmlStyle large = form->Ui().Browser->Style();
+        large.FontSize = 48; // John 3 on several sheets
+        form->Ui().Browser->SetStyle(large);
+        form->Ui().miPrint->trigger();
+        QCOMPARE(dialogs.printed.size(), 1);
+        const int pages = PdfPageCount(ReadAll(dialogs.printed.front()));
+        QVERIFY(pages >= 2);
+        QProcess process;
+        process.start(pdftotext, {QStringLiteral("-layout"), dialogs.printed.front(), "-"});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        const QStringList sheets =
+            QString::fromUtf8(process.readAllStandardOutput()).split(QChar('\f'));
+        QVERIFY(sheets.size() >= pages);
+        for (int page = 0; page < pages; ++page) {
+            const QStringList lines = sheets[page].split('\n', Qt::SkipEmptyParts);
+            QVERIFY2(lines.size() > 2, qPrintable(sheets[page]));
+            QCOMPARE(lines.first().trimmed(), QStringLiteral("TB John 3"));
+            // pdftotext drops the narrow spaces around the stroke.
+            QCOMPARE(lines.last().simplified().remove(' '),
+                     QStringLiteral("%1/%2").arg(page + 1).arg(pages));
+        }
+    }
+
     // The mark of the verse gone to is for the screen: paper has none.
     void printoutLeavesTheMarkOfTheVerseGoneTo() {
         Program program;
