@@ -18,6 +18,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -281,7 +282,8 @@ void THtmlView::FitTextColumn() {
         side = std::max(margin, (viewport()->width() - column) / 2);
     }
     QTextFrameFormat frame = doc->rootFrame()->frameFormat();
-    if (qFuzzyCompare(frame.leftMargin(), side) && qFuzzyCompare(frame.rightMargin(), side))
+    // Setting the frame lays the page out again: only when it changes.
+    if (std::abs(frame.leftMargin() - side) < 0.5 && std::abs(frame.rightMargin() - side) < 0.5)
         return;
     frame.setLeftMargin(side);
     frame.setRightMargin(side);
