@@ -14,6 +14,7 @@ packages=(
     python3 python3-sword
     clang-14 libclang-rt-14-dev
     unrtf
+    poppler-utils
 )
 
 tools/install_packages.sh "${packages[@]}"

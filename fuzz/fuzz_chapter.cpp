@@ -2,12 +2,14 @@
 // conversions of arbitrary numbers. Input parts (cut at NUL): the book file;
 // descriptor lines added to a one-book module (markers, ChapterZero, ...);
 // numbers "book chapter from to" for the passage calls, the verses' shown
-// numbers and typed verses.
+// numbers and typed verses; words to mark in the chapter page's verse gone to.
 
+#include "app/chapter_page.h"
 #include "fuzz_support.h"
 #include "module/bible.h"
 #include "module/numbering.h"
 #include "text/errors.h"
+#include "text/string_procs.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -63,6 +65,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             if (bible.CurrentChapter != heldChapter || bible.VerseCount != heldCount)
                 std::abort();
+        }
+    }
+
+    // The page with the verse gone to and the found words marked in it.
+    TPageOptions options;
+    options.Template = kBuiltInPageTemplate;
+    options.MarkSelectedVerse = true;
+    std::string words(parts[3]);
+    std::string word;
+    while (!Trim(words).empty() && options.MarkWords.size() < 8) {
+        CutFirstWord(words, word);
+        options.MarkWords.push_back(word);
+    }
+    for (const bool whole : {true, false}) {
+        options.MarkWholeWords = whole;
+        int book = 1, chapter = n[1], to = 0, from = n[2];
+        try {
+            const TChapterPage page = BuildChapterPage(bible, options, book, chapter, to, from);
+            if (page.MarkedVerse != 0 && page.MarkedVerse != from)
+                std::abort();
+        } catch (const EngineError&) {
         }
     }
 

@@ -20,6 +20,29 @@ std::string Translated(TMultiLanguage* language, const std::string& key) {
     return language ? language->Translate(key) : key;
 }
 
+// The words in the text of `html` (not in its tags or character references)
+// in `colour`.
+void ColourWords(std::string& html, const StringList& words, const std::string& colour,
+                 bool caseSensitive, const unsigned char* wordChars, int codePage) {
+    for (const auto& word : words) {
+        if (word.empty())
+            continue;
+        std::string marked;
+        marked.reserve(html.size() + 16);
+        ForEachMarkupPiece(
+            html,
+            [&](std::string_view text) {
+                std::string piece(text);
+                MarkOccurrences(piece, word, "<*>", "</*>", caseSensitive, wordChars, codePage);
+                marked += piece;
+            },
+            [&](std::string_view markup) { marked += markup; });
+        html = std::move(marked);
+    }
+    ReplaceText(html, "<*>", "<font color=" + colour + ">", true);
+    ReplaceText(html, "</*>", "</font>", true);
+}
+
 } // namespace
 
 TChapterPage BuildChapterPage(TBible& bible, const TPageOptions& options, int& book, int& chapter,
@@ -69,6 +92,9 @@ TChapterPage BuildChapterPage(TBible& bible, const TPageOptions& options, int& b
         from = 1;
     page.FirstShown = to > 0 ? from : 1;
     page.LastShown = to > 0 ? to : bible.VerseCount;
+    // A range is all that was asked for: none of its verses stands out.
+    if (options.MarkSelectedVerse && to == 0)
+        page.MarkedVerse = from;
 
     std::string body;
     for (int d = page.FirstShown; d <= page.LastShown; ++d) {
@@ -80,7 +106,18 @@ TChapterPage BuildChapterPage(TBible& bible, const TPageOptions& options, int& b
         if (bible.StrongNumbers)
             text = options.ShowStrongNumbers ? StrongNumbersToLinks(text, true)
                                              : DeleteStrongNumbers(text);
-        body += "\r\n<a name=\"" + std::to_string(d) + "\">" + number + " <F>" + text + "</F>";
+        if (d == page.MarkedVerse) {
+            ColourWords(text, options.MarkWords, options.SelTextColor, options.MarkCaseSensitive,
+                        options.MarkWholeWords ? bible.CharClass.data() : nullptr,
+                        bible.TextCodePage());
+            // Inside the anchor: the verse line keeps its form for those who
+            // look verses up by it.
+            body += "\r\n<a name=\"" + std::to_string(d) +
+                    "\"><span style=\"background-color: " + options.MarkColor + "\">" + number +
+                    " <F>" + text + "</F></span>";
+        } else {
+            body += "\r\n<a name=\"" + std::to_string(d) + "\">" + number + " <F>" + text + "</F>";
+        }
         body += separator;
         if (options.ShowMemos && options.Memos) {
             const std::string key =

@@ -20,6 +20,14 @@ struct TPageOptions {
     bool ShowMemos = false;
     const StringList* Memos = nullptr; // sorted memo lines
     std::string SelTextColor = "#FF0000";
+    // The verse gone to (the first requested verse of a page of the whole
+    // chapter) is shown on a background of MarkColor; the words of MarkWords
+    // are drawn in it in SelTextColor, as a search result shows them.
+    bool MarkSelectedVerse = false;
+    std::string MarkColor = "#FFF2B3";
+    StringList MarkWords;
+    bool MarkCaseSensitive = false;
+    bool MarkWholeWords = true;
     TMultiLanguage* Language = nullptr;
     TErrorLog* Log = nullptr;
 };
@@ -32,6 +40,7 @@ struct TChapterPage {
     int LastShown = 0;
     int SelectedVerse = 1; // the first requested verse
     int ScrollToVerse = 0; // the anchor to scroll to after showing, 0 for the top
+    int MarkedVerse = 0;   // the verse marked on the page, 0 when none is
     std::string FontName;  // the module's font file name when it has one, else empty
 };
 

@@ -115,6 +115,8 @@ std::string TMainForm::MainFileExists2(const std::string& relativeName) {
 }
 
 bool TMainForm::ProcessCommand(const std::string& command) {
+    // The words of a search hit belong to this command only, whatever it is.
+    const std::optional<TFoundWords> foundWords = std::exchange(NextFoundWords, std::nullopt);
     if (command.empty())
         return false;
     const std::string keyword = FirstWord(command);
@@ -139,8 +141,18 @@ bool TMainForm::ProcessCommand(const std::string& command) {
         NextWord(rest, path);
         int book = NextNumber(rest, 1);
         int chapter = NextNumber(rest, 1);
+        // A command that names a verse goes to it (a typed reference, a hit, a
+        // bookmark, the history, a link); the chapter lists and paging name none.
+        const bool namesVerse = !Trim(rest).empty();
         int from = NextNumber(rest, 1);
         int to = NextNumber(rest, 0);
+        // Showing the same place again (a new font or colour) keeps its marks.
+        if (foundWords)
+            MarkedWords = *foundWords;
+        else if (command != PageCommand)
+            MarkedWords = TFoundWords{};
+        // The first verse of a chapter is where its page starts anyway.
+        MarkPlace = namesVerse && to == 0 && (from > 1 || !MarkedWords.Words.empty());
 
         const std::string descriptor = FindModuleDescriptor(path);
         if (descriptor.empty()) {
@@ -236,6 +248,10 @@ bool TMainForm::ProcessCommand(const std::string& command) {
 
     CommonTail();
     return true;
+}
+
+void TMainForm::SetFoundWords(const TFoundWords& words) {
+    NextFoundWords = words;
 }
 
 void TMainForm::CommonTail() {

@@ -25,6 +25,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct TMainFormUi;
@@ -219,6 +220,18 @@ public:
     // The command that shows the reading pane's page again: the place of the
     // last "go", or the last file command, whether or not it entered the history.
     std::string PageCommand;
+    // The verse gone to is marked on the page until the next move; the found
+    // words are marked in it when the move was a search hit. SetFoundWords
+    // gives the words for the next "go" command only.
+    struct TFoundWords {
+        StringList Words;
+        bool CaseSensitive = false;
+        bool WholeWords = true;
+    };
+    void SetFoundWords(const TFoundWords& words);
+    bool MarkPlace = false;
+    TFoundWords MarkedWords;
+    std::optional<TFoundWords> NextFoundWords;
     int CommentsVerse = 0;
     int XRefVerse = 0;
     // The verses of the reading pane's context menu: the verse under the pointer

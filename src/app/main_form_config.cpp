@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 
 #include "app/main_form_ui.h"
+#include "app/pane_layout.h"
 #include "app/user_files.h"
 #include "dialogs/config_form.h"
 #include "i18n/translate_form_qt.h"
@@ -129,6 +130,7 @@ void TMainForm::ShowSettingsDialog(int page) {
         return;
     if (Tray)
         Tray->SetMinimizeToTray(Settings.Options.MinimizeToTray);
+    PaneLayout->ApplyTextWidth();
     RebindTabs();
 }
 

@@ -328,7 +328,8 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     MAKE(miBGConfig, NewAction(form, QStringLiteral("Цвет фона окон")));
     MAKE(miHrefConfig, NewAction(form, QStringLiteral("Цвет гиперссылок")));
     MAKE(miFoundTextConfig, NewAction(form, QStringLiteral("Цвет найденного текста и заметок")));
-    miColors->addActions({miBGConfig, miHrefConfig, miFoundTextConfig});
+    MAKE(miMarkedVerseConfig, NewAction(form, QStringLiteral("Цвет выделенного стиха")));
+    miColors->addActions({miBGConfig, miHrefConfig, miFoundTextConfig, miMarkedVerseConfig});
     MAKE(miLanguage, NewMenu(form, QStringLiteral("Выбор языка")));
     miView->addActions({miMainpanel, miToggle});
     miView->addSeparator();
@@ -819,8 +820,55 @@ void TMainFormUi::setupUi(QMainWindow* form) {
          {DicBrowser, StrongBrowser, SearchBrowser, CommentsBrowser, XRefBrowser, AbridgBrowser})
         AttachPopup(pane, RefPopupMenu);
 
-    // The print preview: a page on a dark background in a scroll box.
-    MAKE(PreviewBox, new QScrollArea(Splitter1));
+    // The print preview: a row of buttons over a page on a dark background in
+    // a scroll box. The buttons take no focus: the preview's keys stay with it.
+    MAKE(PreviewPanel, new QWidget(Splitter1));
+    auto* previewLayout = new QVBoxLayout(PreviewPanel);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewLayout->setSpacing(0);
+    MAKE(PreviewBar, new QWidget(PreviewPanel));
+    auto* barLayout = new QHBoxLayout(PreviewBar);
+    barLayout->setContentsMargins(4, 2, 4, 2);
+    auto previewButton = [this](QPushButton*& button, const char* name, const QString& caption,
+                                const QString& hint) {
+        button = Named(new QPushButton(caption, PreviewBar), name);
+        button->setToolTip(hint);
+        button->setFocusPolicy(Qt::NoFocus);
+    };
+    previewButton(PreviewCloseButton, "PreviewCloseButton", QStringLiteral("Закрыть"),
+                  QStringLiteral("Закрыть просмотр (Esc, Ctrl+V)"));
+    previewButton(PreviewPrintButton, "PreviewPrintButton", QStringLiteral("Печать"),
+                  QStringLiteral("Печать (Ctrl+P)"));
+    previewButton(PreviewPrevPageButton, "PreviewPrevPageButton",
+                  QStringLiteral("Предыдущая страница"),
+                  QStringLiteral("Предыдущая страница (Page Up, Ctrl+Z)"));
+    MAKE(PreviewPageLabel, new QLabel(PreviewBar));
+    PreviewPageLabel->setAlignment(Qt::AlignCenter);
+    previewButton(PreviewNextPageButton, "PreviewNextPageButton",
+                  QStringLiteral("Следующая страница"),
+                  QStringLiteral("Следующая страница (Page Down, Ctrl+X)"));
+    previewButton(PreviewZoomOutButton, "PreviewZoomOutButton", QStringLiteral("Уменьшить"),
+                  QStringLiteral("Уменьшить (правая кнопка мыши на странице)"));
+    previewButton(PreviewZoomInButton, "PreviewZoomInButton", QStringLiteral("Увеличить"),
+                  QStringLiteral("Увеличить (левая кнопка мыши на странице)"));
+    previewButton(PreviewFitPageButton, "PreviewFitPageButton", QStringLiteral("Страница целиком"),
+                  QStringLiteral("Страница целиком по высоте окна"));
+    previewButton(PreviewFitWidthButton, "PreviewFitWidthButton", QStringLiteral("По ширине"),
+                  QStringLiteral("Страница по ширине окна"));
+    const std::initializer_list<std::initializer_list<QWidget*>> groups = {
+        {PreviewCloseButton, PreviewPrintButton},
+        {PreviewPrevPageButton, PreviewPageLabel, PreviewNextPageButton},
+        {PreviewZoomOutButton, PreviewZoomInButton, PreviewFitPageButton, PreviewFitWidthButton}};
+    for (const auto& group : groups) {
+        if (group.begin() != groups.begin()->begin())
+            barLayout->addSpacing(12);
+        for (QWidget* item : group)
+            barLayout->addWidget(item);
+    }
+    barLayout->addStretch(1);
+    previewLayout->addWidget(PreviewBar);
+    MAKE(PreviewBox, new QScrollArea(PreviewPanel));
+    previewLayout->addWidget(PreviewBox, 1);
     PreviewBox->setWidgetResizable(false);
     MAKE(ContainPanel, new QWidget);
     ContainPanel->setAutoFillBackground(true);
@@ -840,6 +888,7 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     pageLayout->addWidget(PB1);
     PreviewBox->setWidget(ContainPanel);
     PreviewBox->hide();
+    PreviewPanel->hide();
 
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
@@ -895,6 +944,7 @@ QList<std::pair<QString, QObject*>> TMainFormUi::Components() const {
     COMPONENT(miBGConfig);
     COMPONENT(miHrefConfig);
     COMPONENT(miFoundTextConfig);
+    COMPONENT(miMarkedVerseConfig);
     COMPONENT(miLanguage);
     COMPONENT(miOperations);
     COMPONENT(miOpenPassage);
@@ -1045,6 +1095,17 @@ QList<std::pair<QString, QObject*>> TMainFormUi::Components() const {
     COMPONENT(TBMemoItalic);
     COMPONENT(TBMemoUnderline);
     COMPONENT(TBMemoPainter);
+    COMPONENT(PreviewPanel);
+    COMPONENT(PreviewBar);
+    COMPONENT(PreviewCloseButton);
+    COMPONENT(PreviewPrintButton);
+    COMPONENT(PreviewPrevPageButton);
+    COMPONENT(PreviewPageLabel);
+    COMPONENT(PreviewNextPageButton);
+    COMPONENT(PreviewZoomOutButton);
+    COMPONENT(PreviewZoomInButton);
+    COMPONENT(PreviewFitPageButton);
+    COMPONENT(PreviewFitWidthButton);
     COMPONENT(PreviewBox);
     COMPONENT(ContainPanel);
     COMPONENT(PagePanel);

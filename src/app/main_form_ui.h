@@ -88,6 +88,7 @@ struct TMainFormUi {
     QAction* miBGConfig = nullptr;
     QAction* miHrefConfig = nullptr;
     QAction* miFoundTextConfig = nullptr;
+    QAction* miMarkedVerseConfig = nullptr;
     QMenu* miLanguage = nullptr; // one item per language file, added at start-up
 
     QMenu* miOperations = nullptr;
@@ -261,7 +262,19 @@ struct TMainFormUi {
     QAction* TBMemoUnderline = nullptr;
     QAction* TBMemoPainter = nullptr;
 
-    // The print preview, shown in place of the reading panel (hidden at start).
+    // The print preview, shown in place of the reading panel (hidden at start):
+    // its buttons over the scroll box of the page.
+    QWidget* PreviewPanel = nullptr;
+    QWidget* PreviewBar = nullptr;
+    QPushButton* PreviewCloseButton = nullptr;
+    QPushButton* PreviewPrintButton = nullptr;
+    QPushButton* PreviewPrevPageButton = nullptr;
+    QLabel* PreviewPageLabel = nullptr;
+    QPushButton* PreviewNextPageButton = nullptr;
+    QPushButton* PreviewZoomOutButton = nullptr;
+    QPushButton* PreviewZoomInButton = nullptr;
+    QPushButton* PreviewFitPageButton = nullptr;
+    QPushButton* PreviewFitWidthButton = nullptr;
     QScrollArea* PreviewBox = nullptr;
     QWidget* ContainPanel = nullptr;
     QFrame* PagePanel = nullptr;

@@ -7,6 +7,7 @@
 #include "dialogs/font_dialog.h"
 #include "platform/services.h"
 #include "reference/abbreviations_page.h"
+#include "reference/comparison_pane.h"
 #include "text/string_procs.h"
 
 #include <QAction>
@@ -72,6 +73,8 @@ void TPaneLayout::Connect() {
     connect(ui.miBGConfig, &QAction::triggered, this, &TPaneLayout::miBGConfigClick);
     connect(ui.miHrefConfig, &QAction::triggered, this, &TPaneLayout::miHrefConfigClick);
     connect(ui.miFoundTextConfig, &QAction::triggered, this, &TPaneLayout::miFoundTextConfigClick);
+    connect(ui.miMarkedVerseConfig, &QAction::triggered, this,
+            &TPaneLayout::miMarkedVerseConfigClick);
     for (QAction* toggle : {ui.ToggleButton, ui.miMainpanel})
         connect(toggle, &QAction::triggered, this, &TPaneLayout::ToggleButtonClick);
     connect(ui.miToggle, &QAction::triggered, this, &TPaneLayout::miToggleClick);
@@ -152,6 +155,7 @@ void TPaneLayout::ApplySettings() {
 
     TMainFormUi& ui = form_.Ui();
     ui.Browser->SetStyle(ReadingStyle());
+    ApplyTextWidth();
     for (THtmlView* pane : ReferencePanes())
         pane->SetStyle(ReferenceStyle());
     ui.AbridgBrowser->SetStyle(AbbreviationsStyle());
@@ -252,6 +256,22 @@ void TPaneLayout::miFoundTextConfigClick() {
         return;
     s.SelTextColor = ColorToHTML(FromQColor(chosen));
     form_.RedrawPage();
+}
+
+void TPaneLayout::miMarkedVerseConfigClick() {
+    TSettings& s = form_.Settings;
+    const QColor initial = ToQColor(s.MarkedVerseColor);
+    const QColor chosen = platform::PickColor(&form_, initial);
+    if (chosen == initial)
+        return;
+    s.MarkedVerseColor = FromQColor(chosen);
+    form_.RedrawPage();
+}
+
+void TPaneLayout::ApplyTextWidth() {
+    const bool comparison = form_.ComparisonPane && form_.ComparisonPane->Active();
+    form_.Ui().Browser->SetMaxLineCharacters(
+        form_.Settings.Options.LimitTextWidth && !comparison ? kReadableLineCharacters : 0);
 }
 
 void TPaneLayout::StepFontSize(int points) {

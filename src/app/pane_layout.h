@@ -19,6 +19,10 @@
 class TMainForm;
 class QEvent;
 
+// The length of the reading pane's lines, in average characters of its font,
+// when they are not to take the whole width.
+inline constexpr int kReadableLineCharacters = 75;
+
 class TPaneLayout : public QObject {
     Q_OBJECT
 
@@ -49,6 +53,11 @@ public:
     void miBGConfigClick();
     void miHrefConfigClick();
     void miFoundTextConfigClick();
+    // The background of the verse gone to.
+    void miMarkedVerseConfigClick();
+    // The reading pane's lines at a readable length, or the whole width, as
+    // the settings ask; a comparison of translations has the whole width.
+    void ApplyTextWidth();
     // "+" and "-" in the reading pane: the reading pane and the search,
     // dictionary, Strong's and commentary panes one point larger or smaller,
     // within kMinFontSize..kMaxFontSize.

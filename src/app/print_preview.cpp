@@ -9,14 +9,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSplitter>
 #include <QTabWidget>
 
 namespace {
@@ -61,6 +64,49 @@ void TPrintPreview::Connect() {
         connect(preview, &QAction::triggered, this, &TPrintPreview::PreviewButtonClick);
     ui.PB1->installEventFilter(this);
     ui.PreviewBox->installEventFilter(this);
+    connect(ui.PreviewCloseButton, &QPushButton::clicked, this, [this] {
+        if (shown_)
+            Close();
+    });
+    connect(ui.PreviewPrintButton, &QPushButton::clicked, this, [this] {
+        if (form_.Printing)
+            form_.Printing->PrintButtonClick();
+    });
+    connect(ui.PreviewPrevPageButton, &QPushButton::clicked, this, [this] {
+        if (page_ > 0)
+            ShowPreviewPage(page_ - 1);
+    });
+    connect(ui.PreviewNextPageButton, &QPushButton::clicked, this, [this] {
+        if (page_ + 1 < PageCount())
+            ShowPreviewPage(page_ + 1);
+    });
+    connect(ui.PreviewZoomInButton, &QPushButton::clicked, this, [this] { ZoomStep(true); });
+    connect(ui.PreviewZoomOutButton, &QPushButton::clicked, this, [this] { ZoomStep(false); });
+    connect(ui.PreviewFitPageButton, &QPushButton::clicked, this, [this] {
+        zoomMode_ = zmFitHeight;
+        PreviewBoxResize();
+    });
+    connect(ui.PreviewFitWidthButton, &QPushButton::clicked, this, [this] {
+        zoomMode_ = zmFitWidth;
+        PreviewBoxResize();
+    });
+}
+
+// As a click on the middle of the box's view: the middle stays in view.
+void TPrintPreview::ZoomStep(bool enlarge) {
+    if (!shown_)
+        return;
+    TMainFormUi& ui = form_.Ui();
+    QScrollArea* box = ui.PreviewBox;
+    const QSize old = ui.PagePanel->size();
+    const QPoint centre = ui.PagePanel->mapFrom(box->viewport(), box->viewport()->rect().center());
+    zoom_ = ZoomAfterClick(zoom_, enlarge);
+    zoomMode_ = zmFree;
+    PreviewBoxResize();
+    box->horizontalScrollBar()->setValue(
+        ScrollAfterZoom(ui.PagePanel->width(), centre.x(), old.width(), box->width()));
+    box->verticalScrollBar()->setValue(
+        ScrollAfterZoom(ui.PagePanel->height(), centre.y(), old.height(), box->height()));
 }
 
 int TPrintPreview::PageCount() const {
@@ -100,14 +146,20 @@ void TPrintPreview::Open() {
     // Each opening lays the page out anew.
     pages_.reset();
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    pages_ = std::make_unique<TPrintedPages>(*ui.Browser->document(), *printer_);
+    pages_ = std::make_unique<TPrintedPages>(*ui.Browser->document(), *printer_,
+                                             form_.Printing ? form_.Printing->ReadingPaneLayout()
+                                                            : TPrintLayout{});
 
     zoomMode_ = zmFitHeight;
     ShowPreviewPage(0);
 
     ui.MainPages->hide();
     ui.MainPanel->hide();
+    ui.PreviewPanel->show();
     ui.PreviewBox->show();
+    // The splitter lays its panes out now rather than when events next run:
+    // the page is fitted to the box's final size.
+    ui.Splitter1->refresh();
     ui.PB1->setCursor(ZoomCursor());
     shown_ = true;
     PreviewBoxResize();
@@ -129,6 +181,7 @@ void TPrintPreview::Close() {
     actions_.clear();
     shortcuts_.clear();
     ui.PreviewBox->hide();
+    ui.PreviewPanel->hide();
     ui.MainPanel->show();
     ui.Browser->setFocus();
     ui.MainPages->setVisible(pagesWereVisible_);
@@ -139,7 +192,12 @@ void TPrintPreview::Close() {
 
 void TPrintPreview::ShowPreviewPage(int page) {
     page_ = page;
-    form_.Ui().PB1->update();
+    TMainFormUi& ui = form_.Ui();
+    ui.PB1->update();
+    const int count = PageCount();
+    ui.PreviewPageLabel->setText(QStringLiteral("%1 / %2").arg(page_ + 1).arg(count));
+    ui.PreviewPrevPageButton->setEnabled(page_ > 0);
+    ui.PreviewNextPageButton->setEnabled(page_ + 1 < count);
 }
 
 void TPrintPreview::PreviewBoxResize() {

@@ -60,6 +60,8 @@ private:
     // The preview's keys; every key is taken.
     void KeyDown(const QKeyEvent& event);
     void ScrollBy(bool vertical, int delta);
+    // The zoom buttons: 1.5 times larger or smaller, as a click on the page.
+    void ZoomStep(bool enlarge);
 
     TMainForm& form_;
     std::unique_ptr<QPrinter> printer_;

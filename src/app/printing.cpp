@@ -7,6 +7,8 @@
 #include "platform/html_view.h"
 #include "platform/printed_pages.h"
 #include "platform/services.h"
+#include "reference/comparison_pane.h"
+#include "text/codepage.h"
 #include "text/saved_page.h"
 #include "text/string_procs.h"
 
@@ -26,11 +28,16 @@ void TPrintCommands::Connect() {
     connect(ui.miSave, &QAction::triggered, this, &TPrintCommands::SaveButtonClick);
 }
 
-void TPrintCommands::Print(const QTextDocument& document, const QString& title) {
+void TPrintCommands::Print(const QTextDocument& document, const QString& title,
+                           const TPrintLayout& layout) {
     QPrinter printer(QPrinter::HighResolution);
     if (!platform::AskPrinter(&form_, printer, true))
         return;
-    if (PrintDocument(document, printer, title.isEmpty() ? QStringLiteral("Lectorix") : title))
+    TPrintLayout printed = layout;
+    if (printed.Header.isEmpty())
+        printed.Header = title;
+    if (PrintDocument(document, printer, title.isEmpty() ? QStringLiteral("Lectorix") : title,
+                      printed))
         return;
     const QString text = printer.printerName() + QStringLiteral(": ") +
                          TMainForm::Text(form_.InterfaceLanguage.Translate("PrinterRefusedJob"));
@@ -38,9 +45,27 @@ void TPrintCommands::Print(const QTextDocument& document, const QString& title) 
     platform::ShowMessage(&form_, form_.windowTitle(), text);
 }
 
+TPrintLayout TPrintCommands::ReadingPaneLayout() const {
+    THtmlView* browser = form_.Ui().Browser;
+    TPrintLayout layout;
+    layout.MaxLineCharacters = browser->MaxLineCharacters();
+    const TColor mark = form_.Settings.MarkedVerseColor;
+    layout.ScreenOnlyBackground =
+        QColor(static_cast<int>(mark & 0xFF), static_cast<int>((mark >> 8) & 0xFF),
+               static_cast<int>((mark >> 16) & 0xFF));
+    layout.Header = browser->DocumentTitle();
+    // A chapter page's title is the passage: the module goes before it.
+    if (form_.PageKind == 0 && !form_.ComparisonPane->Active() &&
+        !form_.MainBook.BibleShortName.empty())
+        layout.Header = QString::fromStdString(
+                            ToUtf8(form_.MainBook.BibleShortName, form_.MainBook.TextCodePage())) +
+                        QLatin1Char(' ') + layout.Header;
+    return layout;
+}
+
 void TPrintCommands::PrintButtonClick() {
     THtmlView* browser = form_.Ui().Browser;
-    Print(*browser->document(), browser->DocumentTitle());
+    Print(*browser->document(), browser->DocumentTitle(), ReadingPaneLayout());
 }
 
 void TPrintCommands::miRefPrintClick() {

@@ -3,6 +3,8 @@
 // Printing the reading pane or a reference pane, and saving the reading pane's
 // page as an HTML file.
 
+#include "platform/printed_pages.h"
+
 #include <QObject>
 
 class QTextDocument;
@@ -17,6 +19,9 @@ public:
     void Connect();
 
     void PrintButtonClick();
+    // The reading pane's printout: the module and the passage at the top of
+    // each page, the lines as long as the pane's.
+    TPrintLayout ReadingPaneLayout() const;
     void miRefPrintClick();
     void SaveButtonClick();
 
@@ -25,7 +30,8 @@ public:
     bool SavePage(const QString& path, QString* error = nullptr);
 
 private:
-    void Print(const QTextDocument& document, const QString& title);
+    void Print(const QTextDocument& document, const QString& title,
+               const TPrintLayout& layout = {});
 
     TMainForm& form_;
 };

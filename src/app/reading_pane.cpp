@@ -22,6 +22,11 @@ void TMainForm::ShowChapter(int& book, int& chapter, int& to, int& from) {
     options.ShowMemos = ShowMemos;
     options.Memos = &MemoList;
     options.SelTextColor = PaneLayout->FoundTextColor();
+    options.MarkSelectedVerse = MarkPlace;
+    options.MarkColor = ColorToHTML(Settings.MarkedVerseColor);
+    options.MarkWords = MarkedWords.Words;
+    options.MarkCaseSensitive = MarkedWords.CaseSensitive;
+    options.MarkWholeWords = MarkedWords.WholeWords;
     options.Language = &InterfaceLanguage;
     options.Log = &ErrorLog;
     TChapterPage page = BuildChapterPage(MainBook, options, book, chapter, to, from);
@@ -47,14 +52,15 @@ void TMainForm::ShowChapter(int& book, int& chapter, int& to, int& from) {
     searchFont.setFamily(
         QString::fromStdString(page.FontName.empty() ? options.DefaultFontName : page.FontName));
     ui_->SearchCB->setFont(searchFont);
+    ComparisonPane->ChapterShown();
+    PaneLayout->ApplyTextWidth();
     browser->LoadLines(PageLines);
     if (page.ScrollToVerse > 0)
-        browser->ScrollToAnchorName(QString::number(page.ScrollToVerse));
+        browser->ScrollToAnchorInContext(QString::number(page.ScrollToVerse));
 
     ShownTo = to;
     UpdateTitleLine();
     PointerVerse = SelectedVerse;
-    ComparisonPane->ChapterShown();
     CommentaryPane->ChapterShown();
     CrossReferencePane->ChapterShown();
 }

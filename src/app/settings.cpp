@@ -197,6 +197,7 @@ void LoadSettings(TSettings& settings, const std::string& file, int screenWidth,
         bad("SelTextColor", s.SelTextColor);
         s.SelTextColor = "#FF0000";
     }
+    s.MarkedVerseColor = colour("MarkedVerseColor", "#FFF2B3");
     s.HrefUnderline = flag("HrefUnderline", "0");
 
     s.Options.CopyVerseNumbers = flag("CopyOptionsCopyVerseNumbers", "1");
@@ -207,6 +208,7 @@ void LoadSettings(TSettings& settings, const std::string& file, int screenWidth,
     s.Options.AddModuleName = flag("CopyOptionsAddModuleName", "0");
     s.Options.HotKeyChoice = number("ConfigFormHotKeyChoiceItemIndex", "0");
     s.Options.VersesPerPage = text("VersesPerPage", "1");
+    s.Options.LimitTextWidth = flag("LimitTextWidth", "1");
     s.Options.MinimizeToTray = flag("MinimizeToTray", "0");
 }
 
@@ -264,6 +266,8 @@ StringList SettingsLines(const TSettings& settings, int screenWidth, int screenH
     putNumber("MainFormFontCharset", s.MainFormFontCharset);
     put("SaveDirectory", s.SaveDirectory);
     put("VersesPerPage", s.Options.VersesPerPage);
+    put("MarkedVerseColor", LowerColor(s.MarkedVerseColor));
+    put("LimitTextWidth", Flag(s.Options.LimitTextWidth));
     return lines;
 }
 

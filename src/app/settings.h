@@ -48,6 +48,8 @@ struct TSettings {
     TColor DefBackground = 0xFFFFFF;
     TColor DefHotSpotColor = 0xFF0000; // "#0000FF": blue sits in the high byte
     std::string SelTextColor = "#FF0000";
+    // The background of the verse gone to ("MarkedVerseColor", "#FFF2B3").
+    TColor MarkedVerseColor = 0xB3F2FF;
     // The saved reading tabs "Address0".."Address9". AddressCount: how many keys
     // are written (the tabs on the strip); after loading, one past the last key
     // present. AddressLine: the 1-based line of each key read, -1 when missing.

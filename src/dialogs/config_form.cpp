@@ -325,6 +325,7 @@ bool TConfigForm::Execute(Page page, TConfigOptions& options) {
     ui_.MinimizeToTray->setEnabled(trayAvailable_);
     ui_.MinimizeToTray->setToolTip(trayAvailable_ ? QString() : Lang("NoTrayHint"));
     ui_.HotKeyChoice->setItemIndex(options.HotKeyChoice);
+    ui_.LimitTextWidth->setChecked(options.LimitTextWidth);
     ui_.Maskedit1->setText(QString::fromStdString(options.VersesPerPage));
 
     // FormShow.
@@ -351,6 +352,7 @@ bool TConfigForm::Execute(Page page, TConfigOptions& options) {
     options.AddReferenceRadio = ui_.AddReferenceRadio->itemIndex();
     options.HotKeyChoice = ui_.HotKeyChoice->itemIndex();
     options.MinimizeToTray = ui_.MinimizeToTray->isChecked();
+    options.LimitTextWidth = ui_.LimitTextWidth->isChecked();
     options.VersesPerPage = ui_.Maskedit1->text().toStdString();
     const QList<QComboBox*> boxes = ui_.HotBoxes();
     for (int k = 0; k < boxes.size(); ++k)

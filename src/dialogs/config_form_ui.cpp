@@ -105,6 +105,9 @@ void TConfigFormUi::setupUi(QDialog* form) {
     MAKE(MinimizeToTray,
          new QCheckBox(QStringLiteral("Сворачивать в область уведомлений"), OtherOptionsTabSheet));
     otherLayout->addWidget(MinimizeToTray);
+    MAKE(LimitTextWidth, new QCheckBox(QStringLiteral("Строки текста удобной для чтения длины"),
+                                       OtherOptionsTabSheet));
+    otherLayout->addWidget(LimitTextWidth);
     auto* choiceLayout = new QHBoxLayout;
     MAKE(HotKeyChoice,
          new TRadioGroup(QStringLiteral("Клавиша вызова программы"), OtherOptionsTabSheet));
@@ -203,6 +206,7 @@ QList<std::pair<QString, QObject*>> TConfigFormUi::Components() const {
     COMPONENT(SelectPathButton);
     COMPONENT(DeleteButton);
     COMPONENT(MinimizeToTray);
+    COMPONENT(LimitTextWidth);
     COMPONENT(HotKeyChoice);
     COMPONENT(MainPanelPosRG);
     COMPONENT(ActivateModules);

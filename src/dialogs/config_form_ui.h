@@ -55,6 +55,7 @@ struct TConfigFormUi {
     QPushButton* SelectPathButton = nullptr;
     QPushButton* DeleteButton = nullptr;
     QCheckBox* MinimizeToTray = nullptr;
+    QCheckBox* LimitTextWidth = nullptr;
     TRadioGroup* HotKeyChoice = nullptr;
     TRadioGroup* MainPanelPosRG = nullptr;
 

@@ -18,6 +18,9 @@ struct TConfigOptions {
     bool MinimizeToTray = false;
     std::string SecondPath;          // the second module folder; ends in '/' when set
     std::string VersesPerPage = "1"; // verses per passage in the comparison view, as typed
+    // The reading pane and the printout keep their lines to a readable length
+    // instead of the whole width.
+    bool LimitTextWidth = true;
 
     bool operator==(const TConfigOptions&) const = default;
 };

@@ -14,9 +14,12 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -207,10 +210,12 @@ void THtmlView::SetPosition(int position) {
     if (!isVisible()) {
         pendingPosition_ = position;
         pendingAnchor_.clear();
+        pendingInContext_ = false;
         return;
     }
     pendingPosition_ = -1;
     pendingAnchor_.clear();
+    pendingInContext_ = false;
     QScrollBar* bar = verticalScrollBar();
     if (bar->maximum() < position) {
         // Lays the page out to its end, which updates the scroll range.
@@ -229,6 +234,60 @@ bool THtmlView::ScrollToAnchorName(const QString& name) {
     if (!isVisible())
         pendingAnchor_ = name;
     return true;
+}
+
+bool THtmlView::ScrollToAnchorInContext(const QString& name) {
+    const int position = FindAnchor(document(), name);
+    if (position < 0)
+        return false;
+    if (!isVisible()) {
+        // Placed when the view is shown and its height known.
+        ScrollToDocumentPosition(position);
+        pendingAnchor_ = name;
+        pendingInContext_ = true;
+        return true;
+    }
+    const int y = DocumentY(position);
+    const int height = viewport()->height();
+    const int line = QFontMetrics(document()->defaultFont()).lineSpacing();
+    // Seen from the top of the page, with a line of the verse below it too.
+    if (y + 2 * line <= height * 2 / 3)
+        SetPosition(0);
+    else
+        SetPosition(y - height / 4);
+    return true;
+}
+
+void THtmlView::SetMaxLineCharacters(int characters) {
+    characters = std::max(characters, 0);
+    if (characters == maxLineCharacters_)
+        return;
+    maxLineCharacters_ = characters;
+    FitTextColumn();
+}
+
+int THtmlView::TextColumnWidth() const {
+    const QTextDocument* doc = document();
+    const QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+    return qRound(viewport()->width() - frame.leftMargin() - frame.rightMargin());
+}
+
+void THtmlView::FitTextColumn() {
+    QTextDocument* doc = document();
+    const qreal margin = doc->documentMargin();
+    qreal side = margin;
+    if (maxLineCharacters_ > 0) {
+        const qreal column =
+            QFontMetricsF(doc->defaultFont()).averageCharWidth() * maxLineCharacters_;
+        side = std::max(margin, (viewport()->width() - column) / 2);
+    }
+    QTextFrameFormat frame = doc->rootFrame()->frameFormat();
+    // Setting the frame lays the page out again: only when it changes.
+    if (std::abs(frame.leftMargin() - side) < 0.5 && std::abs(frame.rightMargin() - side) < 0.5)
+        return;
+    frame.setLeftMargin(side);
+    frame.setRightMargin(side);
+    doc->rootFrame()->setFrameFormat(frame);
 }
 
 void THtmlView::ScrollToDocumentPosition(int position) {
@@ -441,15 +500,25 @@ void THtmlView::showEvent(QShowEvent* event) {
         const int position =
             pendingPosition_ >= 0 ? pendingPosition_ : verticalScrollBar()->value();
         const QString anchor = pendingAnchor_;
+        const bool inContext = pendingInContext_;
         ShowSource();
         pendingAnchor_ = anchor;
+        pendingInContext_ = inContext;
         pendingPosition_ = position;
     }
+    FitTextColumn();
     const QString anchor = pendingAnchor_;
-    if (!anchor.isEmpty() && ScrollToAnchorName(anchor))
+    const bool inContext = std::exchange(pendingInContext_, false);
+    if (!anchor.isEmpty() &&
+        (inContext ? ScrollToAnchorInContext(anchor) : ScrollToAnchorName(anchor)))
         return;
     if (pendingPosition_ >= 0)
         SetPosition(pendingPosition_);
+}
+
+void THtmlView::resizeEvent(QResizeEvent* event) {
+    QTextBrowser::resizeEvent(event);
+    FitTextColumn();
 }
 
 QVariant THtmlView::loadResource(int type, const QUrl& name) {
@@ -498,6 +567,7 @@ void THtmlView::ApplyStyle() {
     colors.setColor(QPalette::Base, style_.Background);
     colors.setColor(QPalette::Link, style_.LinkColor);
     setPalette(colors);
+    FitTextColumn(); // the column is counted in characters of the font
 
     if (source_.empty())
         return;
@@ -515,6 +585,7 @@ void THtmlView::ShowSource() {
     restylePending_ = false;
     pendingPosition_ = -1;
     pendingAnchor_.clear();
+    pendingInContext_ = false;
     // Setting a page empties the view first, which hides the scroll bar, and a
     // long page shows it again: the page would be laid out twice, at two
     // widths. The bar stays while the page is set; it goes after if the new
@@ -524,6 +595,8 @@ void THtmlView::ShowSource() {
     if (keepBar)
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHtml(DisplayHtml(Decode(source_)));
+    // A new page starts with the frame of its own.
+    FitTextColumn();
     if (keepBar)
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }

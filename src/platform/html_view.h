@@ -70,6 +70,18 @@ public:
     // Scrolls to the anchor of that name (names compared without regard to case,
     // a leading '#' ignored); false when the page has no such anchor.
     bool ScrollToAnchorName(const QString& name);
+    // Scrolls to the named anchor with some of the text before it in view: the
+    // page stays at its top when the anchor is in the upper part of the view
+    // there, else the anchor stands a quarter of the view's height down.
+    bool ScrollToAnchorInContext(const QString& name);
+
+    // Lines of at most `characters` average characters of the view's font,
+    // as a centred column; 0 gives the lines the whole width.
+    void SetMaxLineCharacters(int characters);
+    int MaxLineCharacters() const { return maxLineCharacters_; }
+    // The width of the text column in pixels: the cap of SetMaxLineCharacters
+    // or the view's whole width.
+    int TextColumnWidth() const;
     bool HasAnchor(const QString& name) const;
     // Document position of the named anchor (as ScrollToAnchorName finds it); -1 when none.
     int AnchorPosition(const QString& name) const;
@@ -120,6 +132,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
@@ -127,6 +140,8 @@ private:
     void ShowSource();
     void Activate(const QString& target);
     void ScrollToDocumentPosition(int position);
+    // Widens the page's side margins to keep its lines to the column.
+    void FitTextColumn();
     int DocumentY(int position) const;
 
     bool ScrollKey(const QKeyEvent* event);
@@ -143,4 +158,6 @@ private:
     // Scroll position and anchor waiting for the view to be shown.
     int pendingPosition_ = -1;
     QString pendingAnchor_;
+    bool pendingInContext_ = false;
+    int maxLineCharacters_ = 0;
 };

@@ -1,16 +1,19 @@
 #include "platform/printed_pages.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -49,11 +52,42 @@ void RemoveTrailingBlanks(QTextDocument& document) {
     cursor.removeSelectedText();
 }
 
+// Takes the background of `colour` off the text that has it. The fragments
+// are found first: changing a format merges and splits them.
+void ClearBackground(QTextDocument& document, const QColor& colour) {
+    if (!colour.isValid())
+        return;
+    struct Piece {
+        int from;
+        int to;
+        QTextCharFormat format;
+    };
+    std::vector<Piece> pieces;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            if (format.background().style() == Qt::NoBrush || format.background().color() != colour)
+                continue;
+            format.clearBackground();
+            pieces.push_back(
+                {fragment.position(), fragment.position() + fragment.length(), format});
+        }
+    for (const Piece& piece : pieces) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(piece.from);
+        cursor.setPosition(piece.to, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(piece.format);
+    }
+}
+
 } // namespace
 
-TPrintedPages::TPrintedPages(const QTextDocument& document, QPrinter& printer)
-    : document_(document.clone()) {
+TPrintedPages::TPrintedPages(const QTextDocument& document, QPrinter& printer,
+                             const TPrintLayout& layout)
+    : document_(document.clone()), header_(layout.Header) {
     RemoveTrailingBlanks(*document_);
+    ClearBackground(*document_, layout.ScreenOnlyBackground);
     printer.setFullPage(true);
     dpiX_ = std::max(1, printer.resolution());
     dpiY_ = dpiX_;
@@ -61,12 +95,37 @@ TPrintedPages::TPrintedPages(const QTextDocument& document, QPrinter& printer)
     pageSize_ = QSize(static_cast<int>(std::lround(paper.width())),
                       static_cast<int>(std::lround(paper.height())));
 
-    document_->documentLayout()->setPaintDevice(&LayoutDevice(layoutDpi_));
+    QPaintDevice& device = LayoutDevice(layoutDpi_);
+    document_->documentLayout()->setPaintDevice(&device);
+    const QSizeF sheet(pageSize_.width() * layoutDpi_ / dpiX_,
+                       pageSize_.height() * layoutDpi_ / dpiY_);
+    const double margin = kMarginInches * layoutDpi_;
+    side_ = margin;
+    if (layout.MaxLineCharacters > 0) {
+        const double column = QFontMetricsF(document_->defaultFont(), &device).averageCharWidth() *
+                              layout.MaxLineCharacters;
+        side_ = std::max(margin, (sheet.width() - column) / 2);
+    }
     QTextFrameFormat frame = document_->rootFrame()->frameFormat();
-    frame.setMargin(kMarginInches * layoutDpi_);
+    frame.setMargin(margin);
+    frame.setLeftMargin(side_);
+    frame.setRightMargin(side_);
     document_->rootFrame()->setFrameFormat(frame);
-    document_->setPageSize(
-        QSizeF(pageSize_.width() * layoutDpi_ / dpiX_, pageSize_.height() * layoutDpi_ / dpiY_));
+    document_->setPageSize(sheet);
+}
+
+QString TPrintedPages::PageHeader(int page) const {
+    return page >= 0 && page < PageCount() ? header_ : QString();
+}
+
+QString TPrintedPages::PageFooter(int page) const {
+    if (page < 0 || page >= PageCount())
+        return QString();
+    return QStringLiteral("%1 / %2").arg(page + 1).arg(PageCount());
+}
+
+double TPrintedPages::ColumnWidthPoints() const {
+    return (document_->pageSize().width() - 2 * side_) * 72 / layoutDpi_;
 }
 
 TPrintedPages::~TPrintedPages() = default;
@@ -89,11 +148,32 @@ void TPrintedPages::DrawPage(QPainter& painter, int page) const {
     context.palette.setColor(QPalette::Text, Qt::black);
     document_->documentLayout()->draw(&painter, context);
     painter.restore();
+
+    // The header and the page number in the top and bottom margins, in the
+    // text's face at a size that fits them whatever the text's size.
+    const double margin = kMarginInches * layoutDpi_;
+    const double column = size.width() - 2 * side_;
+    QFont font = document_->defaultFont();
+    // 9 points in pixels of the layout: a painter would take a size in points
+    // at its own device's resolution.
+    font.setPixelSize(static_cast<int>(std::lround(9 * layoutDpi_ / 72)));
+    painter.save();
+    painter.scale(dpiX_ / layoutDpi_, dpiY_ / layoutDpi_);
+    painter.setFont(font);
+    painter.setPen(QColor(0x40, 0x40, 0x40));
+    const QString header = PageHeader(page);
+    if (!header.isEmpty())
+        painter.drawText(QRectF(side_, margin * 0.35, column, margin * 0.4),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, header);
+    painter.drawText(QRectF(side_, size.height() - margin * 0.75, column, margin * 0.4),
+                     Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, PageFooter(page));
+    painter.restore();
 }
 
-bool PrintDocument(const QTextDocument& document, QPrinter& printer, const QString& title) {
+bool PrintDocument(const QTextDocument& document, QPrinter& printer, const QString& title,
+                   const TPrintLayout& layout) {
     printer.setDocName(title);
-    const TPrintedPages pages(document, printer);
+    const TPrintedPages pages(document, printer, layout);
     int first = 1, last = pages.PageCount();
     if (printer.fromPage() > 0) {
         first = std::max(first, printer.fromPage());

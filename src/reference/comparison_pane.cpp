@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "app/pane_layout.h"
 #include "platform/html_view.h"
 #include "text/codepage.h"
 #include "text/string_procs.h"
@@ -65,6 +66,7 @@ void TComparisonPane::ShowComparison() {
     form_.PageLines = std::move(page.Lines);
     THtmlView* browser = form_.Ui().Browser;
     browser->SetCharset(form_.Settings.Charset);
+    form_.PaneLayout->ApplyTextWidth(); // the table takes the whole width
     browser->LoadLines(form_.PageLines);
 }
 

@@ -88,6 +88,56 @@ private slots:
         QCOMPARE(page.ScrollToVerse, 0);
     }
 
+    // The verse gone to stands on its own background, the found words in it
+    // (not in its markup, nor in other verses) in the found-text colour; its
+    // line still starts with its anchor, as the verse lookups read it.
+    void verseGoneToIsMarked() {
+        TPageOptions options = Options();
+        options.ShowStrongNumbers = true;
+        options.MarkSelectedVerse = true;
+        options.MarkColor = "#FFF2B3";
+        options.MarkWords = {"god", "s7225", "earth", "begin"};
+        int book = 1, chapter = 1, to = 0, from = 1;
+        TChapterPage page = BuildChapterPage(bible_, options, book, chapter, to, from);
+        QCOMPARE(page.MarkedVerse, 1);
+        QCOMPARE(
+            page.Lines[3],
+            std::string("<a name=\"1\"><span style=\"background-color: #FFF2B3\"><a "
+                        "href=\"verse 1\">1</a> <font face=\"Serif\">In the beginning <font "
+                        "size=1><a href=s7225>7225</a></font>  <font color=#FF0000>God</font> "
+                        "<font size=1><a href=s430>430</a></font>  created</font></span><BR>"));
+        QCOMPARE(page.Lines[4], std::string("<a name=\"2\"><a href=\"verse 2\">2</a> <font "
+                                            "face=\"Serif\">And the earth</font><BR>"));
+
+        // Parts of words and the case when asked for.
+        options.ShowStrongNumbers = false;
+        options.MarkWholeWords = false;
+        options.MarkCaseSensitive = true;
+        options.MarkWords = {"And", "ear"};
+        from = 2;
+        page = BuildChapterPage(bible_, options, book, chapter, to, from);
+        QCOMPARE(page.MarkedVerse, 2);
+        QCOMPARE(page.Lines[4],
+                 std::string("<a name=\"2\"><span style=\"background-color: #FFF2B3\"><a "
+                             "href=\"verse 2\">2</a> <font face=\"Serif\"><font "
+                             "color=#FF0000>And</font> the <font color=#FF0000>ear</font>th</font>"
+                             "</span><BR>"));
+        QVERIFY(page.Lines[5].find("<font color") == std::string::npos);
+
+        // A range shows only what was asked for: nothing stands out. Nor does
+        // anything on a page that marks no verse.
+        for (const auto& [rangeEnd, mark] : {std::pair{3, true}, std::pair{0, false}}) {
+            options.MarkSelectedVerse = mark;
+            from = 2;
+            to = rangeEnd;
+            page = BuildChapterPage(bible_, options, book, chapter, to, from);
+            QCOMPARE(page.MarkedVerse, 0);
+            for (const auto& line : page.Lines)
+                QVERIFY(line.find("background-color") == std::string::npos &&
+                        line.find("<font color") == std::string::npos);
+        }
+    }
+
     void numbersAreCorrected_data() {
         QTest::addColumn<int>("book");
         QTest::addColumn<int>("chapter");

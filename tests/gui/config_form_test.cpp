@@ -6,6 +6,7 @@
 #include "app/main_form_ui.h"
 #include "app/user_files.h"
 #include "dialogs/config_form.h"
+#include "platform/html_view.h"
 #include "platform/services.h"
 #include "platform/system_hot_key.h"
 #include "support/gui_test_support.h"
@@ -126,6 +127,37 @@ private slots:
         TConfigFormUi& ui = again->ConfigForm->Ui();
         QVERIFY(!ui.List->checked(RowOf(ui.List, "Another Bible")));
         QVERIFY(!ui.CopyVerseNumbers->isChecked());
+    }
+
+    // The tick box of readable lines: on by default; off, the reading pane's
+    // lines take its whole width, now and after a restart.
+    void readableLinesCanBeSwitchedOff() {
+        Program program;
+        {
+            auto form = Start(program);
+            QCOMPARE(form->Ui().Browser->MaxLineCharacters(), 75);
+            RunDialog(
+                *form, TConfigForm::OtherOptionsPage,
+                [](TConfigFormUi& ui) {
+                    QVERIFY(ui.LimitTextWidth->isChecked());
+                    QVERIFY(!ui.LimitTextWidth->text().isEmpty());
+                    ui.LimitTextWidth->setChecked(false);
+                },
+                true);
+            QVERIFY(!form->Settings.Options.LimitTextWidth);
+            QCOMPARE(form->Ui().Browser->MaxLineCharacters(), 0);
+            form->close();
+        }
+        auto again = Start(program);
+        QCOMPARE(again->Ui().Browser->MaxLineCharacters(), 0);
+        RunDialog(
+            *again, TConfigForm::OtherOptionsPage,
+            [](TConfigFormUi& ui) {
+                QVERIFY(!ui.LimitTextWidth->isChecked());
+                ui.LimitTextWidth->setChecked(true);
+            },
+            true);
+        QCOMPARE(again->Ui().Browser->MaxLineCharacters(), 75);
     }
 
     void cancellingWritesAndTakesOverNothing() {

@@ -2,12 +2,14 @@
 #include "platform/html_view.h"
 #include "support/gui_test_support.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringDecoder>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <memory>
 #include <vector>
@@ -179,6 +181,9 @@ private slots:
     void namedAnchorsClosedShowTheSamePage_data();
     void namedAnchorsClosedShowTheSamePage();
     void scrollBarFollowsEachNewPage();
+
+    void wideViewKeepsLinesToTheColumn();
+    void anchorInContextKeepsTheTopInView();
 
 private:
     std::unique_ptr<THtmlView> view_;
@@ -779,6 +784,90 @@ void THtmlViewTest::scrollBarFollowsEachNewPage() {
     QCOMPARE(bar->maximum(), height);
     view_->LoadHtml(Bytes("<p>short</p>"));
     QVERIFY(!bar->isVisible());
+}
+
+// A wide view keeps its lines to the column, centred, with links and
+// selection where the text is; without a column the lines take the width.
+void THtmlViewTest::wideViewKeepsLinesToTheColumn() {
+    view_->resize(1800, 400);
+    QByteArray words;
+    for (int i = 0; i < 120; ++i)
+        words += "word" + QByteArray::number(i) + " ";
+    const std::string page =
+        Bytes("<p>" + words + "<a href=\"go there\">link</a> " + words + "</p>");
+    view_->LoadHtml(page);
+    auto firstLine = [&] {
+        const QTextBlock block = view_->document()->begin();
+        const QTextLine line = block.layout()->lineAt(0);
+        const QRectF box = view_->document()->documentLayout()->blockBoundingRect(block);
+        return QRectF(box.left() + line.x(), box.top(), line.naturalTextWidth(), line.height());
+    };
+    const int viewport = view_->viewport()->width();
+    const qreal whole = firstLine().width();
+    QVERIFY2(whole > viewport - 120, qPrintable(QString::number(whole)));
+    QCOMPARE(view_->TextColumnWidth(), qRound(viewport - 2 * view_->document()->documentMargin()));
+
+    view_->SetMaxLineCharacters(75);
+    const qreal column = QFontMetricsF(view_->document()->defaultFont()).averageCharWidth() * 75;
+    QVERIFY(qAbs(view_->TextColumnWidth() - column) <= 1);
+    const QRectF line = firstLine();
+    QVERIFY2(line.width() <= column + 1 && line.width() > column * 0.8,
+             qPrintable(QString("%1 of %2").arg(line.width()).arg(column)));
+    // Centred: as much room on either side (of the view as it is now: the
+    // longer page may have brought the scroll bar).
+    const int narrowed = view_->viewport()->width();
+    QVERIFY2(qAbs(line.left() - (narrowed - column) / 2) <= 2,
+             qPrintable(QString("%1 %2 %3").arg(line.left()).arg(narrowed).arg(column)));
+    QCOMPARE(view_->anchorAt(PointOf(*view_, "link")), QStringLiteral("go there"));
+    QSignalSpy clicks(view_.get(), &THtmlView::HotSpotClicked);
+    QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, PointOf(*view_, "link"));
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(view_->cursorForPosition(PointOf(*view_, "word7 ")).block().position(), 0);
+
+    // A new page and a new font keep to the column; a narrow view has no room to spare.
+    view_->LoadHtml(page);
+    QVERIFY(qAbs(view_->TextColumnWidth() - column) <= 1);
+    THtmlStyle larger = view_->Style();
+    larger.FontSize = 20;
+    view_->SetStyle(larger);
+    const qreal largerColumn =
+        QFontMetricsF(view_->document()->defaultFont()).averageCharWidth() * 75;
+    QVERIFY(largerColumn > column);
+    QVERIFY(qAbs(view_->TextColumnWidth() - largerColumn) <= 1);
+    view_->resize(300, 400);
+    QCOMPARE(view_->TextColumnWidth(),
+             qRound(view_->viewport()->width() - 2 * view_->document()->documentMargin()));
+
+    view_->resize(1800, 400);
+    view_->SetMaxLineCharacters(0);
+    QCOMPARE(view_->TextColumnWidth(),
+             qRound(view_->viewport()->width() - 2 * view_->document()->documentMargin()));
+    QVERIFY(firstLine().width() > view_->viewport()->width() - 120);
+}
+
+// An anchor near the top of the page leaves the page at its top; one further
+// down stands a quarter of the view down, the text before it in view.
+void THtmlViewTest::anchorInContextKeepsTheTopInView() {
+    QByteArray page = "<h1>Heading</h1>\n";
+    for (int i = 1; i <= 80; ++i)
+        page +=
+            "<a name=\"" + QByteArray::number(i) + "\">" + QByteArray::number(i) + " verse<br>\n";
+    view_->LoadHtml(Bytes(page));
+    QVERIFY(view_->ScrollToAnchorInContext("3"));
+    QCOMPARE(view_->Position(), 0);
+    QVERIFY(view_->ScrollToAnchorInContext("60"));
+    const int top = view_->DisplayY(view_->AnchorPosition("60") + 1);
+    const int height = view_->viewport()->height();
+    QVERIFY(qAbs(top - view_->Position() - height / 4) <= 1);
+    QVERIFY(!view_->ScrollToAnchorInContext("999"));
+
+    // A hidden view places the anchor when it is shown.
+    view_->hide();
+    view_->LoadHtml(Bytes(page));
+    QVERIFY(view_->ScrollToAnchorInContext("60"));
+    view_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+    QVERIFY(qAbs(top - view_->Position() - height / 4) <= 1);
 }
 
 #include "html_view_test.moc"

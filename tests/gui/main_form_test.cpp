@@ -86,7 +86,11 @@ private slots:
         QCOMPARE(form->MainBook.CurrentBook, 2);
         QCOMPARE(form->MainBook.CurrentChapter, 3);
         QCOMPARE(form->SelectedVerse, 16);
-        QVERIFY(form->Ui().Browser->Position() > 0);
+        // The verse is in view, with the chapter's start when that fits too.
+        THtmlView* browser = form->Ui().Browser;
+        const int verseTop = browser->DisplayY(browser->AnchorPosition("16") + 1);
+        QVERIFY(verseTop >= browser->Position());
+        QVERIFY(verseTop < browser->Position() + browser->viewport()->height());
         QCOMPARE(form->HistoryList.front(), std::string("go alt 2 3 16 0 $$$AB John 3:16"));
         QCOMPARE(form->Ui().HistoryLB->item(0)->text(), QStringLiteral("AB John 3:16"));
 

@@ -4,17 +4,20 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/memo_editor.h"
+#include "app/pane_layout.h"
 #include "app/preview_zoom.h"
 #include "app/print_preview.h"
 #include "app/printing.h"
 #include "platform/dialogs.h"
 #include "platform/html_view.h"
+#include "platform/printed_pages.h"
 #include "platform/services.h"
 #include "platform/termination.h"
 #include "support/gui_test_support.h"
 #include "support/program_fixture.h"
 #include "text/rtf.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -22,12 +25,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPageSize>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
@@ -66,10 +73,13 @@ int PdfPageCount(const QByteArray& pdf) {
     return count;
 }
 
-// Whether the preview's current page shows anything but white paper.
+// Whether the preview's current page shows anything but white paper between
+// its top and bottom margins of 2 cm (where the header and the page number go).
 bool PreviewPageHasInk(QWidget& paintBox) {
     const QImage image = paintBox.grab().toImage();
-    for (int y = 0; y < image.height(); ++y)
+    // The margins of a sheet of at most 11.7 inches, and a little more.
+    const int margin = static_cast<int>(image.height() * 0.08);
+    for (int y = margin; y < image.height() - margin; ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixelColor(x, y) != Qt::white)
                 return true;
@@ -358,6 +368,212 @@ private slots:
             ui.miPrint->trigger();
             QCOMPARE(PdfPageCount(ReadAll(dialogs.printed.back())), pages);
         }
+    }
+
+    // The preview by mouse: buttons to close it, print, page through and zoom,
+    // each named for the screen reader, none taking the keys from the preview.
+    void previewButtonsWork() {
+        Program program;
+        Dialogs dialogs(program.dir.path());
+        auto form = Start(program);
+        form->ProcessCommand("file " + WriteLongPage(program).toStdString() + " $$$long");
+        TMainFormUi& ui = form->Ui();
+        TPrintPreview& preview = *form->Preview;
+        ui.miPrintPreview->trigger();
+        QVERIFY(preview.IsShown());
+        // In the place of the reading panel and the side panel, at once.
+        QVERIFY(ui.PreviewBox->width() > form->width() / 2);
+        const QList<QPushButton*> buttons = {ui.PreviewCloseButton,    ui.PreviewPrintButton,
+                                             ui.PreviewPrevPageButton, ui.PreviewNextPageButton,
+                                             ui.PreviewZoomOutButton,  ui.PreviewZoomInButton,
+                                             ui.PreviewFitPageButton,  ui.PreviewFitWidthButton};
+        QSet<QString> names;
+        for (QPushButton* button : buttons) {
+            QVERIFY(button->isVisible());
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(accessible);
+            const QString name = accessible->text(QAccessible::Name);
+            QVERIFY2(!name.trimmed().isEmpty(), qPrintable(button->objectName()));
+            names.insert(name);
+            QVERIFY(!button->toolTip().isEmpty());
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        }
+        QCOMPARE(names.size(), buttons.size());
+        QCOMPARE(ui.PreviewCloseButton->text(), QStringLiteral("Close")); // the built-in English
+
+        const int pages = preview.PageCount();
+        QVERIFY(pages > 2);
+        QCOMPARE(ui.PreviewPageLabel->text(), QStringLiteral("1 / %1").arg(pages));
+        QVERIFY(!ui.PreviewPrevPageButton->isEnabled());
+        QTest::mouseClick(ui.PreviewNextPageButton, Qt::LeftButton);
+        QTest::mouseClick(ui.PreviewNextPageButton, Qt::LeftButton);
+        QCOMPARE(preview.CurrentPage(), 2);
+        QCOMPARE(ui.PreviewPageLabel->text(), QStringLiteral("3 / %1").arg(pages));
+        QTest::mouseClick(ui.PreviewPrevPageButton, Qt::LeftButton);
+        QCOMPARE(preview.CurrentPage(), 1);
+        while (preview.CurrentPage() + 1 < pages)
+            QTest::mouseClick(ui.PreviewNextPageButton, Qt::LeftButton);
+        QVERIFY(!ui.PreviewNextPageButton->isEnabled());
+
+        const double fitted = preview.Zoom();
+        QTest::mouseClick(ui.PreviewZoomInButton, Qt::LeftButton);
+        QCOMPARE(preview.ZoomMode(), int(zmFree));
+        QVERIFY(qAbs(preview.Zoom() - fitted * 1.5) < 1e-9);
+        QTest::mouseClick(ui.PreviewZoomOutButton, Qt::LeftButton);
+        QTest::mouseClick(ui.PreviewZoomOutButton, Qt::LeftButton);
+        QVERIFY(qAbs(preview.Zoom() - fitted / 1.5) < 1e-9);
+        QTest::mouseClick(ui.PreviewFitWidthButton, Qt::LeftButton);
+        QCOMPARE(preview.ZoomMode(), int(zmFitWidth));
+        QVERIFY(qAbs(ui.PagePanel->width() - (ui.PreviewBox->contentsRect().width() - 20)) <= 1);
+        QTest::mouseClick(ui.PreviewFitPageButton, Qt::LeftButton);
+        QCOMPARE(preview.ZoomMode(), int(zmFitHeight));
+        QCOMPARE(ui.PagePanel->height(), ui.PreviewBox->contentsRect().height() - 20);
+
+        // The keys stay with the preview after a click.
+        QTest::keyClick(ui.PreviewBox, Qt::Key_PageUp);
+        QCOMPARE(preview.CurrentPage(), pages - 2);
+
+        QTest::mouseClick(ui.PreviewPrintButton, Qt::LeftButton);
+        QCOMPARE(dialogs.printed.size(), 1);
+        QCOMPARE(PdfPageCount(ReadAll(dialogs.printed.front())), pages);
+        QVERIFY(preview.IsShown());
+
+        QTest::mouseClick(ui.PreviewCloseButton, Qt::LeftButton);
+        QVERIFY(!preview.IsShown());
+        QVERIFY(!ui.PreviewPanel->isVisible());
+        QVERIFY(ui.MainPanel->isVisible());
+        QVERIFY(ui.miSave->isEnabled());
+    }
+
+    // Every printed page carries its number and the page count at its foot
+    // and the module with the passage at its top; the column keeps to the
+    // reading pane's line length.
+    void printedPagesCarryNumbersAndTheirPassage() {
+        Program program;
+        auto form = Start(program);
+        form->ProcessCommand("go tst 2 3");
+        const TPrintLayout layout = form->Printing->ReadingPaneLayout();
+        QCOMPARE(layout.Header, QStringLiteral("TB John 3"));
+        QCOMPARE(layout.MaxLineCharacters, 75);
+        form->Settings.Options.LimitTextWidth = false;
+        form->PaneLayout->ApplyTextWidth();
+        QCOMPARE(form->Printing->ReadingPaneLayout().MaxLineCharacters, 0);
+
+        QTextDocument document;
+        QFont font(QStringLiteral("Serif"));
+        font.setPointSize(12);
+        document.setDefaultFont(font);
+        QString html;
+        for (int i = 1; i <= 200; ++i)
+            html += QStringLiteral("<p>Paragraph %1 of a page long enough for several sheets of "
+                                   "paper, with words enough to fill a line.</p>")
+                        .arg(i);
+        document.setHtml(html);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(program.dir.filePath("pages.pdf"));
+
+        const TPrintedPages whole(document, printer, {QStringLiteral("TB John 3"), 0, QColor()});
+        const TPrintedPages capped(document, printer, {QStringLiteral("TB John 3"), 75, QColor()});
+        const int count = capped.PageCount();
+        QVERIFY(count >= 3);
+        for (int page = 0; page < count; ++page) {
+            QCOMPARE(capped.PageHeader(page), QStringLiteral("TB John 3"));
+            QCOMPARE(capped.PageFooter(page), QStringLiteral("%1 / %2").arg(page + 1).arg(count));
+        }
+        QCOMPARE(capped.PageFooter(count), QString());
+        // A4 less two margins of 2 cm: 17 cm, 482 points; 75 characters of a
+        // 12-point face are narrower.
+        QVERIFY(qAbs(whole.ColumnWidthPoints() - 17 / 2.54 * 72) < 1);
+        const double column =
+            QFontMetricsF(font).averageCharWidth() * 75 * 72 / QFontMetricsF(font).fontDpi();
+        QVERIFY2(capped.ColumnWidthPoints() < whole.ColumnWidthPoints() &&
+                     qAbs(capped.ColumnWidthPoints() - column) < column * 0.1,
+                 qPrintable(QString::number(capped.ColumnWidthPoints())));
+
+        // The header and the number are drawn in the margins.
+        QImage sheet(capped.PageSize() / 4, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        painter.setWindow(QRect(QPoint(0, 0), capped.PageSize()));
+        painter.setViewport(sheet.rect());
+        capped.DrawPage(painter, 1);
+        painter.end();
+        auto inkIn = [&](double from, double to) {
+            for (int y = qRound(sheet.height() * from); y < qRound(sheet.height() * to); ++y)
+                for (int x = 0; x < sheet.width(); ++x)
+                    if (sheet.pixelColor(x, y) != Qt::white)
+                        return true;
+            return false;
+        };
+        const double margin = (2 / 2.54) / (capped.PageSize().height() / double(capped.DpiY()));
+        QVERIFY(inkIn(0, margin * 0.95));     // the header
+        QVERIFY(inkIn(1 - margin * 0.95, 1)); // the page number
+    }
+
+    // The printed file itself: every page's text has the module with the
+    // passage and the page's number of the count (pdftotext reads it).
+    void printedChapterNamesItsPassageAndPages() {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils, installed by setup.sh)");
+        Program program;
+        Dialogs dialogs(program.dir.path());
+        auto form = Start(program);
+        form->ProcessCommand("go tst 2 3");
+        THtmlStyle large = form->Ui().Browser->Style();
+        large.FontSize = 48; // John 3 on several sheets
+        form->Ui().Browser->SetStyle(large);
+        form->Ui().miPrint->trigger();
+        QCOMPARE(dialogs.printed.size(), 1);
+        const int pages = PdfPageCount(ReadAll(dialogs.printed.front()));
+        QVERIFY(pages >= 2);
+        QProcess process;
+        process.start(pdftotext, {QStringLiteral("-layout"), dialogs.printed.front(), "-"});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        const QStringList sheets =
+            QString::fromUtf8(process.readAllStandardOutput()).split(QChar('\f'));
+        QVERIFY(sheets.size() >= pages);
+        for (int page = 0; page < pages; ++page) {
+            const QStringList lines = sheets[page].split('\n', Qt::SkipEmptyParts);
+            QVERIFY2(lines.size() > 2, qPrintable(sheets[page]));
+            QCOMPARE(lines.first().trimmed(), QStringLiteral("TB John 3"));
+            // pdftotext drops the narrow spaces around the stroke.
+            QCOMPARE(lines.last().simplified().remove(' '),
+                     QStringLiteral("%1/%2").arg(page + 1).arg(pages));
+        }
+    }
+
+    // The mark of the verse gone to is for the screen: paper has none.
+    void printoutLeavesTheMarkOfTheVerseGoneTo() {
+        Program program;
+        auto form = Start(program);
+        form->ProcessCommand("go tst 2 3 16 0");
+        const TPrintLayout layout = form->Printing->ReadingPaneLayout();
+        QCOMPARE(layout.ScreenOnlyBackground, QColor("#FFF2B3"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(program.dir.filePath("mark.pdf"));
+        auto marked = [&](const QColor& screenOnly) {
+            const TPrintedPages pages(*form->Ui().Browser->document(), printer,
+                                      {layout.Header, 0, screenOnly});
+            QImage sheet(pages.PageSize() / 4, QImage::Format_RGB32);
+            sheet.fill(Qt::white);
+            QPainter painter(&sheet);
+            painter.setWindow(QRect(QPoint(0, 0), pages.PageSize()));
+            painter.setViewport(sheet.rect());
+            for (int page = 0; page < pages.PageCount(); ++page)
+                pages.DrawPage(painter, page);
+            painter.end();
+            for (int y = 0; y < sheet.height(); ++y)
+                for (int x = 0; x < sheet.width(); ++x)
+                    if (sheet.pixelColor(x, y) == QColor("#FFF2B3"))
+                        return true;
+            return false;
+        };
+        QVERIFY(marked(QColor()));
+        QVERIFY(!marked(layout.ScreenOnlyBackground));
     }
 
     void savingThePageDeclaresItsCodePage() {

@@ -248,8 +248,10 @@ private slots:
         QVERIFY(ui.miParal->isEnabled());
         ClickLink(ui.Browser, QStringLiteral("go cyr 43 3 19 0"));
         QCOMPARE(form->PointerVerse, 19);
+        QCOMPARE(ui.Browser->MaxLineCharacters(), 75);
         emit ui.miParal->triggered();
         QVERIFY(form->ComparisonPane->Active());
+        QCOMPARE(ui.Browser->MaxLineCharacters(), 0); // the table keeps the whole width
         QString page = Shown(ui.Browser);
         QVERIFY2(page.contains(QStringLiteral("Слово John 3:19")), qPrintable(page));
         QVERIFY(page.contains(QStringLiteral("Café John 3:19")));
@@ -271,6 +273,7 @@ private slots:
         // A row's link opens its chapter; the buttons move by chapter again.
         ClickLink(ui.Browser, QStringLiteral("go lat 43 3 19 0"));
         QVERIFY(!form->ComparisonPane->Active());
+        QCOMPARE(ui.Browser->MaxLineCharacters(), 75);
         emit ui.PrevChapterButton->triggered();
         QCOMPARE(form->MainBook.CurrentChapter, 2);
 

@@ -106,6 +106,8 @@ TSettings Changed() {
     s.MainFormFontCharset = 0;
     s.SaveDirectory = "/tmp/saved/";
     s.Options.VersesPerPage = "3";
+    s.MarkedVerseColor = 0xCCEEDD;
+    s.Options.LimitTextWidth = false;
     return s;
 }
 
@@ -154,6 +156,8 @@ QByteArray ChangedFile() {
                "MainFormFontCharset = 0",
                "SaveDirectory = /tmp/saved/",
                "VersesPerPage = 3",
+               "MarkedVerseColor = #ddeecc",
+               "LimitTextWidth = 0",
            });
 }
 
@@ -191,6 +195,10 @@ const FieldMap& Fields() {
         {"CopyOptionsAddModuleName",
          [](const TSettings& t) { return QString::number(t.Options.AddModuleName); }},
         {"VersesPerPage", [](const TSettings& t) { return Q(t.Options.VersesPerPage); }},
+        {"MarkedVerseColor",
+         [](const TSettings& t) { return QString::number(t.MarkedVerseColor); }},
+        {"LimitTextWidth",
+         [](const TSettings& t) { return QString::number(t.Options.LimitTextWidth); }},
     };
     return fields;
 }
@@ -374,6 +382,9 @@ void SettingsTest::defaults() {
     QVERIFY(loaded == TSettings{});
     QCOMPARE(Q(loaded.DefFontName), QString("Times New Roman"));
     QCOMPARE(loaded.DefHotSpotColor, TColor(0xFF0000));
+    // Files of before these keys: a light verse mark, lines of a readable length.
+    QCOMPARE(loaded.MarkedVerseColor, HTMLToColor("#FFF2B3"));
+    QVERIFY(loaded.Options.LimitTextWidth);
     QCOMPARE(Q(loaded.SaveDirectory), Q(DefaultSaveDirectory()));
     QVERIFY(loaded.SaveDirectory.ends_with('/'));
 }
@@ -396,6 +407,7 @@ void SettingsTest::badValueTakesItsDefault_data() {
     QTest::newRow("font size too small") << "DefFontSize" << QByteArray("0");
     QTest::newRow("font size too large") << "RefFontSize" << QByteArray("5000");
     QTest::newRow("found text colour with markup") << "SelTextColor" << QByteArray("red><b");
+    QTest::newRow("marked verse colour by name") << "MarkedVerseColor" << QByteArray("yellow");
 }
 
 void SettingsTest::badValueTakesItsDefault() {

@@ -464,9 +464,9 @@ private slots:
         QFETCH(QString, form);
         Forms forms;
         // Labels that show what the program puts there, and nothing before.
-        const QStringList filledLater = {QStringLiteral("TitleLabel"),
-                                         QStringLiteral("BookmarkLabel"),
-                                         QStringLiteral("SearchLabel")};
+        const QStringList filledLater = {
+            QStringLiteral("TitleLabel"), QStringLiteral("BookmarkLabel"),
+            QStringLiteral("SearchLabel"), QStringLiteral("PreviewPageLabel")};
         for (QObject* component : FormComponents(forms.Form(form))) {
             const QString name = component->objectName();
             QString caption;
