@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
     clock.start();
     TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lectorix"));
+    // The desktop entry's name, by which the desktop matches the window to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.lectorix.Lectorix"));
     // No application display name: under X11 Qt would append it to every
     // window title, and the titles are the language file's own.
 

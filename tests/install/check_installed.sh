@@ -8,6 +8,7 @@
 # its title is English, it opens at Genesis 1 of the King James Version, and
 # after it is closed the user's folder is under that HOME while nothing was
 # written under PREFIX. Exit status 0 when all holds, 1 at the first fault.
+# CHECK_HOME=DIR runs the window with that (empty) HOME and leaves it.
 set -euo pipefail
 prefix=${1:?usage: check_installed.sh PREFIX}
 prefix=$(cd "$prefix" && pwd)
@@ -86,7 +87,8 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-home=$scratch/home runtime=$scratch/runtime
+# CHECK_HOME: an empty folder to use as HOME and keep (else a scratch one).
+home=${CHECK_HOME:-$scratch/home} runtime=$scratch/runtime
 mkdir -p "$home" "$runtime"
 chmod 700 "$runtime"
 
