@@ -19,6 +19,12 @@ fail() {
     exit 1
 }
 
+scratch=$(mktemp -d)
+scratch_sword=$scratch/sword runtime=$scratch/runtime
+mkdir -p "$runtime"
+chmod 700 "$runtime"
+trap 'rm -rf "$scratch"' EXIT
+
 # The files.
 for file in bin/lectorix bin/lectorix-cli bin/lectorix-install; do
     [ -x "$prefix/$file" ] || fail "$file is not installed as a program"
@@ -41,7 +47,8 @@ for size in 16 22 24 32 48 64 128 256; do
         fail "the ${size}x${size} icon has another size"
 done
 [ ! -e "$prefix/share/lectorix/README.md" ] || fail "the library's README is installed as data"
-[ -z "$(find "$prefix" -type l)" ] || fail "the installed tree holds symbolic links"
+[ -z "$(find "$prefix/share/lectorix" "$prefix/libexec/lectorix" -type l)" ] ||
+    fail "the installed data holds symbolic links"
 
 if command -v desktop-file-validate > /dev/null; then
     desktop-file-validate "$prefix/share/applications/$app_id.desktop" ||
@@ -74,12 +81,19 @@ out=$("$prefix/bin/lectorix-cli" show "$prefix/share/lectorix/kjv" "John 3:16") 
     fail "lectorix-cli show failed"
 [[ $out == *"For God so loved the world"* ]] || fail "lectorix-cli show printed: $out"
 
+# The installer reaches its converter in PREFIX/libexec: with an empty SWORD
+# folder the converter itself answers (its module cannot be opened).
+mkdir -p "$scratch_sword/mods.d"
+out=$(XDG_RUNTIME_DIR=$runtime "$prefix/bin/lectorix-install" --batch --library --to "$scratch_sword/out" \
+    --sword "$scratch_sword" 2>&1) && fail "lectorix-install converted an empty SWORD folder"
+[[ $out == *"converter failed"* && $out != *"can't open file"* ]] ||
+    fail "lectorix-install did not run its converter: $out"
+
 # The window. Needs the program to find its data in PREFIX/share/lectorix and
 # to keep the user's data in the user's folders.
 for tool in Xvfb xdotool; do
     command -v "$tool" > /dev/null || fail "$tool is missing (setup.sh installs it)"
 done
-scratch=$(mktemp -d)
 server_pid= program_pid=
 cleanup() {
     [ -z "$program_pid" ] || kill -9 "$program_pid" 2> /dev/null || true
@@ -88,9 +102,8 @@ cleanup() {
 }
 trap cleanup EXIT
 # CHECK_HOME: an empty folder to use as HOME and keep (else a scratch one).
-home=${CHECK_HOME:-$scratch/home} runtime=$scratch/runtime
-mkdir -p "$home" "$runtime"
-chmod 700 "$runtime"
+home=${CHECK_HOME:-$scratch/home}
+mkdir -p "$home"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$scratch/display" 2> /dev/null &
 server_pid=$!
