@@ -26,7 +26,8 @@ TInstallOptions Options() {
         std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
     std::filesystem::path converter = folder / "sword_import.py";
     if (!std::filesystem::is_regular_file(converter, error))
-        converter = (folder / LECTORIX_CONVERTER_FROM_BINDIR / "sword_import.py").lexically_normal();
+        converter =
+            (folder / LECTORIX_CONVERTER_FROM_BINDIR / "sword_import.py").lexically_normal();
     options.Converter = converter.string();
     return options;
 }

@@ -10,8 +10,8 @@ std::optional<int> AnswerStandardOption(const std::vector<std::string>& args,
         if (!help && a != "--version")
             continue;
         if (args.size() > 1) {
-            err << program << ": " << a << " takes no other arguments (try " << program << ' '
-                << a << " alone)\n";
+            err << program << ": " << a << " takes no other arguments (try " << program << ' ' << a
+                << " alone)\n";
             return 2;
         }
         if (help)

@@ -193,9 +193,10 @@ TEST(Cli, HelpAndVersionAnswerAloneOnStandardOutput) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "lectorix-cli " LECTORIX_VERSION "\n");
     EXPECT_EQ(r.err, "");
-    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {"--version", "show"}, {"show", "library/kjv", "Jn 3:16", "--version"},
-             {"info", "--help"}}) {
+    for (std::vector<std::string> args :
+         std::vector<std::vector<std::string>>{{"--version", "show"},
+                                               {"show", "library/kjv", "Jn 3:16", "--version"},
+                                               {"info", "--help"}}) {
         r = RunTool(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
