@@ -8,11 +8,12 @@ cd "$(dirname "$0")"
 packages=(
     g++ cmake make
     libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev libgl-dev
+    qt6-base-dev qt6-svg-dev libgl-dev
     xvfb xauth xdotool trayer jwm x11-utils
     libxcb1-dev libxcb-keysyms1-dev qt6-translations-l10n
     python3 python3-sword
     clang-14 libclang-rt-14-dev
+    desktop-file-utils appstream dpkg-dev
     unrtf
     poppler-utils
 )

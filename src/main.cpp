@@ -5,6 +5,7 @@
 #include "app/user_files.h"
 #include "platform/services.h"
 #include "platform/termination.h"
+#include "text/standard_options.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,9 +15,20 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: lectorix [--program-folder DIR]\n"
+    "       lectorix --help | --version\n"
+    "Opens the window for reading and studying the Bible on the modules of the program\n"
+    "folder: DIR, else $LECTORIX_PROGRAM_FOLDER, else the program's own data. A second\n"
+    "start on the same user folder brings the running window to the front.\n"
+    "--measure-startup: print the time to the first page and the memory in use, and quit.\n";
 
 // Reports what an event handler throws instead of letting it through the
 // event loop.
@@ -52,10 +64,17 @@ long ResidentKiB() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Answered before anything of the window exists: no display is needed.
+    if (const std::optional<int> status =
+            AnswerStandardOption(std::vector<std::string>(argv + 1, argv + argc), "lectorix",
+                                 kUsage, std::cout, std::cerr))
+        return *status;
     QElapsedTimer clock;
     clock.start();
     TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lectorix"));
+    // The desktop entry's name, by which the desktop matches the window to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.lectorix.Lectorix"));
     // No application display name: under X11 Qt would append it to every
     // window title, and the titles are the language file's own.
 

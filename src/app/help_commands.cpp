@@ -6,6 +6,7 @@
 #include "text/convert.h"
 #include "text/files.h"
 #include "text/string_procs.h"
+#include "version.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -19,10 +20,6 @@
 
 #include <cerrno>
 #include <csignal>
-
-#ifndef LECTORIX_VERSION
-#define LECTORIX_VERSION "0"
-#endif
 
 namespace {
 

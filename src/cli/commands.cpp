@@ -12,8 +12,10 @@
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/errors.h"
+#include "text/standard_options.h"
 #include "text/string_procs.h"
 
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -35,6 +37,7 @@ constexpr const char* kUsage =
     "       lectorix-cli copy FOLDER REFERENCE [--no-numbers] [--reference none|each|short|full]\n"
     "                                [--no-line-breaks] [--module-name] [--strong]\n"
     "       lectorix-cli language LNGFILE\n"
+    "       lectorix-cli --help | --version\n"
     "FOLDER is a module folder (it holds lectorix.ini); REFERENCE is a book name or\n"
     "abbreviation of that module with a chapter and optional verses, e.g. \"John 3:16-18\".\n"
     "A search finds verses with all the words of QUERY in any order, whole words, any case;\n"
@@ -419,6 +422,9 @@ int Search(const std::vector<std::string>& args, std::ostream& out) {
 } // namespace
 
 int RunCli(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostream& err) {
+    if (const std::optional<int> status =
+            AnswerStandardOption(rawArgs, "lectorix-cli", kUsage, out, err))
+        return *status;
     std::vector<std::string> args;
     bool strong = false;
     for (const auto& a : rawArgs) {
@@ -428,7 +434,7 @@ int RunCli(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostr
             args.push_back(a);
     }
     try {
-        if (args.empty() || args[0] == "--help" || args[0] == "-h")
+        if (args.empty())
             throw UsageError{};
         const std::string& command = args[0];
         if (strong && command != "show" && command != "chapter" && command != "copy")

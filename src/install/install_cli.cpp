@@ -2,8 +2,10 @@
 
 #include "text/codepage.h"
 #include "text/files.h"
+#include "text/standard_options.h"
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -15,6 +17,7 @@ constexpr const char* kUsage =
     "       lectorix-install --batch --library --to FOLDER\n"
     "       lectorix-install --remove NAME... --to FOLDER\n"
     "       lectorix-install --installed --to FOLDER\n"
+    "       lectorix-install --help | --version\n"
     "Any of them may add --sword DIR (repeated) to read those SWORD folders instead of\n"
     "$SWORD_PATH, ~/.sword, /usr/local/share/sword and /usr/share/sword.\n";
 
@@ -131,12 +134,15 @@ std::string ListLine(const TSwordModule& module) {
 bool IsInstallCommand(const std::vector<std::string>& args) {
     return std::any_of(args.begin(), args.end(), [](const std::string& a) {
         return a == "--list" || a == "--batch" || a == "--remove" || a == "--installed" ||
-               a == "--help" || a == "-h";
+               a == "--help" || a == "-h" || a == "--version";
     });
 }
 
 int RunInstallCli(const std::vector<std::string>& args, const TInstallOptions& options,
                   std::ostream& out, std::ostream& err) {
+    if (const std::optional<int> status =
+            AnswerStandardOption(args, "lectorix-install", kUsage, out, err))
+        return *status;
     TCommand command;
     try {
         command = ParseCommand(args);

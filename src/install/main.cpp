@@ -17,12 +17,18 @@
 
 namespace {
 
-// The converter lies beside this program.
+// The converter lies beside this program in a build folder, and in the
+// installed tree at the same place relative to it as in any other prefix.
 TInstallOptions Options() {
     TInstallOptions options;
     std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    options.Converter = (self.parent_path() / "sword_import.py").string();
+    const std::filesystem::path folder =
+        std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    std::filesystem::path converter = folder / "sword_import.py";
+    if (!std::filesystem::is_regular_file(converter, error))
+        converter =
+            (folder / LECTORIX_CONVERTER_FROM_BINDIR / "sword_import.py").lexically_normal();
+    options.Converter = converter.string();
     return options;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 #include "test_support.h"
+#include "version.h"
 
 #include <gtest/gtest.h>
 
@@ -172,11 +173,35 @@ TEST(Cli, WrongUsagePrintsUsageWithStatusTwo) {
                                                {"show", "x"},
                                                {"info"},
                                                {"info", "a", "b"},
-                                               {"--help"},
                                                {"info", "x", "--strong"}}) {
         Result r = RunTool(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.rfind("usage: lectorix-cli", 0), 0u);
+    }
+}
+
+// Asked for, the usage and the version go to standard output with status 0;
+// either one among other arguments is refused in one line.
+TEST(Cli, HelpAndVersionAnswerAloneOnStandardOutput) {
+    for (const char* help : {"--help", "-h"}) {
+        Result r = RunTool({help});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out.rfind("usage: lectorix-cli", 0), 0u) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+    Result r = RunTool({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "lectorix-cli " LECTORIX_VERSION "\n");
+    EXPECT_EQ(r.err, "");
+    for (std::vector<std::string> args :
+         std::vector<std::vector<std::string>>{{"--version", "show"},
+                                               {"show", "library/kjv", "Jn 3:16", "--version"},
+                                               {"info", "--help"}}) {
+        r = RunTool(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("takes no other arguments"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
 }
 
