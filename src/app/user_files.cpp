@@ -1,6 +1,7 @@
 #include "app/user_files.h"
 
 #include "app/error_report.h"
+#include "text/data_folders.h"
 #include "text/string_procs.h"
 
 #include <filesystem>
@@ -44,10 +45,10 @@ std::string UserFolderFor(const std::string& programFolder, const std::string& u
         user = "default";
     const std::string candidate =
         WithTrailingSlash(ResolvePath(WithTrailingSlash(programFolder) + "users/" + user));
-    if (MakeFolder(candidate))
+    if (UserFolderInProgramFolder(programFolder, user) && MakeFolder(candidate))
         return candidate;
     const std::string fallback =
-        WithTrailingSlash(ResolvePath(WindowsFolder() + "lectorix/" + user));
+        WithTrailingSlash(ResolvePath(UserDataHome() + "lectorix/" + user));
     MakeFolder(fallback);
     return fallback;
 }

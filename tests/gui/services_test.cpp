@@ -231,6 +231,10 @@ void ServicesTest::programFolder() {
         qputenv("LECTORIX_PROGRAM_FOLDER", ""); // set but empty counts as not set
     if (expected == "<app>")
         expected = QCoreApplication::applicationDirPath() + '/';
+    // No data folder of this machine has a say (an installed copy would be found).
+    QTemporaryDir dataDirs;
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(dataDirs.path()));
+    const auto restore = qScopeGuard([] { qunsetenv("XDG_DATA_DIRS"); });
     QCOMPARE(platform::ProgramFolder(arguments), expected);
 }
 
