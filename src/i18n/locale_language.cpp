@@ -17,22 +17,20 @@ std::string Variable(const char* name) {
     return value != nullptr ? value : "";
 }
 
-// "ru_RU.UTF-8@euro" -> "ru_ru"; "" for an entry that names no language.
-std::string LanguageOfLocale(std::string_view locale) {
-    const size_t end = locale.find_first_of(".@");
-    std::string language(locale.substr(0, end));
-    for (char& c : language)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (language == "c" || language == "posix")
-        return {};
-    return language;
-}
-
+// Lower case, '-' read as '_' ("pt-BR" -> "pt_br").
 std::string Lower(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::replace(text.begin(), text.end(), '-', '_');
     return text;
+}
+
+// "ru_RU.UTF-8@euro" -> "ru_ru"; "" for an entry that names no language.
+std::string LanguageOfLocale(std::string_view locale) {
+    const std::string language = Lower(std::string(locale.substr(0, locale.find_first_of(".@"))));
+    if (language == "c" || language == "posix")
+        return {};
+    return language;
 }
 
 } // namespace
