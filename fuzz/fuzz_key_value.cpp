@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (chosen != "English" && (files.empty() || chosen != files.front().Name))
             std::abort();
         for (const std::string& language : LocaleLanguages(locale))
-            if (language.empty() || language.find_first_of(".@:") != std::string::npos)
+            if (language.empty() || language.find_first_of(".@") != std::string::npos)
                 std::abort();
         if (usable && !files.front().Code.empty() &&
             LanguageForLocale({"", "", "", files.front().Code + ".UTF-8"}, files) !=

@@ -43,12 +43,18 @@ std::string UserFolderFor(const std::string& programFolder, const std::string& u
     std::string user = SafeFileName(userName);
     if (user.empty())
         user = "default";
+    // A build folder, an install prefix or a system folder keeps no user's data.
+    if (!UserFolderInProgramFolder(programFolder, user)) {
+        const std::string own = WithTrailingSlash(ResolvePath(UserDataHome() + "lectorix/" + user));
+        MakeFolder(own);
+        return own;
+    }
     const std::string candidate =
         WithTrailingSlash(ResolvePath(WithTrailingSlash(programFolder) + "users/" + user));
-    if (UserFolderInProgramFolder(programFolder, user) && MakeFolder(candidate))
+    if (MakeFolder(candidate))
         return candidate;
     const std::string fallback =
-        WithTrailingSlash(ResolvePath(UserDataHome() + "lectorix/" + user));
+        WithTrailingSlash(ResolvePath(WindowsFolder() + "lectorix/" + user));
     MakeFolder(fallback);
     return fallback;
 }
