@@ -39,8 +39,9 @@
 
 namespace {
 
-// A program folder whose entries are those of the bundled library, so that the
-// per-user files of the run stay out of it.
+// A program folder whose entries are those of the bundled library, and a users/
+// folder of its own, so that the per-user files of the run stay in it: out of
+// the library and out of the user's real data folder.
 // `prepare` may put entries of its own into the folder first; those are kept.
 struct Window {
     QTemporaryDir dir;
@@ -48,6 +49,7 @@ struct Window {
     explicit Window(const std::function<void(const QDir&)>& prepare = {}) {
         if (prepare)
             prepare(QDir(dir.path()));
+        QDir(dir.path()).mkdir(QStringLiteral("users"));
         const QDir library(QStringLiteral(LECTORIX_SOURCE_DIR "/library"));
         for (const QString& entry : library.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
             if (!QFileInfo::exists(dir.filePath(entry)))

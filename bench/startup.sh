@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up of the program on the bundled library under a virtual screen: time
 # from launch to the first chapter page shown, and resident memory after start.
-# Measured twice: with the build's own user folder, and with a fresh one whose
+# Measured twice: with the user's own folder, and with a fresh one whose
 # bookmark file holds one line of 10 MB (a list must not lay it out whole).
 # Usage: bench/startup.sh [runs]   (build first with ./setup.sh)
 set -euo pipefail

@@ -7,7 +7,9 @@
 
 #include "fuzz_support.h"
 #include "i18n/language_files.h"
+#include "i18n/locale_language.h"
 #include "i18n/multi_language.h"
+#include "text/codepage.h"
 #include "text/convert.h"
 #include "text/errors.h"
 #include "text/string_procs.h"
@@ -32,6 +34,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)MissingKeys(file, FixedLanguageKeys());
     (void)MissingKeys(file, FormLanguageKeys());
     const StringList lines = file.Lines();
+    // As the one language file of a folder under a locale taken from its first
+    // lines: the locale's language is that file, or English when it names none.
+    {
+        const std::vector<TLanguageFile> files = LanguageFilesOf(ScratchFolder());
+        if (files.size() != (usable ? 1u : 0u))
+            std::abort();
+        const auto line = [&lines](std::size_t i) { return i < lines.size() ? lines[i] : ""; };
+        const TLocaleEnvironment locale{line(0), line(1), line(2), line(3)};
+        const std::string chosen = LanguageForLocale(locale, files);
+        if (chosen != "English" && (files.empty() || chosen != files.front().Name))
+            std::abort();
+        for (const std::string& language : LocaleLanguages(locale))
+            if (language.empty() || language.find_first_of(".@") != std::string::npos)
+                std::abort();
+        if (usable && !files.front().Code.empty() &&
+            LanguageForLocale({"", "", "", files.front().Code + ".UTF-8"}, files) !=
+                files.front().Name &&
+            files.front().Code.find_first_of(".@:") == std::string::npos &&
+            AnsiCompareText(files.front().Code, "C") != 0 &&
+            AnsiCompareText(files.front().Code, "POSIX") != 0)
+            std::abort(); // a locale named by the file's code takes the file
+    }
     // Behind the built-in English, a key of its own is still found first; as
     // the fallback of an empty text, every key reads as in the file itself.
     {

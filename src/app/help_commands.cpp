@@ -4,6 +4,7 @@
 #include "app/main_form_ui.h"
 #include "platform/services.h"
 #include "text/convert.h"
+#include "text/data_folders.h"
 #include "text/files.h"
 #include "text/string_procs.h"
 #include "version.h"
@@ -179,9 +180,7 @@ QString THelpCommands::InstallerProgram() const {
 }
 
 std::string THelpCommands::ProposedModuleFolder() {
-    return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                             QStringLiteral("/lectorix/modules/"))
-        .toStdString();
+    return ::ProposedModuleFolder();
 }
 
 void THelpCommands::miAddMClick() {

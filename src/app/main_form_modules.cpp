@@ -7,6 +7,7 @@
 #include "app/search_pane.h"
 #include "dialogs/splash_screen.h"
 #include "i18n/language_files.h"
+#include "i18n/locale_language.h"
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
@@ -82,7 +83,7 @@ std::string TMainForm::ItemBytes(const QComboBox* box, int index) {
 }
 
 // One item per language file of the program folder; the saved language, else
-// Russian when there is such a file or none at all, else the last one.
+// the one the desktop's locale asks for, else English.
 void TMainForm::SelectStartupLanguage() {
     ui_->miLanguage->clear();
     QStringList files = QDir(ProgramFolderQ).entryList({QStringLiteral("*.lng")}, QDir::Files);
@@ -101,13 +102,9 @@ void TMainForm::SelectStartupLanguage() {
     if (!LanguageName.empty() &&
         !LanguageFileProblem(ProgramFolder + LanguageName + ".lng").empty())
         LanguageName.clear(); // the saved language is gone or unusable
-    if (LanguageName.empty()) {
-        const auto items = ui_->miLanguage->actions();
-        const bool hasRussian = std::any_of(items.begin(), items.end(), [](QAction* a) {
-            return a->text() == QStringLiteral("Russian");
-        });
-        LanguageName = (hasRussian || items.isEmpty()) ? "Russian" : Bytes(items.back()->text());
-    }
+    if (LanguageName.empty())
+        LanguageName =
+            LanguageForLocale(TLocaleEnvironment::Current(), LanguageFilesOf(ProgramFolder));
     TranslateInterface(LanguageName + ".lng");
 }
 

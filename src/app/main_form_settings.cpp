@@ -5,8 +5,10 @@
 #include "app/pane_layout.h"
 #include "app/toolbar_layout.h"
 #include "i18n/language_files.h"
+#include "i18n/locale_language.h"
 #include "platform/tray_icon.h"
 #include "text/codepage.h"
+#include "text/data_folders.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -36,15 +38,24 @@ void TMainForm::LoadSettings() {
                      UserFolder.c_str());
     else
         RemoveStaleTemporaryFiles(UserFolder); // left by a run killed while it saved
+    // Kept there by an earlier version: read where it is, but the user is told.
+    if (UserFolder.rfind(ProgramFolder, 0) == 0 && FileExists(ProgramFolder + "CMakeCache.txt"))
+        std::fprintf(
+            stderr,
+            "lectorix: the user folder %s is inside the build folder, which takes it along "
+            "when it is removed; move it to %slectorix/ to keep it apart\n",
+            UserFolder.c_str(), UserDataHome().c_str());
 
     // The interface language comes first: its texts name what is reported below.
     TMultiLanguage saved;
     saved.LoadIniFile(file);
     LanguageName = saved.ReadValue("LastLanguageFile", "");
-    if (!LanguageName.empty() && LanguageFileProblem(ProgramFolder + LanguageName + ".lng").empty())
-        InterfaceLanguage.LoadIniFile(ProgramFolder + LanguageName + ".lng");
-    else if (LanguageFileProblem(ProgramFolder + "russian.lng").empty())
-        InterfaceLanguage.LoadIniFile(ProgramFolder + "russian.lng");
+    const std::string language =
+        !LanguageName.empty() && LanguageFileProblem(ProgramFolder + LanguageName + ".lng").empty()
+            ? LanguageName
+            : LanguageForLocale(TLocaleEnvironment::Current(), LanguageFilesOf(ProgramFolder));
+    if (LanguageFileProblem(ProgramFolder + language + ".lng").empty())
+        InterfaceLanguage.LoadIniFile(ProgramFolder + language + ".lng");
 
     const QSize screen = ScreenSize();
     try {

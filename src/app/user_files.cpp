@@ -1,6 +1,7 @@
 #include "app/user_files.h"
 
 #include "app/error_report.h"
+#include "text/data_folders.h"
 #include "text/string_procs.h"
 
 #include <filesystem>
@@ -42,6 +43,12 @@ std::string UserFolderFor(const std::string& programFolder, const std::string& u
     std::string user = SafeFileName(userName);
     if (user.empty())
         user = "default";
+    // A build folder, an install prefix or a system folder keeps no user's data.
+    if (!UserFolderInProgramFolder(programFolder, user)) {
+        const std::string own = WithTrailingSlash(ResolvePath(UserDataHome() + "lectorix/" + user));
+        MakeFolder(own);
+        return own;
+    }
     const std::string candidate =
         WithTrailingSlash(ResolvePath(WithTrailingSlash(programFolder) + "users/" + user));
     if (MakeFolder(candidate))

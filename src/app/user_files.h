@@ -12,10 +12,12 @@
 class TErrorLog;
 
 // The per-user folder: "users/<user>/" in the program folder when it exists
-// there or can be made there, else "lectorix/<user>/" in the user's data folder
-// (made when missing). An existing folder is the user's even when it cannot be
-// written: its files are read and left as they are. <user> is the login name
-// made safe for a file name ("default" when nothing of it is left).
+// there, or when the program folder keeps its users' data (KeepsUsersData) and
+// the folder can be made there; else "lectorix/<user>/" in the user's data
+// folder, $XDG_DATA_HOME (made when missing). An existing folder is the user's
+// even when it cannot be written: its files are read and left as they are.
+// <user> is the login name made safe for a file name ("default" when nothing
+// of it is left).
 std::string UserFolderFor(const std::string& programFolder);
 std::string UserFolderFor(const std::string& programFolder, const std::string& userName);
 

@@ -4,11 +4,11 @@
 #include "install/install_cli.h"
 #include "install/install_form.h"
 #include "platform/services.h"
+#include "text/data_folders.h"
 #include "text/files.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QStandardPaths>
 
 #include <filesystem>
 #include <iostream>
@@ -40,9 +40,7 @@ std::string TargetFolder(const std::string& given, const std::string& settingsFi
     const std::string second = SecondPathOfSettings(settingsFile);
     if (!second.empty())
         return second;
-    return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                             QStringLiteral("/lectorix/modules/"))
-        .toStdString();
+    return ProposedModuleFolder();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/services.h"
 
 #include "text/codepage.h"
+#include "text/data_folders.h"
 #include "text/files.h"
 
 #include <QColorDialog>
@@ -229,10 +230,13 @@ QString ProgramFolder(const QStringList& arguments) {
         else if (argument.startsWith(option + QLatin1Char('=')))
             folder = argument.mid(option.size() + 1);
     }
-    if (folder.isEmpty())
-        folder = qEnvironmentVariable("LECTORIX_PROGRAM_FOLDER");
-    if (folder.isEmpty())
-        folder = QCoreApplication::applicationDirPath();
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    folder = QFile::decodeName(
+        ChooseProgramFolder(QFile::encodeName(folder).toStdString(),
+                            qgetenv("LECTORIX_PROGRAM_FOLDER").toStdString(),
+                            QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
+                            DataDirs(dataDirs.isNull() ? nullptr : dataDirs.constData()))
+            .c_str());
     folder = QDir::cleanPath(QDir(folder).absolutePath());
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');

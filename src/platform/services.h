@@ -54,8 +54,9 @@ QStringList CdRomRoots(const QString& mountTable = QStringLiteral("/proc/self/mo
 bool RegisterFont(const QString& file);
 
 // The folder of the program's data: `--program-folder DIR` among the arguments,
-// else the environment variable LECTORIX_PROGRAM_FOLDER, else the folder of the
-// executable. Ends in '/'.
+// else the environment variable LECTORIX_PROGRAM_FOLDER, else the executable's
+// folder, PREFIX/share/lectorix/ or $XDG_DATA_DIRS/lectorix/, the first that
+// holds the data (ChooseProgramFolder). Absolute, ends in '/'.
 QString ProgramFolder(const QStringList& arguments);
 
 // 8-bit text of a code page to and from Unicode (characters the code page lacks

@@ -415,8 +415,9 @@ std::string TempFolder() {
 }
 
 std::string WindowsFolder() {
+    // A relative value is not one the base directory rules allow: ignored.
     const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome != nullptr && *dataHome != '\0')
+    if (dataHome != nullptr && *dataHome == '/')
         return WithTrailingSlash(dataHome);
     std::string home;
     if (const char* h = std::getenv("HOME"); h != nullptr && *h != '\0') {

@@ -147,6 +147,13 @@ class LanguageFilesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A Russian desktop: without a saved choice the program starts in Russian.
+    void initTestCase() {
+        qunsetenv("LANGUAGE");
+        qunsetenv("LC_ALL");
+        qputenv("LC_MESSAGES", "ru_RU.UTF-8");
+    }
+
     void bundledFilesAreComplete_data() {
         QTest::addColumn<QString>("file");
         QVERIFY(BundledLanguages().contains(QStringLiteral("russian.lng")));

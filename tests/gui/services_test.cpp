@@ -231,6 +231,14 @@ void ServicesTest::programFolder() {
         qputenv("LECTORIX_PROGRAM_FOLDER", ""); // set but empty counts as not set
     if (expected == "<app>")
         expected = QCoreApplication::applicationDirPath() + '/';
+    // No data folder of this machine has a say (an installed copy would be found).
+    QTemporaryDir dataDirs;
+    const bool hadDataDirs = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
+    const QByteArray oldDataDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(dataDirs.path()));
+    const auto restore = qScopeGuard([&] {
+        hadDataDirs ? qputenv("XDG_DATA_DIRS", oldDataDirs) : qunsetenv("XDG_DATA_DIRS");
+    });
     QCOMPARE(platform::ProgramFolder(arguments), expected);
 }
 

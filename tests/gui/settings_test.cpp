@@ -598,6 +598,7 @@ void SettingsTest::userFolder() {
     QFETCH(QByteArray, folder);
     QTemporaryDir dir;
     const std::string program = S(dir.path() + "/");
+    QVERIFY(QDir(dir.path()).mkdir("users")); // a program folder that keeps its users' data
     const std::string expected = program + folder.toStdString();
     const std::string found = UserFolderFor(program, user.toStdString());
     QCOMPARE(QByteArray::fromStdString(found), QByteArray::fromStdString(expected));

@@ -5,6 +5,8 @@
 #include "platform/services.h"
 #include "support/gui_test_support.h"
 
+#include <QDir>
+
 void WriteBible(const QTemporaryDir& dir, const QString& folder, const QString& name,
                 const QString& shortName) {
     WriteFile(dir, folder + "/lectorix.ini",
@@ -31,6 +33,8 @@ Program::Program() {
     WriteBible(dir, "tst", "Test Bible", "TB");
     WriteBible(dir, "alt", "Another Bible", "AB");
     WriteFile(dir, "english.lng", "PublicDomainText = Public domain\r\n");
+    // The program folder keeps its users' data: each test's own, in the folder.
+    QDir(dir.path()).mkdir(QStringLiteral("users"));
     platform::SetMessageHook([this](const QString&, const QString& text, platform::Buttons) {
         messages << text;
         return platform::Answer::Ok;

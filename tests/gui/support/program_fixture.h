@@ -15,8 +15,9 @@ class TMainForm;
 void WriteBible(const QTemporaryDir& dir, const QString& folder, const QString& name,
                 const QString& shortName);
 
-// Two Bibles ("tst" Test Bible, "alt" Another Bible) and an English language
-// file; message boxes are answered with Ok and recorded in `messages`.
+// Two Bibles ("tst" Test Bible, "alt" Another Bible), an English language file
+// and a users/ folder (so the user folder is users/<name>/ of this folder);
+// message boxes are answered with Ok and recorded in `messages`.
 struct Program {
     QTemporaryDir dir;
     QStringList messages;
