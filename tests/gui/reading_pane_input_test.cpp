@@ -271,6 +271,42 @@ private slots:
         QCOMPARE(form->MainBook.CurrentChapter, 3);
     }
 
+    // The quick passage dialog asks again, with the text as typed, after a
+    // reference that is not understood; the reason is said in between.
+    void quickPassageAsksAgainAfterABadReference() {
+        Program program;
+        auto form = StartOnJohn(program);
+        TMainFormUi& ui = form->Ui();
+        QStringList offered;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<TInputForm*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->property("answered").toBool())
+                return;
+            dialog->setProperty("answered", true);
+            offered << dialog->Edit1->text();
+            if (offered.size() == 1) {
+                dialog->Edit1->setText(QStringLiteral("Jn 30:1"));
+                dialog->OKButton->click();
+            } else if (offered.size() == 2) {
+                dialog->Edit1->setText(QStringLiteral("1 John 1:1"));
+                dialog->OKButton->click();
+            } else {
+                answer.stop();
+                dialog->reject();
+            }
+        });
+        answer.start(0);
+        program.messages.clear();
+        ui.miQuickNav->trigger();
+        QCOMPARE(offered, (QStringList{"John1", "Jn 30:1", "1 John 1:1"}));
+        QCOMPARE(program.messages,
+                 (QStringList{"John has no chapter 30 (its chapters are 1-3).",
+                              "Another Bible has no book 1 John."}));
+        QCOMPARE(form->MainBook.CurrentChapter, 1);
+        QCOMPARE(ui.GoEdit->text(), QStringLiteral("1 John 1:1"));
+    }
+
     void doubleClickLooksUp() {
         Program program;
         auto form = StartOnJohn(program);
