@@ -243,6 +243,7 @@ TEnglishBookMatch Result(const std::set<int>& books) {
 // Names that any book's name could be are long enough to compare safely.
 constexpr size_t kShortestAbbreviation = 2;
 constexpr size_t kShortestMisspelt = 4;
+constexpr size_t kLongestMisspelt = 40; // longer than any name by far
 
 TEnglishBookMatch FindByKey(const TKey& key, bool anyOrdinal) {
     auto sameOrdinal = [&](const TName& name) {
@@ -277,7 +278,7 @@ TEnglishBookMatch FindByKey(const TKey& key, bool anyOrdinal) {
         return Result(books);
 
     // A name misspelt by one letter, or two in a long name.
-    if (key.Letters.size() < kShortestMisspelt)
+    if (key.Letters.size() < kShortestMisspelt || key.Letters.size() > kLongestMisspelt)
         return {};
     const size_t allowed = key.Letters.size() >= 7 ? 2 : 1;
     size_t best = allowed + 1;
