@@ -90,23 +90,6 @@ constexpr std::array<TBookEntry, 66> kBooks = {{
         "Revalation|Revelaton|Rvl|Revel|Revelatons"},
 }};
 
-constexpr std::array<std::string_view, 66> kFullNames = {
-    "Genesis",       "Exodus",          "Leviticus",     "Numbers",         "Deuteronomy",
-    "Joshua",        "Judges",          "Ruth",          "1 Samuel",        "2 Samuel",
-    "1 Kings",       "2 Kings",         "1 Chronicles",  "2 Chronicles",    "Ezra",
-    "Nehemiah",      "Esther",          "Job",           "Psalms",          "Proverbs",
-    "Ecclesiastes",  "Song of Solomon", "Isaiah",        "Jeremiah",        "Lamentations",
-    "Ezekiel",       "Daniel",          "Hosea",         "Joel",            "Amos",
-    "Obadiah",       "Jonah",           "Micah",         "Nahum",           "Habakkuk",
-    "Zephaniah",     "Haggai",          "Zechariah",     "Malachi",         "Matthew",
-    "Mark",          "Luke",            "John",          "Acts",            "Romans",
-    "1 Corinthians", "2 Corinthians",   "Galatians",     "Ephesians",       "Philippians",
-    "Colossians",    "1 Thessalonians", "2 Thessalonians", "1 Timothy",     "2 Timothy",
-    "Titus",         "Philemon",        "Hebrews",       "James",           "1 Peter",
-    "2 Peter",       "1 John",          "2 John",        "3 John",          "Jude",
-    "Revelation",
-};
-
 // A name reduced to what is compared: its ordinal and its letters, lower-cased.
 struct TKey {
     int Ordinal = 0;
@@ -165,8 +148,8 @@ TKey KeyOf(std::string_view name) {
     size_t first = 0;
     if (words.size() > 1 && (key.Ordinal = OrdinalWord(words[0])) != 0) {
         first = 1;
-    } else if (!words.empty() && words[0].size() > 1 && words[0][0] >= '1' &&
-               words[0][0] <= '3' && !(words[0][1] >= '0' && words[0][1] <= '9')) {
+    } else if (!words.empty() && words[0].size() > 1 && words[0][0] >= '1' && words[0][0] <= '3' &&
+               !(words[0][1] >= '0' && words[0][1] <= '9')) {
         // "1John", "2Sam"
         key.Ordinal = words[0][0] - '0';
         words[0].erase(0, 1);
@@ -215,19 +198,20 @@ bool IsSubsequence(const std::string& part, const std::string& whole) {
 // turn one word into the other.
 size_t EditDistance(const std::string& a, const std::string& b) {
     const size_t n = a.size(), m = b.size();
-    std::vector<std::vector<size_t>> d(n + 1, std::vector<size_t>(m + 1));
+    std::vector<size_t> d((n + 1) * (m + 1));
+    auto at = [&d, m](size_t i, size_t j) -> size_t& { return d[i * (m + 1) + j]; };
     for (size_t i = 0; i <= n; ++i)
-        d[i][0] = i;
+        at(i, 0) = i;
     for (size_t j = 0; j <= m; ++j)
-        d[0][j] = j;
+        at(0, j) = j;
     for (size_t i = 1; i <= n; ++i)
         for (size_t j = 1; j <= m; ++j) {
             const size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            at(i, j) = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + cost});
             if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+                at(i, j) = std::min(at(i, j), at(i - 2, j - 2) + 1);
         }
-    return d[n][m];
+    return at(n, m);
 }
 
 TEnglishBookMatch Result(const std::set<int>& books) {
@@ -324,6 +308,16 @@ int ExactEnglishBook(std::string_view name) {
 }
 
 std::string_view EnglishBookName(int book) {
-    return book >= 1 && book <= 66 ? kFullNames[static_cast<size_t>(book) - 1]
+    // The first name of the book's entry, after its ordinal.
+    static const std::array<std::string, 66> names = [] {
+        std::array<std::string, 66> out;
+        for (size_t b = 0; b < kBooks.size(); ++b) {
+            const std::string_view first = kBooks[b].Names.substr(0, kBooks[b].Names.find('|'));
+            out[b] = (kBooks[b].Ordinal ? std::to_string(kBooks[b].Ordinal) + " " : "") +
+                     std::string(first);
+        }
+        return out;
+    }();
+    return book >= 1 && book <= 66 ? std::string_view(names[static_cast<size_t>(book) - 1])
                                    : std::string_view();
 }

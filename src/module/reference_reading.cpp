@@ -165,8 +165,8 @@ TReferenceReading ReadReference(const TBible& bible, std::string_view text, bool
             return r; // NotAReference
         book = ModuleBookByName(bible, r.Name);
         if (book == 0) {
-            const TEnglishBookMatch match = bible.Bible ? FindEnglishBook(r.Name)
-                                                        : TEnglishBookMatch{};
+            const TEnglishBookMatch match =
+                bible.Bible ? FindEnglishBook(r.Name) : TEnglishBookMatch{};
             r.EnglishBooks = match.Books;
             switch (match.Kind) {
             case TEnglishBookMatch::TKind::None:

@@ -39,8 +39,7 @@ struct TReferenceReading {
 // Reads `text` (in the module's code page). With `checkPlace` a chapter the
 // book does not have, or a verse beyond the chapter's last, is not Found.
 // A reference the module's own names read today reads the same.
-TReferenceReading ReadReference(const TBible& bible, std::string_view text,
-                                bool checkPlace = true);
+TReferenceReading ReadReference(const TBible& bible, std::string_view text, bool checkPlace = true);
 
 // The module's book for a book of the English numbering, 0 when it has none:
 // the book whose full name is that book's English name, else the book at that

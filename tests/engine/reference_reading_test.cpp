@@ -43,9 +43,9 @@ struct RussianOrderBible {
     RussianOrderBible() {
         std::string text = "BibleName = Test\r\nBookQty = 66\r\n";
         for (int b = 1; b <= 66; ++b)
-            text += "PathName = b" + std::to_string(b) + ".htm\r\nFullName = " +
-                    Cp1251("Книга ") + std::to_string(b) + "\r\nShortName = " + Cp1251("Кн") +
-                    std::to_string(b) + "\r\nChapterQty = 150\r\n";
+            text += "PathName = b" + std::to_string(b) + ".htm\r\nFullName = " + Cp1251("Книга ") +
+                    std::to_string(b) + "\r\nShortName = " + Cp1251("Кн") + std::to_string(b) +
+                    "\r\nChapterQty = 150\r\n";
         bible.LoadIniFile(dir.Write("mod/lectorix.ini", text));
     }
 };
@@ -148,16 +148,20 @@ const char* const kTypedNames[] = {
     "10|2 samuel|2 Sam.|II Samuel|Second Samuel|2nd Samuel|2Sm|2 Samual|2 S.|ii samuel",
     "11|1 kings|1 Kgs|1Kgs.|I Kings|First Kings|1st Kings|1 Ki|1 Kin|1. Kings",
     "12|2 kings|2 Kgs.|II Kings|Second Kings|2nd Kgs|2Ki|2 Kngs|2 Kg|ii kings",
-    "13|1 chronicles|1 Chr.|1 Chron.|I Chronicles|First Chronicles|1st Chron|1 Ch|1 Cronicles|1 Chronicals",
+    "13|1 chronicles|1 Chr.|1 Chron.|I Chronicles|First Chronicles|1st Chron|1 Ch|1 Cronicles|1 "
+    "Chronicals",
     "14|2 chronicles|2 Chr|II Chron.|Second Chronicles|2nd Chronicles|2Ch.|2 Chronicals|2 Chrn",
     "15|ezra|Ezr.|EZRA|Ezr|Ezrah",
     "16|nehemiah|Neh.|Ne.|Nehemia|Nehamiah|Nehimiah|NEH|Nehem",
     "17|esther|Esth.|Est.|Ester|Esthr|ESTHER|Es.|Hester",
     "18|job|Job.|Jb.|JOB|jb",
-    "19|psalms|psalm|Ps.|Psa.|Psalm.|Pslm|Psm|Pss.|PSALMS|Psalms.|Palms|Salms|Psalsm|Psalter|Book of Psalms",
+    "19|psalms|psalm|Ps.|Psa.|Psalm.|Pslm|Psm|Pss.|PSALMS|Psalms.|Palms|Salms|Psalsm|Psalter|Book "
+    "of Psalms",
     "20|proverbs|Prov.|Pro.|Prv|Pr.|Proverb|Provebs|PROV|Prvbs",
-    "21|ecclesiastes|Eccl.|Eccles.|Ecc.|Ecclesiates|Ecclesiastics|Eclesiastes|Qoh.|Ec.|Eccelsiastes|Qoheleth|The Preacher",
-    "22|song of solomon|Song of Songs|Song.|Song of Sol.|SOS|Canticles|Cant.|Songs|Sg|Song of Soloman|SONG OF SOLOMON|Canticle of Canticles|Songs of Songs",
+    "21|ecclesiastes|Eccl.|Eccles.|Ecc.|Ecclesiates|Ecclesiastics|Eclesiastes|Qoh.|Ec.|"
+    "Eccelsiastes|Qoheleth|The Preacher",
+    "22|song of solomon|Song of Songs|Song.|Song of Sol.|SOS|Canticles|Cant.|Songs|Sg|Song of "
+    "Soloman|SONG OF SOLOMON|Canticle of Canticles|Songs of Songs",
     "23|isaiah|Isa.|Is.|Isaih|Isiah|ISA|Isaia",
     "24|jeremiah|Jer.|Je.|Jerem.|Jeremia|Jermiah|Jer|Jeramiah",
     "25|lamentations|Lam.|La.|Lament.|Lamentation|Lamintations|LAM|Lamen|Lamentations of Jeremiah",
@@ -181,13 +185,16 @@ const char* const kTypedNames[] = {
     "43|john|Jn.|Jhn|Joh.|Jno.|JOHN|Jhon|Jn|Gospel of John|St. John|Jhn.",
     "44|acts|Act.|Ac.|Acts of the Apostles|ACTS|Acs|Actts|The Acts|Acts of Apostles",
     "45|romans|Rom.|Ro.|Rm|Rms|ROMANS|Roman|Romens|Epistle to the Romans",
-    "46|1 corinthians|1 Cor.|1Cor|I Corinthians|First Corinthians|1st Cor|1 Co|1 Corinthains|1 Corithians|1Corinth",
-    "47|2 corinthians|2 Cor.|II Cor.|Second Corinthians|2nd Corinthians|2Co|2 Corintians|2 Corinth.",
+    "46|1 corinthians|1 Cor.|1Cor|I Corinthians|First Corinthians|1st Cor|1 Co|1 Corinthains|1 "
+    "Corithians|1Corinth",
+    "47|2 corinthians|2 Cor.|II Cor.|Second Corinthians|2nd Corinthians|2Co|2 Corintians|2 "
+    "Corinth.",
     "48|galatians|Gal.|Ga.|Galations|GAL|Galatins|Galat.",
     "49|ephesians|Eph.|Ephes.|Ep.|Ephesions|Ephsians|EPH|Ephisians",
     "50|philippians|Phil.|Php.|Philip.|Phillipians|Philipians|Phillippians|PHIL|Phlp|Philipp.|Phi.",
     "51|colossians|Col.|Colos.|Collosians|Colosians|COL|Colossions",
-    "52|1 thessalonians|1 Thess.|1 Thes.|I Thessalonians|First Thessalonians|1st Thess|1 Th|1Thess|1 Thesalonians",
+    "52|1 thessalonians|1 Thess.|1 Thes.|I Thessalonians|First Thessalonians|1st Thess|1 "
+    "Th|1Thess|1 Thesalonians",
     "53|2 thessalonians|2 Thess.|II Thess|Second Thessalonians|2nd Thes.|2 Th.|2 Thessalonains",
     "54|1 timothy|1 Tim.|1Tim|I Timothy|First Timothy|1st Tim|1 Ti|1 Tm|1 Timoty",
     "55|2 timothy|2 Tim.|II Tim.|Second Timothy|2nd Timothy|2Ti|2 Tm|2 Timothey",
@@ -201,7 +208,8 @@ const char* const kTypedNames[] = {
     "63|2 john|2 Jn|II John|Second John|2nd John|2Jhn|2 Jo.|2J",
     "64|3 john|3 Jn.|III John|Third John|3rd John|3Jhn|3 Jo|3J|iii john",
     "65|jude|Jud.|Jd.|JUDE|Jde",
-    "66|revelation|Rev.|Re.|Rv|Revelations|Revalation|Apocalypse|REV|Revelation of John|Revelaton|The Revelation|Apoc.|Revelation to John|Revelations of John",
+    "66|revelation|Rev.|Re.|Rv|Revelations|Revalation|Apocalypse|REV|Revelation of "
+    "John|Revelaton|The Revelation|Apoc.|Revelation to John|Revelations of John",
 };
 
 } // namespace
@@ -225,8 +233,8 @@ TEST(ReferenceReading, FiveFormsOfEveryBookAreRead) {
             EXPECT_EQ(FindEnglishBook(form).Books, std::vector<int>{book.book}) << form;
         }
     }
-    std::printf("five forms of the 66 books, with and without a full stop: %d of %d read\n",
-                read, total);
+    std::printf("five forms of the 66 books, with and without a full stop: %d of %d read\n", read,
+                total);
     EXPECT_EQ(read, total);
 }
 
@@ -306,12 +314,12 @@ TEST(ReferenceReading, TheModulesOwnNamesComeFirst) {
     }
     TempDir dir;
     TBible russian;
-    russian.LoadIniFile(dir.Write(
-        "rst/lectorix.ini",
-        CrLf({"BibleName = " + Cp1251("Синодальный"), "BookQty = 2", "PathName = a.htm",
-              "FullName = " + Cp1251("Плач Иеремии"), "ShortName = " + Cp1251("Плач Плч"),
-              "ChapterQty = 5", "PathName = b.htm", "FullName = " + Cp1251("Иисус Навин"),
-              "ShortName = " + Cp1251("Иис.Нав. Нав 1Ин"), "ChapterQty = 24"})));
+    russian.LoadIniFile(
+        dir.Write("rst/lectorix.ini",
+                  CrLf({"BibleName = " + Cp1251("Синодальный"), "BookQty = 2", "PathName = a.htm",
+                        "FullName = " + Cp1251("Плач Иеремии"), "ShortName = " + Cp1251("Плач Плч"),
+                        "ChapterQty = 5", "PathName = b.htm", "FullName = " + Cp1251("Иисус Навин"),
+                        "ShortName = " + Cp1251("Иис.Нав. Нав 1Ин"), "ChapterQty = 24"})));
     struct Case {
         const char* text;
         int book, chapter, from, to;
@@ -350,11 +358,15 @@ TEST(ReferenceReading, TheReasonNamesWhatWasNotUnderstood) {
         TStatus status;
         const char* reason;
     } cases[] = {
-        {&Kjv(), "Xyz 9:9", TStatus::UnknownBook, "There is no book \"Xyz\" in King James Version."},
-        {&Kjv(), "John 30:1", TStatus::NoSuchChapter, "John has no chapter 30 (its chapters are 1-21)."},
+        {&Kjv(), "Xyz 9:9", TStatus::UnknownBook,
+         "There is no book \"Xyz\" in King James Version."},
+        {&Kjv(), "John 30:1", TStatus::NoSuchChapter,
+         "John has no chapter 30 (its chapters are 1-21)."},
         {&Kjv(), "Jn 3:99", TStatus::NoSuchVerse, "John 3 has no verse 99 (its verses are 1-36)."},
-        {&Kjv(), "Jn 3:16-40", TStatus::NoSuchVerse, "John 3 has no verse 40 (its verses are 1-36)."},
-        {&Kjv(), "Obad 2:1", TStatus::NoSuchChapter, "Obadiah has no chapter 2 (its chapters are 1)."},
+        {&Kjv(), "Jn 3:16-40", TStatus::NoSuchVerse,
+         "John 3 has no verse 40 (its verses are 1-36)."},
+        {&Kjv(), "Obad 2:1", TStatus::NoSuchChapter,
+         "Obadiah has no chapter 2 (its chapters are 1)."},
         {&Kjv(), "Jn 3:", TStatus::NotAReference,
          "\"Jn 3:\" is not a reference: type a book, a chapter and verses, such as John 3:16."},
         {&Kjv(), "3:16", TStatus::NotAReference,
@@ -385,10 +397,14 @@ TEST(ReferenceReading, ChapterAndVersesAreCutFromTheEnd) {
         const char* text;
         int book, chapter, from, to;
     } cases[] = {
-        {"Jn.3:16", 43, 3, 16, 0},         {"Gen.2", 1, 2, 0, 0},
-        {"Ps 119:1,2", 19, 119, 1, 2},     {"1 Cor 13:4-7", 46, 13, 4, 7},
-        {"Song of Solomon 2:1", 22, 2, 1, 0}, {"First John 4 : 8", 62, 4, 8, 0},
-        {"  jhn   5.1  ", 43, 5, 1, 0},   {"II Kings 2", 12, 2, 0, 0},
+        {"Jn.3:16", 43, 3, 16, 0},
+        {"Gen.2", 1, 2, 0, 0},
+        {"Ps 119:1,2", 19, 119, 1, 2},
+        {"1 Cor 13:4-7", 46, 13, 4, 7},
+        {"Song of Solomon 2:1", 22, 2, 1, 0},
+        {"First John 4 : 8", 62, 4, 8, 0},
+        {"  jhn   5.1  ", 43, 5, 1, 0},
+        {"II Kings 2", 12, 2, 0, 0},
     };
     for (const auto& c : cases) {
         const TReferenceReading r = ReadReference(Kjv(), c.text);
@@ -411,5 +427,6 @@ TEST(ReferenceReading, TheEnglishNamesNameOneBookEach) {
     EXPECT_TRUE(EnglishBookName(67).empty());
     EXPECT_EQ(FindEnglishBook("Xyz").Kind, TEnglishBookMatch::TKind::None);
     EXPECT_EQ(FindEnglishBook("").Kind, TEnglishBookMatch::TKind::None);
-    EXPECT_EQ(FindEnglishBook("T").Kind, TEnglishBookMatch::TKind::None); // one letter names nothing
+    EXPECT_EQ(FindEnglishBook("T").Kind,
+              TEnglishBookMatch::TKind::None); // one letter names nothing
 }

@@ -112,17 +112,20 @@ private slots:
     void aReferenceNotUnderstoodIsSaidAndKept_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("unknown book")
-            << "Xyz 9:9" << "There is no book \"Xyz\" in Another Bible.";
-        QTest::newRow("chapter") << "John 9:1" << "John has no chapter 9 (its chapters are 1-3).";
-        QTest::newRow("verse") << "Gen 1:99" << "Genesis 1 has no verse 99 (its verses are 1-2).";
+        QTest::newRow("unknown book") << "Xyz 9:9"
+                                      << "There is no book \"Xyz\" in Another Bible.";
+        QTest::newRow("chapter") << "John 9:1"
+                                 << "John has no chapter 9 (its chapters are 1-3).";
+        QTest::newRow("verse") << "Gen 1:99"
+                               << "Genesis 1 has no verse 99 (its verses are 1-2).";
         QTest::newRow("several books")
-            << "Jo 1:1" << "\"Jo\" could be Joshua, Job, Joel, Jonah, John: type more of the name.";
-        QTest::newRow("book the module lacks")
-            << "Song of Solomon 2:1; Jn 1:1" << "Another Bible has no book Song of Solomon.";
-        QTest::newRow("no reference")
-            << "Jn 3:"
-            << "\"Jn 3:\" is not a reference: type a book, a chapter and verses, such as John 3:16.";
+            << "Jo 1:1"
+            << "\"Jo\" could be Joshua, Job, Joel, Jonah, John: type more of the name.";
+        QTest::newRow("book the module lacks") << "Song of Solomon 2:1; Jn 1:1"
+                                               << "Another Bible has no book Song of Solomon.";
+        QTest::newRow("no reference") << "Jn 3:"
+                                      << "\"Jn 3:\" is not a reference: type a book, a chapter and "
+                                         "verses, such as John 3:16.";
     }
     void aReferenceNotUnderstoodIsSaidAndKept() {
         QFETCH(QString, typed);

@@ -300,9 +300,8 @@ private slots:
         program.messages.clear();
         ui.miQuickNav->trigger();
         QCOMPARE(offered, (QStringList{"John1", "Jn 30:1", "1 John 1:1"}));
-        QCOMPARE(program.messages,
-                 (QStringList{"John has no chapter 30 (its chapters are 1-3).",
-                              "Another Bible has no book 1 John."}));
+        QCOMPARE(program.messages, (QStringList{"John has no chapter 30 (its chapters are 1-3).",
+                                                "Another Bible has no book 1 John."}));
         QCOMPARE(form->MainBook.CurrentChapter, 1);
         QCOMPARE(ui.GoEdit->text(), QStringLiteral("1 John 1:1"));
     }
