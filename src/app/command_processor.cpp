@@ -10,6 +10,7 @@
 #include "app/pane_layout.h"
 #include "app/print_preview.h"
 #include "app/search_pane.h"
+#include "module/reference_reading.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "reference/commentary_pane.h"
@@ -463,17 +464,18 @@ void TMainForm::AddressOKButtonClick() {
 }
 
 // The typed address: split into single references, the first one opened.
-void TMainForm::GoEditDblClick() {
+bool TMainForm::GoEditDblClick() {
     const int codePage = MainBook.TextCodePage();
-    const std::string typed = FromUtf8(ui_->GoEdit->text().toStdString(), codePage);
+    const QString typedText = ui_->GoEdit->text();
+    const std::string typed = FromUtf8(typedText.toStdString(), codePage);
     if (Trim(typed).empty())
-        return;
+        return true;
     // A command (typed, or a link of a commentary or dictionary) is run as it
     // is: the reference parser would read its numbers as a reference.
     if (IsCommand(Trim(typed))) {
         ui_->LinksCB->setVisible(false);
         ProcessCommand(Trim(typed));
-        return;
+        return true;
     }
     StringList references;
     try {
@@ -493,22 +495,40 @@ void TMainForm::GoEditDblClick() {
         ui_->GoEdit->setText(QString::fromStdString(ToUtf8(references.front(), codePage)));
         ui_->GoEdit->blockSignals(false);
     }
-    GoToTypedReference();
+    if (GoToTypedReference())
+        return true;
+    // What was typed stays for correction.
+    ui_->GoEdit->blockSignals(true);
+    ui_->GoEdit->setText(typedText);
+    ui_->GoEdit->blockSignals(false);
+    ui_->GoEdit->selectAll();
+    return false;
 }
 
-void TMainForm::GoToTypedReference() {
+bool TMainForm::GoToTypedReference() {
     const std::string text = FromUtf8(ui_->GoEdit->text().toStdString(), MainBook.TextCodePage());
-    int book, chapter, from, to;
-    if (MainBook.ParsePassage(text, book, chapter, from, to)) {
-        if (MainBook.ChapterZero)
-            ++chapter;
+    const TReferenceReading reading = ReadReference(MainBook, text);
+    if (reading.Found()) {
         // The typed verses are the numbers the page shows; a command names positions.
-        MainBook.TypedVerses(book, chapter, from, to);
-        ProcessCommand(
-            Format("go %s %d %d %d %d", MainBook.ShortPath.c_str(), book, chapter, from, to));
-    } else {
-        ProcessCommand(text);
+        int from = reading.FromVerse, to = reading.ToVerse;
+        MainBook.TypedVerses(reading.Book, reading.Chapter, from, to);
+        ProcessCommand(Format("go %s %d %d %d %d", MainBook.ShortPath.c_str(), reading.Book,
+                              reading.Chapter, from, to));
+        return true;
     }
+    // A file name (a link of a page) is shown from the reading pane's folder.
+    const std::string name = Trim(text);
+    if (!name.empty() && ExtractFilePath(name).empty() &&
+        FileExists(ResolvePath(Bytes(ui_->Browser->BaseFolder()) + name))) {
+        ProcessCommand(name);
+        return true;
+    }
+    const std::string reason =
+        ReferenceProblem(MainBook, reading, [this](const char* key, const char* english) {
+            return ToUtf8(InterfaceLanguage.ReadValue(key, english), SystemCodePage());
+        });
+    platform::ShowMessage(this, windowTitle(), QString::fromStdString(reason));
+    return false;
 }
 
 void TMainForm::LinksCBChange(int index) {

@@ -107,8 +107,10 @@ public:
     void GoNextChapter();
     void GoRandomPassage();
     void FillBookList();
-    // Opens what is typed into the address box, as Enter there does.
-    void OpenTypedAddress() { GoEditDblClick(); }
+    // Opens what is typed into the address box, as Enter there does. A text
+    // that names nothing the module has is said in a message and stays in
+    // the box: false then.
+    bool OpenTypedAddress() { return GoEditDblClick(); }
     // Back and Forward can be chosen exactly when the history has an entry
     // older, or newer, than the selected one.
     void UpdateHistoryButtons();
@@ -282,7 +284,7 @@ private:
     void BookLBClick();
     void ChapterLBClick();
     void AddressOKButtonClick();
-    void GoEditDblClick();
+    bool GoEditDblClick();
     void LinksCBChange(int index);
     void OpenButtonClick();
     void BooksCBChange(int index);
@@ -290,7 +292,7 @@ private:
     void CommonTail();
     void FillChapterList(int book);
     void SelectPlaceInLists();
-    void GoToTypedReference();
+    bool GoToTypedReference();
     void SelectStartupLanguage();
     void TranslateInterface(const std::string& file);
     void LanguageItemClick(class QAction* item);

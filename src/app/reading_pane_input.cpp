@@ -250,9 +250,13 @@ void TReadingPaneInput::miQuickNavClick() {
     QString caption = ui.miQuickNav->text();
     caption.remove(u'&');
     QString text = QString::fromStdString(ToUtf8(shown, book.TextCodePage()));
-    if (!TInputForm::Ask(&form_, caption, TInputForm::OneLine, text))
-        return;
-    ui.GoEdit->setText(text);
-    form_.OpenTypedAddress();
-    ui.Browser->setFocus();
+    // A reference that is not understood is said, and asked for again with
+    // the text as typed, until one opens or the dialog is cancelled.
+    while (TInputForm::Ask(&form_, caption, TInputForm::OneLine, text)) {
+        ui.GoEdit->setText(text);
+        if (form_.OpenTypedAddress()) {
+            ui.Browser->setFocus();
+            return;
+        }
+    }
 }

@@ -43,11 +43,13 @@ std::string PlainText(std::string_view html, int codePage);
 // Loads the module of `folder`; bad input throws InputError.
 void LoadModule(TBible& bible, const std::string& folder);
 
-// A reference typed in UTF-8 ("John 3:16-18") read with the module's book
-// names: book, chapter position (ChapterZero counted in), verses (0 when
-// absent). Bad input throws InputError.
+// A reference typed in UTF-8 ("John 3:16-18", "1 Cor 13:4") read with the
+// module's book names, then the English ones: book, chapter position
+// (ChapterZero counted in), verses (0 when absent). Bad input throws
+// InputError with the reason the window gives; with `checkPlace` also a
+// chapter or verse the book does not have.
 void ParseReference(const TBible& bible, const std::string& text, int& book, int& chapter,
-                    int& from, int& to);
+                    int& from, int& to, bool checkPlace = false);
 
 // The verses of a typed reference (numbers the page shows, 0 for none) made
 // positions of the chapter `bible` holds (TBible::TypedVerses); a number that

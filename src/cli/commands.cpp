@@ -7,6 +7,7 @@
 #include "cli/reference_commands.h"
 
 #include "module/bible.h"
+#include "module/reference_reading.h"
 #include "module/search_results.h"
 #include "reference/dict.h"
 #include "text/codepage.h"
@@ -125,19 +126,13 @@ std::string Utf8(const TBible& bible, std::string_view text) {
 }
 
 void ParseReference(const TBible& bible, const std::string& text, int& book, int& chapter,
-                    int& from, int& to) {
-    const std::string reference = FromUtf8(text, bible.TextCodePage());
-    std::string name;
-    chapter = 1, from = 0, to = 0;
-    Require(SplitPassageText(reference, name, chapter, from, to),
-            "cannot read the reference '" + text +
-                "': expected a book, a chapter and optional verses, e.g. 'John 3:16-18'");
-    book = 1;
-    Require(bible.ParsePassage(reference, book, chapter, from, to),
-            "unknown book '" + Utf8(bible, name) + "' in " + Utf8(bible, bible.BibleName));
+                    int& from, int& to, bool checkPlace) {
+    const TReferenceReading reading =
+        ReadReference(bible, FromUtf8(text, bible.TextCodePage()), checkPlace);
+    Require(reading.Found(), ReferenceProblem(bible, reading, EnglishMessageText));
+    book = reading.Book, chapter = reading.Chapter;
+    from = reading.FromVerse, to = reading.ToVerse;
     Require(from >= 0 && to >= 0, "bad verse number in '" + text + "'");
-    if (bible.ChapterZero)
-        chapter = SaturatingAdd(chapter, 1);
 }
 
 void TypedVersePositions(const TBible& bible, int& from, int& to, const std::string& where) {
@@ -267,7 +262,7 @@ int Show(const std::vector<std::string>& args, bool strong, std::ostream& out) {
     TBible bible;
     LoadModule(bible, args[1]);
     int book, chapter, from, to;
-    ParseReference(bible, args[2], book, chapter, from, to);
+    ParseReference(bible, args[2], book, chapter, from, to, true);
     PrintPassage(bible, book, chapter, from, to, strong, out);
     return 0;
 }

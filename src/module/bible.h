@@ -97,6 +97,10 @@ public:
     // 0 when each is shown or the chapter cannot be read (the numbers are then
     // kept).
     int TypedVerses(int book, int chapter, int& fromVerse, int& toVerse) const;
+    // The numbers the first and the last verse of chapter position `chapter`
+    // of `book` show (read for this when it is not the one held). False when
+    // the chapter cannot be read or holds no verse.
+    bool ShownVerseRange(int book, int chapter, int& first, int& last) const;
     // ShortPassageText and FullPassageText of verse positions from..to of the
     // chapter held (to 0: verse `from` alone, the whole chapter when from <= 1),
     // named by the numbers the page shows.
@@ -208,6 +212,9 @@ private:
     // them, the book file's lines in `lines`; false when the book has no such
     // chapter. Throws EFileError when the book file cannot be read.
     bool ReadChapter(int book, int chapter, StringList& lines, StringList& verses) const;
+    // The verses of that chapter: those held when it is the one held, else read
+    // into `read`; null when it cannot be read.
+    const StringList* ChapterVerses(int book, int chapter, StringList& read) const;
     static bool MatchBook(std::string_view loweredName, std::string_view abbreviations,
                           int codePage);
     static bool ParseWithNames(std::string_view text, int bookCount, int codePage,

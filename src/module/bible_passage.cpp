@@ -170,20 +170,38 @@ int TBible::VersePosition(int number) const {
     return VersePositionIn(Verses, number);
 }
 
+const StringList* TBible::ChapterVerses(int book, int chapter, StringList& read) const {
+    if (!Verses.empty() && book == CurrentBook && chapter == CurrentChapter)
+        return &Verses;
+    StringList lines;
+    try {
+        if (!ReadChapter(book, chapter, lines, read))
+            return nullptr;
+    } catch (const EngineError&) {
+        return nullptr;
+    }
+    return &read;
+}
+
+bool TBible::ShownVerseRange(int book, int chapter, int& first, int& last) const {
+    StringList read;
+    const StringList* verses = ChapterVerses(book, chapter, read);
+    if (!verses)
+        return false;
+    if (verses->empty())
+        return false;
+    first = VerseNumberIn(*verses, 1);
+    last = VerseNumberIn(*verses, static_cast<int>(verses->size()));
+    return true;
+}
+
 int TBible::TypedVerses(int book, int chapter, int& fromVerse, int& toVerse) const {
     if (fromVerse <= 0 && toVerse <= 0)
         return 0;
-    const StringList* verses = &Verses;
-    StringList lines, read;
-    if (Verses.empty() || book != CurrentBook || chapter != CurrentChapter) {
-        try {
-            if (!ReadChapter(book, chapter, lines, read))
-                return 0;
-        } catch (const EngineError&) {
-            return 0;
-        }
-        verses = &read;
-    }
+    StringList read;
+    const StringList* verses = ChapterVerses(book, chapter, read);
+    if (!verses)
+        return 0;
     int missing = 0;
     for (int* verse : {&fromVerse, &toVerse}) {
         if (*verse <= 0)

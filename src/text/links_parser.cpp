@@ -26,14 +26,27 @@ bool IsNumber(const std::string& token) {
 
 // "1 Cor 13", "2 Kings 5": a book's number typed apart from its name belongs
 // to the name, or the number would be read as a chapter of the book before.
-// Joined the way book lists write such names ("1Cor").
-void JoinNumberedBookNames(StringList& tokens) {
+// Joined the way book lists write such names ("1Cor"). The words of a name
+// ("Song of Solomon", "First John") stay one name, and so do the parts of a
+// name closed by full stops ("Иис.Нав.").
+void JoinBookNames(StringList& tokens) {
+    auto isWord = [](const std::string& token) {
+        return !token.empty() && !IsDigit(token[0]) && !IsDelimiter(token[0]);
+    };
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         const bool bookPlace = i == 0 || tokens[i - 1] == ";";
-        const std::string& next = tokens[i + 1];
-        if (bookPlace && IsNumber(tokens[i]) && !next.empty() && !IsDigit(next[0]) &&
-            !IsDelimiter(next[0])) {
-            tokens[i] += next;
+        if (!bookPlace)
+            continue;
+        if (IsNumber(tokens[i]) && isWord(tokens[i + 1])) {
+            tokens[i] += tokens[i + 1];
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        }
+        if (tokens[i].empty() || IsDelimiter(tokens[i][0]))
+            continue;
+        while (i + 1 < tokens.size() && isWord(tokens[i + 1])) {
+            if (tokens[i].back() != '.')
+                tokens[i] += ' ';
+            tokens[i] += tokens[i + 1];
             tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         }
     }
@@ -73,7 +86,7 @@ void ParseReferences(std::string_view text, StringList& result) {
     result.clear();
     StringList tokens;
     TokenizeReference(text, tokens);
-    JoinNumberedBookNames(tokens);
+    JoinBookNames(tokens);
     if (tokens.size() == 2) {
         tokens.emplace_back(":");
         tokens.emplace_back("1");

@@ -71,6 +71,16 @@ TEST(Cli, ShowsReferencesInTheModulesOwnCodePage) {
 
     r = RunTool({"chapter", lib.russian, "1", "1"});
     EXPECT_EQ(r.out, "От Иоанна 1\n1 В начале было Слово\n");
+
+    // After the module's own names, the English ones: the book at its place.
+    for (const char* typed : {"Genesis 1:2", "GEN 1:2", "First Book of Moses 1:2", "Gn 1:2"}) {
+        r = RunTool({"show", lib.latin, typed});
+        EXPECT_EQ(r.out, typed[0] == 'F' ? "" : "Genèse 1:2\n2 La terre était informe\n")
+            << typed << r.err;
+    }
+    // A module of one book has no John at John's place.
+    r = RunTool({"show", lib.russian, "JHN 3:2"});
+    EXPECT_EQ(r.err, "lectorix-cli: Синодальный перевод has no book John.\n");
 }
 
 TEST(Cli, SearchPrintsAResultPageAsTheSearchPageShowsIt) {
@@ -109,11 +119,13 @@ TEST(Cli, BadInputGetsOneLineAndStatusOne) {
         {{"show", lib.dir.Path() + "nowhere", "Jn 3:16"}, "no such module folder"},
         {{"show", lib.dir.Path() + "empty", "Jn 3:16"}, "no module descriptor"},
         {{"info", lib.dir.Path() + "broken"}, "'lots' is not a valid integer value"},
-        {{"show", lib.russian, "Мф 5:1"}, "unknown book 'Мф'"},
-        {{"show", lib.russian, "Ин"}, "cannot read the reference"},
-        {{"show", lib.russian, "Ин 4:1"}, "chapter 4 is outside От Иоанна (1-3)"},
-        {{"show", lib.russian, "Ин 3:4"}, "verse 4 is outside От Иоанна 3 (1-3)"},
-        {{"show", lib.russian, "Ин 3:2-9"}, "verse 9 is outside"},
+        {{"show", lib.russian, "Мф 5:1"}, "There is no book \"Мф\" in Синодальный перевод."},
+        {{"show", lib.russian, "Ин"}, "\"Ин\" is not a reference"},
+        {{"show", lib.russian, "Ин 4:1"}, "От Иоанна has no chapter 4 (its chapters are 1-3)."},
+        {{"show", lib.russian, "Ин 3:4"}, "От Иоанна 3 has no verse 4 (its verses are 1-3)."},
+        {{"show", lib.russian, "Ин 3:2-9"}, "has no verse 9"},
+        {{"show", lib.russian, "Matthew 5:1"}, "Синодальный перевод has no book Matthew."},
+        {{"show", lib.latin, "Jo 1:1"}, "\"Jo\" could be Joshua, Job, Joel, Jonah, John"},
         {{"show", lib.russian, "Ин 3:3-1"}, "reversed"},
         {{"chapter", lib.russian, "2", "1"}, "book 2 is outside the module (1-1)"},
         {{"chapter", lib.russian, "one", "1"}, "not a book number"},
@@ -257,6 +269,6 @@ TEST(Cli, ShowReadsTheVersesOfAPartialChapterByTheirNumbers) {
     for (const char* missing : {"Ин 3:1", "Ин 3:16-18"}) {
         const Result r = RunTool({"show", module, missing});
         EXPECT_EQ(r.status, 1) << missing;
-        EXPECT_NE(r.err.find("is outside От Иоанна 3 (16-17)"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("(its verses are 16-17)"), std::string::npos) << r.err;
     }
 }

@@ -71,7 +71,12 @@ TEST(LinksParser, ParseReferences) {
         {"1Кор. 13:4-7", {"1Кор. 13:4-7"}},
         {"Jn 3.16", {"Jn 3:16"}},
         {"Ин 3-5", {"Ин 3:3-5"}},
-        {"Иис.Нав. 1:1", {"Иис. 1:1"}},
+        // the words of a name, and its parts closed by full stops, stay one name
+        {"Иис.Нав. 1:1", {"Иис.Нав. 1:1"}},
+        {"Song of Solomon 2:1", {"Song of Solomon 2:1"}},
+        {"First John 4:8; II Kings 2", {"First John 4:8", "II Kings 2:1"}},
+        {"Jn 3:16; 1st Cor. 13:4, 7", {"Jn 3:16", "1st Cor. 13:4", "1st Cor. 13:7"}},
+        {"Song of Songs", {"Song of Songs 1:1"}},
         {"3:16", {"3 3:16"}},
         {"Ин 3 :16", {"Ин 3:1"}},
         {"", {}},

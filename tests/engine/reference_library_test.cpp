@@ -202,7 +202,7 @@ TEST(ReferenceCommands, ReportBadInput) {
                                     "FullName = Genesis\r\nShortName = Gen\r\nChapterQty = 1\r\n");
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"xref", kLibrary, "nosuch", "John 3:16"}, "no such module folder"},
-        {{"xref", kLibrary, "kjv", "Xyz 3:16"}, "unknown book 'Xyz'"},
+        {{"xref", kLibrary, "kjv", "Xyz 3:16"}, "There is no book \"Xyz\" in King James Version."},
         {{"xref", kLibrary, "kjv", "John 30:1"}, "chapter past the end of John"},
         {{"xref", empty.Path(), "kjv", "Gen 1:1"}, "no cross-reference file for Genesis"},
         {{"compare", kLibrary, "John 3:16", "--modules", "kjv,nosuch"}, "no module nosuch"},

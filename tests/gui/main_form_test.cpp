@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -107,6 +108,78 @@ private slots:
         QVERIFY(form->Ui().LinksCB->isVisibleTo(form.get()));
         QCOMPARE(form->Ui().LinksCB->count(), 2);
         QCOMPARE(form->MainBook.CurrentChapter, 1);
+    }
+
+    // A reference that is not understood is said in the window, nothing
+    // moves, and the text typed stays for correction; the ways people write
+    // books are read.
+    void aReferenceNotUnderstoodIsSaidAndKept_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("unknown book") << "Xyz 9:9"
+                                      << "There is no book \"Xyz\" in Another Bible.";
+        QTest::newRow("chapter") << "John 9:1"
+                                 << "John has no chapter 9 (its chapters are 1-3).";
+        QTest::newRow("verse") << "Gen 1:99"
+                               << "Genesis 1 has no verse 99 (its verses are 1-2).";
+        QTest::newRow("several books")
+            << "Jo 1:1"
+            << "\"Jo\" could be Joshua, Job, Joel, Jonah, John: type more of the name.";
+        QTest::newRow("book the module lacks") << "Song of Solomon 2:1; Jn 1:1"
+                                               << "Another Bible has no book Song of Solomon.";
+        QTest::newRow("no reference") << "Jn 3:"
+                                      << "\"Jn 3:\" is not a reference: type a book, a chapter and "
+                                         "verses, such as John 3:16.";
+    }
+    void aReferenceNotUnderstoodIsSaidAndKept() {
+        QFETCH(QString, typed);
+        QFETCH(QString, reason);
+        Program program;
+        auto form = Start(program);
+        TypeReference(*form, QStringLiteral("Jn 2:3"));
+        const size_t entries = form->HistoryList.size();
+        program.messages.clear();
+        TypeReference(*form, typed);
+        QCOMPARE(program.messages, QStringList{reason});
+        QCOMPARE(form->Ui().GoEdit->text(), typed);
+        QCOMPARE(form->MainBook.CurrentBook, 2);
+        QCOMPARE(form->MainBook.CurrentChapter, 2);
+        QCOMPARE(form->HistoryList.size(), entries);
+    }
+
+    void booksAreReadAsPeopleWriteThem() {
+        Program program;
+        auto form = Start(program);
+        for (const char* typed : {"JHN 3:16", "Jhn 3:16", "Gospel of John 3:16", "jhon 3:16"}) {
+            TypeReference(*form, QStringLiteral("Gen 2"));
+            TypeReference(*form, QString::fromUtf8(typed));
+            QCOMPARE(form->MainBook.CurrentBook, 2);
+            QCOMPARE(form->MainBook.CurrentChapter, 3);
+            QCOMPARE(form->SelectedVerse, 16);
+        }
+        QVERIFY(program.messages.isEmpty());
+    }
+
+    // The reason is given in the interface language.
+    void theReasonFollowsTheInterfaceLanguage() {
+        Program program;
+        for (const char* file : {"english.lng", "russian.lng"}) {
+            QFile::remove(program.Folder() + file);
+            QVERIFY(QFile::copy(QStringLiteral(LECTORIX_SOURCE_DIR "/library/") + file,
+                                program.Folder() + file));
+        }
+        // A first start on a Russian desktop takes the Russian file.
+        const bool hadLocale = qEnvironmentVariableIsSet("LC_ALL");
+        const QByteArray locale = qgetenv("LC_ALL");
+        qputenv("LC_ALL", "ru_RU.UTF-8");
+        auto form = Start(program);
+        if (hadLocale)
+            qputenv("LC_ALL", locale);
+        else
+            qunsetenv("LC_ALL");
+        TypeReference(*form, QStringLiteral("John 9:1"));
+        QCOMPARE(program.messages,
+                 QStringList{QString::fromUtf8("В книге John нет главы 9 (главы: 1-3).")});
     }
 
     // Loading a module is no move of its own: nothing but the places the user

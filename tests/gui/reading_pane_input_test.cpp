@@ -304,9 +304,12 @@ private slots:
         QCOMPARE(form->LastShownVerse, 2);
         QCOMPARE(ui.HistoryLB->item(0)->text(), QStringLiteral("PRT От Иоанна 3:16,17"));
 
-        // A number that no verse shows: the whole chapter.
+        // A number that no verse shows is refused, naming the numbers shown.
+        program.messages.clear();
         type(QStringLiteral("Ин 3:1"));
-        QCOMPARE(form->SelectedVerse, 1);
+        QCOMPARE(program.messages.size(), 1);
+        QVERIFY2(program.messages.front().contains(QStringLiteral("16-17")),
+                 qPrintable(program.messages.front()));
         QCOMPARE(form->LastShownVerse, 2);
 
         // The dialog offers the verses shown by their numbers and reads them back.
@@ -332,6 +335,41 @@ private slots:
         emit ui.Browser->HotSpotClicked(QStringLiteral("verse 17"), &handled);
         QVERIFY(handled);
         QCOMPARE(form->XRefVerse, 2);
+    }
+
+    // The quick passage dialog asks again, with the text as typed, after a
+    // reference that is not understood; the reason is said in between.
+    void quickPassageAsksAgainAfterABadReference() {
+        Program program;
+        auto form = StartOnJohn(program);
+        TMainFormUi& ui = form->Ui();
+        QStringList offered;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<TInputForm*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->property("answered").toBool())
+                return;
+            dialog->setProperty("answered", true);
+            offered << dialog->Edit1->text();
+            if (offered.size() == 1) {
+                dialog->Edit1->setText(QStringLiteral("Jn 30:1"));
+                dialog->OKButton->click();
+            } else if (offered.size() == 2) {
+                dialog->Edit1->setText(QStringLiteral("1 John 1:1"));
+                dialog->OKButton->click();
+            } else {
+                answer.stop();
+                dialog->reject();
+            }
+        });
+        answer.start(0);
+        program.messages.clear();
+        ui.miQuickNav->trigger();
+        QCOMPARE(offered, (QStringList{"John1", "Jn 30:1", "1 John 1:1"}));
+        QCOMPARE(program.messages, (QStringList{"John has no chapter 30 (its chapters are 1-3).",
+                                                "Another Bible has no book 1 John."}));
+        QCOMPARE(form->MainBook.CurrentChapter, 1);
+        QCOMPARE(ui.GoEdit->text(), QStringLiteral("1 John 1:1"));
     }
 
     void doubleClickLooksUp() {
