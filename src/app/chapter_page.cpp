@@ -77,8 +77,9 @@ TChapterPage BuildChapterPage(TBible& bible, const TPageOptions& options, int& b
         if (bible.Bible)
             number = "<a href=\"verse " + number + "\">" + number + "</a>";
         if (bible.StrongNumbers)
-            text = options.ShowStrongNumbers ? StrongNumbersToLinks(text, true)
-                                             : DeleteStrongNumbers(text);
+            text = options.ShowStrongNumbers
+                       ? StrongNumbersToLinks(StrongNumbersAfterPunctuation(text), true)
+                       : DeleteStrongNumbers(text);
         body += "\r\n<a name=\"" + std::to_string(d) + "\">" + number + " <F>" + text + "</F>";
         body += separator;
         if (options.ShowMemos && options.Memos) {

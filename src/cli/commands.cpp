@@ -140,7 +140,8 @@ void ParseReference(const TBible& bible, const std::string& text, int& book, int
 namespace {
 
 // One verse for the terminal: markup gone, the leading verse number split off into
-// `number`, Strong's numbers removed unless kept. Numeric character references are
+// `number`, Strong's numbers removed unless kept (kept, they follow the word's
+// punctuation). Numeric character references are
 // left whole when the numbers go.
 std::string VerseText(const TBible& bible, std::string_view raw, bool keepStrong,
                       std::string& number) {
@@ -169,6 +170,8 @@ std::string VerseText(const TBible& bible, std::string_view raw, bool keepStrong
             start = semi + 1;
         }
         text = Trim(kept);
+    } else if (bible.StrongNumbers) {
+        text = StrongNumbersAfterPunctuation(text);
     }
     return PlainText(text, bible.TextCodePage());
 }
