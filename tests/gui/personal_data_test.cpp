@@ -97,7 +97,7 @@ private slots:
         form->ProcessCommand("go tst 2 1");
         OpenMenuAt(*form, QStringLiteral("TB John 1:2"));
         QCOMPARE(form->PointerVerse, 2);
-        QCOMPARE(form->Ui().miAddMemo->text(), QStringLiteral("Add note  \"John 1:2\""));
+        QCOMPARE(form->Ui().miAddMemo->text(), QStringLiteral("Add note \"John 1:2\""));
 
         QVERIFY(!form->ShowMemos);
         AnswerInput(QStringLiteral("first line\nsecond line"));
@@ -313,10 +313,10 @@ private slots:
         QCOMPARE(form->SelectionFirstVerse, 3);
         QCOMPARE(form->SelectionLastVerse, 5);
         QVERIFY(ui.miCopyPassage->isEnabled());
-        QCOMPARE(ui.miCopyPassage->text(), QStringLiteral("Copy  \"John 1:3-5\""));
+        QCOMPARE(ui.miCopyPassage->text(), QStringLiteral("Copy \"John 1:3-5\""));
         // Opened again, the caption keeps one passage.
         OpenMenuAt(*form, QStringLiteral("John 1:4"));
-        QCOMPARE(ui.miAddBookmark->text(), QStringLiteral("Add bookmark  \"John 1:4\""));
+        QCOMPARE(ui.miAddBookmark->text(), QStringLiteral("Add bookmark \"John 1:4\""));
 
         // A selection inside one verse leaves the passage item disabled.
         SelectText(*ui.Browser, QStringLiteral("John 1:7"), QStringLiteral("John 1:7"));
