@@ -67,8 +67,10 @@ void TBookmarks::miAddBookmarkClick() {
 void TBookmarks::BookmarksLBClick() {
     QListWidget* list = form_.Ui().BookmarksLB;
     const int row = list->currentRow();
-    form_.Ui().BookmarkLabel->setText(
-        row >= 0 && list->currentItem()->isSelected() ? list->item(row)->text() : QString());
+    QLabel* label = form_.Ui().BookmarkLabel;
+    label->setText(row >= 0 && list->currentItem()->isSelected() ? list->item(row)->text()
+                                                                 : QString());
+    label->setToolTip(label->text());
 }
 
 void TBookmarks::BookmarksLBDblClick() {

@@ -312,7 +312,7 @@ void TMainFormUi::setupUi(QMainWindow* form) {
 
     MAKE(miView, NewMenu(form, QStringLiteral("&Вид")));
     MAKE(miMainpanel, NewAction(form, QStringLiteral("Главная панель")));
-    MAKE(miToggle, NewAction(form, QStringLiteral("Вкл/выключить левую панель")));
+    MAKE(miToggle, NewAction(form, QStringLiteral("Переместить главную панель на другую сторону")));
     MAKE(miA, NewAction(form, QStringLiteral("Панель операций")));
     miA->setCheckable(true);
     miA->setChecked(true);
@@ -577,9 +577,12 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     BookmarkLabel->setTextFormat(Qt::PlainText);
     BookmarkLabel->setWordWrap(true);
     BookmarkLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    BookmarkLabel->setMinimumHeight(3 * BookmarkLabel->fontMetrics().lineSpacing());
     BookmarkLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     BookmarkLabel->setFrameShape(QFrame::StyledPanel);
+    // Three lines whatever the note: a long one would push the book list up
+    // under the pointer. The whole note is in its hint.
+    BookmarkLabel->setFixedHeight(3 * BookmarkLabel->fontMetrics().lineSpacing() +
+                                  2 * BookmarkLabel->frameWidth());
     bookmarksLayout->addWidget(BookmarksLB, 1);
     bookmarksLayout->addWidget(BookmarkLabel);
     MAKE(AbridgTab, new QWidget);

@@ -256,6 +256,36 @@ private slots:
         QCOMPARE(program.messages.back(), QStringLiteral("Delete this bookmark?"));
     }
 
+    // The note of the entry chosen is shown under the list in a place of its
+    // own: the book list above does not move under the pointer.
+    void showingABookmarkMovesNoPane() {
+        Program program;
+        auto form = Start(program);
+        form->resize(1000, 700);
+        TMainFormUi& ui = form->Ui();
+        form->ProcessCommand("go tst 2 1");
+        const QString notes[] = {QStringLiteral("short"),
+                                 QStringLiteral("a long note on the verse ").repeated(40)};
+        for (const QString& note : notes) {
+            form->PointerVerse = 1;
+            AnswerInput(note);
+            form->Bookmarks->miAddBookmarkClick();
+        }
+        ui.MainPages->setCurrentWidget(ui.GoTab);
+        ui.HistoryBookmarkPages->setCurrentWidget(ui.BookmarksTab);
+        QCoreApplication::processEvents();
+        const QRect books = ui.BookLB->geometry(), pages = ui.HistoryBookmarkPages->geometry();
+        QListWidget* list = ui.BookmarksLB;
+        for (int row : {0, 1, 0}) {
+            list->setCurrentRow(row);
+            emit list->itemClicked(list->item(row));
+            QCoreApplication::processEvents();
+            QVERIFY(!ui.BookmarkLabel->text().isEmpty());
+            QCOMPARE(ui.BookLB->geometry(), books);
+            QCOMPARE(ui.HistoryBookmarkPages->geometry(), pages);
+        }
+    }
+
     void deletingEntriesSelectsTheNextOne() {
         Program program;
         AnswerYes(program);
