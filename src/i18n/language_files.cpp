@@ -63,6 +63,8 @@ const StringList& FixedLanguageKeys() {
         "InstallerFailed",
         "PublicDomainText",
         "Line",
+        "TranslateSign",
+        "FontNotInstalled",
         "GoingOnline",
         "FileNotFound",
         "PassageNotFoundInThisBook",
