@@ -141,8 +141,7 @@ namespace {
 
 // One verse for the terminal: markup gone, the leading verse number split off into
 // `number`, Strong's numbers removed unless kept (kept, they follow the word's
-// punctuation). Numeric character references are
-// left whole when the numbers go.
+// punctuation). Numeric character references are left whole when the numbers go.
 std::string VerseText(const TBible& bible, std::string_view raw, bool keepStrong,
                       std::string& number) {
     std::string text;

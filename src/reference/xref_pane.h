@@ -26,8 +26,8 @@ public:
     // F7 and the menu item: show the page at the verse the user is at.
     void miXrefClick();
     // A chapter page was shown: after a move to another chapter or verse the
-    // page's verse is the one the move opened; a shown page built for another chapter follows once
-    // the move is done (as it does when the page is chosen).
+    // page's verse is the one the move opened; a shown page built for another
+    // chapter follows once the move is done (as it does when the page is chosen).
     void ChapterShown();
 
 private:
