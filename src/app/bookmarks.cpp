@@ -34,6 +34,13 @@ void TBookmarks::Connect() {
     ui.miEditBookmark->setVisible(false);
     for (QListWidget* list : {ui.BookmarksLB, ui.HistoryLB})
         list->viewport()->installEventFilter(this);
+    ui.BookmarkLabel->installEventFilter(this);
+    FitNoteLabel();
+}
+
+void TBookmarks::FitNoteLabel() {
+    QLabel* label = form_.Ui().BookmarkLabel;
+    label->setFixedHeight(3 * label->fontMetrics().lineSpacing() + 2 * label->frameWidth());
 }
 
 void TBookmarks::miAddBookmarkClick() {
@@ -154,6 +161,8 @@ void TBookmarks::HistoryPopupMenuPopup() {
 // Any button selects the entry under the pointer, or nothing below the last
 // entry, so that the context menu acts on the entry clicked.
 bool TBookmarks::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FontChange && watched == form_.Ui().BookmarkLabel)
+        FitNoteLabel();
     if (event->type() == QEvent::MouseButtonPress) {
         TMainFormUi& ui = form_.Ui();
         QListWidget* list = watched == ui.BookmarksLB->viewport() ? ui.BookmarksLB

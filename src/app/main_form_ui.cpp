@@ -579,10 +579,7 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     BookmarkLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     BookmarkLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     BookmarkLabel->setFrameShape(QFrame::StyledPanel);
-    // Three lines whatever the note: a long one would push the book list up
-    // under the pointer. The whole note is in its hint.
-    BookmarkLabel->setFixedHeight(3 * BookmarkLabel->fontMetrics().lineSpacing() +
-                                  2 * BookmarkLabel->frameWidth());
+    BookmarkLabel->setMinimumHeight(3 * BookmarkLabel->fontMetrics().lineSpacing());
     bookmarksLayout->addWidget(BookmarksLB, 1);
     bookmarksLayout->addWidget(BookmarkLabel);
     MAKE(AbridgTab, new QWidget);

@@ -284,6 +284,12 @@ private slots:
             QCOMPARE(ui.BookLB->geometry(), books);
             QCOMPARE(ui.HistoryBookmarkPages->geometry(), pages);
         }
+        // The place follows the window's font: still three lines.
+        QFont larger = form->font();
+        larger.setPointSize(larger.pointSize() * 2);
+        form->setFont(larger);
+        QCoreApplication::processEvents();
+        QVERIFY(ui.BookmarkLabel->height() >= 3 * QFontMetrics(larger).lineSpacing());
     }
 
     void deletingEntriesSelectsTheNextOne() {
