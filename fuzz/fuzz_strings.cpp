@@ -53,6 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CutLeadingNumber(cut, number);
     (void)DeleteStrongNumbers(text);
     (void)StrongNumbersToLinks(text, n[0] & 1);
+    // Moving the punctuation before the numbers keeps every other character in order.
+    auto words = [](std::string s) {
+        s = DeleteStrongNumbers(s);
+        std::erase(s, ' ');
+        return s;
+    };
+    if (words(StrongNumbersAfterPunctuation(text)) != words(std::string(text)))
+        std::abort();
     (void)ZeroPad4(n[0]);
     std::string name;
     int chapter = 0, from = 0, to = 0;

@@ -35,6 +35,13 @@ void TBookmarks::Connect() {
     ui.miEditBookmark->setVisible(false);
     for (QListWidget* list : {ui.BookmarksLB, ui.HistoryLB})
         list->viewport()->installEventFilter(this);
+    ui.BookmarkLabel->installEventFilter(this);
+    FitNoteLabel();
+}
+
+void TBookmarks::FitNoteLabel() {
+    QLabel* label = form_.Ui().BookmarkLabel;
+    label->setFixedHeight(3 * label->fontMetrics().lineSpacing() + 2 * label->frameWidth());
 }
 
 void TBookmarks::miAddBookmarkClick() {
@@ -71,8 +78,10 @@ void TBookmarks::miAddBookmarkClick() {
 void TBookmarks::BookmarksLBClick() {
     QListWidget* list = form_.Ui().BookmarksLB;
     const int row = list->currentRow();
-    form_.Ui().BookmarkLabel->setText(
-        row >= 0 && list->currentItem()->isSelected() ? list->item(row)->text() : QString());
+    QLabel* label = form_.Ui().BookmarkLabel;
+    label->setText(row >= 0 && list->currentItem()->isSelected() ? list->item(row)->text()
+                                                                 : QString());
+    label->setToolTip(label->text());
 }
 
 void TBookmarks::BookmarksLBDblClick() {
@@ -156,6 +165,8 @@ void TBookmarks::HistoryPopupMenuPopup() {
 // Any button selects the entry under the pointer, or nothing below the last
 // entry, so that the context menu acts on the entry clicked.
 bool TBookmarks::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FontChange && watched == form_.Ui().BookmarkLabel)
+        FitNoteLabel();
     if (event->type() == QEvent::MouseButtonPress) {
         TMainFormUi& ui = form_.Ui();
         QListWidget* list = watched == ui.BookmarksLB->viewport() ? ui.BookmarksLB

@@ -36,6 +36,9 @@ protected:
     bool eventFilter(class QObject* watched, class QEvent* event) override;
 
 private:
+    // The note under the list keeps three lines of its font whatever it holds:
+    // a long note would push the book list up under the pointer.
+    void FitNoteLabel();
     bool Confirm(const char* textKey);
     // Removes, after asking with the text `allKey` or `oneKey`, every entry of
     // `list` and `entries` or the selected one; the row selected after (-1:

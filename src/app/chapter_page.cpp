@@ -104,8 +104,9 @@ TChapterPage BuildChapterPage(TBible& bible, const TPageOptions& options, int& b
         if (bible.Bible)
             number = "<a href=\"verse " + number + "\">" + number + "</a>";
         if (bible.StrongNumbers)
-            text = options.ShowStrongNumbers ? StrongNumbersToLinks(text, true)
-                                             : DeleteStrongNumbers(text);
+            text = options.ShowStrongNumbers
+                       ? StrongNumbersToLinks(StrongNumbersAfterPunctuation(text), true)
+                       : DeleteStrongNumbers(text);
         if (d == page.MarkedVerse) {
             ColourWords(text, options.MarkWords, options.SelTextColor, options.MarkCaseSensitive,
                         options.MarkWholeWords ? bible.CharClass.data() : nullptr,

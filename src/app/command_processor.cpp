@@ -261,8 +261,13 @@ void TMainForm::CommonTail() {
     const int selected = ui_->BibleTabs->currentIndex();
     if (selected >= 0) {
         std::string caption = MainBook.BibleShortName;
-        if (selected < TTabTable::SlotCount && TabInfos[selected].State() == TabState::bttTranslate)
-            caption += InterfaceLanguage.ReadValue("TranslateSign", " =");
+        if (selected < TTabTable::SlotCount &&
+            TabInfos[selected].State() == TabState::bttTranslate) {
+            // A language file's values are trimmed: the blank before the sign is ours.
+            const std::string sign = Trim(InterfaceLanguage.ReadValue("TranslateSign", "="));
+            if (!sign.empty())
+                caption += " " + sign;
+        }
         ui_->BibleTabs->setTabText(
             selected, QString::fromStdString(ToUtf8(caption, MainBook.TextCodePage())));
     }

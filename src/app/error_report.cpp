@@ -39,7 +39,11 @@ void TErrorLog::Report(int code, const std::string& detail) {
     if (!detail.empty())
         text += "(" + detail + ")";
     const std::string word = language_ ? language_->ReadValue("ProgramError", "Error") : "Error";
-    std::string line = word + " " + key + ": " + text;
+    ReportText(word + " " + key + ": " + text);
+}
+
+void TErrorLog::ReportText(const std::string& text) {
+    std::string line = text;
     ReplaceText(line, "\r\n", " ", true);
     lines_.push_back(line);
     while (lines_.size() > MaxLines)

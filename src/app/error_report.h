@@ -61,6 +61,8 @@ public:
     void SetLanguage(TMultiLanguage* language) { language_ = language; }
 
     void Report(int code, const std::string& detail = std::string());
+    // A line that is no error of a code (a setting the system cannot honour).
+    void ReportText(const std::string& line);
     const StringList& Lines() const { return lines_; }
     void Clear() { lines_.clear(); }
 

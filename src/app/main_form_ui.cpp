@@ -312,7 +312,7 @@ void TMainFormUi::setupUi(QMainWindow* form) {
 
     MAKE(miView, NewMenu(form, QStringLiteral("&Вид")));
     MAKE(miMainpanel, NewAction(form, QStringLiteral("Главная панель")));
-    MAKE(miToggle, NewAction(form, QStringLiteral("Вкл/выключить левую панель")));
+    MAKE(miToggle, NewAction(form, QStringLiteral("Переместить главную панель на другую сторону")));
     MAKE(miA, NewAction(form, QStringLiteral("Панель операций")));
     miA->setCheckable(true);
     miA->setChecked(true);
@@ -578,9 +578,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     BookmarkLabel->setTextFormat(Qt::PlainText);
     BookmarkLabel->setWordWrap(true);
     BookmarkLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    BookmarkLabel->setMinimumHeight(3 * BookmarkLabel->fontMetrics().lineSpacing());
     BookmarkLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     BookmarkLabel->setFrameShape(QFrame::StyledPanel);
+    BookmarkLabel->setMinimumHeight(3 * BookmarkLabel->fontMetrics().lineSpacing());
     bookmarksLayout->addWidget(BookmarksLB, 1);
     bookmarksLayout->addWidget(BookmarkLabel);
     MAKE(AbridgTab, new QWidget);

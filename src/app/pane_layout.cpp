@@ -139,9 +139,16 @@ THtmlStyle TPaneLayout::AbbreviationsStyle() const {
 
 std::string TPaneLayout::InstalledFont(const char* key, const std::string& name,
                                        const char* fallback) {
-    if (name == fallback || QFontDatabase::hasFamily(TMainForm::Text(name)))
+    const QString family = TMainForm::Text(name);
+    // The generic families of fontconfig ("Sans Serif", "Serif", "Monospace")
+    // are listed and offered by the font dialog but not reported by hasFamily.
+    if (name == fallback || QFontDatabase::hasFamily(family) ||
+        QFontDatabase::families().contains(family, Qt::CaseInsensitive))
         return name;
-    form_.ReportError(errIniFile, std::string(key) + " = " + name);
+    form_.ErrorLog.ReportText(
+        form_.InterfaceLanguage.ReadValue("FontNotInstalled",
+                                          "The font is not installed; the default font is used") +
+        " (" + key + " = " + name + ", " + fallback + ")");
     return fallback;
 }
 

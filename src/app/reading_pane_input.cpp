@@ -135,7 +135,9 @@ void TReadingPaneInput::BrowserKeyUp(const QKeyEvent* event) {
         } else if (event->key() == Qt::Key_Right && IsPlain(event)) {
             ui.ForwardButton->trigger();
         }
-        if (ShowsChapterPage())
+        // A key that moved the page takes the panes to the verse at the top;
+        // one that did not (F7, say) leaves them at the verse gone to.
+        if (ShowsChapterPage() && (!still || ui.Browser->Position() != scrollMark_))
             FollowTopVerse();
     } catch (const std::exception& e) {
         form_.HandleException(e);

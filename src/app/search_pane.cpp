@@ -266,6 +266,8 @@ void TSearchPane::RunSearch() {
             MainBookSearchComplete();
         }
     }
+    // The progress is over: the page's header gives the count.
+    form_.Ui().SearchLabel->clear();
     SetFindCaption(false);
     RunPending();
 }
@@ -283,6 +285,7 @@ void TSearchPane::RunDictionarySearch() {
         TEngineGuard guard(*this);
         form_.DictionarySearch->Run();
     }
+    form_.Ui().SearchLabel->clear();
     SetFindCaption(false);
     RunPending();
 }
@@ -345,8 +348,6 @@ void TSearchPane::ShowProgress() {
 
 void TSearchPane::MainBookSearchComplete() {
     form_.SearchRunning = false;
-    if (progressBook_ > 0)
-        ShowProgress();
     ShowPage(1, true);
 }
 

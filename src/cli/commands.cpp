@@ -145,8 +145,8 @@ void TypedVersePositions(const TBible& bible, int& from, int& to, const std::str
 namespace {
 
 // One verse for the terminal: markup gone, the leading verse number split off into
-// `number`, Strong's numbers removed unless kept. Numeric character references are
-// left whole when the numbers go.
+// `number`, Strong's numbers removed unless kept (kept, they follow the word's
+// punctuation). Numeric character references are left whole when the numbers go.
 std::string VerseText(const TBible& bible, std::string_view raw, bool keepStrong,
                       std::string& number) {
     std::string text;
@@ -174,6 +174,8 @@ std::string VerseText(const TBible& bible, std::string_view raw, bool keepStrong
             start = semi + 1;
         }
         text = Trim(kept);
+    } else if (bible.StrongNumbers) {
+        text = StrongNumbersAfterPunctuation(text);
     }
     return PlainText(text, bible.TextCodePage());
 }

@@ -62,6 +62,8 @@ const StringList& FixedLanguageKeys() {
         "InstallerFailed",
         "PublicDomainText",
         "Line",
+        "TranslateSign",
+        "FontNotInstalled",
         "GoingOnline",
         "FileNotFound",
         "PassageNotFoundInThisBook",

@@ -29,8 +29,8 @@ std::string PassageText(const TBible& bible, int from, int to, const TCopyOption
         std::string s = bible.Verses[static_cast<size_t>(n - 1)];
         std::string number;
         CutLeadingNumber(s, number);
-        if (bible.StrongNumbers && !showStrongNumbers)
-            s = DeleteStrongNumbers(s);
+        if (bible.StrongNumbers)
+            s = showStrongNumbers ? StrongNumbersAfterPunctuation(s) : DeleteStrongNumbers(s);
         if (options.VerseNumbers) {
             // The verse is named by the number the page shows for it.
             if (referenceEachVerse) {

@@ -107,8 +107,9 @@ std::string SearchResultItem(const TBible& bible, int book, int chapter, int ver
     } else {
         shown = FilterHTML(text, std::string_view());
     }
-    if (bible.StrongNumbers && !style.ShowStrongNumbers)
-        shown = DeleteStrongNumbers(shown);
+    if (bible.StrongNumbers)
+        shown = style.ShowStrongNumbers ? StrongNumbersAfterPunctuation(shown)
+                                        : DeleteStrongNumbers(shown);
     std::string number;
     CutLeadingNumber(shown, number);
     MarkWords(shown, style.Words, style.CaseSensitive,

@@ -5,7 +5,39 @@
 #include "text/convert.h"
 #include "text/string_procs.h"
 
+#include <cctype>
+#include <string_view>
+
 namespace {
+
+// Whether the opening words of `comment` (its leading number cut off) name the
+// verse `number` after a word, as "Verses 23-27" or "EXPOSITION Verse 5." do.
+bool NamesItsVerse(std::string_view comment, const std::string& number) {
+    std::vector<std::string> words(1);
+    bool inTag = false;
+    for (const char c : comment) {
+        if (words.size() > 3)
+            break;
+        if (c == '<' || c == '>')
+            inTag = c == '<';
+        const bool blank = inTag || c == '>' || static_cast<unsigned char>(c) <= ' ';
+        if (!blank)
+            words.back() += c;
+        else if (!words.back().empty())
+            words.emplace_back();
+    }
+    for (size_t i = 1; i < words.size() && i < 3; ++i) {
+        const std::string& word = words[i];
+        const auto before =
+            static_cast<unsigned char>(words[i - 1].empty() ? '0' : words[i - 1][0]);
+        const bool afterAWord = std::isalpha(before) || before >= 0x80;
+        if (afterAWord && word.starts_with(number) &&
+            (word.size() == number.size() ||
+             std::string_view("-.,:;").find(word[number.size()]) != std::string_view::npos))
+            return true;
+    }
+    return false;
+}
 
 // The pieces of the chapter `source` read last. Anchors of an introduction get
 // a prefix, so that they do not stand in for the comments of the chapter itself.
@@ -21,7 +53,12 @@ void AddPieces(TCommentaryPage& page, const TBible& source, bool isCommentary,
             const std::string number = LeadingNumber(verse);
             piece.Anchor = number.empty() ? number : anchorPrefix + number;
             piece.Text = verse;
-            line = "<a name=" + piece.Anchor + ">" + fontOpen + verse + "</font><br>";
+            // The heading names the verses: the leading number would repeat it.
+            std::string rest = verse, cut;
+            CutLeadingNumber(rest, cut);
+            if (!number.empty() && NamesItsVerse(rest, number))
+                piece.Text = rest;
+            line = "<a name=" + piece.Anchor + ">" + fontOpen + piece.Text + "</font><br>";
         } else {
             piece.Anchor = anchorPrefix + std::to_string(n);
             piece.Text = VerseWords(verse, source.StrongNumbers);

@@ -24,6 +24,8 @@ std::vector<TComparisonRow> Rows(const TBible& bible, int book, int chapter, int
         row.Passage = bible.ShortPassageText(book, chapter, number, number);
         row.Text = VerseWords(bible.Verses[static_cast<size_t>(u - 1)],
                               bible.StrongNumbers && !showStrongNumbers);
+        if (bible.StrongNumbers && showStrongNumbers)
+            row.Text = StrongNumbersAfterPunctuation(row.Text);
         row.CodePage = bible.TextCodePage();
         row.Command = Format("go %s %d %d %d 0", bible.ShortPath.c_str(), book, chapter, u);
         rows.push_back(std::move(row));

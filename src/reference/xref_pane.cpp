@@ -59,7 +59,7 @@ void TCrossReferencePane::ShowCrossReferences() {
 void TCrossReferencePane::miXrefClick() {
     TMainFormUi& ui = form_.Ui();
     form_.PaneLayout->ShowMainPages();
-    form_.XRefVerse = 1;
+    // The page opens at the verse the user is at, as the other ways to it do.
     ui.MainPages->setCurrentWidget(ui.XRefTab);
     try {
         ShowCrossReferences();
@@ -69,10 +69,12 @@ void TCrossReferencePane::miXrefClick() {
 }
 
 void TCrossReferencePane::ChapterShown() {
-    // Another chapter: the page's verse is the one the move opened.
+    // A move to another chapter or verse: the page's verse is the one the move
+    // opened. A page drawn again (another font, the numbers shown) keeps it.
     const std::string chapter = ChapterKey();
-    if (chapter != readingChapter_) {
+    if (chapter != readingChapter_ || form_.SelectedVerse != readingVerse_) {
         readingChapter_ = chapter;
+        readingVerse_ = form_.SelectedVerse;
         form_.XRefVerse = form_.SelectedVerse;
     }
     ScheduleRefresh();

@@ -23,11 +23,11 @@ public:
     // one of the Bibles found and the study pane is shown. A book without a
     // cross-reference file leaves the page as it is.
     void ShowCrossReferences();
-    // F7: shows the page at verse 1.
+    // F7 and the menu item: show the page at the verse the user is at.
     void miXrefClick();
-    // A chapter page was shown: in another chapter the page's verse is the one
-    // the move opened; a shown page built for another chapter follows once the
-    // move is done (as it does when the page is chosen).
+    // A chapter page was shown: after a move to another chapter or verse the
+    // page's verse is the one the move opened; a shown page built for another
+    // chapter follows once the move is done (as it does when the page is chosen).
     void ChapterShown();
 
 private:
@@ -40,4 +40,5 @@ private:
     TMainForm& form_;
     std::string shownFor_;       // ChapterKey() of the page shown
     std::string readingChapter_; // ChapterKey() of the last chapter page
+    int readingVerse_ = 0;       // the verse that page opened at
 };

@@ -8,7 +8,7 @@
 namespace {
 
 // What PassageCaption puts between the words and the passage.
-constexpr std::string_view kPassageMark = "  \"";
+constexpr std::string_view kPassageMark = " \"";
 
 } // namespace
 
@@ -42,5 +42,7 @@ std::string CaptionWords(std::string_view caption, int words) {
 }
 
 std::string PassageCaption(std::string_view caption, int words, std::string_view passage) {
-    return CaptionWords(caption, words) + std::string(kPassageMark) + std::string(passage) + "\"";
+    const std::string leading = CaptionWords(caption, words);
+    return (leading.empty() ? std::string("\"") : leading + std::string(kPassageMark)) +
+           std::string(passage) + "\"";
 }

@@ -23,7 +23,7 @@ struct TVerseRange {
 TVerseRange SelectionVerses(int atStart, int atEnd);
 
 // A menu item's caption naming a passage: the first `words` words of the item's
-// caption, two blanks, and the passage in double quotes. A passage the caption
+// caption, a blank, and the passage in double quotes. A passage the caption
 // named before is dropped first, so the caption never grows, whatever the
 // number of words it has.
 std::string PassageCaption(std::string_view caption, int words, std::string_view passage);

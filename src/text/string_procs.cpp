@@ -274,6 +274,50 @@ std::string StrongNumbersToLinks(std::string_view text, bool small) {
     return out;
 }
 
+namespace {
+
+// What closes a word: stops, closing brackets and closing quotes (the same
+// bytes in Windows-1251 and Windows-1252).
+bool IsClosingPunctuation(char c) {
+    static constexpr std::string_view kClosing = ".,;:!?)]\"'\x85\x92\x94\xBB";
+    return kClosing.find(c) != std::string_view::npos;
+}
+
+} // namespace
+
+std::string StrongNumbersAfterPunctuation(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        const bool numbersStart =
+            text[i] == ' ' && i > 0 && text[i - 1] != ' ' && i + 1 < n && IsDigit(text[i + 1]);
+        if (!numbersStart) {
+            out += text[i++];
+            continue;
+        }
+        // The word's numbers: " 1234", or several (" 1234 5678").
+        size_t end = i;
+        while (end + 1 < n && text[end] == ' ' && IsDigit(text[end + 1])) {
+            ++end;
+            while (end < n && IsDigit(text[end]))
+                ++end;
+        }
+        size_t stop = end;
+        while (stop < n && IsClosingPunctuation(text[stop]))
+            ++stop;
+        if (stop < n && IsDigit(text[stop])) // a number such as "3:16" or "1,000"
+            stop = end;
+        out.append(text.substr(end, stop - end));
+        out.append(text.substr(i, end - i));
+        if (stop > end && stop < n && text[stop] != ' ' && text[stop] != '<')
+            out += ' ';
+        i = stop;
+    }
+    return out;
+}
+
 std::string ZeroPad4(int number) {
     std::string s = std::to_string(number);
     if (s.size() < 4)

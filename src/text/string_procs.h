@@ -32,6 +32,10 @@ std::string LeadingNumber(std::string_view text);
 void CutLeadingNumber(std::string& text, std::string& number);
 std::string DeleteStrongNumbers(std::string_view text);
 std::string StrongNumbersToLinks(std::string_view text, bool small);
+// Verse text keeps a word's Strong's numbers after the word and before its
+// punctuation ("earth 776."); shown with the numbers, the text reads better with
+// the punctuation on the word: "earth. 776".
+std::string StrongNumbersAfterPunctuation(std::string_view text);
 std::string ZeroPad4(int number);
 
 bool SplitPassageText(std::string_view text, std::string& bookName, int& chapter, int& fromVerse,

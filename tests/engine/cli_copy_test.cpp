@@ -45,7 +45,7 @@ TEST(CliCopy, PrintsWhatCopyingPutsOnTheClipboard) {
     }
     const Result strong = Copy({"Gen 1:1", "--strong", "--reference", "none"});
     EXPECT_EQ(strong.out, "1 In the beginning 7225 God 430 created 1254 the heaven 8064 and 853 "
-                          "the earth 776.\n");
+                          "the earth. 776\n");
     const Result chapter = Copy({"Ps 117"});
     EXPECT_TRUE(chapter.out.starts_with("1 O praise the LORD")) << chapter.out;
     EXPECT_TRUE(chapter.out.ends_with("\n(Ps.117:1,2)\n")) << chapter.out;

@@ -66,8 +66,9 @@ TEST(Cli, ShowsReferencesInTheModulesOwnCodePage) {
     EXPECT_EQ(r.out, "Genèse 1\n1 Au commencement, Dieu créa les cieux & la terre.\n"
                      "2 La terre était informe\n");
 
+    // Kept, the numbers follow the words' punctuation.
     r = RunTool({"show", lib.latin, "Gn 1:1", "--strong"});
-    EXPECT_EQ(r.out, "Genèse 1:1\n1 Au commencement 7225, Dieu 430 créa les cieux & la terre.\n");
+    EXPECT_EQ(r.out, "Genèse 1:1\n1 Au commencement, 7225 Dieu 430 créa les cieux & la terre.\n");
 
     r = RunTool({"chapter", lib.russian, "1", "1"});
     EXPECT_EQ(r.out, "От Иоанна 1\n1 В начале было Слово\n");

@@ -34,14 +34,16 @@ TEST(MenuVerses, ASelectionGivesItsVersesInOrder) {
 }
 
 TEST(MenuVerses, CaptionsKeepTheirLeadingWordsAndOnePassage) {
-    EXPECT_EQ(PassageCaption("Copy passage", 1, "Genesis 1:3-5"), "Copy  \"Genesis 1:3-5\"");
-    EXPECT_EQ(PassageCaption("Add bookmark", 2, "Genesis 1:3"), "Add bookmark  \"Genesis 1:3\"");
+    // One blank between the words and the passage: the caption titles the
+    // bookmark and note dialogs.
+    EXPECT_EQ(PassageCaption("Copy passage", 1, "Genesis 1:3-5"), "Copy \"Genesis 1:3-5\"");
+    EXPECT_EQ(PassageCaption("Add bookmark", 2, "Genesis 1:3"), "Add bookmark \"Genesis 1:3\"");
     // Opened again: the earlier passage goes, whatever the number of words.
     const std::string once = PassageCaption("Add bookmark", 2, "Genesis 1:3");
-    EXPECT_EQ(PassageCaption(once, 2, "John 3:16"), "Add bookmark  \"John 3:16\"");
+    EXPECT_EQ(PassageCaption(once, 2, "John 3:16"), "Add bookmark \"John 3:16\"");
     const std::string oneWord = PassageCaption("Bookmark", 2, "Genesis 1:3");
-    EXPECT_EQ(oneWord, "Bookmark  \"Genesis 1:3\"");
-    EXPECT_EQ(PassageCaption(oneWord, 2, "John 3:16"), "Bookmark  \"John 3:16\"");
+    EXPECT_EQ(oneWord, "Bookmark \"Genesis 1:3\"");
+    EXPECT_EQ(PassageCaption(oneWord, 2, "John 3:16"), "Bookmark \"John 3:16\"");
     EXPECT_EQ(CaptionWords(PassageCaption("Copy passage", 1, "Gen 1:1"), 1), "Copy");
-    EXPECT_EQ(PassageCaption("", 1, "Gen 1:1"), "  \"Gen 1:1\"");
+    EXPECT_EQ(PassageCaption("", 1, "Gen 1:1"), "\"Gen 1:1\"");
 }

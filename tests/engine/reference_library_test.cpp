@@ -130,7 +130,7 @@ TEST(BundledCommentaries, OpenAtTheVerseBeingRead) {
         const char* anchor;
         const char* begins;
     };
-    for (const Case& c : {Case{"tdavid", 19, 23, 5, "5", "5 <b>EXPOSITION</b><br><b>Verse 5.</b>"},
+    for (const Case& c : {Case{"tdavid", 19, 23, 5, "5", "<b>EXPOSITION</b><br><b>Verse 5.</b>"},
                           Case{"mhcc", 43, 3, 16, "1", "1 <b>Chapter 3</b>"},
                           Case{"scofield", 1, 1, 7, "6", "6 <b>firmament</b>"}}) {
         commentary.LoadIniFile(kLibrary + "Commentaries/" + c.folder + "/lectorix.ini");
@@ -192,7 +192,7 @@ TEST(ReferenceCommands, ShowTheBundledPages) {
 
     r = RunTool({"comment", kLibrary, "tdavid", "Ps 23:5"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.rfind("5 EXPOSITION\nVerse 5. \"Thou preparest a table", 0), 0u)
+    EXPECT_EQ(r.out.rfind("EXPOSITION\nVerse 5. \"Thou preparest a table", 0), 0u)
         << FirstLine(r.out);
 }
 

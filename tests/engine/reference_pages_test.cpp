@@ -9,6 +9,7 @@
 #include "reference/xref_page.h"
 #include "test_support.h"
 #include "text/errors.h"
+#include "text/string_procs.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,39 @@ TEST(CommentaryPage, OpensAtTheNearestEarlierComment) {
     TCommentaryPage second = BuildCommentaryPage(reading, 1, 2, commentary, true, 1);
     EXPECT_EQ(second.ScrollAnchor, "");
     EXPECT_EQ(second.Pieces.size(), 1u);
+}
+
+// A comment whose heading names its verses shows the number once.
+TEST(CommentaryPage, AHeadingThatNamesTheVersesIsNotNumberedAgain) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"23 <b>Verses 23-27</b> The servant", "<b>Verses 23-27</b> The servant"},
+        {"5 <b>EXPOSITION</b><b>Verse 5.</b> Thou", "<b>EXPOSITION</b><b>Verse 5.</b> Thou"},
+        {"6 Verse 6, and", "Verse 6, and"},
+        {"1 <b>Chapter 3</b> Verses 1-8", "1 <b>Chapter 3</b> Verses 1-8"},
+        {"2 Verse 20 is another", "2 Verse 20 is another"},
+        {"3 On verse four", "3 On verse four"},
+        {"4 3 4 and more", "4 3 4 and more"},
+        {"7 <b>firmament</b> i.e. the expanse of verse 7",
+         "7 <b>firmament</b> i.e. the expanse of verse 7"},
+    };
+    TempDir dir;
+    TBible reading, commentary;
+    reading.LoadIniFile(WriteEnglishBible(dir));
+    std::vector<std::string> comments;
+    for (const auto& c : cases)
+        comments.push_back(c.first);
+    commentary.LoadIniFile(WriteModule(dir, "comm", {"Notes", "N", 0, {"EnglishPsalms = Y"}, 1},
+                                       {{1, "gen.htm", "Genesis", "Gen", {comments}}}));
+    const TCommentaryPage page = BuildCommentaryPage(reading, 1, 1, commentary, true, 23);
+    ASSERT_EQ(page.Pieces.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string anchor = LeadingNumber(cases[i].first);
+        EXPECT_EQ(page.Pieces[i].Anchor, anchor);
+        EXPECT_EQ(page.Pieces[i].Text, cases[i].second);
+        EXPECT_EQ(page.Lines[i],
+                  "<a name=" + anchor + "><font face=\"\">" + cases[i].second + "</font><br>");
+    }
+    EXPECT_EQ(page.ScrollAnchor, "23");
 }
 
 TEST(CommentaryPage, ABibleIsNumberedWithoutStrongsNumbers) {

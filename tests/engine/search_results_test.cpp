@@ -51,10 +51,11 @@ TEST(SearchResults, AnItemShowsTheVerseTextWithTheQueryMarked) {
         {kGodliness, "god", "",
          "<*>God</*> is the giver of <*>god</*>liness; <*>god</*>ly men praise <*>God</*>'s name"},
         {kGodliness, "god", "cw", "God is the giver of godliness; godly men praise God's name"},
+        // Kept, they follow the words' punctuation.
         {kLight, "light", "sw",
-         "And God 430 said 559, Let there be <*>light</*> 216: and there was <*>light</*> 216."},
+         "And God 430 said, 559 Let there be <*>light</*>: 216 and there was <*>light</*>. 216"},
         {kLight, "430", "sw",
-         "And God <*>430</*> said 559, Let there be light 216: and there was light 216."},
+         "And God <*>430</*> said, 559 Let there be light: 216 and there was light. 216"},
         {kLight, "be light", "pw", "And God said, Let there <*>be light</*>: and there was light."},
         // A word marked is not marked again inside.
         {kGodliness, "God od", "w",

@@ -241,6 +241,46 @@ TEST(StringProcs, StrongNumbersAreRemovedOrLinked) {
     EXPECT_EQ(StrongNumbersToLinks("a 12", true), "a <font size=1><a href=s12>12</a></font> ");
 }
 
+// Shown with its numbers, a verse keeps its punctuation on the words and
+// reads as it does without them.
+TEST(StringProcs, StrongNumbersStandAfterTheWordsPunctuation) {
+    struct Case {
+        const char* text;
+        const char* moved;
+    };
+    const Case cases[] = {
+        {"the earth 776.", "the earth. 776"},
+        {"without form 8414, and void 922; and", "without form, 8414 and void; 922 and"},
+        {"said 559, Let", "said, 559 Let"},
+        {"of law 3618.) And", "of law.) 3618 And"},
+        {"Zoar 6820;) and", "Zoar;) 6820 and"},
+        {"thy God 430 3068?", "thy God? 430 3068"},
+        {"were 1992 heads 7218 of", "were 1992 heads 7218 of"},
+        {"<i>which 2098</i> thou", "<i>which 2098</i> thou"},
+        {"said 559,Let", "said, 559 Let"},
+        {"сказал 559: «Да", "сказал: 559 «Да"},
+        {"сказал 559» и", "сказал» 559 и"},
+        {"of 1 John 3:16", "of 1 John 3:16"},
+        {"a 12. b 34,", "a. 12 b, 34"},
+        {"no numbers.", "no numbers."},
+        {" 12.", " 12."},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string moved = StrongNumbersAfterPunctuation(Cp1251(c.text));
+        EXPECT_EQ(moved, Cp1251(c.moved)) << c.text;
+        // The words and their punctuation read as they do without numbers.
+        auto words = [](std::string text) {
+            text = DeleteStrongNumbers(text);
+            std::erase(text, ' ');
+            return text;
+        };
+        EXPECT_EQ(words(moved), words(Cp1251(c.text))) << c.text;
+    }
+    EXPECT_EQ(StrongNumbersToLinks(StrongNumbersAfterPunctuation("the earth 776."), true),
+              "the earth. <font size=1><a href=s776>776</a></font> ");
+}
+
 TEST(StringProcs, ZeroPad4) {
     EXPECT_EQ(ZeroPad4(7), "0007");
     EXPECT_EQ(ZeroPad4(0), "0000");

@@ -5,6 +5,7 @@
 #include "module/bible.h"
 #include "support/gui_test_support.h"
 
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -16,7 +17,8 @@ const char* kDescriptor = "BibleName = Test Bible\r\nBibleShortName = TB\r\nChap
                           "ShortName = Jude\r\nChapterQty = 1\r\n";
 
 const char* kGenesis = "Genesis\r\n<h4>1</h4>\r\n<p>1 In the beginning 7225 God 430 created\r\n"
-                       "<p>2 And the earth\r\n<p>3 And God said\r\n<h4>2</h4>\r\n<p>1 Thus\r\n";
+                       "<p>2 And the earth\r\n<p>3 And God 430 said 559, Let there be light "
+                       "216.\r\n<h4>2</h4>\r\n<p>1 Thus\r\n";
 
 } // namespace
 
@@ -59,7 +61,9 @@ private slots:
             "<a name=\"1\"><a href=\"verse 1\">1</a> <font face=\"Serif\">In the beginning God "
             "created</font><BR>",
             "<a name=\"2\"><a href=\"verse 2\">2</a> <font face=\"Serif\">And the earth</font><BR>",
-            "<a name=\"3\"><a href=\"verse 3\">3</a> <font face=\"Serif\">And God said</font><BR>",
+            "<a name=\"3\"><a href=\"verse 3\">3</a> <font face=\"Serif\">And God said, Let there "
+            "be "
+            "light.</font><BR>",
             "end",
         };
         QCOMPARE(page.Lines, expected);
@@ -136,6 +140,19 @@ private slots:
                 QVERIFY(line.find("background-color") == std::string::npos &&
                         line.find("<font color") == std::string::npos);
         }
+    }
+
+    // Shown, a word's numbers stand after its punctuation: the verse reads as
+    // without them.
+    void strongNumbersLeaveThePunctuationOnTheWord() {
+        TPageOptions options = Options();
+        options.ShowStrongNumbers = true;
+        int book = 1, chapter = 1, to = 3, from = 3;
+        TChapterPage page = BuildChapterPage(bible_, options, book, chapter, to, from);
+        QTextDocument shown;
+        shown.setHtml(QString::fromStdString(page.Lines[3]));
+        QCOMPARE(shown.toPlainText().simplified(),
+                 QStringLiteral("3 And God 430 said, 559 Let there be light. 216"));
     }
 
     void numbersAreCorrected_data() {

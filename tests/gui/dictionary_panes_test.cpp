@@ -319,7 +319,7 @@ private slots:
                  "Gen 1:2</a></font><br><br><p style=\"margin:0\">");
         QVERIFY(Shows(ui.SearchBrowser, "(1) <p>"));
         QVERIFY(Shows(ui.SearchBrowser, "Unmerited <font color=#FF0000>favour</font>"));
-        QCOMPARE(ui.SearchLabel->text(), QStringLiteral("[1] Names"));
+        QVERIFY(ui.SearchLabel->text().isEmpty());
         QCOMPARE(ui.SearchCB->itemText(0), QStringLiteral("favour"));
 
         Click(ui.SearchBrowser, QStringLiteral("showword 0 Grace"));

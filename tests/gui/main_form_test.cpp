@@ -182,6 +182,29 @@ private slots:
                  QStringList{QString::fromUtf8("В книге John нет главы 9 (главы: 1-3).")});
     }
 
+    // A tab in the translation state carries the language's sign after the
+    // module's name, a blank between them.
+    void aTranslationTabCaptionEndsWithTheSign_data() {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("bundled English")
+            << QByteArray("PublicDomainText = Public domain\r\n") << QStringLiteral("TB =");
+        QTest::newRow("own sign") << QByteArray("TranslateSign = (parallel)\r\n")
+                                  << QStringLiteral("TB (parallel)");
+    }
+    void aTranslationTabCaptionEndsWithTheSign() {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, caption);
+        Program program;
+        WriteFile(program.dir, "english.lng", language);
+        WriteUserFile(program, "lectorix.ini",
+                      {"LastLanguageFile = english",
+                       "Address0 = Test Bible ||| go tst 2 1 1 0 bttTranslate $$$ Another Bible",
+                       "LastTab = 0"});
+        auto form = Start(program);
+        QCOMPARE(form->Ui().BibleTabs->tabText(0), caption);
+    }
+
     // Loading a module is no move of its own: nothing but the places the user
     // went to enters the history, and Back returns to the place before.
     void historyHoldsOnlyThePlacesGoneTo() {

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QTabWidget>
@@ -159,6 +160,35 @@ private slots:
         QCOMPARE(ui.Browser->Style().FontSize, 15);
     }
 
+    // A generic family of the system ("Sans Serif" under fontconfig) is kept
+    // like any other: the face comes back with its size, nothing logged.
+    void aChosenFontComesBackWholeAfterARestart() {
+        QString family = QFontDatabase::families().value(0);
+        for (const QString& listed : QFontDatabase::families())
+            if (!QFontDatabase::hasFamily(listed))
+                family = listed;
+        QVERIFY(!family.isEmpty());
+        Program program;
+        {
+            auto form = Start(program);
+            Answers answers;
+            answers.font = TFontChoice{family, 16, Qt::black, 204};
+            form->Ui().miFontConfig->trigger();
+            answers.font = TFontChoice{family, 13, Qt::black, 204};
+            form->Ui().miRefFontConfig->trigger();
+            form->close();
+        }
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        QCOMPARE(ui.Browser->Style().FontFamily, family);
+        QCOMPARE(ui.Browser->Style().FontSize, 16);
+        QCOMPARE(ui.SearchBrowser->Style().FontFamily, family);
+        QCOMPARE(ui.SearchBrowser->Style().FontSize, 13);
+        QCOMPARE(form->Settings.DefFontName, TMainForm::Bytes(family));
+        for (const auto& line : form->ErrorLog.Lines())
+            QVERIFY2(line.find("Font") == std::string::npos, line.c_str());
+    }
+
     void colourCommandsReachEveryPane() {
         Program program;
         auto form = StartFilled(program);
@@ -293,6 +323,14 @@ private slots:
                 lines += line.find(key) != std::string::npos;
             QVERIFY2(lines == 1, key);
         }
+        // A missing font is named, not taken for a broken module.
+        for (const auto& line : form->ErrorLog.Lines())
+            if (line.find("FontName") != std::string::npos) {
+                QVERIFY2(line.find("Missing Font") != std::string::npos ||
+                             line.find("No Such Font Anywhere") != std::string::npos,
+                         line.c_str());
+                QVERIFY2(line.find("0004") == std::string::npos, line.c_str());
+            }
     }
 };
 

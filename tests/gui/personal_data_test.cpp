@@ -97,7 +97,7 @@ private slots:
         form->ProcessCommand("go tst 2 1");
         OpenMenuAt(*form, QStringLiteral("TB John 1:2"));
         QCOMPARE(form->PointerVerse, 2);
-        QCOMPARE(form->Ui().miAddMemo->text(), QStringLiteral("Add note  \"John 1:2\""));
+        QCOMPARE(form->Ui().miAddMemo->text(), QStringLiteral("Add note \"John 1:2\""));
 
         QVERIFY(!form->ShowMemos);
         AnswerInput(QStringLiteral("first line\nsecond line"));
@@ -292,6 +292,42 @@ private slots:
         QCOMPARE(asked, note);
     }
 
+    // The note of the entry chosen is shown under the list in a place of its
+    // own: the book list above does not move under the pointer.
+    void showingABookmarkMovesNoPane() {
+        Program program;
+        auto form = Start(program);
+        form->resize(1000, 700);
+        TMainFormUi& ui = form->Ui();
+        form->ProcessCommand("go tst 2 1");
+        const QString notes[] = {QStringLiteral("short"),
+                                 QStringLiteral("a long note on the verse ").repeated(40)};
+        for (const QString& note : notes) {
+            form->PointerVerse = 1;
+            AnswerInput(note);
+            form->Bookmarks->miAddBookmarkClick();
+        }
+        ui.MainPages->setCurrentWidget(ui.GoTab);
+        ui.HistoryBookmarkPages->setCurrentWidget(ui.BookmarksTab);
+        QCoreApplication::processEvents();
+        const QRect books = ui.BookLB->geometry(), pages = ui.HistoryBookmarkPages->geometry();
+        QListWidget* list = ui.BookmarksLB;
+        for (int row : {0, 1, 0}) {
+            list->setCurrentRow(row);
+            emit list->itemClicked(list->item(row));
+            QCoreApplication::processEvents();
+            QVERIFY(!ui.BookmarkLabel->text().isEmpty());
+            QCOMPARE(ui.BookLB->geometry(), books);
+            QCOMPARE(ui.HistoryBookmarkPages->geometry(), pages);
+        }
+        // The place follows the window's font: still three lines.
+        QFont larger = form->font();
+        larger.setPointSize(larger.pointSize() * 2);
+        form->setFont(larger);
+        QCoreApplication::processEvents();
+        QVERIFY(ui.BookmarkLabel->height() >= 3 * QFontMetrics(larger).lineSpacing());
+    }
+
     void deletingEntriesSelectsTheNextOne() {
         Program program;
         AnswerYes(program);
@@ -349,10 +385,10 @@ private slots:
         QCOMPARE(form->SelectionFirstVerse, 3);
         QCOMPARE(form->SelectionLastVerse, 5);
         QVERIFY(ui.miCopyPassage->isEnabled());
-        QCOMPARE(ui.miCopyPassage->text(), QStringLiteral("Copy  \"John 1:3-5\""));
+        QCOMPARE(ui.miCopyPassage->text(), QStringLiteral("Copy \"John 1:3-5\""));
         // Opened again, the caption keeps one passage.
         OpenMenuAt(*form, QStringLiteral("John 1:4"));
-        QCOMPARE(ui.miAddBookmark->text(), QStringLiteral("Add bookmark  \"John 1:4\""));
+        QCOMPARE(ui.miAddBookmark->text(), QStringLiteral("Add bookmark \"John 1:4\""));
 
         // A selection inside one verse leaves the passage item disabled.
         SelectText(*ui.Browser, QStringLiteral("John 1:7"), QStringLiteral("John 1:7"));

@@ -215,8 +215,8 @@ private slots:
         QCOMPARE(form->PointerVerse, 2);
         QCOMPARE(form->SelectionFirstVerse, 3);
         QCOMPARE(form->SelectionLastVerse, 5);
-        QCOMPARE(ui.miCopyPassage->text(), QStringLiteral("Copy  \"John 1:3-5\""));
-        QCOMPARE(ui.miAddBookmark->text(), QStringLiteral("Add a  \"John 1:2\""));
+        QCOMPARE(ui.miCopyPassage->text(), QStringLiteral("Copy \"John 1:3-5\""));
+        QCOMPARE(ui.miAddBookmark->text(), QStringLiteral("Add a \"John 1:2\""));
 
         // Opened again, now with the selection the other way and inside one
         // verse: one passage in the captions, the passage item disabled.
@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(form->SelectionLastVerse, 4);
         QVERIFY(!ui.miCopyPassage->isEnabled());
         QCOMPARE(ui.miCopyPassage->text(), QStringLiteral("Copy"));
-        QCOMPARE(ui.miAddBookmark->text(), QStringLiteral("Add a  \"John 1:7\""));
+        QCOMPARE(ui.miAddBookmark->text(), QStringLiteral("Add a \"John 1:7\""));
 
         // The selection from a later verse back to an earlier one.
         Select(browser, QStringLiteral("AB John 1:9"), QStringLiteral("AB John 1:6"));

@@ -145,6 +145,31 @@ private slots:
         QCOMPARE(Shown(ui.XRefBrowser), before);
     }
 
+    // The menu item and F7 open the page at the verse gone to, in another
+    // chapter or in the same one.
+    void theMenuItemAndF7ShowTheVerseGoneTo() {
+        Program program;
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        ClickLink(ui.Browser, QStringLiteral("go cyr 43 2 1 0"));
+        ClickLink(ui.Browser, QStringLiteral("go cyr 43 1 9 0"));
+        ui.MainPages->setCurrentWidget(ui.GoTab);
+        ui.miXref->trigger();
+        QCOMPARE(ui.MainPages->currentWidget(), ui.XRefTab);
+        QVERIFY2(Shown(ui.XRefBrowser).startsWith(QStringLiteral("John1:9")),
+                 qPrintable(Shown(ui.XRefBrowser)));
+        QVERIFY(Shown(ui.XRefBrowser).contains(QStringLiteral("John3:16")));
+
+        ClickLink(ui.Browser, QStringLiteral("go cyr 43 1 5 0"));
+        ui.MainPages->setCurrentWidget(ui.GoTab);
+        ui.Browser->setFocus();
+        QTest::keyClick(ui.Browser, Qt::Key_F7);
+        QCOMPARE(ui.MainPages->currentWidget(), ui.XRefTab);
+        QVERIFY2(Shown(ui.XRefBrowser).startsWith(QStringLiteral("John1:5")),
+                 qPrintable(Shown(ui.XRefBrowser)));
+        QVERIFY(!Shown(ui.XRefBrowser).contains(QStringLiteral("......")));
+    }
+
     void chapterMovesAndBackKeepThePanesOnTheChapterRead() {
         Program program;
         auto form = Start(program);

@@ -331,7 +331,7 @@ private slots:
         TSearchPane& pane = *form->SearchPane;
         QCOMPARE(pane.SearchResultLines.size(), size_t(120));
         QCOMPARE(pane.ResultPage, 1);
-        QCOMPARE(form->Ui().SearchLabel->text(), QStringLiteral("[120] Book 66"));
+        QVERIFY(form->Ui().SearchLabel->text().isEmpty()); // no progress left above the page
         VerifyIdle(*form);
 
         StringList expected{"<b>\"<font face=\"Fixture Serif\">light</font>\"</b> (120) <p>"};
