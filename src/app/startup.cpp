@@ -55,6 +55,7 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     : QMainWindow(parent), ui_(std::make_unique<TMainFormUi>()) {
     ProgramFolderQ = programFolder;
     ProgramFolder = programFolder.toStdString();
+    THtmlView::SetSharedFolder(ProgramFolderQ);
     ErrorLog.SetLanguage(&InterfaceLanguage);
     ErrorLog.OnReport = [this] { SetBusy(false); };
     ui_->setupUi(this);

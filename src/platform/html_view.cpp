@@ -17,6 +17,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -150,11 +151,43 @@ void THtmlView::LoadHtml(std::string_view html) {
 bool THtmlView::LoadFile(const QString& path) {
     const std::string resolved = ResolvePath(LocalBytes(path));
     std::string bytes;
-    if (!ReadFileBytes(resolved, bytes))
+    if (!ReadFileBytes(resolved, bytes, read_limits::Page))
         return false;
     SetBaseFolder(QFileInfo(FromLocalBytes(resolved)).absolutePath());
     LoadHtml(bytes);
     return true;
+}
+
+QString& THtmlView::SharedFolderRef() {
+    static QString folder;
+    return folder;
+}
+
+void THtmlView::SetSharedFolder(const QString& folder) {
+    QString& shared = SharedFolderRef();
+    shared = folder;
+    shared.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!shared.isEmpty() && !shared.endsWith(QLatin1Char('/')))
+        shared += QLatin1Char('/');
+}
+
+QString THtmlView::SharedFolder() {
+    return SharedFolderRef();
+}
+
+std::string THtmlView::PageFile(QString name) const {
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString& shared = SharedFolderRef();
+    const QString& base = baseFolder_.isEmpty() ? shared : baseFolder_;
+    if (!name.startsWith(QLatin1Char('/')))
+        name.prepend(base);
+    const std::string file = ResolvePath(LocalBytes(name));
+    for (const QString* folder : {&baseFolder_, &shared})
+        if (!folder->isEmpty() && IsInsideFolder(LocalBytes(*folder), file))
+            return file;
+    std::fprintf(stderr, "lectorix: %s: not read, it lies outside the page's folder\n",
+                 file.c_str());
+    return {};
 }
 
 void THtmlView::SetBaseFolder(const QString& folder) {
@@ -462,11 +495,13 @@ QVariant THtmlView::loadResource(int type, const QUrl& name) {
         path = name.path(QUrl::FullyDecoded);
     else
         return QTextBrowser::loadResource(type, name);
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!path.startsWith(QLatin1Char('/')))
-        path.prepend(baseFolder_);
+    const std::string file = PageFile(path);
+    if (file.empty())
+        return QVariant();
     std::string bytes;
-    if (!ReadFileBytes(ResolvePath(LocalBytes(path)), bytes))
+    if (!ReadFileBytes(file, bytes,
+                       type == QTextDocument::StyleSheetResource ? read_limits::StyleSheet
+                                                                 : read_limits::Picture))
         return QVariant();
     if (type == QTextDocument::StyleSheetResource)
         return Decode(bytes);
@@ -547,9 +582,7 @@ void THtmlView::Activate(const QString& target) {
     }
     if (!IsPageFile(path))
         return;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!path.startsWith(QLatin1Char('/')))
-        path.prepend(baseFolder_);
-    if (LoadFile(path) && !anchor.isEmpty())
+    const std::string file = PageFile(path);
+    if (!file.empty() && LoadFile(FromLocalBytes(file)) && !anchor.isEmpty())
         ScrollToAnchorName(anchor);
 }
