@@ -1,6 +1,7 @@
 // Files a module, a page or a SWORD folder names that are no plain files of
 // their own: devices, named pipes, huge sparse files, paths and links that lead
 // out of the module's folder.
+#include "install/module_installer.h"
 #include "install/sword_modules.h"
 #include "module/bible.h"
 #include "test_support.h"
@@ -209,4 +210,13 @@ TEST(SwordFolders, ConfigurationsAndIndexesThatAreNoPlainFiles) {
     EXPECT_TRUE(log.Has("zero.conf: not read, it is not a regular file"));
     EXPECT_TRUE(log.Has("pipe.conf: not read, it is not a regular file"));
     EXPECT_TRUE(log.Has("nt.vss: not read, it is larger than"));
+
+    // The converter reads the configurations of the folder as well.
+    TempDir target;
+    TInstallOptions options;
+    options.Converter = std::string(LECTORIX_SOURCE_DIR) + "/src/install/sword_import.py";
+    TModuleFolder folder(target.Path());
+    const auto outcomes = folder.Install({modules[1]}, options);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_TRUE(outcomes[0].Done) << outcomes[0].Message;
 }
