@@ -486,8 +486,19 @@ void THtmlView::showEvent(QShowEvent* event) {
 }
 
 QVariant THtmlView::loadResource(int type, const QUrl& name) {
-    if (type != QTextDocument::ImageResource && type != QTextDocument::StyleSheetResource)
-        return QVariant();
+    // Never a null value or a null picture: given one of those, the document
+    // and its picture handler read the file themselves, whatever it is. A
+    // picture that is not read is one transparent dot.
+    QVariant nothing;
+    if (type == QTextDocument::ImageResource) {
+        QImage dot(1, 1, QImage::Format_ARGB32);
+        dot.fill(Qt::transparent);
+        nothing = dot;
+    } else if (type == QTextDocument::StyleSheetResource) {
+        nothing = QString();
+    } else {
+        nothing = QByteArray();
+    }
     QString path;
     if (name.isLocalFile())
         path = name.toLocalFile();
@@ -495,22 +506,22 @@ QVariant THtmlView::loadResource(int type, const QUrl& name) {
         path = name.path(QUrl::FullyDecoded);
     else
         return QTextBrowser::loadResource(type, name);
+    if (type != QTextDocument::ImageResource && type != QTextDocument::StyleSheetResource)
+        return nothing;
     const std::string file = PageFile(path);
     if (file.empty())
-        return QVariant();
+        return nothing;
     std::string bytes;
     if (!ReadFileBytes(file, bytes,
                        type == QTextDocument::StyleSheetResource ? read_limits::StyleSheet
                                                                  : read_limits::Picture))
-        return QVariant();
+        return nothing;
     if (type == QTextDocument::StyleSheetResource)
         return Decode(bytes);
     QImage image;
     image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
                        static_cast<int>(bytes.size()));
-    if (image.isNull())
-        return QVariant();
-    return image;
+    return image.isNull() ? nothing : QVariant(image);
 }
 
 void THtmlView::ApplyStyle() {
