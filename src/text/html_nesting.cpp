@@ -27,6 +27,7 @@ enum class EId {
     Body,
     Head,
     A,
+    List, // ul, ol, menu, dir
     Void, // no content: br, img, hr, meta
 };
 
@@ -50,7 +51,7 @@ constexpr TKnown kKnown[] = {
     {u"br", EId::Void, false},        {u"img", EId::Void, false},
     {u"hr", EId::Void, false},        {u"meta", EId::Void, false},
     {u"html", EId::Other, true},      {u"div", EId::Other, true},
-    {u"ul", EId::Other, true},        {u"ol", EId::Other, true},
+    {u"ul", EId::List, true},         {u"ol", EId::List, true},
     {u"blockquote", EId::Other, true}, {u"center", EId::Other, true},
     {u"pre", EId::Other, true},       {u"h1", EId::Other, true},
     {u"h2", EId::Other, true},        {u"h3", EId::Other, true},
@@ -63,7 +64,7 @@ constexpr TKnown kKnown[] = {
     {u"footer", EId::Other, true},    {u"main", EId::Other, true},
     {u"figure", EId::Other, true},    {u"figcaption", EId::Other, true},
     {u"form", EId::Other, true},      {u"fieldset", EId::Other, true},
-    {u"menu", EId::Other, true},      {u"dir", EId::Other, true},
+    {u"menu", EId::List, true},       {u"dir", EId::List, true},
     {u"noscript", EId::Other, true},  {u"details", EId::Other, true},
     {u"summary", EId::Other, true},   {u"legend", EId::Other, true},
     {u"select", EId::Other, true},    {u"option", EId::Other, true},
@@ -100,6 +101,7 @@ struct TElement {
     std::u32string name;
     EId id;
     bool block;
+    int items = 0; // of a list: its items so far
 };
 
 template <typename Char>
@@ -269,7 +271,7 @@ private:
     void Push(std::u32string name, EId id, bool block) {
         if (id == EId::Table)
             ++tables_;
-        stack_.push_back({std::move(name), id, block});
+        stack_.push_back({std::move(name), id, block, 0});
         deepest_.Elements = std::max(deepest_.Elements, static_cast<int>(stack_.size()));
         deepest_.Tables = std::max(deepest_.Tables, tables_);
     }
@@ -443,6 +445,19 @@ private:
             }
             return Drop(id, name);
         }
+        // The items of a list go to the nearest list around them, whatever
+        // stands between; adding one costs what the list holds already.
+        if (id == EId::Li) {
+            long list = parent - 1;
+            while (list >= 0 && stack_[static_cast<size_t>(list)].id != EId::List)
+                --list;
+            if (list >= 0) {
+                const int items = ++stack_[static_cast<size_t>(list)].items;
+                deepest_.ListItems = std::max(deepest_.ListItems, items);
+                if (items > limits_.ListItems)
+                    return Action::Break;
+            }
+        }
         PopTo(parent);
         if (made == 2) {
             Push(U"table", EId::Table, true);
@@ -510,7 +525,7 @@ bool LimitHtmlNesting(std::u16string_view html, std::u16string& out, TNestingLim
 }
 
 TNestingDepth HtmlNestingDepth(std::string_view html) {
-    TNester<char> nester(html, {INT_MAX / 2, INT_MAX / 2}, false);
+    TNester<char> nester(html, {INT_MAX / 2, INT_MAX / 2, INT_MAX / 2}, false);
     nester.Run();
     return nester.Deepest();
 }

@@ -3,12 +3,14 @@
 // How deep the elements of a page may nest before it is shown. Laying out a
 // table inside a table cell costs twice what the inner table costs alone, so
 // each level of nested tables doubles the time (22 levels in a page of 772
-// bytes take minutes), and styling an element walks every element open above
-// it, so thousands of open elements cost their square. Elements beyond the
+// bytes take minutes), styling an element walks every element open above it,
+// so thousands of open elements cost their square, and so do the items of one
+// list. Elements beyond the
 // limits are taken out, their content kept: a table nested too deep becomes
 // its cells' text one after the other (rows on lines of their own), a list
 // item or paragraph too deep a line break, an inline element just its text; a
 // named anchor too deep stays as an empty anchor that names the text after it.
+// Items of a list past the limit are lines of the last item.
 //
 // The elements are read as the HTML reader of the view reads them: every '<'
 // starts a tag, names are compared without regard to case, end tags close the
@@ -20,8 +22,9 @@
 #include <string_view>
 
 struct TNestingLimits {
-    int Elements = 100; // elements open at once
-    int Tables = 3;     // tables open at once (inside one another)
+    int Elements = 100;   // elements open at once
+    int Tables = 3;       // tables open at once (inside one another)
+    int ListItems = 1000; // items of one list (each one costs what the list holds)
 };
 
 // The page with elements nested beyond the limits taken out. False, with `out`
@@ -30,10 +33,11 @@ struct TNestingLimits {
 bool LimitHtmlNesting(std::string_view html, std::string& out, TNestingLimits limits = {});
 bool LimitHtmlNesting(std::u16string_view html, std::u16string& out, TNestingLimits limits = {});
 
-// The greatest depth of open elements and of open tables in the page, read as
-// above (for tests and benchmarks).
+// The greatest depth of open elements and of open tables in the page, and the
+// most items of one list, read as above (for tests).
 struct TNestingDepth {
     int Elements = 0;
     int Tables = 0;
+    int ListItems = 0;
 };
 TNestingDepth HtmlNestingDepth(std::string_view html);

@@ -63,6 +63,8 @@ TEST(HtmlNesting, DeepTablesAndElementsAreFlattenedKeepingTheirText) {
         {"unknown elements", Repeat("<x-y>", 3000) + Repeat("<link>", 3000)},
         {"list items in bold", "<ul>" + Repeat("<li><b>x", 1000)},
         {"blocks", Repeat("<div><blockquote>", 1000)},
+        {"a long list", "<ul>" + Repeat("<li>item ", 5000) + "</ul>"},
+        {"list items apart", "<ol>" + Repeat("<b><li>item</b>", 3000) + "</ol>"},
         {"values with slashes", Repeat("<span title=a/b class='c/d'>", 1000)},
     };
     for (const auto& c : cases) {
@@ -70,9 +72,12 @@ TEST(HtmlNesting, DeepTablesAndElementsAreFlattenedKeepingTheirText) {
         ASSERT_TRUE(LimitHtmlNesting(c.html, out)) << c.what;
         const TNestingDepth before = HtmlNestingDepth(c.html);
         const TNestingDepth after = HtmlNestingDepth(out);
-        EXPECT_TRUE(before.Elements > limits.Elements || before.Tables > limits.Tables) << c.what;
+        EXPECT_TRUE(before.Elements > limits.Elements || before.Tables > limits.Tables ||
+                    before.ListItems > limits.ListItems)
+            << c.what;
         EXPECT_LE(after.Elements, limits.Elements) << c.what;
         EXPECT_LE(after.Tables, limits.Tables) << c.what;
+        EXPECT_LE(after.ListItems, limits.ListItems) << c.what;
         // Only tags go: the text stays, apart from the spaces between cells.
         std::string text = Text(c.html), shown = Text(out);
         std::erase(text, ' ');
@@ -96,7 +101,7 @@ TEST(HtmlNesting, WhatTheReaderClosesItselfIsNoNesting) {
     // hold thousands; none of that nests.
     const std::string cases[] = {
         Repeat("<p>verse ", 5000),
-        "<ul>" + Repeat("<li>item ", 5000) + "</ul>",
+        "<ul>" + Repeat("<li>item ", 1000) + "</ul>" + Repeat("<ol><li>a<li>b</ol>", 2000),
         "<table>" + Repeat("<tr><td>a<td>b<th>c", 3000) + "</table>",
         "<dl>" + Repeat("<dt>term<dd>meaning", 3000) + "</dl>",
         Repeat("<p><b>bold <i>italic ", 3000),
