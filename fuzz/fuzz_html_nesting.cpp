@@ -1,0 +1,53 @@
+// The nesting limit of pages on their way to the view. Input: one byte of
+// limits (elements 1 to 16, tables 1 to 4, list items 1 to 4), then the page.
+// What comes out nests within the limits (an empty anchor one level past them
+// at most), is left as it is by a second pass, and is the same whether the
+// page is read as bytes or as wide characters.
+
+#include "fuzz_support.h"
+#include "text/html_nesting.h"
+
+#include <cstdlib>
+
+namespace {
+
+void Check(bool holds) {
+    if (!holds)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const TNestingLimits limits{1 + (data[0] & 15), 1 + ((data[0] >> 4) & 3),
+                                1 + ((data[0] >> 6) & 3)};
+    const std::string_view html(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    std::string out;
+    const bool changed = LimitHtmlNesting(html, out, limits);
+    const std::string_view shown = changed ? std::string_view(out) : html;
+    const TNestingDepth depth = HtmlNestingDepth(shown);
+    Check(depth.Elements <= limits.Elements + 1);
+    Check(depth.Tables <= limits.Tables);
+    Check(depth.ListItems <= limits.ListItems);
+    std::string again;
+    Check(!LimitHtmlNesting(shown, again, limits));
+
+    const std::u16string wide(html.begin(), html.end());
+    std::u16string wideOut;
+    Check(LimitHtmlNesting(wide, wideOut, limits) == changed);
+    if (changed)
+        Check(wideOut == std::u16string(out.begin(), out.end()));
+
+    // The default limits, on the page as it stands.
+    std::string full;
+    if (LimitHtmlNesting(html, full)) {
+        const TNestingDepth fullDepth = HtmlNestingDepth(full);
+        Check(fullDepth.Elements <= TNestingLimits{}.Elements + 1 &&
+              fullDepth.Tables <= TNestingLimits{}.Tables &&
+              fullDepth.ListItems <= TNestingLimits{}.ListItems);
+    }
+    return 0;
+}
