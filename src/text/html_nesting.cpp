@@ -356,11 +356,25 @@ private:
                 closed = true;
             ++pos;
         }
-        if (At(pos, '>'))
+        const bool ended = At(pos, '>');
+        if (ended)
             ++pos;
         if (name.empty() || closed)
             return Action::Keep;
-        return StartTag(std::move(name));
+        const Action action = StartTag(std::move(name));
+        if (action != Action::AppendEnd)
+            return action;
+        // An end tag after a tag cut short would be read as part of it.
+        if (!ended)
+            return Action::Remove;
+        // An anchor that is empty already stays as it is.
+        if (At(pos, '<') && At(pos + 1, '/') && Lower(pos + 2 < n ? Unit(html_[pos + 2]) : 0) == 'a' &&
+            At(pos + 3, '>')) {
+            --dropped_[U"a"];
+            pos += 4;
+            return Action::Keep;
+        }
+        return action;
     }
 
     Action StartTag(std::u32string name) {
