@@ -296,8 +296,8 @@ std::string Repeated(std::string_view text, size_t times) {
 }
 
 void BM_ArticleOfTablesTwentyTwoDeep(benchmark::State& state) {
-    ShowHostilePage(state, "<h4>Word</h4>" + Repeated("<table border=1><tr><td>x", 22) +
-                               "inmost" + Repeated("</td></tr></table>", 22));
+    ShowHostilePage(state, "<h4>Word</h4>" + Repeated("<table border=1><tr><td>x", 22) + "inmost" +
+                               Repeated("</td></tr></table>", 22));
 }
 BENCHMARK(BM_ArticleOfTablesTwentyTwoDeep)->Unit(benchmark::kMillisecond);
 

@@ -244,10 +244,9 @@ QString WithNamedAnchorsClosed(const QString& html) {
 
 QString WithNestingLimited(const QString& html) {
     std::u16string limited;
-    if (!LimitHtmlNesting(
-            std::u16string_view(reinterpret_cast<const char16_t*>(html.utf16()),
-                                static_cast<size_t>(html.size())),
-            limited))
+    if (!LimitHtmlNesting(std::u16string_view(reinterpret_cast<const char16_t*>(html.utf16()),
+                                              static_cast<size_t>(html.size())),
+                          limited))
         return html;
     std::fprintf(stderr, "lectorix: a page nests elements deeper than it can be laid out in "
                          "good time; the deepest ones are taken out\n");

@@ -4,8 +4,8 @@
 #include <exception>
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 
 namespace fs = std::filesystem;
 

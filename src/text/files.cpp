@@ -222,8 +222,7 @@ void ForEachComponent(std::string_view path, F&& f) {
 } // namespace
 
 bool IsRelativeInside(std::string_view name) {
-    if (name.empty() || name[0] == '/' || name[0] == '\\' ||
-        (name.size() >= 2 && name[1] == ':'))
+    if (name.empty() || name[0] == '/' || name[0] == '\\' || (name.size() >= 2 && name[1] == ':'))
         return false;
     bool inside = true;
     ForEachComponent(name, [&](std::string_view part) {

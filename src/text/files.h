@@ -32,14 +32,15 @@ struct TReadLimit {
 namespace read_limits {
 // The largest real ones: a book file of 12 MB (a commentary on the Psalms), a
 // dictionary index of 130 KB, a picture of 64 KB, a SWORD configuration of
-// 150 KB and a SWORD index of a few MB.
+// 150 KB and a SWORD index of a few MB. Dictionary articles are read by their
+// offsets, each within its own limit (TDict).
 inline constexpr TReadLimit Picture{"page picture", 64ull << 20};
 inline constexpr TReadLimit StyleSheet{"style sheet", 4ull << 20};
-inline constexpr TReadLimit BookFile{"book file", 256ull << 20};
-inline constexpr TReadLimit Page{"page", 256ull << 20};
+inline constexpr TReadLimit BookFile{"book file", 128ull << 20};
+inline constexpr TReadLimit Page{"page", 128ull << 20};
 inline constexpr TReadLimit Descriptor{"module descriptor", 4ull << 20};
 inline constexpr TReadLimit SwordConf{"SWORD configuration", 4ull << 20};
-inline constexpr TReadLimit Index{"index", 256ull << 20};
+inline constexpr TReadLimit Index{"index", 64ull << 20};
 // Settings, lists, language files and whatever else has no limit of its own.
 inline constexpr TReadLimit Other{"file", 256ull << 20};
 } // namespace read_limits

@@ -40,36 +40,66 @@ struct TKnown {
 // Blocks are the elements a paragraph does not close when it starts; taking
 // more names for blocks than the reader does only counts a level too many.
 constexpr TKnown kKnown[] = {
-    {u"table", EId::Table, true},     {u"tr", EId::Tr, true},
-    {u"td", EId::Td, true},           {u"th", EId::Th, true},
-    {u"thead", EId::THead, true},     {u"tbody", EId::TBody, true},
-    {u"tfoot", EId::TFoot, true},     {u"caption", EId::Caption, true},
-    {u"p", EId::P, true},             {u"li", EId::Li, true},
-    {u"dl", EId::Dl, true},           {u"dt", EId::Dt, true},
-    {u"dd", EId::Dd, true},           {u"body", EId::Body, true},
-    {u"head", EId::Head, true},       {u"a", EId::A, false},
-    {u"br", EId::Void, false},        {u"img", EId::Void, false},
-    {u"hr", EId::Void, false},        {u"meta", EId::Void, false},
-    {u"html", EId::Other, true},      {u"div", EId::Other, true},
-    {u"ul", EId::List, true},         {u"ol", EId::List, true},
-    {u"blockquote", EId::Other, true}, {u"center", EId::Other, true},
-    {u"pre", EId::Other, true},       {u"h1", EId::Other, true},
-    {u"h2", EId::Other, true},        {u"h3", EId::Other, true},
-    {u"h4", EId::Other, true},        {u"h5", EId::Other, true},
-    {u"h6", EId::Other, true},        {u"address", EId::Other, true},
-    {u"title", EId::Other, true},     {u"style", EId::Other, true},
-    {u"script", EId::Other, true},    {u"nav", EId::Other, true},
-    {u"section", EId::Other, true},   {u"article", EId::Other, true},
-    {u"aside", EId::Other, true},     {u"header", EId::Other, true},
-    {u"footer", EId::Other, true},    {u"main", EId::Other, true},
-    {u"figure", EId::Other, true},    {u"figcaption", EId::Other, true},
-    {u"form", EId::Other, true},      {u"fieldset", EId::Other, true},
-    {u"menu", EId::List, true},       {u"dir", EId::List, true},
-    {u"noscript", EId::Other, true},  {u"details", EId::Other, true},
-    {u"summary", EId::Other, true},   {u"legend", EId::Other, true},
-    {u"select", EId::Other, true},    {u"option", EId::Other, true},
-    {u"textarea", EId::Other, true},  {u"object", EId::Other, true},
-    {u"iframe", EId::Other, true},    {u"frameset", EId::Other, true},
+    {u"table", EId::Table, true},
+    {u"tr", EId::Tr, true},
+    {u"td", EId::Td, true},
+    {u"th", EId::Th, true},
+    {u"thead", EId::THead, true},
+    {u"tbody", EId::TBody, true},
+    {u"tfoot", EId::TFoot, true},
+    {u"caption", EId::Caption, true},
+    {u"p", EId::P, true},
+    {u"li", EId::Li, true},
+    {u"dl", EId::Dl, true},
+    {u"dt", EId::Dt, true},
+    {u"dd", EId::Dd, true},
+    {u"body", EId::Body, true},
+    {u"head", EId::Head, true},
+    {u"a", EId::A, false},
+    {u"br", EId::Void, false},
+    {u"img", EId::Void, false},
+    {u"hr", EId::Void, false},
+    {u"meta", EId::Void, false},
+    {u"html", EId::Other, true},
+    {u"div", EId::Other, true},
+    {u"ul", EId::List, true},
+    {u"ol", EId::List, true},
+    {u"blockquote", EId::Other, true},
+    {u"center", EId::Other, true},
+    {u"pre", EId::Other, true},
+    {u"h1", EId::Other, true},
+    {u"h2", EId::Other, true},
+    {u"h3", EId::Other, true},
+    {u"h4", EId::Other, true},
+    {u"h5", EId::Other, true},
+    {u"h6", EId::Other, true},
+    {u"address", EId::Other, true},
+    {u"title", EId::Other, true},
+    {u"style", EId::Other, true},
+    {u"script", EId::Other, true},
+    {u"nav", EId::Other, true},
+    {u"section", EId::Other, true},
+    {u"article", EId::Other, true},
+    {u"aside", EId::Other, true},
+    {u"header", EId::Other, true},
+    {u"footer", EId::Other, true},
+    {u"main", EId::Other, true},
+    {u"figure", EId::Other, true},
+    {u"figcaption", EId::Other, true},
+    {u"form", EId::Other, true},
+    {u"fieldset", EId::Other, true},
+    {u"menu", EId::List, true},
+    {u"dir", EId::List, true},
+    {u"noscript", EId::Other, true},
+    {u"details", EId::Other, true},
+    {u"summary", EId::Other, true},
+    {u"legend", EId::Other, true},
+    {u"select", EId::Other, true},
+    {u"option", EId::Other, true},
+    {u"textarea", EId::Other, true},
+    {u"object", EId::Other, true},
+    {u"iframe", EId::Other, true},
+    {u"frameset", EId::Other, true},
 };
 
 // A code unit as a character: bytes count as Latin-1.
@@ -118,10 +148,19 @@ public:
         while (i != std::basic_string_view<Char>::npos) {
             const size_t start = i;
             const Action action = ReadTag(i);
-            if (action != Action::Keep) {
+            if (action == Action::Keep) {
+                openBefore_ = !ended_;
+            } else {
                 changed_ = true;
+                // A tag cut short by the '<' of this one would take in what
+                // follows once this one is gone: it is ended first.
+                const bool close =
+                    openBefore_ && (action == Action::Remove || action == Action::Space);
+                openBefore_ = false;
                 if (write_) {
                     out_.append(html_.substr(copied, start - copied));
+                    if (close)
+                        Append(u">");
                     if (action == Action::AppendEnd) {
                         out_.append(html_.substr(start, i - start));
                         Append(u"</a>");
@@ -190,7 +229,7 @@ private:
                 bool ok = d < entity.size();
                 for (; ok && d < entity.size(); ++d) {
                     const char32_t c = Lower(entity[d]);
-                    const int digit = c >= '0' && c <= '9'                ? int(c - '0')
+                    const int digit = c >= '0' && c <= '9'                 ? int(c - '0')
                                       : base == 16 && c >= 'a' && c <= 'f' ? int(c - 'a' + 10)
                                                                            : -1;
                     ok = digit >= 0 && value < 0x1000000;
@@ -285,10 +324,9 @@ private:
     static Action Drop(EId id, const std::u32string& name) {
         if (id == EId::Td || id == EId::Th)
             return Action::Space;
-        static const char16_t* const kLines[] = {u"tr",  u"li", u"p",  u"div", u"dt", u"dd",
-                                                 u"h1",  u"h2", u"h3", u"h4",  u"h5", u"h6",
-                                                 u"pre", u"ul", u"ol", u"dl",
-                                                 u"blockquote", u"center", u"address"};
+        static const char16_t* const kLines[] = {
+            u"tr", u"li", u"p",   u"div", u"dt", u"dd", u"h1",         u"h2",     u"h3",     u"h4",
+            u"h5", u"h6", u"pre", u"ul",  u"ol", u"dl", u"blockquote", u"center", u"address"};
         for (const char16_t* line : kLines) {
             const std::u16string_view l(line);
             if (l.size() == name.size() && std::equal(name.begin(), name.end(), l.begin()))
@@ -303,6 +341,7 @@ private:
     // which can only count a level too many.
     Action ReadTag(size_t& pos) {
         const size_t n = html_.size();
+        ended_ = true; // declarations and comments run to their end
         ++pos;
         EatSpace(pos);
         if (At(pos, '!')) {
@@ -329,8 +368,11 @@ private:
                 c = Lower(c);
             while (!name.empty() && IsSpace(name.back()))
                 name.pop_back();
-            while (pos < n && !At(pos, '<') && Unit(html_[pos++]) != '>') {
-            }
+            while (pos < n && !At(pos, '<') && !At(pos, '>'))
+                ++pos;
+            ended_ = At(pos, '>');
+            if (ended_)
+                ++pos;
             return EndTag(name);
         }
         std::u32string name = Word(pos, true);
@@ -357,6 +399,7 @@ private:
             ++pos;
         }
         const bool ended = At(pos, '>');
+        ended_ = ended;
         if (ended)
             ++pos;
         if (name.empty() || closed)
@@ -368,8 +411,8 @@ private:
         if (!ended)
             return Action::Remove;
         // An anchor that is empty already stays as it is.
-        if (At(pos, '<') && At(pos + 1, '/') && Lower(pos + 2 < n ? Unit(html_[pos + 2]) : 0) == 'a' &&
-            At(pos + 3, '>')) {
+        if (At(pos, '<') && At(pos + 1, '/') &&
+            Lower(pos + 2 < n ? Unit(html_[pos + 2]) : 0) == 'a' && At(pos + 3, '>')) {
             --dropped_[U"a"];
             pos += 4;
             return Action::Keep;
@@ -513,14 +556,15 @@ private:
     std::basic_string<Char> out_;
     std::vector<TElement> stack_;
     int tables_ = 0;
-    int flattened_ = 0; // tables taken out that are still open
+    int flattened_ = 0;                      // tables taken out that are still open
     std::map<std::u32string, long> dropped_; // start tags taken out, by name
     TNestingDepth deepest_;
+    bool ended_ = false;      // the tag last read ended in its '>'
+    bool openBefore_ = false; // the last tag kept ended without one
 };
 
 template <typename Char>
-bool Limit(std::basic_string_view<Char> html, std::basic_string<Char>& out,
-           TNestingLimits limits) {
+bool Limit(std::basic_string_view<Char> html, std::basic_string<Char>& out, TNestingLimits limits) {
     TNester<Char> nester(html, limits, true);
     if (!nester.Run())
         return false;

@@ -85,8 +85,7 @@ TEST(BoundedReads, OnlyRegularFilesWithinTheLimitAreRead) {
          "larger than 1000 bytes, the most a test file may have"},
         {"sparse", MakeSparse(dir, "sparse.idx", 1ull << 40), false, "larger than"},
         {"named pipe", MakeFifo(dir, "pipe.htm"), false, "not a regular file"},
-        {"link to /dev/zero", MakeLink(dir, "zero.htm", "/dev/zero"), false,
-         "not a regular file"},
+        {"link to /dev/zero", MakeLink(dir, "zero.htm", "/dev/zero"), false, "not a regular file"},
         {"folder", (fs::create_directory(dir.Path() + "sub"), dir.Path() + "sub"), false, ""},
         {"missing", dir.Path() + "none.htm", false, ""},
     };
@@ -107,9 +106,9 @@ TEST(BoundedReads, OnlyRegularFilesWithinTheLimitAreRead) {
     }
     // The limits of the kinds of file leave room for the largest real ones.
     std::string bytes;
-    EXPECT_TRUE(ReadFileBytes(std::string(LECTORIX_SOURCE_DIR) +
-                                  "/library/Commentaries/tdavid/19_psa.htm",
-                              bytes, read_limits::BookFile));
+    EXPECT_TRUE(
+        ReadFileBytes(std::string(LECTORIX_SOURCE_DIR) + "/library/Commentaries/tdavid/19_psa.htm",
+                      bytes, read_limits::BookFile));
     LogCapture log;
     StringList lines = {"old"};
     EXPECT_FALSE(ReadLines(dir.Path() + "pipe.htm", lines));
@@ -126,13 +125,20 @@ TEST(ModuleFiles, PathsThatStayInsideTheirFolder) {
         std::string name;
         bool relativeInside, plainName;
     } cases[] = {
-        {"01_gen.htm", true, true},      {"books\\01_gen.htm", true, false},
-        {"books/01.htm", true, false},   {"../passwd", false, false},
-        {"a/../../b", false, false},     {"..\\..\\etc", false, false},
-        {"/etc/passwd", false, false},   {"\\etc\\passwd", false, false},
-        {"C:\\books\\x.htm", false, false}, {"./x.htm", false, false},
-        {"..", false, false},            {"", false, false},
-        {"kjv", true, true},             {"..kjv", true, true},
+        {"01_gen.htm", true, true},
+        {"books\\01_gen.htm", true, false},
+        {"books/01.htm", true, false},
+        {"../passwd", false, false},
+        {"a/../../b", false, false},
+        {"..\\..\\etc", false, false},
+        {"/etc/passwd", false, false},
+        {"\\etc\\passwd", false, false},
+        {"C:\\books\\x.htm", false, false},
+        {"./x.htm", false, false},
+        {"..", false, false},
+        {"", false, false},
+        {"kjv", true, true},
+        {"..kjv", true, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsRelativeInside(c.name), c.relativeInside) << c.name;
@@ -167,10 +173,10 @@ TEST(ModuleFiles, BookFilesOutsideTheModuleAreNotRead) {
     const std::string descriptor = dir.Write(
         "mod/lectorix.ini",
         CrLf({"BibleName = Test", "ChapterSign = <h4>", "VerseSign = <p>", "BookQty = 7",
-              "PathName = 01_one.htm", "ChapterQty = 1", "PathName = 02_link.htm",
-              "ChapterQty = 1", "PathName = 03_zero.htm", "ChapterQty = 1",
-              "PathName = 04_pipe.htm", "ChapterQty = 1", "PathName = ../secret.htm",
-              "ChapterQty = 1", "PathName = " + dir.Path() + "secret.htm", "ChapterQty = 1",
+              "PathName = 01_one.htm", "ChapterQty = 1", "PathName = 02_link.htm", "ChapterQty = 1",
+              "PathName = 03_zero.htm", "ChapterQty = 1", "PathName = 04_pipe.htm",
+              "ChapterQty = 1", "PathName = ../secret.htm", "ChapterQty = 1",
+              "PathName = " + dir.Path() + "secret.htm", "ChapterQty = 1",
               "PathName = ..\\..\\..\\..\\..\\..\\..\\..\\dev\\zero", "ChapterQty = 1"}));
     TBible bible;
     bible.LoadIniFile(descriptor);

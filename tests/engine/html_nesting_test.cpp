@@ -51,8 +51,7 @@ TEST(HtmlNesting, DeepTablesAndElementsAreFlattenedKeepingTheirText) {
         std::string what, html;
     } cases[] = {
         {"tables", NestedTables(22)},
-        {"tables without end tags",
-         "<table><tr><td>" + Repeat("<table><tr><td>x", 30)},
+        {"tables without end tags", "<table><tr><td>" + Repeat("<table><tr><td>x", 30)},
         {"cells without rows", Repeat("<table><td>a<table><tr><td>b", 20)},
         {"rows without tables", Repeat("<tr><td><tr>x<table><tr>", 40)},
         {"tables in upper case, spaced and quoted",
@@ -142,8 +141,8 @@ TEST(HtmlNesting, WideCharactersReadAsTheBytes) {
     ASSERT_TRUE(LimitHtmlNesting(wide, wideOut));
     EXPECT_EQ(wideOut, std::u16string(out.begin(), out.end()));
     // White space and letters outside ASCII that the reader takes as such.
-    const std::u16string spaced = u"<\u00a0table>" + std::u16string(u"<\u2003TABLE>") +
-                                  u"<table><table><tr><td>x";
+    const std::u16string spaced =
+        u"<\u00a0table>" + std::u16string(u"<\u2003TABLE>") + u"<table><table><tr><td>x";
     EXPECT_TRUE(LimitHtmlNesting(spaced, wideOut));
     std::u16string items;
     for (int k = 0; k < 200; ++k)

@@ -169,8 +169,8 @@ private slots:
         QTemporaryDir elsewhere;
         WriteFile(elsewhere, "01/01.ogg", "sound");
         const QString name = QFileInfo(elsewhere.path()).fileName();
-        for (const QString& directory : {"..\\" + name, "../" + name, elsewhere.path(),
-                                         "Sounds/../../" + name}) {
+        for (const QString& directory :
+             {"..\\" + name, "../" + name, elsewhere.path(), "Sounds/../../" + name}) {
             QFile descriptor(program.Folder() + "tst/lectorix.ini");
             QVERIFY(descriptor.open(QIODevice::Append));
             descriptor.write(("SoundDirectory = " + directory + "\r\n").toUtf8());

@@ -497,7 +497,8 @@ void THtmlViewTest::resourcesStayInsideTheirFolders() {
     QDir(dir_->path()).mkpath("elsewhere");
     for (const char* name : {"program/mod/in.png", "program/shared.png", "elsewhere/out.png"})
         QVERIFY(image.save(dir_->filePath(name)));
-    QVERIFY(QFile::link(dir_->filePath("elsewhere/out.png"), dir_->filePath("program/mod/link.png")));
+    QVERIFY(
+        QFile::link(dir_->filePath("elsewhere/out.png"), dir_->filePath("program/mod/link.png")));
     QVERIFY(QFile::link("/dev/zero", dir_->filePath("program/mod/zero.png")));
     QVERIFY(::mkfifo(QFile::encodeName(dir_->filePath("program/mod/pipe.png")).constData(), 0600) ==
             0);
@@ -521,9 +522,9 @@ void THtmlViewTest::resourcesStayInsideTheirFolders() {
     QCOMPARE(picture("in.png").size(), QSize(3, 2));
     QCOMPARE(picture(inShared).size(), QSize(3, 2));
     QCOMPARE(picture("..\\shared.png").size(), QSize(3, 2));
-    for (const QString& name : {QStringLiteral("../../elsewhere/out.png"), QStringLiteral("link.png"),
-                                QStringLiteral("zero.png"), QStringLiteral("pipe.png"),
-                                QStringLiteral("/dev/zero"), outside})
+    for (const QString& name : {QStringLiteral("../../elsewhere/out.png"),
+                                QStringLiteral("link.png"), QStringLiteral("zero.png"),
+                                QStringLiteral("pipe.png"), QStringLiteral("/dev/zero"), outside})
         QVERIFY2(picture(name).size() == QSize(1, 1), qPrintable(name));
 
     // A page linked from outside the folders is not opened either.

@@ -428,7 +428,8 @@ private slots:
         const size_t history = form->HistoryList.size();
         for (const QString& command :
              {"go ../" + name + "/x 1 1", "go tst/../../" + name + "/x 1 1",
-              "go ..\\" + name + "\\x 1 1", "go " + elsewhere.path() + "/x 1 1", QStringLiteral("go .. 1 1")}) {
+              "go ..\\" + name + "\\x 1 1", "go " + elsewhere.path() + "/x 1 1",
+              QStringLiteral("go .. 1 1")}) {
             bool refused = false;
             try {
                 form->ProcessCommand(command.toStdString());
