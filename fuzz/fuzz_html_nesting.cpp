@@ -35,11 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string again;
     Check(!LimitHtmlNesting(shown, again, limits));
 
-    const std::u16string wide(html.begin(), html.end());
+    // Bytes read as Latin-1 characters.
+    const auto widen = [](std::string_view bytes) {
+        std::u16string text;
+        for (const char c : bytes)
+            text += static_cast<char16_t>(static_cast<unsigned char>(c));
+        return text;
+    };
     std::u16string wideOut;
-    Check(LimitHtmlNesting(wide, wideOut, limits) == changed);
+    Check(LimitHtmlNesting(widen(html), wideOut, limits) == changed);
     if (changed)
-        Check(wideOut == std::u16string(out.begin(), out.end()));
+        Check(wideOut == widen(out));
 
     // The default limits, on the page as it stands.
     std::string full;
