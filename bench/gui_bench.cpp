@@ -273,8 +273,8 @@ BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond);
 
 // Pages no layout copes with as they stand, each shown in a page view (laid
 // out and painted): a dictionary article of 772 bytes holding tables 22 levels
-// deep, a page of a megabyte of nested bold elements, and one of lists nested
-// 50000 deep (the inmost holding the items of them all).
+// deep, a page of a megabyte of nested bold elements, one of lists nested 50000
+// deep (the inmost holding the items of them all), and one of table rows.
 void ShowHostilePage(benchmark::State& state, const std::string& html) {
     THtmlView view;
     view.resize(800, 600);
@@ -310,6 +310,11 @@ void BM_PageOfNestedLists(benchmark::State& state) {
     ShowHostilePage(state, Repeated("<ul><li>item ", 50000));
 }
 BENCHMARK(BM_PageOfNestedLists)->Unit(benchmark::kMillisecond);
+
+void BM_PageOfTableRowsOneMegabyte(benchmark::State& state) {
+    ShowHostilePage(state, "<table>" + Repeated("<tr><td>row</td></tr>", 1 << 15) + "</table>");
+}
+BENCHMARK(BM_PageOfTableRowsOneMegabyte)->Unit(benchmark::kMillisecond);
 
 // A notes file of one word of two megabytes opened in the notes editor, laid
 // out and painted.

@@ -1,5 +1,6 @@
 // The nesting limit of pages on their way to the view. Input: one byte of
-// limits (elements 1 to 16, tables 1 to 4, list items 1 to 4), then the page.
+// limits (elements 1 to 16, tables 1 to 4, list items 1 to 4), then the page;
+// the input's length sets the limit of table cells (1 to 32).
 // What comes out nests within the limits (an empty anchor one level past them
 // at most), is left as it is by a second pass, and is the same whether the
 // page is read as bytes or as wide characters.
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const TNestingLimits limits{1 + (data[0] & 15), 1 + ((data[0] >> 4) & 3),
-                                1 + ((data[0] >> 6) & 3)};
+                                1 + ((data[0] >> 6) & 3), 1 + static_cast<int>(size & 31)};
     const std::string_view html(reinterpret_cast<const char*>(data + 1), size - 1);
 
     std::string out;
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(depth.Elements <= limits.Elements + 1);
     Check(depth.Tables <= limits.Tables);
     Check(depth.ListItems <= limits.ListItems);
+    Check(depth.TableCells <= limits.TableCells);
     std::string again;
     Check(!LimitHtmlNesting(shown, again, limits));
 
@@ -53,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const TNestingDepth fullDepth = HtmlNestingDepth(full);
         Check(fullDepth.Elements <= TNestingLimits{}.Elements + 1 &&
               fullDepth.Tables <= TNestingLimits{}.Tables &&
-              fullDepth.ListItems <= TNestingLimits{}.ListItems);
+              fullDepth.ListItems <= TNestingLimits{}.ListItems &&
+              fullDepth.TableCells <= TNestingLimits{}.TableCells);
     }
     return 0;
 }

@@ -491,12 +491,15 @@ private:
         const bool table = id == EId::Table || made > 0;
         const bool tooDeep = parent + made + 1 > limits_.Elements;
         const bool tableTooDeep = table && tablesAbove + 1 > limits_.Tables;
-        if (tooDeep || tableTooDeep) {
-            if (tableTooDeep && id == EId::Table)
+        // Every table, row and cell costs its time, whatever it holds.
+        const bool cell = table || id == EId::Tr || id == EId::Td || id == EId::Th;
+        const bool tooMany = cell && cells_ + made + 1 > limits_.TableCells;
+        if (tooDeep || tableTooDeep || tooMany) {
+            if ((tableTooDeep || tooMany) && id == EId::Table)
                 ++flattened_;
-            else if (!IsTablePart(id))
+            else if (!IsTablePart(id) || tooMany)
                 ++dropped_[name];
-            if (id == EId::A && tooDeep && !tableTooDeep) {
+            if (id == EId::A && tooDeep && !tableTooDeep && !tooMany) {
                 // A named anchor stays, empty: it names the text after it.
                 return Action::AppendEnd;
             }
@@ -514,6 +517,10 @@ private:
                 if (items > limits_.ListItems)
                     return Action::Break;
             }
+        }
+        if (cell) {
+            cells_ += made + 1;
+            deepest_.TableCells = cells_;
         }
         PopTo(parent);
         if (made == 2) {
@@ -557,6 +564,7 @@ private:
     std::vector<TElement> stack_;
     int tables_ = 0;
     int flattened_ = 0;                      // tables taken out that are still open
+    int cells_ = 0;                          // tables, rows and cells kept
     std::map<std::u32string, long> dropped_; // start tags taken out, by name
     TNestingDepth deepest_;
     bool ended_ = false;      // the tag last read ended in its '>'
@@ -583,7 +591,7 @@ bool LimitHtmlNesting(std::u16string_view html, std::u16string& out, TNestingLim
 }
 
 TNestingDepth HtmlNestingDepth(std::string_view html) {
-    TNester<char> nester(html, {INT_MAX / 2, INT_MAX / 2, INT_MAX / 2}, false);
+    TNester<char> nester(html, {INT_MAX / 2, INT_MAX / 2, INT_MAX / 2, INT_MAX / 2}, false);
     nester.Run();
     return nester.Deepest();
 }

@@ -5,12 +5,13 @@
 // each level of nested tables doubles the time (22 levels in a page of 772
 // bytes take minutes), styling an element walks every element open above it,
 // so thousands of open elements cost their square, and so do the items of one
-// list. Elements beyond the
+// list; rows and cells cost more than anything else a page holds. Elements beyond the
 // limits are taken out, their content kept: a table nested too deep becomes
 // its cells' text one after the other (rows on lines of their own), a list
 // item or paragraph too deep a line break, an inline element just its text; a
 // named anchor too deep stays as an empty anchor that names the text after it.
-// Items of a list past the limit are lines of the last item.
+// Items of a list past the limit are lines of the last item, and rows and cells
+// past the limit of the page lines and words of the last cell.
 //
 // The elements are read as the HTML reader of the view reads them: every '<'
 // starts a tag, names are compared without regard to case, end tags close the
@@ -22,9 +23,10 @@
 #include <string_view>
 
 struct TNestingLimits {
-    int Elements = 100;   // elements open at once
-    int Tables = 3;       // tables open at once (inside one another)
-    int ListItems = 1000; // items of one list (each one costs what the list holds)
+    int Elements = 100;     // elements open at once
+    int Tables = 3;         // tables open at once (inside one another)
+    int ListItems = 1000;   // items of one list (each one costs what the list holds)
+    int TableCells = 10000; // tables, rows and cells of the page
 };
 
 // The page with elements nested beyond the limits taken out. False, with `out`
@@ -33,11 +35,12 @@ struct TNestingLimits {
 bool LimitHtmlNesting(std::string_view html, std::string& out, TNestingLimits limits = {});
 bool LimitHtmlNesting(std::u16string_view html, std::u16string& out, TNestingLimits limits = {});
 
-// The greatest depth of open elements and of open tables in the page, and the
-// most items of one list, read as above (for tests).
+// The greatest depth of open elements and of open tables in the page, the most
+// items of one list and the tables, rows and cells, read as above (for tests).
 struct TNestingDepth {
     int Elements = 0;
     int Tables = 0;
     int ListItems = 0;
+    int TableCells = 0; // of the whole page
 };
 TNestingDepth HtmlNestingDepth(std::string_view html);

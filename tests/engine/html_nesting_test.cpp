@@ -63,6 +63,8 @@ TEST(HtmlNesting, DeepTablesAndElementsAreFlattenedKeepingTheirText) {
         {"list items in bold", "<ul>" + Repeat("<li><b>x", 1000)},
         {"blocks", Repeat("<div><blockquote>", 1000)},
         {"a long list", "<ul>" + Repeat("<li>item ", 5000) + "</ul>"},
+        {"many rows", "<table>" + Repeat("<tr><td>row</td></tr>", 6000) + "</table>"},
+        {"many tables", Repeat("<table><tr><td>a<td>b</table>", 3000)},
         {"list items apart", "<ol>" + Repeat("<b><li>item</b>", 3000) + "</ol>"},
         {"values with slashes", Repeat("<span title=a/b class='c/d'>", 1000)},
     };
@@ -72,11 +74,12 @@ TEST(HtmlNesting, DeepTablesAndElementsAreFlattenedKeepingTheirText) {
         const TNestingDepth before = HtmlNestingDepth(c.html);
         const TNestingDepth after = HtmlNestingDepth(out);
         EXPECT_TRUE(before.Elements > limits.Elements || before.Tables > limits.Tables ||
-                    before.ListItems > limits.ListItems)
+                    before.ListItems > limits.ListItems || before.TableCells > limits.TableCells)
             << c.what;
         EXPECT_LE(after.Elements, limits.Elements) << c.what;
         EXPECT_LE(after.Tables, limits.Tables) << c.what;
         EXPECT_LE(after.ListItems, limits.ListItems) << c.what;
+        EXPECT_LE(after.TableCells, limits.TableCells) << c.what;
         // Only tags go: the text stays, apart from the spaces between cells.
         std::string text = Text(c.html), shown = Text(out);
         std::erase(text, ' ');
@@ -91,7 +94,7 @@ TEST(HtmlNesting, DeepTablesAndElementsAreFlattenedKeepingTheirText) {
     const std::string flat =
         Limited("<table><tr><td>a<table><tr><td>b</td><td>c</td></tr><tr><td>d</td></tr>"
                 "</table></td></tr></table>",
-                {100, 1});
+                {100, 1, 1000, 10000});
     EXPECT_EQ(flat, "<table><tr><td>a<br> b c<br> d</td></tr></table>");
 }
 
@@ -101,7 +104,7 @@ TEST(HtmlNesting, WhatTheReaderClosesItselfIsNoNesting) {
     const std::string cases[] = {
         Repeat("<p>verse ", 5000),
         "<ul>" + Repeat("<li>item ", 1000) + "</ul>" + Repeat("<ol><li>a<li>b</ol>", 2000),
-        "<table>" + Repeat("<tr><td>a<td>b<th>c", 3000) + "</table>",
+        "<table>" + Repeat("<tr><td>a<td>b<th>c", 2400) + "</table>",
         "<dl>" + Repeat("<dt>term<dd>meaning", 3000) + "</dl>",
         Repeat("<p><b>bold <i>italic ", 3000),
         Repeat("<span>closed</span><br><img src=x.png><hr><meta a=b>", 3000),
