@@ -8,13 +8,18 @@
 #include "fuzz_support.h"
 #include "text/html_nesting.h"
 
+#include <cstdio>
 #include <cstdlib>
+
+#define CHECK(holds) Check(holds, __LINE__)
 
 namespace {
 
-void Check(bool holds) {
-    if (!holds)
-        std::abort();
+void Check(bool holds, int line) {
+    if (holds)
+        return;
+    std::fprintf(stderr, "fuzz_html_nesting.cpp:%d: check failed\n", line);
+    std::abort();
 }
 
 } // namespace
@@ -30,12 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool changed = LimitHtmlNesting(html, out, limits);
     const std::string_view shown = changed ? std::string_view(out) : html;
     const TNestingDepth depth = HtmlNestingDepth(shown);
-    Check(depth.Elements <= limits.Elements + 1);
-    Check(depth.Tables <= limits.Tables);
-    Check(depth.ListItems <= limits.ListItems);
-    Check(depth.TableCells <= limits.TableCells);
+    CHECK(depth.Elements <= limits.Elements + 1);
+    CHECK(depth.Tables <= limits.Tables);
+    CHECK(depth.ListItems <= limits.ListItems);
+    CHECK(depth.TableCells <= limits.TableCells);
     std::string again;
-    Check(!LimitHtmlNesting(shown, again, limits));
+    CHECK(!LimitHtmlNesting(shown, again, limits));
 
     // Bytes read as Latin-1 characters.
     const auto widen = [](std::string_view bytes) {
@@ -45,15 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return text;
     };
     std::u16string wideOut;
-    Check(LimitHtmlNesting(widen(html), wideOut, limits) == changed);
+    CHECK(LimitHtmlNesting(widen(html), wideOut, limits) == changed);
     if (changed)
-        Check(wideOut == widen(out));
+        CHECK(wideOut == widen(out));
 
     // The default limits, on the page as it stands.
     std::string full;
     if (LimitHtmlNesting(html, full)) {
         const TNestingDepth fullDepth = HtmlNestingDepth(full);
-        Check(fullDepth.Elements <= TNestingLimits{}.Elements + 1 &&
+        CHECK(fullDepth.Elements <= TNestingLimits{}.Elements + 1 &&
               fullDepth.Tables <= TNestingLimits{}.Tables &&
               fullDepth.ListItems <= TNestingLimits{}.ListItems &&
               fullDepth.TableCells <= TNestingLimits{}.TableCells);

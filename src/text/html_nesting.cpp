@@ -150,6 +150,7 @@ public:
             const Action action = ReadTag(i);
             if (action == Action::Keep) {
                 openBefore_ = !ended_;
+                openQuote_ = openBefore_ ? quote_ : 0;
             } else {
                 changed_ = true;
                 // A tag cut short by the '<' of this one would take in what
@@ -160,7 +161,7 @@ public:
                 if (write_) {
                     out_.append(html_.substr(copied, start - copied));
                     if (close)
-                        Append(u">");
+                        Append(openQuote_ == '"' ? u"\">" : openQuote_ == '\'' ? u"' >" : u">");
                     if (action == Action::AppendEnd) {
                         out_.append(html_.substr(start, i - start));
                         Append(u"</a>");
@@ -251,26 +252,19 @@ private:
     std::u32string Word(size_t& pos, bool entities) const {
         std::u32string word;
         const size_t n = html_.size();
-        if (At(pos, '"')) {
-            ++pos;
-            while (pos < n && !At(pos, '<')) {
+        if (At(pos, '"') || At(pos, '\'')) {
+            const char32_t quote = Unit(html_[pos++]);
+            bool closed = false;
+            while (pos < n && !At(pos, '<') && !closed) {
                 const char32_t c = Unit(html_[pos++]);
-                if (c == '"')
-                    break;
-                word += c == '&' && entities ? Entity(pos) : c;
+                // The reader takes a single quote with another one after the
+                // next character for part of the value.
+                closed = c == quote && (quote == '"' || (pos + 1 < n && !At(pos + 1, '\'')));
+                if (!closed)
+                    word += c == '&' && entities && quote == '"' ? Entity(pos) : c;
             }
-            return word;
-        }
-        if (At(pos, '\'')) {
-            ++pos;
-            while (pos < n && !At(pos, '<')) {
-                const char32_t c = Unit(html_[pos++]);
-                // The reader takes a quote with another one after the next
-                // character for part of the value.
-                if (c == '\'' && pos + 1 < n && !At(pos + 1, '\''))
-                    break;
-                word += c;
-            }
+            if (!closed && pos < n)
+                quote_ = quote; // cut short by a '<'
             return word;
         }
         while (pos < n) {
@@ -342,6 +336,7 @@ private:
     Action ReadTag(size_t& pos) {
         const size_t n = html_.size();
         ended_ = true; // declarations and comments run to their end
+        quote_ = 0;
         ++pos;
         EatSpace(pos);
         if (At(pos, '!')) {
@@ -567,8 +562,10 @@ private:
     int cells_ = 0;                          // tables, rows and cells kept
     std::map<std::u32string, long> dropped_; // start tags taken out, by name
     TNestingDepth deepest_;
-    bool ended_ = false;      // the tag last read ended in its '>'
-    bool openBefore_ = false; // the last tag kept ended without one
+    bool ended_ = false;         // the tag last read ended in its '>'
+    bool openBefore_ = false;    // the last tag kept ended without one
+    char32_t openQuote_ = 0;     // in a quoted word then: its quote
+    mutable char32_t quote_ = 0; // the quote of the word last read, when cut short
 };
 
 template <typename Char>
