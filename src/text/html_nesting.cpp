@@ -150,18 +150,17 @@ public:
             const Action action = ReadTag(i);
             if (action == Action::Keep) {
                 openBefore_ = !ended_;
-                openQuote_ = openBefore_ ? quote_ : 0;
             } else {
                 changed_ = true;
                 // A tag cut short by the '<' of this one would take in what
-                // follows once this one is gone: it is ended first.
+                // follows once this one is gone: an empty tag stands between.
                 const bool close =
                     openBefore_ && (action == Action::Remove || action == Action::Space);
                 openBefore_ = false;
                 if (write_) {
                     out_.append(html_.substr(copied, start - copied));
                     if (close)
-                        Append(openQuote_ == '"' ? u"\">" : openQuote_ == '\'' ? u"' >" : u">");
+                        Append(u"<>");
                     if (action == Action::AppendEnd) {
                         out_.append(html_.substr(start, i - start));
                         Append(u"</a>");
@@ -263,8 +262,6 @@ private:
                 if (!closed)
                     word += c == '&' && entities && quote == '"' ? Entity(pos) : c;
             }
-            if (!closed && pos < n)
-                quote_ = quote; // cut short by a '<'
             return word;
         }
         while (pos < n) {
@@ -336,7 +333,6 @@ private:
     Action ReadTag(size_t& pos) {
         const size_t n = html_.size();
         ended_ = true; // declarations and comments run to their end
-        quote_ = 0;
         ++pos;
         EatSpace(pos);
         if (At(pos, '!')) {
@@ -562,10 +558,8 @@ private:
     int cells_ = 0;                          // tables, rows and cells kept
     std::map<std::u32string, long> dropped_; // start tags taken out, by name
     TNestingDepth deepest_;
-    bool ended_ = false;         // the tag last read ended in its '>'
-    bool openBefore_ = false;    // the last tag kept ended without one
-    char32_t openQuote_ = 0;     // in a quoted word then: its quote
-    mutable char32_t quote_ = 0; // the quote of the word last read, when cut short
+    bool ended_ = false;      // the tag last read ended in its '>'
+    bool openBefore_ = false; // the last tag kept ended without one
 };
 
 template <typename Char>
