@@ -5,10 +5,12 @@
 // commentaries or the cross-references shown beside it, the print preview of a
 // long chapter, Page Down at the end of a chapter, and the font size keys, a
 // colour change and a change of the interface language with every pane holding
-// a page. Each step ends with the window's queued work done (layout and
+// a page, and the worst pages and notes files there are (nested tables, nested
+// elements, one long word). Each step ends with the window's queued work done (layout and
 // painting included).
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "app/memo_editor.h"
 #include "app/pane_layout.h"
 #include "app/print_preview.h"
 #include "app/search_pane.h"
@@ -36,6 +38,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -308,6 +312,71 @@ void BM_LanguageSwitch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond);
+
+// Pages no layout copes with as they stand, each shown in a page view (laid
+// out and painted): a dictionary article of 772 bytes holding tables 22 levels
+// deep, a page of a megabyte of nested bold elements, one of lists nested 50000
+// deep (the inmost holding the items of them all), and one of table rows.
+void ShowHostilePage(benchmark::State& state, const std::string& html) {
+    THtmlView view;
+    view.resize(800, 600);
+    view.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        view.LoadHtml(html);
+        QApplication::processEvents();
+    }
+    state.counters["bytes"] = static_cast<double>(html.size());
+}
+
+std::string Repeated(std::string_view text, size_t times) {
+    std::string out;
+    out.reserve(text.size() * times);
+    for (size_t k = 0; k < times; ++k)
+        out += text;
+    return out;
+}
+
+void BM_ArticleOfTablesTwentyTwoDeep(benchmark::State& state) {
+    ShowHostilePage(state, "<h4>Word</h4>" + Repeated("<table border=1><tr><td>x", 22) + "inmost" +
+                               Repeated("</td></tr></table>", 22));
+}
+BENCHMARK(BM_ArticleOfTablesTwentyTwoDeep)->Unit(benchmark::kMillisecond);
+
+void BM_PageOfNestedBoldOneMegabyte(benchmark::State& state) {
+    ShowHostilePage(state, Repeated("<b>", 1 << 18) + "bold" + Repeated("</b>", 1 << 18));
+}
+BENCHMARK(BM_PageOfNestedBoldOneMegabyte)->Unit(benchmark::kMillisecond);
+
+void BM_PageOfNestedLists(benchmark::State& state) {
+    ShowHostilePage(state, Repeated("<ul><li>item ", 50000));
+}
+BENCHMARK(BM_PageOfNestedLists)->Unit(benchmark::kMillisecond);
+
+void BM_PageOfTableRowsOneMegabyte(benchmark::State& state) {
+    ShowHostilePage(state, "<table>" + Repeated("<tr><td>row</td></tr>", 1 << 15) + "</table>");
+}
+BENCHMARK(BM_PageOfTableRowsOneMegabyte)->Unit(benchmark::kMillisecond);
+
+// A notes file of one word of two megabytes opened in the notes editor, laid
+// out and painted.
+void BM_NotesFileOfOneLongWord(benchmark::State& state) {
+    Window window;
+    const QString path = window.dir.filePath(QStringLiteral("word.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(2 << 20, 'w')) != (2 << 20)) {
+        state.SkipWithError("cannot write the notes file");
+        return;
+    }
+    file.close();
+    window.form->MemoEditor->miNotepadClick();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        window.form->MemoEditor->LoadFile(path);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_NotesFileOfOneLongWord)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -136,6 +136,15 @@ def sword_conf_seeds(out):
         write(out, "sword_conf", "seed-" + seed.name, seed.read_bytes())
 
 
+def html_nesting_seeds(out):
+    """Heads of the library's pages behind a byte of limits, and the saved seeds."""
+    for i, page in enumerate(sorted(LIB.rglob("*.htm"))[::25]):
+        write(out, "html_nesting", f"{page.parent.name}-{page.name}",
+              bytes([i * 37 % 256]) + page.read_bytes()[:4096])
+    for seed in sorted((ROOT / "fuzz" / "seeds" / "html_nesting").iterdir()):
+        write(out, "html_nesting", "seed-" + seed.name, seed.read_bytes())
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -148,6 +157,7 @@ def main():
     reference_work_seeds(out)
     user_file_seeds(out)
     sword_conf_seeds(out)
+    html_nesting_seeds(out)
 
 
 if __name__ == "__main__":

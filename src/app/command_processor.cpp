@@ -70,8 +70,11 @@ bool TMainForm::IsCommand(const std::string& text) {
 }
 
 // The descriptor of a module by its path word: the program folder, the second
-// module folder, the commentaries, then the CD-ROM drives.
+// module folder, the commentaries, then the CD-ROM drives. A path word is the
+// name of a module's folder, nothing that leads elsewhere.
 std::string TMainForm::FindModuleDescriptor(const std::string& path) {
+    if (!IsPlainName(path))
+        return {};
     const std::string relative = Slashed(path) + "/lectorix.ini";
     for (const std::string& folder :
          {ProgramFolder, SecondModuleFolder(Settings), ProgramFolder + "Commentaries/"}) {
@@ -91,6 +94,8 @@ std::string TMainForm::FindModuleDescriptor(const std::string& path) {
 }
 
 std::string TMainForm::FindModuleFile(const std::string& relativeName) {
+    if (!IsRelativeInside(relativeName))
+        return {};
     const std::string relative = Slashed(relativeName);
     for (const std::string& folder : {ProgramFolder, SecondModuleFolder(Settings)}) {
         if (!folder.empty() && FileExists(folder + relative))
@@ -106,6 +111,8 @@ std::string TMainForm::FindModuleFile(const std::string& relativeName) {
 }
 
 std::string TMainForm::MainFileExists2(const std::string& relativeName) {
+    if (!IsRelativeInside(relativeName))
+        return {};
     const std::string relative = Slashed(relativeName);
     for (const std::string& folder :
          {ProgramFolder, SecondModuleFolder(Settings), ProgramFolder + "Commentaries/"}) {
@@ -221,7 +228,7 @@ bool TMainForm::ProcessCommand(const std::string& command) {
             const std::string resolved = ResolvePath(Slashed(file));
             ui_->Browser->SetBaseFolder(QString::fromStdString(ExtractFilePath(resolved)));
             ui_->Browser->SetCharset(Settings.Charset);
-            ReadLines(resolved, PageLines);
+            ReadLines(resolved, PageLines, read_limits::Page);
             if (marked) {
                 std::string text;
                 for (const auto& line : PageLines)

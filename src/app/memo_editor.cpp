@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <cstdio>
@@ -46,6 +48,27 @@ QString PlainFileText(const std::string& bytes) {
     return text;
 }
 
+// Laying out a word that does not fit on a line costs the square of its length
+// (a word of a megabyte takes most of a minute), unless lines may break
+// anywhere. Words longer than this switch the editor to that.
+constexpr int kLongestWrappedWord = 1000;
+
+// Whether the blocks of `document` from position `from` to `to` hold a run of
+// more than kLongestWrappedWord characters without a space.
+bool HasLongWord(const QTextDocument& document, int from, int to) {
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        int run = 0;
+        const QString text = block.text();
+        for (const QChar c : text) {
+            run = c.isSpace() ? 0 : run + 1;
+            if (run > kLongestWrappedWord)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 TMemoEditor::TMemoEditor(TMainForm& form) : form_(form) {}
@@ -62,6 +85,24 @@ void TMemoEditor::Connect() {
     connect(ui.TBMemoUnderline, &QAction::triggered, this, &TMemoEditor::TBMemoUnderlineClick);
     connect(ui.TBMemoPainter, &QAction::triggered, this, &TMemoEditor::TBMemoPainterClick);
     ui.TREMemo->setAcceptRichText(true);
+
+    // Told before the new text is laid out: the wrap mode is set for it.
+    QTextEdit* editor = ui.TREMemo;
+    const QTextOption::WrapMode usual = editor->wordWrapMode();
+    connect(editor->document(), &QTextDocument::contentsChange, this,
+            [editor, usual](int from, int, int added) {
+                const QTextDocument& document = *editor->document();
+                const bool whole = from == 0 && added >= document.characterCount() - 1;
+                const bool anywhere = editor->wordWrapMode() == QTextOption::WrapAnywhere;
+                if (anywhere && !whole)
+                    return;
+                if (HasLongWord(document, from, from + added)) {
+                    if (!anywhere)
+                        editor->setWordWrapMode(QTextOption::WrapAnywhere);
+                } else if (whole && anywhere) {
+                    editor->setWordWrapMode(usual);
+                }
+            });
 }
 
 void TMemoEditor::miNotepadClick() {

@@ -72,6 +72,7 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     ProgramFolder = programFolder.toStdString();
     // Whatever a language file lacks is shown in English, never as its key.
     InterfaceLanguage.SetFallback(&BuiltInEnglish());
+    THtmlView::SetSharedFolder(ProgramFolderQ);
     ErrorLog.SetLanguage(&InterfaceLanguage);
     ErrorLog.OnReport = [this] { SetBusy(false); };
     ui_->setupUi(this);

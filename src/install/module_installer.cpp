@@ -220,7 +220,11 @@ std::vector<TInstallOutcome> TModuleFolder::Install(const std::vector<TSwordModu
     const int steps =
         static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(),
                                        [](const TInstallOutcome& o) { return o.Message.empty(); }));
-    for (const auto& [root, indexes] : byRoot) {
+    // Named as references, not as a structured binding: lambdas below use
+    // them, which clang before 16 does not allow for bindings.
+    for (const auto& group : byRoot) {
+        const std::string& root = group.first;
+        const auto& indexes = group.second;
         std::vector<std::string> argv = {options.Python, options.Converter, "convert", "--out",
                                          scratch.Path(), "--sword",         root};
         for (size_t i : indexes) {

@@ -47,6 +47,7 @@ import collections
 import html
 import os
 import re
+import stat
 import sys
 import tempfile
 
@@ -58,6 +59,32 @@ except ImportError:  # pragma: no cover - depends on the machine
 
 CRLF = "\r\n"
 MAX_ARTICLE = 65536
+# The most a configuration or locale file is read to (the largest real ones
+# hold some 150 KB).
+MAX_CONF = 4 << 20
+
+
+def read_small_text(path, limit=MAX_CONF):
+    """The text of a regular file of at most `limit` bytes (UTF-8, bad bytes
+    replaced); None, with a line to standard error, for anything else. Opening
+    does not wait on a named pipe, and the check is made on what was opened."""
+    try:
+        fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK | os.O_CLOEXEC | os.O_NOCTTY)
+    except OSError:
+        return None
+    with os.fdopen(fd, "rb") as f:
+        info = os.fstat(fd)
+        if not stat.S_ISREG(info.st_mode):
+            print("sword_import.py: %s: not read, it is not a regular file" % path,
+                  file=sys.stderr)
+            return None
+        os.set_blocking(fd, True)
+        data = f.read(limit + 1)
+        if info.st_size > limit or len(data) > limit:
+            print("sword_import.py: %s: not read, it is larger than %d bytes" % (path, limit),
+                  file=sys.stderr)
+            return None
+    return data.decode("utf-8", errors="replace")
 
 # ---------------------------------------------------------------------------
 # Books in English order: OSIS id, file code, full name, short names.
@@ -553,9 +580,9 @@ class SwordLibrary:
         for fn in sorted(os.listdir(confdir)):
             if not fn.endswith(".conf"):
                 continue
-            with open(os.path.join(confdir, fn), encoding="utf-8",
-                      errors="replace") as f:
-                conf = f.read()
+            conf = read_small_text(os.path.join(confdir, fn))
+            if conf is None:
+                continue
             conf = self._fix_driver(conf)
             with open(os.path.join(self.tmp.name, "mods.d", fn), "w",
                       encoding="utf-8") as f:
@@ -831,14 +858,16 @@ def read_locale(path):
     """Sections of a SWORD locale file: {section: {key: value}}, first value kept."""
     sections = collections.defaultdict(dict)
     current = None
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            line = line.strip()
-            if line.startswith("[") and line.endswith("]"):
-                current = sections[line[1:-1]]
-            elif current is not None and "=" in line and not line.startswith("#"):
-                key, value = line.split("=", 1)
-                current.setdefault(key.strip(), value.strip())
+    text = read_small_text(path)
+    if text is None:
+        raise OSError("cannot read " + path)
+    for line in text.splitlines():
+        line = line.strip()
+        if line.startswith("[") and line.endswith("]"):
+            current = sections[line[1:-1]]
+        elif current is not None and "=" in line and not line.startswith("#"):
+            key, value = line.split("=", 1)
+            current.setdefault(key.strip(), value.strip())
     return sections
 
 

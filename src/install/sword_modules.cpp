@@ -41,7 +41,7 @@ struct TModuleFiles {
 
 // Reads an index file whole; empty with a problem when it cannot.
 bool ReadIndex(const fs::path& file, std::string& bytes, std::string& problem) {
-    if (!ReadFileBytes(file.string(), bytes)) {
+    if (!ReadFileBytes(file.string(), bytes, read_limits::Index)) {
         problem = "cannot read " + file.filename().string();
         return false;
     }
@@ -335,7 +335,7 @@ std::vector<TSwordModule> ListSwordModules(const std::vector<std::string>& roots
             if (conf.filename() == "globals.conf")
                 continue;
             std::string text;
-            if (!ReadFileBytes(conf.string(), text))
+            if (!ReadFileBytes(conf.string(), text, read_limits::SwordConf))
                 continue;
             TSwordModule module = ReadSwordModule(root, conf.string(), text);
             if (seen.insert(Utf8LowerCase(module.Name)).second)

@@ -108,7 +108,7 @@ void TBible::ResetDescriptor() {
 
 void TBible::LoadIniFile(const std::string& path) {
     StringList lines;
-    if (!ReadLines(path, lines))
+    if (!ReadLines(path, lines, read_limits::Descriptor))
         throw EGeneralError("TBible.LoadIniFile: Error loading file " + path);
 
     ResetDescriptor();
@@ -256,7 +256,11 @@ int TBible::TextCodePage() const {
 }
 
 std::string TBible::BookFilePath(int book) const {
-    if (book < 1 || book > MaxBooks || PathName[book].empty())
+    if (book < 1 || book > MaxBooks || !IsRelativeInside(PathName[book]))
         return {};
-    return ModuleFolder + PathName[book];
+    // A book file is one of the module's own: not a link to a file elsewhere.
+    std::string path = ModuleFolder + PathName[book];
+    if (!IsInsideFolder(ModuleFolder, path))
+        return {};
+    return path;
 }

@@ -132,7 +132,9 @@ public:
     bool NewTestamentOnly() const { return !OldTestament && NewTestament; }
     // The code page the module's text is written in.
     int TextCodePage() const;
-    // Full path of the file of `book` (empty for a book without a file).
+    // Full path of the file of `book`; empty for a book without a file and for
+    // a PathName that leads out of the module's folder ("..", an absolute path,
+    // a link to elsewhere).
     std::string BookFilePath(int book) const;
 
     // Descriptor values. Written only by LoadIniFile.

@@ -14,7 +14,7 @@ bool Contains(const std::string& line, const std::string& marker) {
 
 void TBible::ReadBookText(int book, std::string& text) const {
     const std::string path = BookFilePath(book);
-    if (path.empty() || !ReadFileBytes(path, text)) {
+    if (path.empty() || !ReadFileBytes(path, text, read_limits::BookFile)) {
         text.clear();
         throw EFileError("Cannot open file \"" + (path.empty() ? ModuleFolder : path) +
                          "\": the book file of book " + std::to_string(book) +

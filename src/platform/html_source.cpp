@@ -1,6 +1,9 @@
 #include "platform/html_source.h"
 
+#include "text/html_nesting.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -239,6 +242,18 @@ QString WithNamedAnchorsClosed(const QString& html) {
     return out;
 }
 
+QString WithNestingLimited(const QString& html) {
+    std::u16string limited;
+    if (!LimitHtmlNesting(std::u16string_view(reinterpret_cast<const char16_t*>(html.utf16()),
+                                              static_cast<size_t>(html.size())),
+                          limited))
+        return html;
+    std::fprintf(stderr, "lectorix: a page nests elements deeper than it can be laid out in "
+                         "good time; the deepest ones are taken out\n");
+    return QString(reinterpret_cast<const QChar*>(limited.data()),
+                   static_cast<qsizetype>(limited.size()));
+}
+
 QString DisplayHtml(const QString& html) {
-    return WithNamedAnchorsClosed(WithoutBlankLines(html));
+    return WithNestingLimited(WithNamedAnchorsClosed(WithoutBlankLines(html)));
 }

@@ -17,5 +17,9 @@ QString WithoutBlankLines(const QString& html);
 // the innermost element still open, which Qt shows just the same.
 QString WithNamedAnchorsClosed(const QString& html);
 
-// Both of the above: what a page view hands to Qt.
+// Elements nested deeper than Qt lays out in good time taken out
+// (LimitHtmlNesting): whatever a page holds, it is laid out at once.
+QString WithNestingLimited(const QString& html);
+
+// All of the above: what a page view hands to Qt.
 QString DisplayHtml(const QString& html);

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -153,11 +154,43 @@ void THtmlView::LoadHtml(std::string_view html) {
 bool THtmlView::LoadFile(const QString& path) {
     const std::string resolved = ResolvePath(LocalBytes(path));
     std::string bytes;
-    if (!ReadFileBytes(resolved, bytes))
+    if (!ReadFileBytes(resolved, bytes, read_limits::Page))
         return false;
     SetBaseFolder(QFileInfo(FromLocalBytes(resolved)).absolutePath());
     LoadHtml(bytes);
     return true;
+}
+
+QString& THtmlView::SharedFolderRef() {
+    static QString folder;
+    return folder;
+}
+
+void THtmlView::SetSharedFolder(const QString& folder) {
+    QString& shared = SharedFolderRef();
+    shared = folder;
+    shared.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!shared.isEmpty() && !shared.endsWith(QLatin1Char('/')))
+        shared += QLatin1Char('/');
+}
+
+QString THtmlView::SharedFolder() {
+    return SharedFolderRef();
+}
+
+std::string THtmlView::PageFile(QString name) const {
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString& shared = SharedFolderRef();
+    const QString& base = baseFolder_.isEmpty() ? shared : baseFolder_;
+    if (!name.startsWith(QLatin1Char('/')))
+        name.prepend(base);
+    const std::string file = ResolvePath(LocalBytes(name));
+    for (const QString* folder : {&baseFolder_, &shared})
+        if (!folder->isEmpty() && IsInsideFolder(LocalBytes(*folder), file))
+            return file;
+    std::fprintf(stderr, "lectorix: %s: not read, it lies outside the page's folder\n",
+                 file.c_str());
+    return {};
 }
 
 void THtmlView::SetBaseFolder(const QString& folder) {
@@ -522,8 +555,19 @@ void THtmlView::resizeEvent(QResizeEvent* event) {
 }
 
 QVariant THtmlView::loadResource(int type, const QUrl& name) {
-    if (type != QTextDocument::ImageResource && type != QTextDocument::StyleSheetResource)
-        return QVariant();
+    // Never a null value or a null picture: given one of those, the document
+    // and its picture handler read the file themselves, whatever it is. A
+    // picture that is not read is one transparent dot.
+    QVariant nothing;
+    if (type == QTextDocument::ImageResource) {
+        QImage dot(1, 1, QImage::Format_ARGB32);
+        dot.fill(Qt::transparent);
+        nothing = dot;
+    } else if (type == QTextDocument::StyleSheetResource) {
+        nothing = QString();
+    } else {
+        nothing = QByteArray();
+    }
     QString path;
     if (name.isLocalFile())
         path = name.toLocalFile();
@@ -531,20 +575,22 @@ QVariant THtmlView::loadResource(int type, const QUrl& name) {
         path = name.path(QUrl::FullyDecoded);
     else
         return QTextBrowser::loadResource(type, name);
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!path.startsWith(QLatin1Char('/')))
-        path.prepend(baseFolder_);
+    if (type != QTextDocument::ImageResource && type != QTextDocument::StyleSheetResource)
+        return nothing;
+    const std::string file = PageFile(path);
+    if (file.empty())
+        return nothing;
     std::string bytes;
-    if (!ReadFileBytes(ResolvePath(LocalBytes(path)), bytes))
-        return QVariant();
+    if (!ReadFileBytes(file, bytes,
+                       type == QTextDocument::StyleSheetResource ? read_limits::StyleSheet
+                                                                 : read_limits::Picture))
+        return nothing;
     if (type == QTextDocument::StyleSheetResource)
         return Decode(bytes);
     QImage image;
     image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
                        static_cast<int>(bytes.size()));
-    if (image.isNull())
-        return QVariant();
-    return image;
+    return image.isNull() ? nothing : QVariant(image);
 }
 
 void THtmlView::ApplyStyle() {
@@ -620,11 +666,13 @@ void THtmlView::Activate(const QString& target) {
     }
     if (!IsPageFile(path))
         return;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!path.startsWith(QLatin1Char('/')))
-        path.prepend(baseFolder_);
-    if (!LoadFile(path))
-        emit PageNotFound(path);
-    else if (!anchor.isEmpty())
+    const std::string file = PageFile(path);
+    if (file.empty() || !LoadFile(FromLocalBytes(file))) {
+        QString shown = path;
+        shown.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (!shown.startsWith(QLatin1Char('/')))
+            shown.prepend(baseFolder_);
+        emit PageNotFound(shown);
+    } else if (!anchor.isEmpty())
         ScrollToAnchorName(anchor);
 }

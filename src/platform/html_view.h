@@ -42,8 +42,17 @@ public:
     const std::string& SourceText() const { return source_; }
 
     // Folder that relative links and pictures are taken from (ends in '/').
+    // Pictures, style sheets and linked pages are read only from inside it or
+    // the shared folder; a view without one takes them from the shared folder.
     void SetBaseFolder(const QString& folder);
     QString BaseFolder() const { return baseFolder_; }
+    // The folder of the resources every page may use (the program folder).
+    static void SetSharedFolder(const QString& folder);
+    static QString SharedFolder();
+    // The file that a page's `name` (relative to the base folder, or absolute)
+    // stands for; empty, with a line to standard error, when it lies outside
+    // the base and the shared folder (links followed).
+    std::string PageFile(QString name) const;
 
     // The code page of the pages (1251 by default); SetCharset takes a Windows
     // character set number (204, 0, 161, ...).
@@ -145,6 +154,7 @@ private:
     int DocumentY(int position) const;
 
     bool ScrollKey(const QKeyEvent* event);
+    static QString& SharedFolderRef();
 
     std::string source_;
     QString baseFolder_;

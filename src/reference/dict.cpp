@@ -16,7 +16,7 @@ struct FileCloser {
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::FILE* OpenForReading(const std::string& path) {
-    return std::fopen(ResolvePath(path).c_str(), "rb");
+    return OpenRegularFile(path);
 }
 
 // Size of an open file, leaving the position where it is undefined; -1 on failure.
@@ -125,7 +125,7 @@ bool TDict::LoadDictionary(const std::string& indexFile, const std::string& arti
     FArticleFile = articleFile;
 
     StringList lines;
-    ReadLines(FIndexFile, lines);
+    ReadLines(FIndexFile, lines, read_limits::Index);
     FName = lines.empty() ? std::string() : lines[0];
     FWords.clear();
 

@@ -4,8 +4,8 @@
 #include <exception>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -60,15 +60,22 @@ bool LoadDictionaryFolder(const std::string& folder, size_t limit, TDictTable& t
     return true;
 }
 
+// The first line of a regular file, read no further than a line may reach.
 bool ReadFirstLine(const std::string& path, std::string& line) {
-    std::ifstream in(ResolvePath(path), std::ios::binary);
-    if (!in)
+    constexpr size_t kMaxLine = 1 << 20;
+    line.clear();
+    std::FILE* file = OpenRegularFile(path);
+    if (!file)
         return false;
-    std::getline(in, line);
+    int c;
+    while (line.size() < kMaxLine && (c = std::fgetc(file)) != EOF && c != '\n')
+        line += static_cast<char>(c);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
     const size_t end = line.find('\r');
     if (end != std::string::npos)
         line.erase(end);
-    return !in.bad();
+    return ok;
 }
 
 StringList RelatedMaterialLines(const std::string& folder, std::string_view name) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -90,32 +91,171 @@ bool DirectoryExists(std::string_view path) {
     return fs::is_directory(ResolvePath(path), ec);
 }
 
-bool ReadFileBytes(std::string_view path, std::string& bytes) {
-    bytes.clear();
-    std::string resolved = ResolvePath(path);
-    std::error_code ec;
-    if (fs::is_directory(resolved, ec))
-        return false;
-    std::FILE* f = std::fopen(resolved.c_str(), "rb");
-    if (!f)
-        return false;
-    bool ok = true;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        long size = std::ftell(f);
-        if (size > 0)
-            bytes.reserve(static_cast<size_t>(size));
-        std::rewind(f);
+namespace {
+
+std::mutex& FileLogMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+TFileLog& FileLog() {
+    static TFileLog log;
+    return log;
+}
+
+void LogFileLine(const std::string& line) {
+    TFileLog log;
+    {
+        std::lock_guard<std::mutex> lock(FileLogMutex());
+        log = FileLog();
     }
+    if (log)
+        log(line);
+    else
+        std::fprintf(stderr, "lectorix: %s\n", line.c_str());
+}
+
+// A descriptor of the regular file at `resolved` for reading, or -1. Opening
+// does not wait (a named pipe without a writer would block), and the check is
+// made on what was opened, so a file swapped in between cannot slip past.
+int OpenRegular(const std::string& resolved, struct stat& info) {
+    int fd;
+    do
+        fd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        if (!folder)
+            LogFileLine(resolved + ": not read, it is not a regular file");
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+void LogOverLimit(const std::string& path, TReadLimit limit) {
+    LogFileLine(path + ": not read, it is larger than " + std::to_string(limit.Bytes) +
+                " bytes, the most a " + limit.Kind + " may have");
+}
+
+} // namespace
+
+TFileLog SetFileLog(TFileLog log) {
+    std::lock_guard<std::mutex> lock(FileLogMutex());
+    std::swap(FileLog(), log);
+    return log;
+}
+
+bool ReadFileBytes(std::string_view path, std::string& bytes, TReadLimit limit) {
+    bytes.clear();
+    const std::string resolved = ResolvePath(path);
+    struct stat info {};
+    const int fd = OpenRegular(resolved, info);
+    if (fd < 0)
+        return false;
+    if (static_cast<std::uint64_t>(info.st_size) > limit.Bytes) {
+        ::close(fd);
+        LogOverLimit(resolved, limit);
+        return false;
+    }
+    if (info.st_size > 0)
+        bytes.reserve(static_cast<size_t>(info.st_size));
+    // The size can change while the file is read (and files under /proc show
+    // none): the limit holds for what is read, too.
+    bool ok = true;
     char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-    if (std::ferror(f))
-        ok = false;
-    std::fclose(f);
-    if (!ok)
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        if (bytes.size() + static_cast<size_t>(n) > limit.Bytes) {
+            LogOverLimit(resolved, limit);
+            ok = false;
+            break;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!ok) {
         bytes.clear();
+        bytes.shrink_to_fit();
+    }
     return ok;
+}
+
+std::FILE* OpenRegularFile(std::string_view path) {
+    struct stat info {};
+    const int fd = OpenRegular(ResolvePath(path), info);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
+namespace {
+
+// Calls f(component) for each component of a path in slashes or backslashes.
+template <typename F>
+void ForEachComponent(std::string_view path, F&& f) {
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        f(path.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+bool IsRelativeInside(std::string_view name) {
+    if (name.empty() || name[0] == '/' || name[0] == '\\' || (name.size() >= 2 && name[1] == ':'))
+        return false;
+    bool inside = true;
+    ForEachComponent(name, [&](std::string_view part) {
+        if (part == "." || part == ".." || part.find('\0') != std::string_view::npos)
+            inside = false;
+    });
+    return inside;
+}
+
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+bool IsInsideFolder(std::string_view folder, std::string_view path) {
+    if (folder.empty())
+        return false;
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(fs::absolute(ResolvePath(folder), ec), ec);
+    if (ec)
+        return false;
+    const fs::path target = fs::weakly_canonical(fs::absolute(ResolvePath(path), ec), ec);
+    if (ec)
+        return false;
+    auto b = base.begin(), t = target.begin();
+    for (; b != base.end(); ++b, ++t) {
+        if (b->empty() && std::next(b) == base.end())
+            break; // the trailing slash of a folder
+        if (t == target.end() || *t != *b)
+            return false;
+    }
+    return true;
 }
 
 void SplitLines(std::string_view text, StringList& lines) {
@@ -131,9 +271,9 @@ StringList SplitLines(std::string_view text) {
     return lines;
 }
 
-bool ReadLines(std::string_view path, StringList& lines) {
+bool ReadLines(std::string_view path, StringList& lines, TReadLimit limit) {
     std::string bytes;
-    if (!ReadFileBytes(path, bytes)) {
+    if (!ReadFileBytes(path, bytes, limit)) {
         lines.clear();
         return false;
     }

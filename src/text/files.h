@@ -3,7 +3,10 @@
 // File access for 8-bit text files authored on systems whose file names
 // ignore letter case.
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +22,57 @@ std::string ResolvePath(std::string_view path);
 bool FileExists(std::string_view path);      // a regular file, after ResolvePath
 bool DirectoryExists(std::string_view path); // a folder, after ResolvePath
 
-// Whole file as bytes; false when it cannot be opened or read.
-bool ReadFileBytes(std::string_view path, std::string& bytes);
+// The most a whole-file read takes from one kind of file: far above what real
+// files of that kind reach, so that only a runaway or sparse file is refused.
+struct TReadLimit {
+    const char* Kind; // named in the line logged when a file is refused
+    std::uint64_t Bytes;
+};
+
+namespace read_limits {
+// The largest real ones: a book file of 12 MB (a commentary on the Psalms), a
+// dictionary index of 130 KB, a picture of 64 KB, a SWORD configuration of
+// 150 KB and a SWORD index of a few MB. Dictionary articles are read by their
+// offsets, each within its own limit (TDict).
+inline constexpr TReadLimit Picture{"page picture", 64ull << 20};
+inline constexpr TReadLimit StyleSheet{"style sheet", 4ull << 20};
+inline constexpr TReadLimit BookFile{"book file", 128ull << 20};
+inline constexpr TReadLimit Page{"page", 128ull << 20};
+inline constexpr TReadLimit Descriptor{"module descriptor", 4ull << 20};
+inline constexpr TReadLimit SwordConf{"SWORD configuration", 4ull << 20};
+inline constexpr TReadLimit Index{"index", 64ull << 20};
+// Settings, lists, language files and whatever else has no limit of its own.
+inline constexpr TReadLimit Other{"file", 256ull << 20};
+} // namespace read_limits
+
+// Whole file as bytes; false when it cannot be opened or read. Only a regular
+// file is read (a device, a named pipe or a socket is not, and opening one never
+// waits), and only up to the limit: a larger file is refused with a line to the
+// file log (see SetFileLog).
+bool ReadFileBytes(std::string_view path, std::string& bytes,
+                   TReadLimit limit = read_limits::Other);
+
+// An open regular file for reading ("rb"), opened as ReadFileBytes opens it;
+// nullptr when the path names anything else or cannot be opened.
+std::FILE* OpenRegularFile(std::string_view path);
+
+// Where refused files are reported, one line each (without a line end);
+// standard error when none is set. Returns the previous one.
+using TFileLog = std::function<void(const std::string& line)>;
+TFileLog SetFileLog(TFileLog log);
+
+// Whether `name` is a path that stays below the folder it is taken in: relative,
+// without "." or ".." components or a drive letter, in slashes or backslashes.
+bool IsRelativeInside(std::string_view name);
+
+// Whether `name` is a single entry of a folder: not empty, no slash or
+// backslash, not "." or "..".
+bool IsPlainName(std::string_view name);
+
+// Whether `path`, with links and ".." followed as the file system has them, lies
+// inside `folder` (or is that folder). Parts that do not exist yet count as
+// written.
+bool IsInsideFolder(std::string_view folder, std::string_view path);
 
 // Calls f(begin, end) for each line of `text`, the line end left out. Lines end
 // at CR LF, LF or CR; a last line without a line end counts, and a line end at
@@ -46,8 +98,9 @@ void ForEachLine(std::string_view text, F&& f) {
 StringList SplitLines(std::string_view text);
 void SplitLines(std::string_view text, StringList& lines);
 
-// Reads a text file into lines; false when it cannot be opened or read.
-bool ReadLines(std::string_view path, StringList& lines);
+// Reads a text file into lines; false when it cannot be opened or read
+// (ReadFileBytes).
+bool ReadLines(std::string_view path, StringList& lines, TReadLimit limit = read_limits::Other);
 
 // Replaces the whole content of a file: the bytes go to a new file beside it,
 // which then takes its name, so that a failed write (a full disk, say) leaves

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QtTest>
 
@@ -160,6 +161,26 @@ private slots:
         WriteFile(program.dir, "Sounds/01/001.mp3", "sound");
         form->SoundButtonClick();
         QCOMPARE(opened_.last(), program.Folder() + "Sounds/01/001.mp3");
+    }
+
+    // A module's recordings lie below the folders modules are found in.
+    void recordingsOutsideTheLibraryAreNotOpened() {
+        Program program;
+        QTemporaryDir elsewhere;
+        WriteFile(elsewhere, "01/01.ogg", "sound");
+        const QString name = QFileInfo(elsewhere.path()).fileName();
+        for (const QString& directory :
+             {"..\\" + name, "../" + name, elsewhere.path(), "Sounds/../../" + name}) {
+            QFile descriptor(program.Folder() + "tst/lectorix.ini");
+            QVERIFY(descriptor.open(QIODevice::Append));
+            descriptor.write(("SoundDirectory = " + directory + "\r\n").toUtf8());
+            descriptor.close();
+            auto form = Start(program);
+            form->ProcessCommand("go tst 1 1");
+            QCOMPARE(QString::fromStdString(form->MainBook.SoundDirectory), directory);
+            form->SoundButtonClick();
+            QVERIFY2(opened_.isEmpty(), qPrintable(directory));
+        }
     }
 
     void newModulesAreFoundWhenTheInstallerEnds() {

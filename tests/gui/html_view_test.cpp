@@ -10,6 +10,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
+
+#include <functional>
+#include <sys/stat.h>
 
 #include <memory>
 #include <vector>
@@ -167,6 +171,8 @@ private slots:
 
     void loadFile();
     void picturesComeFromTheBaseFolder();
+    void resourcesStayInsideTheirFolders();
+    void deepNestingIsFlattened();
     void positionRoundTrip_data();
     void positionRoundTrip();
     void doubleClickReportsTheWord();
@@ -501,9 +507,78 @@ void THtmlViewTest::picturesComeFromTheBaseFolder() {
     const QVariant found = view.document()->resource(QTextDocument::ImageResource,
                                                      QUrl(QStringLiteral("images\\dot.png")));
     QCOMPARE(found.value<QImage>().size(), QSize(3, 2));
-    QVERIFY(view.document()
-                ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("none.png")))
-                .isNull());
+    // A picture that cannot be read is a dot (no file is read in its place).
+    QCOMPARE(view.document()
+                 ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("none.png")))
+                 .value<QImage>()
+                 .size(),
+             QSize(1, 1));
+}
+
+void THtmlViewTest::resourcesStayInsideTheirFolders() {
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QDir(dir_->path()).mkpath("program/mod");
+    QDir(dir_->path()).mkpath("elsewhere");
+    for (const char* name : {"program/mod/in.png", "program/shared.png", "elsewhere/out.png"})
+        QVERIFY(image.save(dir_->filePath(name)));
+    QVERIFY(
+        QFile::link(dir_->filePath("elsewhere/out.png"), dir_->filePath("program/mod/link.png")));
+    QVERIFY(QFile::link("/dev/zero", dir_->filePath("program/mod/zero.png")));
+    QVERIFY(::mkfifo(QFile::encodeName(dir_->filePath("program/mod/pipe.png")).constData(), 0600) ==
+            0);
+    WriteFile(*dir_, "elsewhere/page.htm", "<title>Elsewhere</title>");
+    const QString shared = THtmlView::SharedFolder();
+    THtmlView::SetSharedFolder(dir_->filePath("program"));
+
+    THtmlView& view = *view_;
+    view.SetBaseFolder(dir_->filePath("program/mod"));
+    const QString outside = dir_->filePath("elsewhere/out.png");
+    const QString inShared = dir_->filePath("program/shared.png");
+    view.LoadHtml(("<title>Module</title><p><a href=\"../../elsewhere/page.htm\">away</a>"
+                   "<img src=\"in.png\"><img src=\"../../elsewhere/out.png\">"
+                   "<img src=\"link.png\"><img src=\"zero.png\"><img src=\"pipe.png\">"
+                   "<img src=\"/dev/zero\"><img src=\"" +
+                   outside + "\"><img src=\"" + inShared + "\"><img src=\"..\\shared.png\">")
+                      .toStdString());
+    const auto picture = [&](const QString& name) {
+        return view.document()->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+    };
+    QCOMPARE(picture("in.png").size(), QSize(3, 2));
+    QCOMPARE(picture(inShared).size(), QSize(3, 2));
+    QCOMPARE(picture("..\\shared.png").size(), QSize(3, 2));
+    for (const QString& name : {QStringLiteral("../../elsewhere/out.png"),
+                                QStringLiteral("link.png"), QStringLiteral("zero.png"),
+                                QStringLiteral("pipe.png"), QStringLiteral("/dev/zero"), outside})
+        QVERIFY2(picture(name).size() == QSize(1, 1), qPrintable(name));
+
+    // A page linked from outside the folders is not opened either.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, PointOf(view, "away"));
+    QCOMPARE(view.DocumentTitle(), QStringLiteral("Module"));
+    THtmlView::SetSharedFolder(shared);
+}
+
+// Tables in table cells 22 levels deep: shown with their text, no deeper than
+// three tables.
+void THtmlViewTest::deepNestingIsFlattened() {
+    QByteArray html = "<html><body>";
+    for (int level = 0; level < 22; ++level)
+        html += "<table border=1><tr><td>cell" + QByteArray::number(level) + " ";
+    html += "inmost";
+    for (int level = 0; level < 22; ++level)
+        html += "</td></tr></table>";
+    THtmlView& view = *view_;
+    view.LoadHtml(Bytes(html));
+    QVERIFY(view.toPlainText().contains("inmost"));
+    QVERIFY(view.toPlainText().contains("cell21"));
+    int deepest = 0;
+    std::function<void(QTextFrame*, int)> walk = [&](QTextFrame* frame, int depth) {
+        deepest = std::max(deepest, depth);
+        for (QTextFrame* child : frame->childFrames())
+            walk(child, depth + (qobject_cast<QTextTable*>(child) ? 1 : 0));
+    };
+    walk(view.document()->rootFrame(), 0);
+    QCOMPARE(deepest, 3);
 }
 
 void THtmlViewTest::positionRoundTrip_data() {

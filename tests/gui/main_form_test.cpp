@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -609,6 +610,35 @@ private slots:
         auto form = Start(program);
         QVERIFY(!form->PageLines.empty());
         QCOMPARE(form->Ui().BibleTabs->count(), 1);
+    }
+
+    // A go command's path word names a module of the library: one that leads
+    // to a module elsewhere opens nothing and becomes no place of the tab.
+    void goCommandsNameModulesOfTheLibraryOnly() {
+        Program program;
+        QTemporaryDir elsewhere;
+        WriteBible(elsewhere, "x", "Planted Bible", "PB");
+        const QString name = QFileInfo(elsewhere.path()).fileName();
+        auto form = Start(program);
+        form->ProcessCommand("go tst 1 2");
+        const std::string ini = form->MainBook.IniFile;
+        const std::string tab = form->TabInfos[form->CurrentTab].GetCommand();
+        const size_t history = form->HistoryList.size();
+        for (const QString& command :
+             {"go ../" + name + "/x 1 1", "go tst/../../" + name + "/x 1 1",
+              "go ..\\" + name + "\\x 1 1", "go " + elsewhere.path() + "/x 1 1",
+              QStringLiteral("go .. 1 1")}) {
+            bool refused = false;
+            try {
+                form->ProcessCommand(command.toStdString());
+            } catch (const ELectorix& error) {
+                refused = error.Code() == errFileNotFound;
+            }
+            QVERIFY2(refused, qPrintable(command));
+            QCOMPARE(form->MainBook.IniFile, ini);
+            QCOMPARE(form->TabInfos[form->CurrentTab].GetCommand(), tab);
+            QCOMPARE(form->HistoryList.size(), history);
+        }
     }
 };
 

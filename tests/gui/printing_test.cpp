@@ -654,6 +654,27 @@ private slots:
         ui.TBMemoOpen->trigger();
         QVERIFY(editor->toPlainText().contains(QStringLiteral("В начале сотворил Бог")));
 
+        // A word too long for a line: lines break anywhere while the text
+        // holds one, as soon as it is there, and at word ends again after it.
+        const QTextOption::WrapMode usual = editor->wordWrapMode();
+        const QString word(5000, QLatin1Char('w'));
+        const QString longWord = WriteFile(program.dir, "word.txt", ("A " + word + " B").toUtf8());
+        dialogs.file = platform::TFileChoice{longWord, 2};
+        ui.TBMemoOpen->trigger();
+        QCOMPARE(editor->toPlainText(), "A " + word + " B");
+        QCOMPARE(editor->wordWrapMode(), QTextOption::WrapAnywhere);
+        editor->setPlainText(QStringLiteral("short words"));
+        QCOMPARE(editor->wordWrapMode(), usual);
+        QTextCursor end(editor->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(" " + word);
+        QCOMPARE(editor->wordWrapMode(), QTextOption::WrapAnywhere);
+        editor->document()->setModified(false); // nothing to ask about before the next file
+        dialogs.file = platform::TFileChoice{
+            QStringLiteral(LECTORIX_SOURCE_DIR "/tests/data/rtf/libreoffice.rtf"), 0};
+        ui.TBMemoOpen->trigger();
+        QCOMPARE(editor->wordWrapMode(), usual);
+
         // A damaged file shows what could be read.
         const QString damaged = WriteFile(program.dir, "damaged.rtf",
                                           "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 Half a {\\b wor");
