@@ -78,6 +78,8 @@ void TSearchPane::Connect() {
     connect(ui.SearchBrowser, &THtmlView::HotSpotClicked, this,
             &TSearchPane::SearchBrowserHotSpotClick);
     ui.SearchBrowser->installEventFilter(this);
+    // Tab from the words goes to the results, the rest of the page after them.
+    QWidget::setTabOrder(ui.SearchCB, ui.SearchBrowser);
 
     ResultPageSize = ChosenPageSize();
     CutResults = ui.CBCutResults->isChecked();

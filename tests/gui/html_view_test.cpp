@@ -232,7 +232,7 @@ void THtmlViewTest::linkTargetsArriveAsWritten() {
 
     if (byKeyboard) {
         view.setFocus();
-        QTest::keyClick(&view, Qt::Key_Tab);
+        QTest::keyClick(&view, Qt::Key_Down, Qt::ControlModifier);
         QVERIFY(view.textCursor().hasSelection());
         QTest::keyClick(&view, Qt::Key_Return);
     } else {
