@@ -78,8 +78,8 @@ void TSearchPane::Connect() {
     connect(ui.SearchBrowser, &THtmlView::HotSpotClicked, this,
             &TSearchPane::SearchBrowserHotSpotClick);
     ui.SearchBrowser->installEventFilter(this);
-    // Tab from the words goes to the results, the rest of the page after them.
-    QWidget::setTabOrder(ui.SearchCB, ui.SearchBrowser);
+    // Tab from the words goes to the results.
+    ui.SearchCB->installEventFilter(this);
 
     ResultPageSize = ChosenPageSize();
     CutResults = ui.CBCutResults->isChecked();
@@ -376,7 +376,15 @@ void TSearchPane::ShowPage(int page, bool evenIfEmpty) {
     ui.SearchBrowser->SetCodePage(resultCodePage_);
     ui.SearchBrowser->LoadLines(SearchPageLines);
     SetWaitCursor(false);
+    // Searched from the words box, the focus stays there for a correction and
+    // Tab goes to the first hit; otherwise the page takes it, its first hit
+    // ready for Enter.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == ui.SearchCB || ui.SearchCB->isAncestorOf(focus)))
+        return;
     ui.SearchBrowser->setFocus();
+    if (ui.SearchBrowser->hasFocus() && ui.SearchBrowser->SelectedLink().isEmpty())
+        ui.SearchBrowser->SelectLink(true);
 }
 
 void TSearchPane::CBQtyChange() {
@@ -500,6 +508,14 @@ bool TSearchPane::eventFilter(QObject* watched, QEvent* event) {
     if (engineBusy_)
         return FilterDuringSearch(watched, event);
     THtmlView* browser = form_.Ui().SearchBrowser;
+    if (watched == form_.Ui().SearchCB && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier &&
+            browser->isVisible()) {
+            browser->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     if (watched != browser)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
