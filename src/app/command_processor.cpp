@@ -240,6 +240,7 @@ bool TMainForm::ProcessCommand(const std::string& command) {
 
 void TMainForm::CommonTail() {
     SetBusy(false);
+    NameReadingPane();
     ScheduleSave(); // the history and the tab's place
     const int selected = ui_->BibleTabs->currentIndex();
     if (selected >= 0) {

@@ -146,9 +146,8 @@ namespace {
 // the first one in the focus chain.
 QWidget* FocusTarget(QWidget* area) {
     const auto takes = [area](QWidget* widget) {
-        return widget && (widget == area || area->isAncestorOf(widget)) &&
-               widget->isVisible() && widget->isEnabled() &&
-               (widget->focusPolicy() & Qt::TabFocus);
+        return widget && (widget == area || area->isAncestorOf(widget)) && widget->isVisible() &&
+               widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
     };
     if (QWidget* last = area->focusWidget(); takes(last))
         return last;
@@ -172,9 +171,9 @@ void TKeyRouter::FocusArea(QWidget* focus, bool next) {
     if (side == ui.GoTab)
         side = ui.HistoryBookmarkPages->currentWidget();
     QList<QWidget*> areas;
-    for (QWidget* area : {static_cast<QWidget*>(ui.GoEdit), static_cast<QWidget*>(ui.BookLB),
-                          static_cast<QWidget*>(ui.ChapterLB), static_cast<QWidget*>(ui.Browser),
-                          side})
+    for (QWidget* area :
+         {static_cast<QWidget*>(ui.GoEdit), static_cast<QWidget*>(ui.BookLB),
+          static_cast<QWidget*>(ui.ChapterLB), static_cast<QWidget*>(ui.Browser), side})
         if (area && area->isVisible() && FocusTarget(area))
             areas << area;
     if (areas.isEmpty())
@@ -184,8 +183,8 @@ void TKeyRouter::FocusArea(QWidget* focus, bool next) {
         if (areas[i] == focus || areas[i]->isAncestorOf(focus))
             current = i;
     const qsizetype count = areas.size();
-    const qsizetype index = current < 0 ? (next ? 0 : count - 1)
-                                        : (current + (next ? 1 : count - 1)) % count;
+    const qsizetype index =
+        current < 0 ? (next ? 0 : count - 1) : (current + (next ? 1 : count - 1)) % count;
     FocusTarget(areas[index])->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 

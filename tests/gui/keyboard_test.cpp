@@ -91,7 +91,8 @@ private slots:
             ui.Browser->setFocus();
             QCOMPARE(QApplication::focusWidget(), ui.Browser);
             Press(form.get(), key);
-            QVERIFY2(QApplication::focusWidget() != ui.Browser, key == Qt::Key_Tab ? "Tab" : "Backtab");
+            QVERIFY2(QApplication::focusWidget() != ui.Browser,
+                     key == Qt::Key_Tab ? "Tab" : "Backtab");
         }
 
         ui.Browser->setFocus();
