@@ -4,12 +4,17 @@
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "dialogs/input.h"
 #include "platform/html_view.h"
 #include "support/program_fixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -36,6 +41,44 @@ std::unique_ptr<TMainForm> StartActive(const Program& program) {
     if (!QTest::qWaitForWindowActive(form.get()))
         return nullptr;
     return form;
+}
+
+// Types `text` into the input dialog once it shows, and ends it with the keys:
+// Enter in one line, Tab and Space on OK under a note.
+class TAnswerByKeys {
+public:
+    explicit TAnswerByKeys(const QString& text) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, text] {
+            auto* dialog = qobject_cast<TInputForm*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer_.stop();
+            QWidget* box = dialog->Edit1->isVisible() ? static_cast<QWidget*>(dialog->Edit1)
+                                                      : static_cast<QWidget*>(dialog->Memo1);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, text);
+            if (box == dialog->Edit1) {
+                QTest::keyClick(box, Qt::Key_Return);
+            } else {
+                QTest::keyClick(box, Qt::Key_Tab);
+                QTest::keyClick(dialog->OKButton, Qt::Key_Space);
+            }
+            answered_ = true;
+        });
+        timer_.start(0);
+    }
+    bool Answered() const { return answered_; }
+
+private:
+    QTimer timer_;
+    bool answered_ = false;
+};
+
+// The context-menu key: the menu opens at the caret, as the platform opens it.
+void PressMenuKey(QWidget* widget) {
+    const QPoint at = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
 }
 
 } // namespace
@@ -186,6 +229,64 @@ private slots:
         ui.Browser->setFocus();
         Press(form.get(), Qt::Key_Escape);
         QVERIFY(form->isMinimized());
+    }
+
+    // A newcomer's first task by the keyboard alone: Ctrl+G John 3:16, F3 and
+    // the words, open the first hit, bookmark it with a note, Alt+F4.
+    void firstTaskByTheKeyboardAlone() {
+        Program program;
+        auto form = StartActive(program);
+        QVERIFY(form);
+        TMainFormUi& ui = form->Ui();
+        TAnswerByKeys passage(QStringLiteral("John 3:16"));
+        Press(form.get(), Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(passage.Answered());
+        QCOMPARE(form->MainBook.CurrentBook, 2);
+        QCOMPARE(form->MainBook.CurrentChapter, 3);
+        // No window manager gives the window back its activation after a dialog.
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QCOMPARE(QApplication::focusWidget(), ui.Browser);
+
+        Press(form.get(), Qt::Key_F3);
+        QTest::keyClicks(Focus(form.get()), QStringLiteral("heavens"));
+        Press(form.get(), Qt::Key_Return);
+        Press(form.get(), Qt::Key_Tab);
+        Press(form.get(), Qt::Key_Return);
+        QCOMPARE(form->MainBook.CurrentBook, 1);
+        QCOMPARE(form->MainBook.CurrentChapter, 2);
+
+        // To the reading pane and its context menu: Add bookmark.
+        while (QApplication::focusWidget() != ui.Browser) {
+            Press(form.get(), Qt::Key_Tab, Qt::ControlModifier);
+            QVERIFY(QApplication::focusWidget());
+        }
+        PressMenuKey(ui.Browser);
+        QMenu* menu = ui.BrowserPopupMenu;
+        QVERIFY(menu->isVisible());
+        for (int i = 0; i < menu->actions().size() && menu->activeAction() != ui.miAddBookmark;
+             ++i)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QCOMPARE(menu->activeAction(), ui.miAddBookmark);
+        TAnswerByKeys note(QStringLiteral("first light"));
+        QTest::keyClick(menu, Qt::Key_Return);
+        QVERIFY(note.Answered());
+        QCOMPARE(form->BookmarkList.size(), size_t{1});
+        // The passage opened in the module the window started on.
+        QCOMPARE(form->BookmarkList.front(), std::string("go alt 1 2 1 0 $$$AB Gen.2:1 first light"));
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+
+        Press(form.get(), Qt::Key_F4, Qt::AltModifier);
+        QVERIFY(!form->isVisible());
+        // The hit is in the history, and the bookmark is saved.
+        bool inHistory = false;
+        for (const std::string& entry : form->HistoryList)
+            inHistory = inHistory || entry.rfind("go alt 1 2 1", 0) == 0;
+        QVERIFY(inHistory);
+        QFile saved(QString::fromStdString(form->UserFolder) + "lectorix_bookmarks.ini");
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().contains("first light"));
     }
 };
 
