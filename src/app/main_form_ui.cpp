@@ -890,6 +890,27 @@ void TMainFormUi::setupUi(QMainWindow* form) {
         if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
             combo->lineEdit()->setAccessibleName(widget->accessibleName());
     }
+    // What the pages and lists are for, and the keys of a page's links.
+    const struct {
+        QWidget* widget;
+        const char16_t* about;
+    } descriptions[] = {
+        {Browser, u"Текст главы; Ctrl+Down и Ctrl+Up переходят по ссылкам, Enter открывает ссылку"},
+        {SearchBrowser, u"Найденные стихи; Ctrl+Down и Ctrl+Up переходят по ссылкам, Enter открывает ссылку"},
+        {DicBrowser, u"Статья выбранного слова; Ctrl+Down и Ctrl+Up переходят по ссылкам, Enter открывает ссылку"},
+        {StrongBrowser, u"Статья номера Стронга; Ctrl+Down и Ctrl+Up переходят по ссылкам, Enter открывает ссылку"},
+        {CommentsBrowser, u"Комментарий к стиху; Ctrl+Down и Ctrl+Up переходят по ссылкам, Enter открывает ссылку"},
+        {XRefBrowser, u"Места, параллельные стиху; Ctrl+Down и Ctrl+Up переходят по ссылкам, Enter открывает ссылку"},
+        {AbridgBrowser, u"Сокращения названий книг"},
+        {BookLB, u"Книги модуля"},
+        {ChapterLB, u"Главы книги"},
+        {HistoryLB, u"Прочитанные места, последнее сверху; Enter открывает место"},
+        {BookmarksLB, u"Закладки с заметками"},
+        {DicLB, u"Слова словарей; Enter показывает статью"},
+        {StrongLB, u"Просмотренные номера Стронга"},
+    };
+    for (const auto& [widget, about] : descriptions)
+        widget->setAccessibleDescription(QString::fromUtf16(about));
     // Only copies rich text; never shown, never focused.
     TRE->setFocusPolicy(Qt::NoFocus);
 

@@ -192,6 +192,19 @@ QString ComponentAccessibleName(const QObject* component) {
     return widget ? widget->accessibleName() : QString();
 }
 
+bool SetComponentAccessibleDescription(QObject* component, const QString& text) {
+    auto* widget = qobject_cast<QWidget*>(component);
+    if (!widget)
+        return false;
+    widget->setAccessibleDescription(text);
+    return true;
+}
+
+QString ComponentAccessibleDescription(const QObject* component) {
+    const auto* widget = qobject_cast<const QWidget*>(component);
+    return widget ? widget->accessibleDescription() : QString();
+}
+
 bool SetComponentItems(QObject* component, const QStringList& items) {
     // Replacing a list is not a choice of the user: no change handler runs.
     if (QMetaProperty property = ItemsProperty(component); property.isValid()) {
@@ -240,6 +253,11 @@ void TranslateForm(TMultiLanguage& language, QWidget* form) {
         if (value != key)
             SetComponentAccessibleName(component, Text(value));
 
+        key = prefix + "AccessibleDescription";
+        value = language.Translate(key);
+        if (value != key)
+            SetComponentAccessibleDescription(component, Text(value));
+
         key = prefix + "Items";
         value = language.Translate(key);
         if (value != key) {
@@ -267,6 +285,8 @@ QList<std::pair<QString, QString>> FormTexts(QWidget* form) {
             texts.append({prefix + QStringLiteral("Hint"), hint});
         if (const QString name = ComponentAccessibleName(component); !name.isEmpty())
             texts.append({prefix + QStringLiteral("AccessibleName"), name});
+        if (const QString about = ComponentAccessibleDescription(component); !about.isEmpty())
+            texts.append({prefix + QStringLiteral("AccessibleDescription"), about});
         QStringList items;
         if (QMetaProperty property = ItemsProperty(component); property.isValid()) {
             items = property.read(component).toStringList();

@@ -34,11 +34,14 @@ bool SetComponentItems(QObject* component, const QStringList& items);
 // page's; an editable combo box's edit field gets it too). Addressed as
 // "<form>.<component>.AccessibleName".
 bool SetComponentAccessibleName(QObject* component, const QString& text);
+// What a screen reader says a widget is for: "<form>.<component>.AccessibleDescription".
+bool SetComponentAccessibleDescription(QObject* component, const QString& text);
 
 // Reads them back (empty when the component has no such property).
 QString ComponentCaption(const QObject* component);
 QString ComponentHint(const QObject* component);
 QString ComponentAccessibleName(const QObject* component);
+QString ComponentAccessibleDescription(const QObject* component);
 
 // The texts `form` shows now, each under the key a language file gives it by:
 // captions, hints, accessible names and item lists (joined with ", ") that

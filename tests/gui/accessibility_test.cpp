@@ -80,6 +80,14 @@ private slots:
         form->ProcessCommand("go tst 2 3 1 0");
         const QStringList unnamed = Unnamed(form.get());
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+        // The pages and lists also say what they hold.
+        QStringList undescribed;
+        for (QWidget* widget : form->findChildren<QWidget*>())
+            if ((qobject_cast<THtmlView*>(widget) || qobject_cast<QListWidget*>(widget)) &&
+                widget->window() == form.get() && widget->focusPolicy() != Qt::NoFocus &&
+                AccessibleText(widget, QAccessible::Description).isEmpty())
+                undescribed << Describe(widget);
+        QVERIFY2(undescribed.isEmpty(), qPrintable(undescribed.join(u'\n')));
         const QStringList tabs = UnnamedTabs(form.get());
         QVERIFY2(tabs.isEmpty(), qPrintable(tabs.join(u'\n')));
         // The side panel's tabs show pictures: they are named for their
@@ -120,6 +128,8 @@ private slots:
         QCOMPARE(AccessibleText(ui.SearchCB->lineEdit(), QAccessible::Name),
                  QStringLiteral("Слова для поиска"));
         QCOMPARE(AccessibleText(ui.Browser, QAccessible::Name), QStringLiteral("TB John 3"));
+        QVERIFY(AccessibleText(ui.SearchBrowser, QAccessible::Description)
+                    .startsWith(QStringLiteral("Найденные стихи")));
     }
 
     // The reading pane says what it shows, and keeps its text and caret.
