@@ -378,12 +378,13 @@ void TSearchPane::ShowPage(int page, bool evenIfEmpty) {
     SetWaitCursor(false);
     // Searched from the words box, the focus stays there for a correction and
     // Tab goes to the first hit; otherwise the page takes it, its first hit
-    // ready for Enter.
+    // ready for Enter (turning the result pages in the page keeps its caret).
     const QWidget* focus = QApplication::focusWidget();
     if (focus && (focus == ui.SearchCB || ui.SearchCB->isAncestorOf(focus)))
         return;
+    const bool arriving = focus != ui.SearchBrowser;
     ui.SearchBrowser->setFocus();
-    if (ui.SearchBrowser->hasFocus() && ui.SearchBrowser->SelectedLink().isEmpty())
+    if (arriving && ui.SearchBrowser->hasFocus())
         ui.SearchBrowser->SelectLink(true);
 }
 

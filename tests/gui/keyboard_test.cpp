@@ -122,6 +122,23 @@ private slots:
         QCOMPARE(ui.SearchBrowser->SourceText(), results);
     }
 
+    // A search started by the button puts the focus on the first hit.
+    void theButtonsSearchGoesToTheFirstHit() {
+        Program program;
+        auto form = StartActive(program);
+        QVERIFY(form);
+        TMainFormUi& ui = form->Ui();
+        form->ProcessCommand("go tst 2 3 1 0");
+        ui.miSearch->trigger();
+        ui.SearchCB->setEditText(QStringLiteral("heavens"));
+        ui.FindButton->setFocus();
+        Press(form.get(), Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), ui.SearchBrowser);
+        QVERIFY(ui.SearchBrowser->SelectedLink().startsWith(QStringLiteral("go tst 1 2 1")));
+        Press(form.get(), Qt::Key_Return);
+        QCOMPARE(form->MainBook.CurrentBook, 1);
+    }
+
     // Tab and Shift+Tab leave the reading pane at once, however many verse
     // links the chapter has; Ctrl+Down and Ctrl+Up walk its links.
     void tabLeavesTheReadingPane() {
