@@ -264,6 +264,7 @@ void TMainForm::SetFoundWords(const TFoundWords& words) {
 
 void TMainForm::CommonTail() {
     SetBusy(false);
+    NameReadingPane();
     ScheduleSave(); // the history and the tab's place
     const int selected = ui_->BibleTabs->currentIndex();
     if (selected >= 0) {

@@ -80,12 +80,14 @@ constexpr TWindowKey kCtrlKeys[] = {
     {Qt::Key_O, "miOpen"sv},
     {Qt::Key_F12, "miOpen"sv},
     {Qt::Key_P, "PrintButton"sv},
+    {Qt::Key_Q, "miExit"sv},
     {Qt::Key_R, cmd::GoRandomPassage},
     {Qt::Key_S, "miSave"sv},
     {Qt::Key_T, "ToggleButton"sv},
     {Qt::Key_W, "PreviewButton"sv},
     {Qt::Key_X, "NextChapterButton"sv},
     {Qt::Key_Z, "PrevChapterButton"sv},
+    {Qt::Key_Tab, cmd::NextArea},
     {Qt::Key_F1, "miToggle"sv},
     {Qt::Key_F3, "miQuickSearch"sv},
     {Qt::Key_F5, "miCopy"sv},
@@ -128,18 +130,23 @@ TKeyRoute FunctionKey(Qt::Key key) {
     return row ? TKeyRoute{row->Command, false} : TKeyRoute{};
 }
 
-// Escape and Enter, which the window takes as characters.
+// Escape and Enter, which the window takes as characters. Escape closes the
+// search bar before it minimises; Enter on a selected link opens the link.
 bool FormKeyPress(Qt::Key key, Qt::KeyboardModifiers modifiers, TFocusKind focus,
                   const TKeyState& state, TKeyRoute& route) {
     if (key == Qt::Key_Escape) {
         if (state.SearchRunning)
             route = {cmd::FindButtonClick, true};
+        else if (state.FindBarShown)
+            route = {"ActSearchWindow"sv, true};
         else
             route = {cmd::Minimize, true};
         return true;
     }
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (!enter || (modifiers & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    if (state.LinkSelected && (focus == TFocusKind::HtmlPane || focus == TFocusKind::ReadingPane))
         return false;
     if (state.SearchTabActive) {
         route = {cmd::FindButtonClick, true};
@@ -200,6 +207,10 @@ TKeyRoute FormKeyDown(QKeyCombination combination, TFocusKind focus, const TKeyS
     if (FormKeyPress(key, modifiers, focus, state, route))
         return route;
 
+    // Ctrl+Shift+Tab comes as Backtab.
+    if ((key == Qt::Key_Backtab || key == Qt::Key_Tab) &&
+        modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return {cmd::PreviousArea, true};
     if (modifiers == Qt::ControlModifier) {
         if (const TWindowKey* row = Find(kCtrlKeys, key))
             return {row->Command, true};

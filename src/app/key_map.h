@@ -32,6 +32,8 @@ struct TKeyState {
     bool PreviewShown = false; // PreviewBox is shown in place of the reading panel
     bool SearchTabActive = false;
     bool SearchRunning = false;
+    bool FindBarShown = false; // the reading pane's search bar (SearchToolbar)
+    bool LinkSelected = false; // the focused HTML pane has a link selected
 };
 
 struct TKeyRoute {
@@ -49,6 +51,10 @@ inline constexpr std::string_view GoRandomPassage = "GoRandomPassage";
 inline constexpr std::string_view FindButtonClick = "FindButtonClick";
 inline constexpr std::string_view HistoryLBDblClick = "HistoryLBDblClick";
 inline constexpr std::string_view Minimize = "Minimize";
+// The focus to the next or the previous area of the window: the address box,
+// the book list, the chapter list, the reading pane, the side panel's page.
+inline constexpr std::string_view NextArea = "NextArea";
+inline constexpr std::string_view PreviousArea = "PreviousArea";
 // The key goes to the print preview's own keys.
 inline constexpr std::string_view PreviewKey = "PreviewKey";
 } // namespace key_command

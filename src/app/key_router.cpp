@@ -68,6 +68,9 @@ TKeyState TKeyRouter::State() const {
     state.SearchTabActive =
         !ui.MainPages->isHidden() && ui.MainPages->currentWidget() == ui.SearchTab;
     state.SearchRunning = form_.SearchRunning;
+    state.FindBarShown = !ui.SearchToolbar->isHidden();
+    if (const auto* pane = qobject_cast<const THtmlView*>(QApplication::focusWidget()))
+        state.LinkSelected = !pane->SelectedLink().isEmpty();
     return state;
 }
 
@@ -123,6 +126,8 @@ void TKeyRouter::Run(std::string_view command, QWidget* focus) {
             form_.HistoryLBDblClick();
         } else if (command == cmd::Minimize) {
             form_.MinimizeWindow();
+        } else if (command == cmd::NextArea || command == cmd::PreviousArea) {
+            FocusArea(focus, command == cmd::NextArea);
         } else {
             const QString name =
                 QString::fromLatin1(command.data(), static_cast<qsizetype>(command.size()));
@@ -133,6 +138,54 @@ void TKeyRouter::Run(std::string_view command, QWidget* focus) {
     } catch (const std::exception& e) {
         form_.HandleException(e);
     }
+}
+
+namespace {
+
+// The control of an area that takes the focus: the one that had it last, else
+// the first one in the focus chain.
+QWidget* FocusTarget(QWidget* area) {
+    const auto takes = [area](QWidget* widget) {
+        return widget && (widget == area || area->isAncestorOf(widget)) && widget->isVisible() &&
+               widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus);
+    };
+    if (QWidget* last = area->focusWidget(); takes(last))
+        return last;
+    QWidget* widget = area;
+    do {
+        if (takes(widget))
+            return widget;
+        widget = widget->nextInFocusChain();
+    } while (widget && widget != area);
+    return nullptr;
+}
+
+} // namespace
+
+// Ctrl+Tab and Ctrl+Shift+Tab go round the areas in sight: the address box,
+// the book and chapter lists, the reading pane, and the side panel's page (on
+// the passage page, its history or bookmarks).
+void TKeyRouter::FocusArea(QWidget* focus, bool next) {
+    const TMainFormUi& ui = form_.Ui();
+    QWidget* side = ui.MainPages->currentWidget();
+    if (side == ui.GoTab)
+        side = ui.HistoryBookmarkPages->currentWidget();
+    QList<QWidget*> areas;
+    for (QWidget* area :
+         {static_cast<QWidget*>(ui.GoEdit), static_cast<QWidget*>(ui.BookLB),
+          static_cast<QWidget*>(ui.ChapterLB), static_cast<QWidget*>(ui.Browser), side})
+        if (area && area->isVisible() && FocusTarget(area))
+            areas << area;
+    if (areas.isEmpty())
+        return;
+    qsizetype current = -1;
+    for (qsizetype i = 0; i < areas.size() && focus; ++i)
+        if (areas[i] == focus || areas[i]->isAncestorOf(focus))
+            current = i;
+    const qsizetype count = areas.size();
+    const qsizetype index =
+        current < 0 ? (next ? 0 : count - 1) : (current + (next ? 1 : count - 1)) % count;
+    FocusTarget(areas[index])->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 // The memo editor copies its selection, the reading pane copies as its copy

@@ -46,6 +46,7 @@ protected:
 
 private:
     void CopyFromFocus(QWidget* focus);
+    void FocusArea(QWidget* focus, bool next);
 
     TMainForm& form_;
     // The window's menu items and actions by name.

@@ -299,6 +299,9 @@ private:
     void TranslateCommandHints();
     void UpdateTabActions();
     void UpdateTitleLine();
+    // The reading pane's accessible name: module, book and chapter of a chapter
+    // page, else the page's title.
+    void NameReadingPane();
     void LoadFavourites();
     void CreateConfigForm();
     void ConfigFormCreate();

@@ -1,10 +1,11 @@
 #include "app/main_form_ui.h"
 
 #include "app/key_map.h"
+#include "platform/html_view.h"
+#include "ui/accessible_tabs.h"
 #include "ui/form_building.h"
 #include "ui/program_icon.h"
 #include "ui/widgets.h"
-#include "platform/html_view.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -810,6 +811,7 @@ void TMainFormUi::setupUi(QMainWindow* form) {
         const int index = MainPages->addTab(page.page, PaneIcon(page.picture, ink), QString());
         MainPages->setTabToolTip(index, QString::fromUtf16(page.hint));
     }
+    NameTabsByPage(MainPages->tabBar());
     MainPages->setCurrentWidget(GoTab);
 
     MAKE(RefPopupMenu, NewMenu(form, QStringLiteral("Справочник")));
@@ -895,6 +897,71 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     // The study pane's design width: room for all of its tabs.
     const int pagesWidth = qMax(300, MainPages->tabBar()->sizeHint().width() + 8);
     Splitter1->setSizes({form->width() - pagesWidth, pagesWidth});
+
+    // The names a screen reader gives the controls that show no caption of
+    // their own, and the side panel's pages (their tabs show pictures only).
+    const struct {
+        QWidget* widget;
+        const char16_t* name;
+    } names[] = {
+        {LinksCB, u"Ссылки в тексте"},
+        {SearchEdit, u"Искать на странице"},
+        {MainPages, u"Боковая панель"},
+        {GoTab, u"Выбор отрывка"},
+        {BookLB, u"Книги"},
+        {ChapterLB, u"Главы"},
+        {HistoryBookmarkPages, u"История и закладки"},
+        {HistoryLB, u"История"},
+        {BookmarksLB, u"Закладки"},
+        {AbridgBrowser, u"Сокращения"},
+        {DicTab, u"Словари"},
+        {DicEdit, u"Слово"},
+        {DicLB, u"Слова словарей"},
+        {DicCB, u"Словари со словом"},
+        {DicBrowser, u"Статья словаря"},
+        {SearchTab, u"Поиск"},
+        {SearchCB, u"Слова для поиска"},
+        {SearchBrowser, u"Результаты поиска"},
+        {StrongTab, u"Номера Стронга"},
+        {StrongEdit, u"Номер Стронга"},
+        {StrongLB, u"Просмотренные номера"},
+        {StrongBrowser, u"Статья словаря Стронга"},
+        {CommentsTab, u"Комментарии"},
+        {CommentsBrowser, u"Комментарий"},
+        {XRefTab, u"Параллельные места"},
+        {XRefBrowser, u"Параллельные места"},
+        {MemoTab, u"Личные заметки"},
+        {TREMemo, u"Заметка"},
+        {PreviewBox, u"Предварительный просмотр"},
+    };
+    for (const auto& [widget, name] : names) {
+        widget->setAccessibleName(QString::fromUtf16(name));
+        if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
+            combo->lineEdit()->setAccessibleName(widget->accessibleName());
+    }
+    // What the pages and lists are for, and the keys of a page's links.
+    const struct {
+        QWidget* widget;
+        const char16_t* about;
+    } descriptions[] = {
+        {Browser, u"Текст главы; Ctrl+Down и Ctrl+Up переходят по ссылкам, Enter открывает ссылку"},
+        {SearchBrowser, u"Найденные стихи; Ctrl+Down и Ctrl+Up переходят по ссылкам, Enter открывает ссылку"},
+        {DicBrowser, u"Статья выбранного слова; Ctrl+Down и Ctrl+Up переходят по ссылкам, Enter открывает ссылку"},
+        {StrongBrowser, u"Статья номера Стронга; Ctrl+Down и Ctrl+Up переходят по ссылкам, Enter открывает ссылку"},
+        {CommentsBrowser, u"Комментарий к стиху; Ctrl+Down и Ctrl+Up переходят по ссылкам, Enter открывает ссылку"},
+        {XRefBrowser, u"Места, параллельные стиху; Ctrl+Down и Ctrl+Up переходят по ссылкам, Enter открывает ссылку"},
+        {AbridgBrowser, u"Сокращения названий книг"},
+        {BookLB, u"Книги модуля"},
+        {ChapterLB, u"Главы книги"},
+        {HistoryLB, u"Прочитанные места, последнее сверху; Enter открывает место"},
+        {BookmarksLB, u"Закладки с заметками"},
+        {DicLB, u"Слова словарей; Enter показывает статью"},
+        {StrongLB, u"Просмотренные номера Стронга"},
+    };
+    for (const auto& [widget, about] : descriptions)
+        widget->setAccessibleDescription(QString::fromUtf16(about));
+    // Only copies rich text; never shown, never focused.
+    TRE->setFocusPolicy(Qt::NoFocus);
 
     MAKE(TrayIcon, new QSystemTrayIcon(form));
     TrayIcon->setToolTip(form->windowTitle());

@@ -74,4 +74,23 @@ void TMainForm::UpdateTitleLine() {
     ui_->TitleLabel->setToolTip(text + QStringLiteral("   "));
     ui_->TitleLabel->setText(QString::fromStdString(TitleLabelText(info)));
     ui_->CopyrightButton->setToolTip(text);
+    NameReadingPane();
+}
+
+void TMainForm::NameReadingPane() {
+    QString name;
+    const int book = MainBook.CurrentBook;
+    if (PageKind == 0 && !MainBook.IniFile.empty() && book >= 1 && book <= TBible::MaxBooks) {
+        const int codePage = MainBook.TextCodePage();
+        name = QStringLiteral("%1 %2 %3")
+                   .arg(QString::fromStdString(ToUtf8(MainBook.BibleShortName, codePage)),
+                        QString::fromStdString(
+                            ToUtf8(MainBook.FullName[static_cast<size_t>(book)], codePage)),
+                        QString::number(MainBook.CurrentChapter));
+    } else {
+        name = ui_->Browser->DocumentTitle();
+        if (name.isEmpty())
+            name = Text(PageCommand);
+    }
+    ui_->Browser->setAccessibleName(name);
 }

@@ -78,6 +78,8 @@ void TSearchPane::Connect() {
     connect(ui.SearchBrowser, &THtmlView::HotSpotClicked, this,
             &TSearchPane::SearchBrowserHotSpotClick);
     ui.SearchBrowser->installEventFilter(this);
+    // Tab from the words goes to the results.
+    ui.SearchCB->installEventFilter(this);
 
     ResultPageSize = ChosenPageSize();
     CutResults = ui.CBCutResults->isChecked();
@@ -375,7 +377,16 @@ void TSearchPane::ShowPage(int page, bool evenIfEmpty) {
     ui.SearchBrowser->SetCodePage(resultCodePage_);
     ui.SearchBrowser->LoadLines(SearchPageLines);
     SetWaitCursor(false);
+    // Searched from the words box, the focus stays there for a correction and
+    // Tab goes to the first hit; otherwise the page takes it, its first hit
+    // ready for Enter (turning the result pages in the page keeps its caret).
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == ui.SearchCB || ui.SearchCB->isAncestorOf(focus)))
+        return;
+    const bool arriving = focus != ui.SearchBrowser;
     ui.SearchBrowser->setFocus();
+    if (arriving && ui.SearchBrowser->hasFocus())
+        ui.SearchBrowser->SelectLink(true);
 }
 
 void TSearchPane::CBQtyChange() {
@@ -501,6 +512,14 @@ bool TSearchPane::eventFilter(QObject* watched, QEvent* event) {
     if (engineBusy_)
         return FilterDuringSearch(watched, event);
     THtmlView* browser = form_.Ui().SearchBrowser;
+    if (watched == form_.Ui().SearchCB && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier &&
+            browser->isVisible()) {
+            browser->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     if (watched != browser)
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {

@@ -169,6 +169,21 @@ void TConfigFormUi::setupUi(QDialog* form) {
     buttonLayout->addWidget(CancelButton);
     formLayout->addLayout(buttonLayout);
 
+    // The names a screen reader gives the controls without a caption.
+    const struct {
+        QWidget* widget;
+        const char16_t* name;
+    } names[] = {
+        {PageControl1, u"Страницы настроек"},
+        {ActivateModules2, u"Списки модулей"},
+        {List, u"Библии"},
+        {List2, u"Книги"},
+        {List_, u"Переводы для сравнения"},
+        {SelectPathEdit, u"Папка"},
+    };
+    for (const auto& [widget, name] : names)
+        widget->setAccessibleName(QString::fromUtf16(name));
+
     PageControl1->setCurrentIndex(0);
 }
 

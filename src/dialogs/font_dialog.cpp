@@ -58,6 +58,33 @@ void HideUnkeptChoices(QFontDialog* box) {
             group->hide();
 }
 
+// The font box labels one control of each column (the list or the edit box
+// above it); the other one takes the label's text as its accessible name.
+void NameByColumnLabels(QWidget* box) {
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (!grid)
+        return;
+    const auto column = [grid](QWidget* widget) {
+        const int index = grid->indexOf(widget);
+        int row = 0, col = -1, rows = 0, cols = 0;
+        if (index >= 0)
+            grid->getItemPosition(index, &row, &col, &rows, &cols);
+        return col;
+    };
+    const QList<QLabel*> labels = box->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* widget : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (widget->focusPolicy() == Qt::NoFocus || !widget->accessibleName().isEmpty() ||
+            qobject_cast<QLabel*>(widget))
+            continue;
+        const int col = column(widget);
+        for (const QLabel* label : labels)
+            if (col >= 0 && label->buddy() && column(const_cast<QLabel*>(label)) == col) {
+                widget->setAccessibleName(label->text().remove(u'&'));
+                break;
+            }
+    }
+}
+
 } // namespace
 
 TFontDialog::TFontDialog(QWidget* parent, bool withColour) : QDialog(parent) {
@@ -67,6 +94,7 @@ TFontDialog::TFontDialog(QWidget* parent, bool withColour) : QDialog(parent) {
     FontBox->setWindowFlags(Qt::Widget);
     FontBox->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     HideUnkeptChoices(FontBox);
+    NameByColumnLabels(FontBox);
     // The font box is a dialog of its own: Esc or Enter in its lists ends it,
     // and so this dialog, as Cancel or OK, instead of leaving it empty.
     connect(FontBox, &QDialog::finished, this, [this](int result) { done(result); });

@@ -63,6 +63,9 @@ bool TInputForm::Ask(QWidget* parent, const QString& caption, int mode, QString&
     if (parent)
         form.setFont(parent->font());
     form.setWindowTitle(caption);
+    // The box is named for the question the caption asks.
+    form.Edit1->setAccessibleName(caption);
+    form.Memo1->setAccessibleName(caption);
     form.SetMode(mode);
     form.SetText(text);
     if (form.exec() != QDialog::Accepted)

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMetaProperty>
@@ -176,6 +177,34 @@ QString ComponentHint(const QObject* component) {
     return {};
 }
 
+bool SetComponentAccessibleName(QObject* component, const QString& text) {
+    auto* widget = qobject_cast<QWidget*>(component);
+    if (!widget)
+        return false;
+    widget->setAccessibleName(text);
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
+        combo->lineEdit()->setAccessibleName(text);
+    return true;
+}
+
+QString ComponentAccessibleName(const QObject* component) {
+    const auto* widget = qobject_cast<const QWidget*>(component);
+    return widget ? widget->accessibleName() : QString();
+}
+
+bool SetComponentAccessibleDescription(QObject* component, const QString& text) {
+    auto* widget = qobject_cast<QWidget*>(component);
+    if (!widget)
+        return false;
+    widget->setAccessibleDescription(text);
+    return true;
+}
+
+QString ComponentAccessibleDescription(const QObject* component) {
+    const auto* widget = qobject_cast<const QWidget*>(component);
+    return widget ? widget->accessibleDescription() : QString();
+}
+
 bool SetComponentItems(QObject* component, const QStringList& items) {
     // Replacing a list is not a choice of the user: no change handler runs.
     if (QMetaProperty property = ItemsProperty(component); property.isValid()) {
@@ -219,6 +248,16 @@ void TranslateForm(TMultiLanguage& language, QWidget* form) {
         if (value != key)
             SetComponentHint(component, Text(value));
 
+        key = prefix + "AccessibleName";
+        value = language.Translate(key);
+        if (value != key)
+            SetComponentAccessibleName(component, Text(value));
+
+        key = prefix + "AccessibleDescription";
+        value = language.Translate(key);
+        if (value != key)
+            SetComponentAccessibleDescription(component, Text(value));
+
         key = prefix + "Items";
         value = language.Translate(key);
         if (value != key) {
@@ -244,6 +283,10 @@ QList<std::pair<QString, QString>> FormTexts(QWidget* form) {
             texts.append({prefix + QStringLiteral("Caption"), caption});
         if (const QString hint = ComponentHint(component); !hint.isEmpty())
             texts.append({prefix + QStringLiteral("Hint"), hint});
+        if (const QString name = ComponentAccessibleName(component); !name.isEmpty())
+            texts.append({prefix + QStringLiteral("AccessibleName"), name});
+        if (const QString about = ComponentAccessibleDescription(component); !about.isEmpty())
+            texts.append({prefix + QStringLiteral("AccessibleDescription"), about});
         QStringList items;
         if (QMetaProperty property = ItemsProperty(component); property.isValid()) {
             items = property.read(component).toStringList();

@@ -30,12 +30,22 @@ bool SetComponentCaption(QObject* component, const QString& text);
 bool SetComponentHint(QObject* component, const QString& text);
 bool SetComponentItems(QObject* component, const QStringList& items);
 
+// The name a screen reader gives a widget (for a page of a tab widget, the
+// page's; an editable combo box's edit field gets it too). Addressed as
+// "<form>.<component>.AccessibleName".
+bool SetComponentAccessibleName(QObject* component, const QString& text);
+// What a screen reader says a widget is for: "<form>.<component>.AccessibleDescription".
+bool SetComponentAccessibleDescription(QObject* component, const QString& text);
+
 // Reads them back (empty when the component has no such property).
 QString ComponentCaption(const QObject* component);
 QString ComponentHint(const QObject* component);
+QString ComponentAccessibleName(const QObject* component);
+QString ComponentAccessibleDescription(const QObject* component);
 
 // The texts `form` shows now, each under the key a language file gives it by:
-// captions, hints and item lists (joined with ", ") that are not empty, and
+// captions, hints, accessible names and item lists (joined with ", ") that
+// are not empty, and
 // the form's own caption. In component order.
 QList<std::pair<QString, QString>> FormTexts(QWidget* form);
 

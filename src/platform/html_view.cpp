@@ -504,27 +504,146 @@ bool THtmlView::ScrollKey(const QKeyEvent* event) {
     }
 }
 
+namespace {
+
+struct TLinkSpan {
+    int Start = 0;
+    int End = 0;
+};
+
+// The links of the page in order; a link split over several fragments (a
+// change of font inside it) is one span.
+std::vector<TLinkSpan> LinkSpans(const QTextDocument* document) {
+    std::vector<TLinkSpan> spans;
+    QString last;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString href = fragment.charFormat().anchorHref();
+            const int start = fragment.position(), end = start + fragment.length();
+            if (href.isEmpty()) {
+                last.clear();
+                continue;
+            }
+            if (!spans.empty() && href == last && spans.back().End == start)
+                spans.back().End = end;
+            else
+                spans.push_back({start, end});
+            last = href;
+        }
+        last.clear();
+    }
+    return spans;
+}
+
+bool IsPlainKey(const QKeyEvent* event) {
+    return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
+
+QString THtmlView::SelectedLink() const {
+    const QTextCursor selection = textCursor();
+    if (!selection.hasSelection())
+        return QString();
+    QTextCursor cursor(document());
+    cursor.setPosition(selection.selectionStart());
+    cursor.movePosition(QTextCursor::NextCharacter);
+    return cursor.charFormat().anchorHref();
+}
+
+void THtmlView::SelectLinkSpan(int start, int end) {
+    QTextCursor cursor(document());
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+bool THtmlView::SelectLinkInSight(bool first) {
+    const int top = verticalScrollBar()->value();
+    const int bottom = top + viewport()->height();
+    const std::vector<TLinkSpan> spans = LinkSpans(document());
+    const TLinkSpan* found = nullptr;
+    for (const TLinkSpan& span : spans) {
+        const int y = DocumentY(span.Start);
+        if (y >= bottom)
+            break;
+        if (y < top)
+            continue;
+        found = &span;
+        if (first)
+            break;
+    }
+    if (!found)
+        return false;
+    SelectLinkSpan(found->Start, found->End);
+    return true;
+}
+
+bool THtmlView::SelectLink(bool next) {
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection() && SelectLinkInSight(next))
+        return true;
+    const std::vector<TLinkSpan> spans = LinkSpans(document());
+    if (spans.empty())
+        return false;
+    const TLinkSpan* found = nullptr;
+    if (next) {
+        const int from = cursor.hasSelection() ? cursor.selectionEnd() : cursor.position();
+        const auto it = std::find_if(spans.begin(), spans.end(),
+                                     [from](const TLinkSpan& span) { return span.Start >= from; });
+        found = it == spans.end() ? &spans.front() : &*it;
+    } else {
+        const int from = cursor.hasSelection() ? cursor.selectionStart() : cursor.position();
+        const auto it = std::find_if(spans.rbegin(), spans.rend(),
+                                     [from](const TLinkSpan& span) { return span.End <= from; });
+        found = it == spans.rend() ? &spans.back() : &*it;
+    }
+    SelectLinkSpan(found->Start, found->End);
+    return true;
+}
+
 void THtmlView::keyPressEvent(QKeyEvent* event) {
-    if (keyboardSelection_ && ScrollKey(event)) {
+    const int key = event->key();
+    if ((key == Qt::Key_Down || key == Qt::Key_Up) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        SelectLink(key == Qt::Key_Down);
         event->accept();
         return;
     }
-    const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select) &&
-        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-        textCursor().hasSelection()) {
-        // The link that keyboard navigation (Tab) selected.
-        QTextCursor cursor = textCursor();
-        cursor.setPosition(cursor.selectionStart());
-        cursor.movePosition(QTextCursor::NextCharacter);
-        const QString target = cursor.charFormat().anchorHref();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select ||
+         key == Qt::Key_Space) &&
+        IsPlainKey(event)) {
+        // The link selected by the keys (or by a click that selected it).
+        const QString target = SelectedLink();
         if (!target.isEmpty()) {
             event->accept();
             Activate(target);
             return;
         }
     }
+    if (keyboardSelection_ && ScrollKey(event)) {
+        event->accept();
+        return;
+    }
     QTextBrowser::keyPressEvent(event);
+}
+
+// A view whose text is selected with the keys keeps its caret and selection;
+// the others offer their first (last) link in sight to the keys at once.
+void THtmlView::focusInEvent(QFocusEvent* event) {
+    QTextBrowser::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (keyboardSelection_ || (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason))
+        return;
+    if (SelectedLink().isEmpty())
+        SelectLinkInSight(reason == Qt::TabFocusReason);
+}
+
+// Tab goes on to the next control instead of walking the links.
+bool THtmlView::focusNextPrevChild(bool next) {
+    return QTextEdit::focusNextPrevChild(next);
 }
 
 void THtmlView::showEvent(QShowEvent* event) {

@@ -73,6 +73,16 @@ public:
     // Shift these keys scroll the page as they do in a view without a caret.
     void SetKeyboardSelection(bool on);
 
+    // Links are reached with Ctrl+Down and Ctrl+Up (Tab leaves the view for the
+    // next control). Focus that comes by Tab or Shift+Tab selects the first or
+    // the last link in sight; Enter or Space opens the selected link.
+    // SelectLink selects the next (or previous) link after (before) the
+    // selection, wrapping around the page, and scrolls it into view; false when
+    // the page has no link.
+    bool SelectLink(bool next);
+    // The target of the link the selection stands on; empty when none.
+    QString SelectedLink() const;
+
     // Vertical scroll position, in the control's own units.
     int Position() const;
     void SetPosition(int position);
@@ -140,6 +150,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     QVariant loadResource(int type, const QUrl& name) override;
@@ -155,6 +167,9 @@ private:
 
     bool ScrollKey(const QKeyEvent* event);
     static QString& SharedFolderRef();
+    // Selects the link nearest the view's top (or bottom) edge inside it.
+    bool SelectLinkInSight(bool first);
+    void SelectLinkSpan(int start, int end);
 
     std::string source_;
     QString baseFolder_;

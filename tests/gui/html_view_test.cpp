@@ -3,6 +3,8 @@
 #include "support/gui_test_support.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringDecoder>
@@ -11,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <sys/stat.h>
@@ -155,6 +158,10 @@ private slots:
     void linkTargetsArriveAsWritten_data();
     void linkTargetsArriveAsWritten();
     void dragInsideLinkDoesNotActivate();
+    void linksAreWalkedWithCtrlArrows();
+    void enterAndSpaceOpenTheSelectedLink_data();
+    void enterAndSpaceOpenTheSelectedLink();
+    void tabLeavesThePage();
     void unhandledLinksAreFollowed_data();
     void unhandledLinksAreFollowed();
 
@@ -243,7 +250,7 @@ void THtmlViewTest::linkTargetsArriveAsWritten() {
 
     if (byKeyboard) {
         view.setFocus();
-        QTest::keyClick(&view, Qt::Key_Tab);
+        QTest::keyClick(&view, Qt::Key_Down, Qt::ControlModifier);
         QVERIFY(view.textCursor().hasSelection());
         QTest::keyClick(&view, Qt::Key_Return);
     } else {
@@ -251,6 +258,101 @@ void THtmlViewTest::linkTargetsArriveAsWritten() {
     }
     QCOMPARE(received, QStringList{target});
     QVERIFY(view.source().isEmpty());
+}
+
+// Ctrl+Down and Ctrl+Up go from link to link in page order, round the page;
+// a link written in two fonts is one link.
+void THtmlViewTest::linksAreWalkedWithCtrlArrows() {
+    THtmlView& view = *view_;
+    view.LoadHtml("<p><a href=\"one\">One</a> text <a href=\"two\">T<b>w</b>o</a></p>" +
+                  Bytes(Filler(60)) + "<p><a href=\"three\">Three</a></p>");
+    view.setFocus();
+    QStringList walked;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(&view, Qt::Key_Down, Qt::ControlModifier);
+        walked << view.SelectedLink();
+    }
+    QCOMPARE(walked, QStringList({"one", "two", "three", "one"}));
+    QTest::keyClick(&view, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(view.SelectedLink(), QStringLiteral("three"));
+    // The link far down the page is brought into sight.
+    QVERIFY(view.Position() > 0);
+    QTest::keyClick(&view, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(view.SelectedLink(), QStringLiteral("two"));
+    QCOMPARE(view.textCursor().selectedText(), QStringLiteral("Two"));
+
+    // Without a selection the walk starts at the first link in sight.
+    view.SetPosition(view.verticalScrollBar()->maximum());
+    QTextCursor none = view.textCursor();
+    none.clearSelection();
+    view.setTextCursor(none);
+    view.SetPosition(view.verticalScrollBar()->maximum());
+    QTest::keyClick(&view, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(view.SelectedLink(), QStringLiteral("three"));
+}
+
+void THtmlViewTest::enterAndSpaceOpenTheSelectedLink_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void THtmlViewTest::enterAndSpaceOpenTheSelectedLink() {
+    QFETCH(int, key);
+    THtmlView& view = *view_;
+    QStringList received;
+    connect(&view, &THtmlView::HotSpotClicked, this, [&](const QString& t, bool* handled) {
+        received << t;
+        *handled = true;
+    });
+    view.LoadHtml("<p>Plain text first. <a href=\"go 1\">Link</a></p>");
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key(key));
+    QVERIFY(received.isEmpty()); // no link selected
+    QTest::keyClick(&view, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key(key));
+    QCOMPARE(received, QStringList{"go 1"});
+}
+
+// Tab leaves the page for the next control; coming by Tab (Shift+Tab) selects
+// the first (last) link in sight, and the reading pane's caret is left alone.
+void THtmlViewTest::tabLeavesThePage() {
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* view = new THtmlView(&window);
+    auto* after = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* widget : {static_cast<QWidget*>(before), static_cast<QWidget*>(view),
+                            static_cast<QWidget*>(after)})
+        layout->addWidget(widget);
+    window.resize(400, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QByteArray page;
+    for (int i = 1; i <= 40; ++i)
+        page += "<p><a href=\"v" + QByteArray::number(i) + "\">" + QByteArray::number(i) +
+                "</a> verse</p>";
+    view->LoadHtml(Bytes(page));
+
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), view);
+    QCOMPARE(view->SelectedLink(), QStringLiteral("v1"));
+    QTest::keyClick(view, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), after);
+    QTest::keyClick(after, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), view);
+    QTest::keyClick(view, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), before);
+
+    view->SetKeyboardSelection(true);
+    QTextCursor none = view->textCursor();
+    none.clearSelection();
+    view->setTextCursor(none);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), view);
+    QVERIFY(!view->textCursor().hasSelection());
 }
 
 void THtmlViewTest::dragInsideLinkDoesNotActivate() {

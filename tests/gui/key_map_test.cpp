@@ -9,13 +9,15 @@ Q_DECLARE_METATYPE(TFocusKind)
 
 namespace {
 
-enum State { Plain = 0, Preview = 1, SearchTab = 2, Searching = 4 };
+enum State { Plain = 0, Preview = 1, SearchTab = 2, Searching = 4, FindBar = 8, Link = 16 };
 
 TKeyState MakeState(int state) {
     TKeyState s;
     s.PreviewShown = state & Preview;
     s.SearchTabActive = state & SearchTab;
     s.SearchRunning = state & Searching;
+    s.FindBarShown = state & FindBar;
+    s.LinkSelected = state & Link;
     return s;
 }
 
@@ -75,7 +77,7 @@ private slots:
             {"Ctrl+S", field, Plain, "miSave", true},
             // Keys missing from the Ctrl list go on to the function keys.
             {"Ctrl+F4", reading, Plain, "miDic", false},
-            {"Ctrl+Q", reading, Plain, "", false},
+            {"Ctrl+Shift+Q", reading, Plain, "", false},
             {"Ctrl+Shift+X", reading, Plain, "", false},
             {"Ctrl+Shift+F3", reading, Plain, "miSearch", false},
             // Shift and Alt.
@@ -104,6 +106,23 @@ private slots:
             {"Return", reading, SearchTab, "FindButtonClick", true},
             {"Return", history, SearchTab, "FindButtonClick", true},
             {"Return", field, Plain, "", false},
+            // Keys the map leaves free: Ctrl+Q quits, Ctrl+Tab and Ctrl+Shift+Tab
+            // go round the window's areas, Escape closes the search bar first.
+            {"Ctrl+Q", reading, Plain, "miExit", true},
+            {"Ctrl+Q", field, Plain, "miExit", true},
+            {"Ctrl+Tab", reading, Plain, "NextArea", true},
+            {"Ctrl+Tab", field, SearchTab, "NextArea", true},
+            {"Ctrl+Shift+Tab", history, Plain, "PreviousArea", true},
+            {"Ctrl+Shift+Backtab", other, Plain, "PreviousArea", true},
+            {"Tab", reading, Plain, "", false},
+            {"Esc", field, FindBar, "ActSearchWindow", true},
+            {"Esc", reading, FindBar | Searching, "FindButtonClick", true},
+            {"Esc", reading, FindBar | Preview, "miPrintPreview", true},
+            // Enter on a selected link opens it, also on the search page.
+            {"Return", pane, SearchTab | Link, "", false},
+            {"Enter", reading, SearchTab | Link, "", false},
+            {"Return", field, SearchTab | Link, "FindButtonClick", true},
+            {"Return", pane, SearchTab, "FindButtonClick", true},
             // The preview takes every key; of the shortcuts only its own acts.
             {"Ctrl+F11", reading, Preview, "miPrintPreview", true},
             {"F3", reading, Preview, "PreviewKey", true},
