@@ -506,19 +506,18 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
     if (t.rfind("go ", 0) == 0) {
         ProcessCommand(t);
         *handled = true;
-    } else if (t.rfind("http://", 0) == 0 || t.rfind("https://", 0) == 0) {
+    } else if (t.rfind("http://", 0) == 0 || t.rfind("https://", 0) == 0 ||
+               t.rfind("mailto:", 0) == 0) {
+        // A mail link can name files to attach: it asks like a web link.
         const std::string question = FormatText(InterfaceLanguage.Translate("GoingOnline"), t);
-        if (platform::ShowMessage(this, QStringLiteral("WWW"), Text(question),
-                                  platform::Buttons::OkCancel) == platform::Answer::Ok)
-            platform::OpenWithShell(target);
-        *handled = true;
-    } else if (t.rfind("mailto:", 0) == 0) {
-        platform::OpenWithShell(target);
+        platform::OpenLinkAfterAsking(this, target, Text(question));
         *handled = true;
     } else if (t.rfind("verse ", 0) == 0) {
         int verse = 0;
         if (!TryStrToInt(t.substr(6), verse))
             return;
+        // The number comes from the page: it is kept to the verses of the chapter.
+        verse = std::clamp(verse, 1, std::max(1, MainBook.VerseCount));
         XRefVerse = CommentsVerse = PointerVerse = verse;
         AddToHistory(
             Format("go %s %d %d %d %d $$$%s %s", MainBook.ShortPath.c_str(), MainBook.CurrentBook,

@@ -125,8 +125,32 @@ void THelpCommands::ShowSiteItems() {
 
 void THelpCommands::SiteClick(QAction* item) {
     const QString address = item->data().toString();
-    if (!address.isEmpty())
-        platform::OpenWithShell(address);
+    if (address.isEmpty())
+        return;
+    // The address comes from the language file: only a web site is opened.
+    if (!platform::IsWebAddress(address)) {
+        qWarning("lectorix: the site address \"%s\" is not a web address and is not opened",
+                 qPrintable(address));
+        return;
+    }
+    platform::OpenWithShell(address);
+}
+
+std::string THelpCommands::HelpFileToOpen(const std::string& programFolder,
+                                          const std::string& path) {
+    QString folder = QFileInfo(QFile::decodeName(programFolder.c_str())).canonicalFilePath();
+    const QString real = QFileInfo(QFile::decodeName(path.c_str())).canonicalFilePath();
+    if (folder.isEmpty() || real.isEmpty())
+        return {};
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    if (!real.startsWith(folder))
+        return {};
+    const QFileInfo target(real);
+    const QString suffix = target.suffix().toLower();
+    if (!target.isFile() || (suffix != QLatin1String("htm") && suffix != QLatin1String("html")))
+        return {};
+    return QFile::encodeName(real).toStdString();
 }
 
 std::string THelpCommands::HelpFilePath(const std::string& programFolder,
@@ -148,7 +172,14 @@ void THelpCommands::miHelpClick() {
         platform::ShowMessage(&form_, form_.windowTitle(), FillIn(format, Local(path)));
         return;
     }
-    platform::OpenWithShell(Local(ResolvePath(path)));
+    const std::string file = HelpFileToOpen(form_.ProgramFolder, ResolvePath(path));
+    if (file.empty()) {
+        qWarning("lectorix: the help file %s is not an HTML file of the program folder and is "
+                 "not opened",
+                 path.c_str());
+        return;
+    }
+    platform::OpenWithShell(Local(file));
 }
 
 void THelpCommands::ShowInformation(QAction* item, const char16_t* russian,

@@ -406,7 +406,10 @@ void TMainForm::ConnectHandlers() {
     connect(ui.ActCloseWindow, &QAction::triggered, this, &TMainForm::ActCloseWindowExecute);
     connect(ui.tab_menu, &QMenu::aboutToShow, this,
             [this] { ui_->Close1->setEnabled(ui_->BibleTabs->count() > 1); });
-    auto showCopyright = [this] { ShowCopyright(this, MainBook, ui_->TitleLabel->toolTip()); };
+    auto showCopyright = [this] {
+        ShowCopyright(this, MainBook, ui_->TitleLabel->toolTip(),
+                      Text(InterfaceLanguage.Translate("GoingOnline")));
+    };
     connect(ui.TitleLabel, &TClickableLabel::clicked, this, showCopyright);
     connect(ui.CopyrightButton, &QAction::triggered, this, showCopyright);
     connect(ui.miA, &QAction::triggered, ui.MainToolbar, &QToolBar::setVisible);

@@ -50,7 +50,9 @@ void TCopyrightForm::BrowserHotSpotClick(const QString& target, bool* handled) {
                      target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
     if (!web)
         return;
-    platform::OpenWithShell(target);
+    QString question = LinkQuestion;
+    question.replace(QLatin1String("%s"), target);
+    platform::OpenLinkAfterAsking(this, target, question);
     if (handled)
         *handled = true;
 }
@@ -74,7 +76,8 @@ bool TCopyrightForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void ShowCopyright(QWidget* parent, const TBible& module, const QString& titleLineHint) {
+void ShowCopyright(QWidget* parent, const TBible& module, const QString& titleLineHint,
+                   const QString& linkQuestion) {
     if (module.Copyright.empty()) {
         platform::ShowMessage(parent, MessageCaption(), titleLineHint);
         return;
@@ -95,6 +98,8 @@ void ShowCopyright(QWidget* parent, const TBible& module, const QString& titleLi
         if (!parent)
             owned.reset(form);
     }
+    if (linkQuestion.contains(QLatin1String("%s")))
+        form->LinkQuestion = linkQuestion;
     const int codePage = module.TextCodePage();
     form->setWindowTitle(QStringLiteral("Copyright (c) ") +
                          QString::fromStdString(ToUtf8(module.Copyright, codePage)));
