@@ -508,9 +508,7 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
         *handled = true;
     } else if (t.rfind("http://", 0) == 0 || t.rfind("https://", 0) == 0 ||
                t.rfind("mailto:", 0) == 0) {
-        // A mail link can name files to attach: it asks like a web link.
-        const std::string question = FormatText(InterfaceLanguage.Translate("GoingOnline"), t);
-        platform::OpenLinkAfterAsking(this, target, Text(question));
+        OpenOutsideLink(target);
         *handled = true;
     } else if (t.rfind("verse ", 0) == 0) {
         int verse = 0;
@@ -539,6 +537,16 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
             *handled = true;
         }
     }
+}
+
+bool TMainForm::OpenOutsideLink(const QString& target) {
+    if (!platform::IsOutsideLink(target))
+        return false;
+    // A mail link can name files to attach: it asks like a web link.
+    const std::string question =
+        FormatText(InterfaceLanguage.Translate("GoingOnline"), ui_->Browser->Encode(target));
+    platform::OpenLinkAfterAsking(this, target, Text(question));
+    return true;
 }
 
 void TMainForm::GoModuleName(const std::string& name) {

@@ -96,6 +96,8 @@ void TCrossReferencePane::RefreshIfStale() {
 
 void TCrossReferencePane::XRefBrowserHotSpotClick(const QString& target, bool* handled) {
     *handled = true;
+    if (form_.OpenOutsideLink(target))
+        return;
     try {
         form_.ProcessCommand(form_.Ui().XRefBrowser->Encode(target));
     } catch (const std::exception& e) {

@@ -205,6 +205,24 @@ private slots:
             emit form->Ui().Browser->HotSpotClicked(link, &handled);
         }
         QCOMPARE(opened, links);
+
+        // The other page views ask the same way.
+        TMainFormUi& ui = form->Ui();
+        for (THtmlView* view :
+             {ui.DicBrowser, ui.CommentsBrowser, ui.XRefBrowser, ui.SearchBrowser}) {
+            opened.clear();
+            asked.clear();
+            answer = platform::Answer::Cancel;
+            bool handled = false;
+            emit view->HotSpotClicked(links[0], &handled);
+            QVERIFY2(handled, qPrintable(view->objectName()));
+            QVERIFY2(opened.isEmpty(), qPrintable(view->objectName()));
+            QCOMPARE(asked.size(), 1);
+            QVERIFY(asked[0].contains(links[0]));
+            answer = platform::Answer::Ok;
+            emit view->HotSpotClicked(links[1], &handled);
+            QCOMPARE(opened, QStringList{links[1]});
+        }
         platform::SetShellHook(nullptr);
         platform::SetMessageHook(nullptr);
     }
