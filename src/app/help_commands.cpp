@@ -138,13 +138,26 @@ void THelpCommands::SiteClick(QAction* item) {
 
 std::string THelpCommands::HelpFileToOpen(const std::string& programFolder,
                                           const std::string& path) {
-    QString folder = QFileInfo(QFile::decodeName(programFolder.c_str())).canonicalFilePath();
-    const QString real = QFileInfo(QFile::decodeName(path.c_str())).canonicalFilePath();
-    if (folder.isEmpty() || real.isEmpty())
+    const QString folder = QDir::cleanPath(QFile::decodeName(programFolder.c_str()));
+    const QString name = QDir::cleanPath(QFile::decodeName(path.c_str()));
+    // By its name the file lies in the program folder...
+    const QString relative = QDir(folder).relativeFilePath(name);
+    if (relative.isEmpty() || relative.startsWith(QLatin1String("../")) || relative == ".." ||
+        QDir::isAbsolutePath(relative))
         return {};
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    if (!real.startsWith(folder))
+    // ...and with its links followed too: in the folder itself, or in the
+    // folder that one of the program folder's own entries links to (an
+    // installation may link its help folder in).
+    const QString real = QFileInfo(name).canonicalFilePath();
+    if (real.isEmpty())
+        return {};
+    auto inside = [&real](const QString& root) {
+        const QString base = QFileInfo(root).canonicalFilePath();
+        return !base.isEmpty() && real.startsWith(base.endsWith('/') ? base : base + '/');
+    };
+    const QString entry = folder + '/' + relative.section(QLatin1Char('/'), 0, 0);
+    if (!inside(folder) &&
+        !(QFileInfo(entry).isSymLink() && QFileInfo(entry).isDir() && inside(entry)))
         return {};
     const QFileInfo target(real);
     const QString suffix = target.suffix().toLower();

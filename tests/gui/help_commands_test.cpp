@@ -119,32 +119,38 @@ private slots:
         QVERIFY(QFile::link(outside.filePath("page.html"), program.Folder() + "help/out.html"));
         QVERIFY(QFile::link(program.Folder() + "help/en/index.html",
                             program.Folder() + "help/inside.html"));
+        // A folder of the program folder linked in from elsewhere, as a build
+        // links the help in.
+        QTemporaryDir linkedIn;
+        WriteFile(linkedIn, "manual.html", "<html>Linked in</html>");
+        QVERIFY(QFile::link(linkedIn.path(), program.Folder() + "docs"));
+        const QString manual =
+            QFileInfo(program.Folder() + "help/en/index.html").canonicalFilePath();
+        const QString linked = QFileInfo(linkedIn.filePath("manual.html")).canonicalFilePath();
         const QString relativeOut =
             QDir(program.Folder()).relativeFilePath(outside.filePath("page.html"));
         const struct {
             QString name;
-            bool opened;
+            QString opened; // empty: refused
         } cases[] = {
-            {"help\\en\\index.html", true},
-            {"help/inside.html", true}, // a link that stays inside
-            {program.Folder() + "help/en/index.html", true},
-            {"help/out.html", false}, // a link that leads out
-            {relativeOut, false},
-            {outside.filePath("page.html"), false},
-            {outside.filePath("run.desktop"), false},
-            {"help/run.sh", false},
+            {"help\\en\\index.html", manual},
+            {"help/inside.html", manual}, // a link that stays inside
+            {program.Folder() + "help/en/index.html", manual},
+            {"docs/manual.html", linked},
+            {"help/out.html", ""}, // a link that leads out
+            {relativeOut, ""},
+            {outside.filePath("page.html"), ""},
+            {outside.filePath("run.desktop"), ""},
+            {"help/run.sh", ""},
         };
         auto form = Start(program);
         for (const auto& c : cases) {
             opened_.clear();
             form->HelpFileName = c.name.toStdString();
-            if (!c.opened)
+            if (c.opened.isEmpty())
                 QTest::ignoreMessage(QtWarningMsg, QRegularExpression("help file .* not opened"));
             form->Ui().miHelp->trigger();
-            QCOMPARE(opened_.size(), c.opened ? 1 : 0);
-            if (c.opened)
-                QCOMPARE(opened_[0],
-                         QFileInfo(program.Folder() + "help/en/index.html").canonicalFilePath());
+            QCOMPARE(opened_, c.opened.isEmpty() ? QStringList() : QStringList{c.opened});
         }
     }
 
