@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,10 +68,13 @@ std::string UserFolderFor(const std::string& programFolder, const std::string& u
         // folder would hand that person the user's settings and files.
         if (OwnFolder(candidate))
             return candidate;
-        std::fprintf(stderr,
-                     "lectorix: %s is not a folder of this user's own: the user's files are kept "
-                     "in the user's data folder instead\n",
-                     candidate.c_str());
+        static std::set<std::string> told; // once a run: the folder is asked for often
+        if (told.insert(candidate).second)
+            std::fprintf(
+                stderr,
+                "lectorix: %s is not a folder of this user's own: the user's files are kept "
+                "in the user's data folder instead\n",
+                candidate.c_str());
     }
     const std::string fallback =
         WithTrailingSlash(ResolvePath(WindowsFolder() + "lectorix/" + user));

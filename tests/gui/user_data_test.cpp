@@ -226,7 +226,7 @@ private slots:
         QVERIFY(form->Settings.Options.SecondPath.empty());
         form->ProcessCommand("go tst 2 3 5 0");
         form->close();
-        QVERIFY(captured.Stop().contains("not a folder of this user's own"));
+        QCOMPARE(captured.Stop().count("not a folder of this user's own"), 1);
         QCOMPARE(ReadAll(victimFile), QByteArray("precious"));
         QVERIFY(QFileInfo(planted + "lectorix_history.ini").isSymLink());
         QCOMPARE(Mode(used + "lectorix_history.ini"), 0600);
