@@ -6,6 +6,9 @@
 #include "app/settings.h"
 #include "fuzz_support.h"
 
+#include "text/files.h"
+
+#include <algorithm>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,25 +24,51 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<TToolbarLayout> layouts = ReadToolbarLayouts(file, names, &log);
     if (layouts.size() > names.size())
         std::abort();
-    // The window writes only the names of its sides (a damaged value read here
-    // is never written back as it stands).
-    auto side = [](std::string& name) {
-        for (const char* known : {"", "TopDock", "BottomDock", "LeftDock", "RightDock"})
-            if (name == known)
-                return;
-        name = "TopDock";
-    };
-    for (auto& layout : layouts) {
-        side(layout.dockedTo);
-        side(layout.lastDock);
-    }
+    // Sides are read as the names the window writes.
+    for (const auto& layout : layouts)
+        for (const std::string* side : {&layout.dockedTo, &layout.lastDock})
+            if (*side != "" && *side != "TopDock" && *side != "BottomDock" && *side != "LeftDock" &&
+                *side != "RightDock")
+                std::abort();
     const bool plainNames = parts[1].find_first_of("[]=\r\n") == std::string_view::npos &&
                             Trim(std::string(parts[1])) == parts[1];
     if (!log.Lines().empty() || !plainNames)
         return 0;
-    if (!AppendToolbarLayouts(file, layouts, &log))
+    // The window writes a layout for each of its toolbars: the one read, else
+    // where it stands (here one made from the input).
+    std::vector<TToolbarLayout> written;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const auto read = std::find_if(layouts.begin(), layouts.end(),
+                                       [&](const TToolbarLayout& l) { return l.name == names[i]; });
+        TToolbarLayout layout;
+        if (read != layouts.end()) {
+            layout = *read;
+        } else {
+            layout.name = names[i];
+            layout.visible = size % 2 == 0;
+            layout.dockedTo = i % 2 ? "" : "LeftDock";
+            layout.lastDock = "BottomDock";
+            layout.dockRow = static_cast<int>(size % 7);
+            layout.floatLeft = -static_cast<int>(i);
+        }
+        written.push_back(layout);
+    }
+    // A name given twice has one section: the first layout of that name.
+    std::vector<TToolbarLayout> expected = written;
+    for (auto& layout : expected)
+        for (const auto& first : written)
+            if (first.name == layout.name) {
+                layout = first;
+                break;
+            }
+    if (!AppendToolbarLayouts(file, written, &log))
         std::abort(); // the scratch file is writable
-    if (ReadToolbarLayouts(file, names, &log) != layouts)
+    if (ReadToolbarLayouts(file, names, &log) != expected || !log.Lines().empty())
         std::abort(); // what is written reads back the same
+    // And writing it again changes nothing.
+    std::string once, twice;
+    ReadFileBytes(file, once);
+    if (!AppendToolbarLayouts(file, written, &log) || !ReadFileBytes(file, twice) || once != twice)
+        std::abort();
     return 0;
 }

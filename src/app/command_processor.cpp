@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QTabBar>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -569,24 +570,24 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
     if (t.rfind("go ", 0) == 0) {
         FollowLink([&] { ProcessCommand(t); });
         *handled = true;
-    } else if (t.rfind("http://", 0) == 0 || t.rfind("https://", 0) == 0) {
-        const std::string question = FormatText(InterfaceLanguage.Translate("GoingOnline"), t);
-        if (platform::ShowMessage(this, QStringLiteral("WWW"), Text(question),
-                                  platform::Buttons::OkCancel) == platform::Answer::Ok)
-            OpenOrSay(target);
-        *handled = true;
-    } else if (t.rfind("mailto:", 0) == 0) {
-        OpenOrSay(target);
+    } else if (t.rfind("http://", 0) == 0 || t.rfind("https://", 0) == 0 ||
+               t.rfind("mailto:", 0) == 0) {
+        OpenOutsideLink(target);
         *handled = true;
     } else if (t.rfind("verse ", 0) == 0) {
         int verse = 0;
         if (!TryStrToInt(t.substr(6), verse))
             return;
-        CommentsVerse = verse;
         // The link holds the number the page shows; a command and the
-        // cross-references name a position.
-        const int position = MainBook.VersePosition(verse);
-        XRefVerse = PointerVerse = position > 0 ? position : verse;
+        // cross-references name a position. A number no verse shows (a damaged
+        // page) is kept to the chapter's verses.
+        int position = MainBook.VersePosition(verse);
+        if (position <= 0) {
+            position = std::clamp(verse, 1, std::max(1, MainBook.VerseCount));
+            verse = MainBook.VerseNumber(position);
+        }
+        CommentsVerse = verse;
+        XRefVerse = PointerVerse = position;
         AddToHistory(
             Format("go %s %d %d %d %d $$$%s %s", MainBook.ShortPath.c_str(), MainBook.CurrentBook,
                    MainBook.CurrentChapter, PointerVerse, 0, MainBook.BibleShortName.c_str(),
@@ -644,6 +645,17 @@ void TMainForm::FollowLink(const std::function<void()>& follow) {
     } catch (const std::exception& e) {
         HandleException(e);
     }
+}
+
+bool TMainForm::OpenOutsideLink(const QString& target) {
+    if (!platform::IsOutsideLink(target))
+        return false;
+    // A mail link can name files to attach: it asks like a web link.
+    const std::string question =
+        FormatText(InterfaceLanguage.Translate("GoingOnline"), ui_->Browser->Encode(target));
+    platform::OpenLinkAfterAsking(this, target, Text(question),
+                                  [this](const QString& link) { return OpenOrSay(link); });
+    return true;
 }
 
 void TMainForm::GoModuleName(const std::string& name) {

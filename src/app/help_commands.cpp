@@ -124,8 +124,45 @@ void THelpCommands::ShowSiteItems() {
 
 void THelpCommands::SiteClick(QAction* item) {
     const QString address = item->data().toString();
-    if (!address.isEmpty())
-        form_.OpenOrSay(address);
+    if (address.isEmpty())
+        return;
+    // The address comes from the language file: only a web site is opened.
+    if (!platform::IsWebAddress(address)) {
+        qWarning("lectorix: the site address \"%s\" is not a web address and is not opened",
+                 qPrintable(address));
+        return;
+    }
+    form_.OpenOrSay(address);
+}
+
+std::string THelpCommands::HelpFileToOpen(const std::string& programFolder,
+                                          const std::string& path) {
+    const QString folder = QDir::cleanPath(QFile::decodeName(programFolder.c_str()));
+    const QString name = QDir::cleanPath(QFile::decodeName(path.c_str()));
+    // By its name the file lies in the program folder...
+    const QString relative = QDir(folder).relativeFilePath(name);
+    if (relative.isEmpty() || relative.startsWith(QLatin1String("../")) || relative == ".." ||
+        QDir::isAbsolutePath(relative))
+        return {};
+    // ...and with its links followed too: in the folder itself, or in the
+    // folder that one of the program folder's own entries links to (an
+    // installation may link its help folder in).
+    const QString real = QFileInfo(name).canonicalFilePath();
+    if (real.isEmpty())
+        return {};
+    auto inside = [&real](const QString& root) {
+        const QString base = QFileInfo(root).canonicalFilePath();
+        return !base.isEmpty() && real.startsWith(base.endsWith('/') ? base : base + '/');
+    };
+    const QString entry = folder + '/' + relative.section(QLatin1Char('/'), 0, 0);
+    if (!inside(folder) &&
+        !(QFileInfo(entry).isSymLink() && QFileInfo(entry).isDir() && inside(entry)))
+        return {};
+    const QFileInfo target(real);
+    const QString suffix = target.suffix().toLower();
+    if (!target.isFile() || (suffix != QLatin1String("htm") && suffix != QLatin1String("html")))
+        return {};
+    return QFile::encodeName(real).toStdString();
 }
 
 std::string THelpCommands::HelpFilePath(const std::string& programFolder,
@@ -147,7 +184,14 @@ void THelpCommands::miHelpClick() {
         platform::ShowMessage(&form_, form_.windowTitle(), FillIn(format, Local(path)));
         return;
     }
-    form_.OpenOrSay(Local(ResolvePath(path)));
+    const std::string file = HelpFileToOpen(form_.ProgramFolder, ResolvePath(path));
+    if (file.empty()) {
+        qWarning("lectorix: the help file %s is not an HTML file of the program folder and is "
+                 "not opened",
+                 path.c_str());
+        return;
+    }
+    form_.OpenOrSay(Local(file));
 }
 
 void THelpCommands::ShowInformation(QAction* item, const char16_t* russian,

@@ -44,6 +44,11 @@ public:
     // program folder; '\' separates folders as '/' does.
     static std::string HelpFilePath(const std::string& programFolder,
                                     const std::string& helpFileName);
+    // The help file that may be opened: `path` with its links followed, when
+    // it is a regular HTML file (.htm, .html) of the program folder (by its
+    // name, and with its links followed: inside the folder, or inside a folder
+    // that an entry of the program folder links to); empty for any other file.
+    static std::string HelpFileToOpen(const std::string& programFolder, const std::string& path);
     // The folder proposed for the modules the installer makes when the program
     // has no second module folder.
     static std::string ProposedModuleFolder();

@@ -103,6 +103,9 @@ public:
     bool ProcessCommand(const std::string& command);
     void AddToHistory(const std::string& command);
     void GoModuleName(const std::string& name);
+    // A web or mail link of a page: opened by the desktop once the user agrees
+    // to the question that shows it. False for a link of any other kind.
+    bool OpenOutsideLink(const QString& target);
     void GoPrevChapter();
     void GoNextChapter();
     void GoRandomPassage();

@@ -411,7 +411,7 @@ void TSearchPane::RGSearchInClick() {
 
 void TSearchPane::SearchBrowserHotSpotClick(const QString& target, bool* handled) {
     *handled = true;
-    if (engineBusy_)
+    if (engineBusy_ || form_.OpenOutsideLink(target))
         return;
     TMainFormUi& ui = form_.Ui();
     const std::string t = ui.SearchBrowser->Encode(target);

@@ -314,6 +314,19 @@ TListsWritten SaveUserLists(const std::string& userFolder, const StringList& his
     return written;
 }
 
+namespace {
+
+// A side of the window as the layout writes it: empty (floating) or one of the
+// four names; any other name counts as the top side.
+std::string SideName(const std::string& name) {
+    for (const char* side : {"", "TopDock", "BottomDock", "LeftDock", "RightDock"})
+        if (name == side)
+            return name;
+    return "TopDock";
+}
+
+} // namespace
+
 std::vector<TToolbarLayout> ReadToolbarLayouts(const std::string& file, const StringList& names,
                                                TErrorLog* log) {
     std::vector<TToolbarLayout> layouts;
@@ -329,8 +342,8 @@ std::vector<TToolbarLayout> ReadToolbarLayouts(const std::string& file, const St
             TToolbarLayout layout;
             layout.name = name;
             layout.visible = value("Visible", "1") == "1";
-            layout.dockedTo = value("DockedTo", "");
-            layout.lastDock = value("LastDock", "");
+            layout.dockedTo = SideName(value("DockedTo", ""));
+            layout.lastDock = SideName(value("LastDock", ""));
             layout.dockRow = StrToInt(value("DockRow", "0"));
             layout.dockPos = StrToInt(value("DockPos", "0"));
             layout.floatLeft = StrToInt(value("FloatLeft", "0"));

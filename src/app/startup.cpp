@@ -431,7 +431,8 @@ void TMainForm::ConnectHandlers() {
             [this] { ui_->Close1->setEnabled(ui_->BibleTabs->count() > 1); });
     auto showCopyright = [this] {
         ShowCopyright(this, MainBook, ui_->TitleLabel->toolTip(),
-                      Text(InterfaceLanguage.Translate("FileNotFound")));
+                      Text(InterfaceLanguage.Translate("FileNotFound")),
+                      Text(InterfaceLanguage.Translate("GoingOnline")));
     };
     connect(ui.TitleLabel, &TClickableLabel::clicked, this, showCopyright);
     connect(ui.CopyrightButton, &QAction::triggered, this, showCopyright);

@@ -4,8 +4,12 @@
 #include "text/data_folders.h"
 #include "text/string_procs.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,15 +26,30 @@ bool MayWrite(const std::string& path) {
 }
 
 // Makes `folder` and its missing parents unless the nearest folder that exists
-// is read-only; whether the folder is there now.
+// is read-only; whether the folder is there now. The folder itself is made
+// for its user alone.
 bool MakeFolder(const std::string& folder) {
     std::error_code ec;
-    fs::path existing = folder;
+    const fs::path path = fs::path(folder).lexically_normal();
+    const fs::path leaf = path.has_filename() ? path : path.parent_path();
+    fs::path existing = leaf;
     while (existing.has_parent_path() && !fs::exists(existing, ec))
         existing = existing.parent_path();
-    if (!fs::is_directory(folder, ec) && IsWritableFolder(existing.string()))
-        fs::create_directories(folder, ec);
-    return fs::is_directory(folder, ec);
+    if (!fs::is_directory(leaf, ec) && IsWritableFolder(existing.string())) {
+        fs::create_directories(leaf.parent_path(), ec);
+        ::mkdir(leaf.c_str(), 0700);
+    }
+    return fs::is_directory(leaf, ec);
+}
+
+// A folder that is this user's own: a folder, not a link to one, owned by the
+// user the program runs as.
+bool OwnFolder(const std::string& folder) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
 }
 
 } // namespace
@@ -43,20 +62,30 @@ std::string UserFolderFor(const std::string& programFolder, const std::string& u
     std::string user = SafeFileName(userName);
     if (user.empty())
         user = "default";
-    // A build folder, an install prefix or a system folder keeps no user's data.
-    if (!UserFolderInProgramFolder(programFolder, user)) {
+    auto inDataHome = [&user] {
         const std::string own = WithTrailingSlash(ResolvePath(UserDataHome() + "lectorix/" + user));
         MakeFolder(own);
         return own;
-    }
+    };
+    // A build folder, an install prefix or a system folder keeps no user's data.
+    if (!UserFolderInProgramFolder(programFolder, user))
+        return inDataHome();
     const std::string candidate =
         WithTrailingSlash(ResolvePath(WithTrailingSlash(programFolder) + "users/" + user));
-    if (MakeFolder(candidate))
-        return candidate;
-    const std::string fallback =
-        WithTrailingSlash(ResolvePath(WindowsFolder() + "lectorix/" + user));
-    MakeFolder(fallback);
-    return fallback;
+    if (MakeFolder(candidate)) {
+        // A folder someone else made (or a link to one) in a shared program
+        // folder would hand that person the user's settings and files.
+        if (OwnFolder(candidate))
+            return candidate;
+        static std::set<std::string> told; // once a run: the folder is asked for often
+        if (told.insert(candidate).second)
+            std::fprintf(
+                stderr,
+                "lectorix: %s is not a folder of this user's own: the user's files are kept "
+                "in the user's data folder instead\n",
+                candidate.c_str());
+    }
+    return inDataHome();
 }
 
 bool IsReadOnlyFile(const std::string& path) {
@@ -84,6 +113,13 @@ std::string WhyNotWritable(const std::string& path) {
 
 namespace {
 
+// Why the folder of `path` cannot take a new file; empty when it can.
+std::string WhyNotWritableFolder(const std::string& path) {
+    const std::string folder = ExtractFilePath(ResolvePath(path));
+    return DirectoryExists(folder) && !IsWritableFolder(folder) ? "the folder cannot be written"
+                                                                : std::string();
+}
+
 // Whether `path` must be left as it is (SaveUserFile).
 bool KeptFile(const std::string& path) {
     if (FileExists(path) && IsReadOnlyFile(path))
@@ -92,12 +128,56 @@ bool KeptFile(const std::string& path) {
     return DirectoryExists(folder) && !IsWritableFolder(folder);
 }
 
+// Writes a user file whole. A link in its place is written through only when
+// the user made it; a link of someone else's is replaced by a file of the
+// user's. A new file is for the user alone.
+bool WriteUserFileBytes(const std::string& path, const std::string& bytes, std::string* error) {
+    const std::string resolved = ResolvePath(path);
+    struct stat link {};
+    const bool exists = ::lstat(resolved.c_str(), &link) == 0;
+    if (exists && (!S_ISLNK(link.st_mode) || link.st_uid == ::geteuid()))
+        return WriteFileBytes(resolved, bytes, error);
+    if (!exists) {
+        if (!WriteFileBytes(resolved, bytes, error))
+            return false;
+        ::chmod(resolved.c_str(), 0600);
+        return true;
+    }
+    // Named as the writer names its temporary files, so that a run killed here
+    // leaves nothing the next start does not remove.
+    const size_t slash = resolved.find_last_of('/');
+    const std::string replacement = resolved.substr(0, slash + 1) + "." +
+                                    resolved.substr(slash + 1) + ".tmp" +
+                                    std::to_string(::getpid()) + "-999999999";
+    ::unlink(replacement.c_str());
+    if (!WriteFileBytes(replacement, bytes, error))
+        return false;
+    if (::chmod(replacement.c_str(), 0600) != 0 ||
+        ::rename(replacement.c_str(), resolved.c_str()) != 0) {
+        if (error)
+            *error = std::strerror(errno);
+        ::unlink(replacement.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "lectorix: %s was a link of another user's: it is replaced by a file\n",
+                 resolved.c_str());
+    return true;
+}
+
+// Whether the file at `path` is a link someone other than the user made.
+bool ForeignLink(const std::string& path) {
+    struct stat link {};
+    return ::lstat(ResolvePath(path).c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+           link.st_uid != ::geteuid();
+}
+
 TUserFileSave WriteUserBytes(const std::string& path, const std::string& bytes, TErrorLog* log,
                              std::string* reason = nullptr) {
-    if (KeptFile(path))
+    // What a link of someone else's points to is not the user's to keep.
+    if (ForeignLink(path) ? !WhyNotWritableFolder(path).empty() : KeptFile(path))
         return TUserFileSave::Kept;
     std::string error;
-    if (WriteFileBytes(path, bytes, &error))
+    if (WriteUserFileBytes(path, bytes, &error))
         return TUserFileSave::Written;
     if (log)
         log->Report(errUserConfig, path + ": " + error);

@@ -13,11 +13,13 @@ class TErrorLog;
 
 // The per-user folder: "users/<user>/" in the program folder when it exists
 // there, or when the program folder keeps its users' data (KeepsUsersData) and
-// the folder can be made there; else "lectorix/<user>/" in the user's data
-// folder, $XDG_DATA_HOME (made when missing). An existing folder is the user's
-// even when it cannot be written: its files are read and left as they are.
-// <user> is the login name made safe for a file name ("default" when nothing
-// of it is left).
+// the folder can be made there, and it is the user's own (a folder, not a
+// link, owned by the user); else "lectorix/<user>/" in the user's data folder,
+// $XDG_DATA_HOME (made when missing; a folder of someone else's is told on
+// standard error). A folder is made for the user alone (0700). An existing
+// folder of the user's is the user's even when it cannot be written: its files
+// are read and left as they are. <user> is the login name made safe for a file
+// name ("default" when nothing of it is left).
 std::string UserFolderFor(const std::string& programFolder);
 std::string UserFolderFor(const std::string& programFolder, const std::string& userName);
 
@@ -40,8 +42,10 @@ enum class TUserFileSave {
 };
 
 // Replaces a user file by `lines` (WriteLines) unless it must be kept: the file
-// exists and is read-only, or its folder exists and is read-only. A failed
-// write is reported in `log` as error 16 with the path and the reason.
+// exists and is read-only, or its folder exists and is read-only. A new file is
+// the user's alone (0600); a link in the file's place is written through only
+// when the user made it, a link of someone else's is replaced by a file. A
+// failed write is reported in `log` as error 16 with the path and the reason.
 TUserFileSave SaveUserFile(const std::string& path, const StringList& lines, TErrorLog* log);
 
 // The user files of one run. A file is written whole (SaveUserFile) unless its

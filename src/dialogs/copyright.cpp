@@ -50,7 +50,9 @@ void TCopyrightForm::BrowserHotSpotClick(const QString& target, bool* handled) {
                      target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
     if (!web)
         return;
-    platform::OpenWithShell(target);
+    QString question = LinkQuestion;
+    question.replace(QLatin1String("%s"), target);
+    platform::OpenLinkAfterAsking(this, target, question);
     if (handled)
         *handled = true;
 }
@@ -75,7 +77,7 @@ bool TCopyrightForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ShowCopyright(QWidget* parent, const TBible& module, const QString& titleLineHint,
-                   const QString& fileNotFound) {
+                   const QString& fileNotFound, const QString& linkQuestion) {
     if (module.Copyright.empty()) {
         platform::ShowMessage(parent, MessageCaption(), titleLineHint);
         return;
@@ -101,6 +103,8 @@ void ShowCopyright(QWidget* parent, const TBible& module, const QString& titleLi
         if (!parent)
             owned.reset(form);
     }
+    if (linkQuestion.contains(QLatin1String("%s")))
+        form->LinkQuestion = linkQuestion;
     const int codePage = module.TextCodePage();
     form->setWindowTitle(QStringLiteral("Copyright (c) ") +
                          QString::fromStdString(ToUtf8(module.Copyright, codePage)));

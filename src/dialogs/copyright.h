@@ -14,10 +14,13 @@ class TCopyrightForm : public QDialog {
 public:
     explicit TCopyrightForm(QWidget* parent = nullptr);
 
-    // Web links go to the user's browser; every other link stays in the view.
+    // Web links go to the user's browser once the user agrees to
+    // `LinkQuestion` (a format whose %s is the address); every other link stays
+    // in the view.
     void BrowserHotSpotClick(const QString& target, bool* handled);
 
     THtmlView* Browser = nullptr;
+    QString LinkQuestion = QStringLiteral("Open %s in your web browser?");
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -28,6 +31,8 @@ protected:
 // by `parent` (made on first use), or says why it cannot. A module without a
 // copyright text shows `titleLineHint`, the title line of the reading pane; a
 // missing file is named in `fileNotFound` (the interface language's text, "%s"
-// standing for the file).
+// standing for the file). A web link asks `linkQuestion` (a format whose %s is
+// the address) when given.
 void ShowCopyright(QWidget* parent, const TBible& module, const QString& titleLineHint,
-                   const QString& fileNotFound = QStringLiteral("File not found: %s"));
+                   const QString& fileNotFound = QStringLiteral("File not found: %s"),
+                   const QString& linkQuestion = QString());

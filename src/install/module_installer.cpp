@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -39,11 +41,40 @@ bool SameName(const std::string& a, const std::string& b) {
     return Utf8LowerCase(a) == Utf8LowerCase(b);
 }
 
+constexpr char kScratchPrefix[] = ".lectorix-install-";
+
+// Removes the scratch folders in `parent` that runs of this user left when
+// they were killed: their names carry the id of a process that is gone.
+void RemoveStaleScratchFolders(const std::string& parent) {
+    std::error_code error;
+    for (fs::directory_iterator it(parent, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kScratchPrefix, 0) != 0)
+            continue;
+        const std::string rest = name.substr(sizeof kScratchPrefix - 1);
+        const size_t dash = rest.find('-');
+        int pid = 0;
+        if (dash == std::string::npos || !TryStrToInt(rest.substr(0, dash), pid) || pid <= 0)
+            continue;
+        struct stat info {};
+        if (lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != geteuid())
+            continue;
+        if (pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code ignored;
+        fs::remove_all(it->path(), ignored); // links inside are removed, not followed
+    }
+}
+
 // A folder of its own inside `parent`, removed with all it holds when it goes.
+// Its name carries the process id, so that a later run can tell when it was
+// left behind.
 class TScratchFolder {
 public:
     explicit TScratchFolder(const std::string& parent) {
-        std::string pattern = parent + ".lectorix-install-XXXXXX";
+        RemoveStaleScratchFolders(parent);
+        std::string pattern = parent + kScratchPrefix + std::to_string(getpid()) + "-XXXXXX";
         if (mkdtemp(pattern.data()))
             path_ = pattern + "/";
         else
@@ -92,7 +123,11 @@ std::string CheckConverted(const std::string& path, TSwordKind kind) {
             TDict dict;
             if (!dict.LoadDictionary(path + ".idx", path + ".htm") || dict.Words().empty())
                 return "the converted dictionary does not open";
-            return {};
+            // Words without a single article hold nothing worth installing.
+            for (const auto& entry : dict.Words())
+                if (!Trim(dict.GetArticle(entry.word)).empty())
+                    return {};
+            return "the converted dictionary holds no article";
         }
         TBible bible;
         bible.LoadIniFile(path + "/lectorix.ini");
@@ -225,12 +260,15 @@ std::vector<TInstallOutcome> TModuleFolder::Install(const std::vector<TSwordModu
     for (const auto& group : byRoot) {
         const std::string& root = group.first;
         const auto& indexes = group.second;
-        std::vector<std::string> argv = {options.Python, options.Converter, "convert", "--out",
-                                         scratch.Path(), "--sword",         root};
+        // Values joined to their options and the modules after "--": no name
+        // or folder is read as an option.
+        std::vector<std::string> argv = {options.Python,    options.Converter,
+                                         "convert",         "--out=" + scratch.Path(),
+                                         "--sword=" + root, "--"};
         for (size_t i : indexes) {
             const TSwordModule& m = modules[i];
-            argv.insert(argv.end(), {"--module", m.Name, ConverterKind(m.Kind),
-                                     std::to_string(m.CodePage), DestinationOf(m)});
+            argv.insert(argv.end(), {m.Name, ConverterKind(m.Kind), std::to_string(m.CodePage),
+                                     DestinationOf(m)});
         }
         auto indexOf = [&](const std::string& name) -> long {
             for (size_t i : indexes)
@@ -371,8 +409,8 @@ std::string TModuleFolder::RegenerateLibrary(const std::string& swordRoot,
         return "cannot write in the folder " + folder_ + ": " + scratch.Error();
     std::string errors;
     const int status = RunProcess(
-        {options.Python, options.Converter, "library", "--out", scratch.Path(), "--sword",
-         WithTrailingSlash(swordRoot)},
+        {options.Python, options.Converter, "library", "--out=" + scratch.Path(),
+         "--sword=" + WithTrailingSlash(swordRoot)},
         [&](const std::string& line) {
             const StringList words = Words(line);
             int part = 0, parts = 0;
@@ -408,17 +446,61 @@ TInstallLock::~TInstallLock() {
         close(fd_);
 }
 
+namespace {
+
+// Whether `folder` is a folder (not a link to one) of this user's that no one
+// else may write in.
+bool PrivateFolder(const std::string& folder) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+           (info.st_mode & 022) == 0;
+}
+
+// `folder`, made for this user alone when missing, if it is private.
+std::string MadePrivateFolder(const std::string& folder) {
+    std::error_code ignored;
+    fs::create_directories(fs::path(folder).parent_path(), ignored);
+    mkdir(folder.c_str(), 0700);
+    return PrivateFolder(folder) ? WithTrailingSlash(folder) : std::string();
+}
+
+} // namespace
+
 std::string TInstallLock::LockFile() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime)
+    if (runtime && *runtime && PrivateFolder(runtime))
         return WithTrailingSlash(runtime) + "lectorix-install.lock";
-    return (fs::temp_directory_path() / ("lectorix-install-" + std::to_string(getuid()) + ".lock"))
-        .string();
+    // Elsewhere a folder of the user's own: a shared folder would let another
+    // user make the lock first or put a link in its place.
+    std::string cache;
+    if (const char* home = std::getenv("XDG_CACHE_HOME"); home && *home == '/')
+        cache = home;
+    else if (const char* user = std::getenv("HOME"); user && *user == '/')
+        cache = std::string(user) + "/.cache";
+    std::string folder =
+        cache.empty()
+            ? std::string()
+            : MadePrivateFolder((fs::path(cache) / "lectorix").lexically_normal().string());
+    if (folder.empty()) {
+        std::error_code ignored;
+        folder = MadePrivateFolder(
+            (fs::temp_directory_path(ignored) / ("lectorix-" + std::to_string(geteuid())))
+                .lexically_normal()
+                .string());
+    }
+    return folder.empty() ? std::string() : folder + "lectorix-install.lock";
 }
 
 bool TInstallLock::Acquire(std::string& error) {
     const std::string file = LockFile();
-    fd_ = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (file.empty()) {
+        error = "no folder of this user's own holds the lock file";
+        return false;
+    }
+    fd_ = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0) {
         error = "cannot open the lock file " + file + ": " + std::strerror(errno);
         return false;

@@ -66,7 +66,10 @@ private:
 };
 
 // One installer at a time per user: held while it lives. The lock file is in
-// $XDG_RUNTIME_DIR, else in the temporary folder with the user's id.
+// $XDG_RUNTIME_DIR, else in "lectorix" of the user's cache folder, else in
+// "lectorix-<uid>" of the temporary folder; each only when it is a folder (not
+// a link) of the user's that no one else can write. LockFile() is empty when
+// there is none.
 class TInstallLock {
 public:
     TInstallLock() = default;

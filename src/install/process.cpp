@@ -1,10 +1,11 @@
 #include "install/process.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,18 +50,48 @@ int RunProcess(const std::vector<std::string>& argv,
         err.Close();
         return -1;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out.Write, 1);
-    posix_spawn_file_actions_adddup2(&actions, err.Write, 2);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // The helper ends with the thread that runs it: an installer that is
+    // killed leaves no converter behind.
+    const pid_t parent = getpid();
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        errors = std::string("cannot make a pipe: ") + std::strerror(errno);
+        out.Close();
+        err.Close();
+        return -1;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only calls that are safe after fork() from here on.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+        const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (input < 0 || dup2(input, 0) < 0 || dup2(out.Write, 1) < 0 || dup2(err.Write, 2) < 0)
+            _exit(127);
+        execve(argv[0].c_str(), args.data(), environ);
+        const int code = errno;
+        (void)!write(report[1], &code, sizeof code);
+        _exit(127);
+    }
+    close(report[1]);
+    int spawned = pid < 0 ? errno : 0;
+    if (pid > 0) {
+        int code = 0;
+        ssize_t got;
+        while ((got = read(report[0], &code, sizeof code)) < 0 && errno == EINTR) {
+        }
+        if (got == static_cast<ssize_t>(sizeof code)) {
+            spawned = code;
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    close(report[0]);
     close(out.Write);
     out.Write = -1;
     close(err.Write);

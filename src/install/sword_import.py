@@ -583,11 +583,26 @@ class SwordLibrary:
             conf = read_small_text(os.path.join(confdir, fn))
             if conf is None:
                 continue
+            if not self._data_inside(conf):
+                STATS.note("%s: its DataPath leads outside %s; left out" % (fn, sword_dir))
+                continue
             conf = self._fix_driver(conf)
             with open(os.path.join(self.tmp.name, "mods.d", fn), "w",
                       encoding="utf-8") as f:
                 f.write(conf)
         self.mgr = Sword.SWMgr(self.tmp.name)
+
+    def _data_inside(self, conf):
+        """Whether the DataPath of conf stays inside the SWORD folder, its
+        links followed (SWORD reads it relative to the folder)."""
+        path = re.search(r"^DataPath=(.*?)\s*$", conf, re.M)
+        if not path:
+            return True
+        if path.group(1).startswith("/"):
+            return False
+        root = os.path.realpath(self.sword_dir)
+        data = os.path.realpath(os.path.join(root, path.group(1)))
+        return data.startswith(root + os.sep)
 
     def _fix_driver(self, conf):
         m = re.search(r"^ModDrv=zCom4\s*$", conf, re.M)
@@ -1629,9 +1644,14 @@ def main(argv=None):
     conv = sub.add_parser("convert", help="convert the modules named into --out")
     conv.add_argument("--out", required=True)
     conv.add_argument("--sword", default="/usr/share/sword")
-    conv.add_argument("--module", nargs=4, action="append", required=True,
-                      metavar=("NAME", "KIND", "CODEPAGE", "DEST"))
+    # The modules come last, after "--", four words each, so that no module
+    # name is read as an option.
+    conv.add_argument("modules", nargs="+", metavar="NAME KIND CODEPAGE DEST")
     args = ap.parse_args(argv)
+    if args.command == "convert":
+        if len(args.modules) % 4:
+            ap.error("each module takes four words: NAME KIND CODEPAGE DEST")
+        args.module = [args.modules[i:i + 4] for i in range(0, len(args.modules), 4)]
 
     if args.command == "library":
         generate(args.out, args.sword)

@@ -34,6 +34,20 @@ bool IsFile(const fs::path& file) {
     return fs::is_regular_file(file, error);
 }
 
+// Whether `path`, with its links followed as far as it exists, lies inside
+// the folder `root`.
+bool InsideFolder(const std::string& root, const std::string& path) {
+    std::error_code error;
+    const fs::path base = fs::canonical(root, error);
+    if (error)
+        return false;
+    const fs::path target = fs::weakly_canonical(path, error);
+    if (error)
+        return false;
+    const fs::path relative = target.lexically_relative(base);
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
 struct TModuleFiles {
     std::string Problem;
     std::uintmax_t Size = 0;
@@ -230,7 +244,11 @@ TSwordModule ReadSwordModule(const std::string& root, const std::string& confFil
     std::string dataPath = conf.Value("DataPath");
     while (dataPath.rfind("./", 0) == 0)
         dataPath.erase(0, 2);
-    module.DataPath = dataPath.empty() || dataPath[0] == '/' ? dataPath : module.Root + dataPath;
+    module.DataPath = dataPath.empty() ? dataPath : module.Root + dataPath;
+    // SWORD reads the data below its folder: a path that leaves it (by "..",
+    // from the root, or through a link) is not the module's.
+    const bool inside =
+        dataPath.empty() || (dataPath[0] != '/' && InsideFolder(module.Root, module.DataPath));
 
     const std::string& d = module.Driver;
     const bool text = d == "rawtext" || d == "rawtext4" || d == "ztext" || d == "ztext4";
@@ -280,6 +298,10 @@ TSwordModule ReadSwordModule(const std::string& root, const std::string& confFil
         return module;
     if (module.DataPath.empty()) {
         module.Problem = "its configuration names no data path";
+        return module;
+    }
+    if (!inside) {
+        module.Problem = "its data path " + dataPath + " leads outside its SWORD folder";
         return module;
     }
     const bool compressed = d[0] == 'z';

@@ -149,6 +149,34 @@ bool OpenWithShell(const QString& target) {
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 
+bool IsWebAddress(const QString& target) {
+    const QUrl url(target, QUrl::TolerantMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+bool IsOutsideLink(const QString& target) {
+    if (target.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        return target.size() > 7;
+    return IsWebAddress(target);
+}
+
+bool OpenLinkAfterAsking(QWidget* parent, const QString& target, const QString& question,
+                         const std::function<bool(const QString&)>& open) {
+    if (!IsOutsideLink(target)) {
+        qWarning("lectorix: the link \"%s\" is not a web or mail address and is not opened",
+                 qPrintable(target));
+        return false;
+    }
+    QString text = question;
+    if (!text.contains(target))
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + target;
+    if (ShowMessage(parent, QStringLiteral("WWW"), text, Buttons::OkCancel) != Answer::Ok)
+        return false;
+    return open(target);
+}
+
 QColor PickColor(QWidget* parent, const QColor& initial) {
     if (const ColorHook& hook = TheColorHook())
         return hook(initial);

@@ -24,6 +24,18 @@ Answer ShowMessage(QWidget* parent, const QString& caption, const QString& text,
 // Opens a web address, a mail address or a file with the desktop's default handler.
 bool OpenWithShell(const QString& target);
 
+// An http or https address with a host.
+bool IsWebAddress(const QString& target);
+// A link of a page that leaves the program: a web address or a mail address.
+bool IsOutsideLink(const QString& target);
+// A link of a page that leaves the program is opened only after the user
+// agrees: `question` is asked (with the address added when it does not show
+// it), and on OK the desktop opens the link. Links of other kinds are refused
+// with a logged line. `open` opens it (the desktop's handler by default).
+// True when the link was opened.
+bool OpenLinkAfterAsking(QWidget* parent, const QString& target, const QString& question,
+                         const std::function<bool(const QString&)>& open = OpenWithShell);
+
 // The colour dialog, starting at `initial`: the colour chosen, or `initial`
 // when the dialog is cancelled.
 QColor PickColor(QWidget* parent, const QColor& initial);

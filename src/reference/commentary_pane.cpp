@@ -153,6 +153,8 @@ void TCommentaryPane::RefreshIfStale() {
 
 void TCommentaryPane::CommentsBrowserHotSpotClick(const QString& target, bool* handled) {
     *handled = true;
+    if (form_.OpenOutsideLink(target))
+        return;
     form_.Ui().GoEdit->setText(target);
     form_.FollowLink([this] { form_.OpenTypedAddress(); });
 }

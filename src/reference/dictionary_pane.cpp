@@ -222,6 +222,8 @@ void TDictionaryPane::DicBrowserHotSpotClick(const QString& target, bool* handle
         target.endsWith(QLatin1String(".html"), Qt::CaseInsensitive))
         return; // the view follows anchors and pages itself
     *handled = true;
+    if (form_.OpenOutsideLink(target))
+        return;
     TBible& book = form_.MainBook;
     const std::string previous = book.IniFile;
     form_.FollowLink([&] {

@@ -98,5 +98,7 @@ void TCrossReferencePane::RefreshIfStale() {
 
 void TCrossReferencePane::XRefBrowserHotSpotClick(const QString& target, bool* handled) {
     *handled = true;
+    if (form_.OpenOutsideLink(target))
+        return;
     form_.FollowLink([&] { form_.ProcessCommand(form_.Ui().XRefBrowser->Encode(target)); });
 }

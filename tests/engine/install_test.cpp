@@ -5,6 +5,7 @@
 
 #include "install/install_cli.h"
 #include "install/module_installer.h"
+#include "install/process.h"
 #include "install/sword_conf.h"
 #include "install/sword_modules.h"
 #include "module/bible.h"
@@ -20,6 +21,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -340,4 +344,236 @@ TEST(InstallLock, OneInstallerAtATime) {
         setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
     else
         unsetenv("XDG_RUNTIME_DIR");
+}
+
+namespace {
+
+// Sets (or with nullptr unsets) an environment variable for the life of the object.
+class EnvValue {
+public:
+    EnvValue(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old, had_ = true;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvValue() {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+int ModeOf(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// Whether the process `pid` runs (a zombie nobody reaps does not).
+bool Runs(pid_t pid) {
+    std::string stat;
+    if (!ReadFileBytes("/proc/" + std::to_string(pid) + "/stat", stat))
+        return false;
+    const size_t paren = stat.rfind(')');
+    return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] != 'Z';
+}
+
+// The configuration of the test Bible "Tiny" in `root` with another DataPath.
+void SetDataPath(const std::string& root, const std::string& dataPath) {
+    std::string conf;
+    ASSERT_TRUE(ReadFileBytes(root + "mods.d/tiny.conf", conf));
+    const size_t at = conf.find("DataPath=");
+    ASSERT_NE(at, std::string::npos);
+    conf.replace(at, conf.find('\n', at) - at, "DataPath=" + dataPath);
+    ASSERT_TRUE(WriteFileBytes(root + "mods.d/tiny.conf", conf));
+}
+
+} // namespace
+
+// A module's data lies inside its SWORD folder: a DataPath from the root, with
+// "..", or through a link that leads out is refused before any conversion.
+TEST_F(Installer, DataPathsStayInsideTheirSwordFolder) {
+    TempDir outside;
+    fs::copy(sword_.Path() + "modules", outside.Path() + "modules", fs::copy_options::recursive);
+    fs::create_directory_symlink(outside.Path() + "modules", sword_.Path() + "elsewhere");
+    const std::string relativeOut = fs::path(outside.Path() + "modules/texts/rawtext/tiny/")
+                                        .lexically_relative(sword_.Path())
+                                        .string();
+    const std::string original = "./modules/texts/rawtext/tiny/";
+    for (const std::string& path : {outside.Path() + "modules/texts/rawtext/tiny/", relativeOut,
+                                    std::string("./modules/../../../../../../../..") +
+                                        outside.Path() + "modules/texts/rawtext/tiny/",
+                                    std::string("./elsewhere/texts/rawtext/tiny/")}) {
+        SetDataPath(sword_.Path(), path);
+        const std::vector<TSwordModule> modules = ListSwordModules({sword_.Path()});
+        ASSERT_EQ(modules.size(), 1u);
+        EXPECT_NE(modules[0].Problem.find("leads outside its SWORD folder"), std::string::npos)
+            << path << " -> " << modules[0].Problem;
+        const auto outcomes = TModuleFolder(target_.Path()).Install(modules, Options());
+        EXPECT_FALSE(outcomes[0].Done) << path;
+    }
+    // The converter keeps to the folder too, whatever it is asked.
+    SetDataPath(sword_.Path(), relativeOut);
+    const auto outcomes = TModuleFolder(target_.Path()).Install(modules_, Options());
+    EXPECT_FALSE(outcomes[0].Done) << outcomes[0].Message;
+    EXPECT_TRUE(Entries(target_.Path()).empty());
+    SetDataPath(sword_.Path(), original);
+    EXPECT_TRUE(ListSwordModules({sword_.Path()})[0].Convertible());
+}
+
+// A module named like an option is converted like any other, and so are the
+// others of the batch.
+TEST_F(Installer, NamesAreNotReadAsOptions) {
+    std::string conf;
+    ASSERT_TRUE(ReadFileBytes(sword_.Path() + "mods.d/tiny.conf", conf));
+    conf.replace(conf.find("[Tiny]"), 6, "[--help]");
+    ASSERT_TRUE(WriteFileBytes(sword_.Path() + "mods.d/help.conf", conf));
+    const std::vector<TSwordModule> modules = ListSwordModules({sword_.Path()});
+    ASSERT_EQ(modules.size(), 2u);
+    EXPECT_EQ(modules[0].Name, "--help");
+    const auto outcomes = TModuleFolder(target_.Path()).Install(modules, Options());
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_TRUE(outcomes[0].Done) << outcomes[0].Message;
+    EXPECT_TRUE(outcomes[1].Done) << outcomes[1].Message;
+}
+
+// A converter that reports a dictionary done whose articles are all empty has
+// installed nothing.
+TEST(InstallerDictionaries, AnEmptyConversionIsNotInstalled) {
+    TempDir sword, target, tools;
+    MakeSwordLexicon(sword.Path(), "TinyLex");
+    const std::vector<TSwordModule> modules = ListSwordModules({sword.Path()});
+    ASSERT_EQ(modules.size(), 1u);
+    TInstallOptions options;
+    options.Python = "/bin/sh";
+    // convert --out=DIR --sword=ROOT -- NAME KIND CODEPAGE DEST
+    options.Converter = tools.Write("convert.sh", "out=${2#--out=}\n"
+                                                  "mkdir -p \"$(dirname \"$out$8\")\"\n"
+                                                  "printf 'Empty\\r\\nword\\r\\n0\\r\\n' > "
+                                                  "\"$out$8.idx\"\n"
+                                                  "printf ' \\r\\n' > \"$out$8.htm\"\n"
+                                                  "echo \"@done $5\"\n");
+    TModuleFolder folder(target.Path());
+    const auto outcomes = folder.Install(modules, options);
+    EXPECT_FALSE(outcomes[0].Done);
+    EXPECT_NE(outcomes[0].Message.find("holds no article"), std::string::npos)
+        << outcomes[0].Message;
+    EXPECT_TRUE(folder.Installed().empty());
+    EXPECT_FALSE(fs::exists(target.Path() + "Dictionaries/tinylex.idx"));
+}
+
+// Without a runtime folder of the user's, the lock goes to a folder only the
+// user can write; a shared or planted one is never used.
+TEST(InstallLock, LivesInAFolderOfTheUsersOwn) {
+    TempDir home, temp, shared, planted;
+    fs::permissions(shared.Path(), fs::perms::all); // 0777: anyone may write
+    EnvValue runtime("XDG_RUNTIME_DIR", shared.Path().c_str());
+    EnvValue cache("XDG_CACHE_HOME", nullptr);
+    EnvValue homeValue("HOME", home.Path().c_str());
+    EnvValue tmpdir("TMPDIR", temp.Path().c_str());
+
+    const std::string own = home.Path() + ".cache/lectorix/lectorix-install.lock";
+    EXPECT_EQ(TInstallLock::LockFile(), own);
+    EXPECT_EQ(ModeOf(home.Path() + ".cache/lectorix"), 0700);
+    {
+        TInstallLock lock;
+        std::string error;
+        EXPECT_TRUE(lock.Acquire(error)) << error;
+    }
+
+    // A link in its place is not followed: the temporary folder's own one.
+    fs::remove_all(home.Path() + ".cache/lectorix");
+    fs::create_directory_symlink(planted.Path(), home.Path() + ".cache/lectorix");
+    const std::string fallback =
+        temp.Path() + "lectorix-" + std::to_string(geteuid()) + "/lectorix-install.lock";
+    EXPECT_EQ(TInstallLock::LockFile(), fallback);
+    EXPECT_EQ(ModeOf(temp.Path() + "lectorix-" + std::to_string(geteuid())), 0700);
+
+    // Another user's folder (made as the superuser) or a link there: no lock.
+    fs::remove_all(temp.Path() + "lectorix-" + std::to_string(geteuid()));
+    fs::create_directory_symlink(planted.Path(),
+                                 temp.Path() + "lectorix-" + std::to_string(geteuid()));
+    EXPECT_EQ(TInstallLock::LockFile(), "");
+    TInstallLock lock;
+    std::string error;
+    EXPECT_FALSE(lock.Acquire(error));
+    EXPECT_NE(error.find("no folder of this user's own"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_empty(planted.Path()));
+    if (geteuid() == 0) {
+        fs::remove(temp.Path() + "lectorix-" + std::to_string(geteuid()));
+        const std::string theirs = temp.Path() + "lectorix-0";
+        ASSERT_EQ(mkdir(theirs.c_str(), 0700), 0);
+        ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(TInstallLock::LockFile(), "");
+    }
+}
+
+// The scratch folders of killed runs go at the next run; those of a run that
+// still works stay.
+TEST_F(Installer, ScratchFoldersOfKilledRunsAreRemoved) {
+    const std::string stale =
+        target_.Path() + ".lectorix-install-" + std::to_string(EndedProcess()) + "-AbC123/";
+    const std::string running =
+        target_.Path() + ".lectorix-install-" + std::to_string(getppid()) + "-XyZ789/";
+    fs::create_directories(stale + "tiny");
+    fs::create_directories(running);
+    TempDir victim;
+    victim.Write("keep", "precious");
+    fs::create_directory_symlink(victim.Path(), stale + "link");
+
+    const auto outcomes = TModuleFolder(target_.Path()).Install(modules_, Options());
+    ASSERT_TRUE(outcomes[0].Done) << outcomes[0].Message;
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::is_directory(running));
+    EXPECT_TRUE(fs::exists(victim.Path() + "keep"));
+    EXPECT_EQ(Entries(target_.Path()),
+              (std::vector<std::string>{fs::path(running).parent_path().filename().string(),
+                                        kInstalledListName, "tiny"}));
+}
+
+// A helper does not outlive the installer that runs it.
+TEST(RunProcessTest, TheHelperEndsWithTheInstaller) {
+    TempDir dir;
+    const std::string pidFile = dir.Path() + "pid";
+    const pid_t installer = fork();
+    ASSERT_GE(installer, 0);
+    if (installer == 0) {
+        std::string errors;
+        RunProcess(
+            {"/bin/sh", "-c",
+             "echo $$ > " + pidFile + ".new && mv " + pidFile + ".new " + pidFile +
+                 " && exec sleep 600"},
+            [](const std::string&) {}, errors);
+        _exit(0);
+    }
+    std::string text;
+    for (int i = 0; i < 6000 && !ReadFileBytes(pidFile, text); ++i)
+        usleep(10000);
+    ASSERT_FALSE(text.empty());
+    const pid_t helper = static_cast<pid_t>(std::stol(text));
+    EXPECT_TRUE(Runs(helper));
+    kill(installer, SIGKILL);
+    waitpid(installer, nullptr, 0);
+    for (int i = 0; i < 6000 && Runs(helper); ++i)
+        usleep(10000);
+    EXPECT_FALSE(Runs(helper));
+    if (Runs(helper))
+        kill(helper, SIGKILL);
 }

@@ -331,12 +331,29 @@ void DialogsTest::copyrightLinks() {
         return true;
     });
 
+    // A web link asks first, showing its address: Cancel keeps it in.
+    QStringList asked;
+    platform::Answer answer = platform::Answer::Cancel;
+    platform::SetMessageHook([&](const QString&, const QString& text, platform::Buttons) {
+        asked << text;
+        return answer;
+    });
+
     TCopyrightForm form;
     bool handled = false;
     emit form.Browser->HotSpotClicked(target, &handled);
+    QCOMPARE(handled, toShell);
+    QVERIFY(opened.isEmpty());
+    QCOMPARE(asked.size(), toShell ? 1 : 0);
+    if (toShell)
+        QVERIFY2(asked[0].contains(target), qPrintable(asked[0]));
 
+    answer = platform::Answer::Ok;
+    handled = false;
+    emit form.Browser->HotSpotClicked(target, &handled);
     QCOMPARE(handled, toShell);
     QCOMPARE(opened, toShell ? QStringList{target} : QStringList{});
+    platform::SetMessageHook(nullptr);
 }
 
 QTEST_MAIN(DialogsTest)

@@ -12,9 +12,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -103,6 +105,72 @@ private slots:
         QCOMPARE(shown_.size(), 1);
         QVERIFY2(shown_[0].text.contains(program.Folder() + "help/en/index.html"),
                  qPrintable(shown_[0].text));
+    }
+
+    // The help file a language file names is opened only when it is an HTML
+    // file of the program folder, after its links are followed.
+    void helpFileStaysAnHtmlFileOfTheProgramFolder() {
+        Program program;
+        QTemporaryDir outside;
+        WriteFile(outside, "page.html", "<html>elsewhere</html>");
+        WriteFile(outside, "run.desktop", "[Desktop Entry]\nExec=true\n");
+        WriteFile(program.dir, "help/en/index.html", "<html>Manual</html>");
+        WriteFile(program.dir, "help/run.sh", "#!/bin/sh\n");
+        QVERIFY(QFile::link(outside.filePath("page.html"), program.Folder() + "help/out.html"));
+        QVERIFY(QFile::link(program.Folder() + "help/en/index.html",
+                            program.Folder() + "help/inside.html"));
+        // A folder of the program folder linked in from elsewhere, as a build
+        // links the help in.
+        QTemporaryDir linkedIn;
+        WriteFile(linkedIn, "manual.html", "<html>Linked in</html>");
+        QVERIFY(QFile::link(linkedIn.path(), program.Folder() + "docs"));
+        const QString manual =
+            QFileInfo(program.Folder() + "help/en/index.html").canonicalFilePath();
+        const QString linked = QFileInfo(linkedIn.filePath("manual.html")).canonicalFilePath();
+        const QString relativeOut =
+            QDir(program.Folder()).relativeFilePath(outside.filePath("page.html"));
+        const struct {
+            QString name;
+            QString opened; // empty: refused
+        } cases[] = {
+            {"help\\en\\index.html", manual},
+            {"help/inside.html", manual}, // a link that stays inside
+            {program.Folder() + "help/en/index.html", manual},
+            {"docs/manual.html", linked},
+            {"help/out.html", ""}, // a link that leads out
+            {relativeOut, ""},
+            {outside.filePath("page.html"), ""},
+            {outside.filePath("run.desktop"), ""},
+            {"help/run.sh", ""},
+        };
+        auto form = Start(program);
+        for (const auto& c : cases) {
+            opened_.clear();
+            form->HelpFileName = c.name.toStdString();
+            if (c.opened.isEmpty())
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("help file .* not opened"));
+            form->Ui().miHelp->trigger();
+            QCOMPARE(opened_, c.opened.isEmpty() ? QStringList() : QStringList{c.opened});
+        }
+    }
+
+    // Site addresses come from the language file: web addresses only.
+    void siteAddressesAreWebAddressesOnly() {
+        Program program;
+        WriteFile(program.dir, "english.lng",
+                  "MainForm.miSiteB.Hint = https://lectorix.example/\r\n"
+                  "MainForm.mi1.Hint = file:///etc/passwd\r\n"
+                  "MainForm.mi2.Hint = vnc://host.example/\r\n"
+                  "MainForm.mi3.Hint = /usr/share/applications/x.desktop\r\n"
+                  "MainForm.mi4.Hint = http://modules.example/\r\n"
+                  "MainForm.mi5.Hint = mailto:x@example.org?attach=/etc/passwd\r\n");
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        for (int i = 0; i < 4; ++i)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a web address"));
+        for (QAction* site : {ui.miSiteB, ui.mi1, ui.mi2, ui.mi3, ui.mi4, ui.mi5})
+            site->trigger();
+        QCOMPARE(opened_, QStringList({"https://lectorix.example/", "http://modules.example/"}));
     }
 
     void helpFilePaths_data() {

@@ -320,6 +320,88 @@ private slots:
         QCOMPARE(shown(), (QList<int>{2, 1, 1, 3}));
     }
 
+    // A page's web and mail links go to the desktop only after the user agrees
+    // to a question that shows the address; a mail link may name files to
+    // attach.
+    void pageLinksLeaveOnlyWithConsent() {
+        Program program;
+        auto form = Start(program);
+        form->ProcessCommand("go tst 1 1");
+        QStringList opened;
+        platform::SetShellHook([&opened](const QString& target) {
+            opened << target;
+            return true;
+        });
+        platform::Answer answer = platform::Answer::Cancel;
+        QStringList asked;
+        platform::SetMessageHook([&](const QString&, const QString& text, platform::Buttons) {
+            asked << text;
+            return answer;
+        });
+        const QStringList links = {"mailto:x@example.org?attach=/home/user/.ssh/id_rsa",
+                                   "https://example.org/", "http://example.org/a"};
+        for (const QString& link : links) {
+            bool handled = false;
+            emit form->Ui().Browser->HotSpotClicked(link, &handled);
+            QVERIFY(handled);
+        }
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(asked.size(), links.size());
+        for (qsizetype i = 0; i < links.size(); ++i)
+            QVERIFY2(asked[i].contains(links[i]), qPrintable(asked[i]));
+
+        answer = platform::Answer::Ok;
+        for (const QString& link : links) {
+            bool handled = false;
+            emit form->Ui().Browser->HotSpotClicked(link, &handled);
+        }
+        QCOMPARE(opened, links);
+
+        // The other page views ask the same way.
+        TMainFormUi& ui = form->Ui();
+        for (THtmlView* view :
+             {ui.DicBrowser, ui.CommentsBrowser, ui.XRefBrowser, ui.SearchBrowser}) {
+            opened.clear();
+            asked.clear();
+            answer = platform::Answer::Cancel;
+            bool handled = false;
+            emit view->HotSpotClicked(links[0], &handled);
+            QVERIFY2(handled, qPrintable(view->objectName()));
+            QVERIFY2(opened.isEmpty(), qPrintable(view->objectName()));
+            QCOMPARE(asked.size(), 1);
+            QVERIFY(asked[0].contains(links[0]));
+            answer = platform::Answer::Ok;
+            emit view->HotSpotClicked(links[1], &handled);
+            QCOMPARE(opened, QStringList{links[1]});
+        }
+        platform::SetShellHook(nullptr);
+        platform::SetMessageHook(nullptr);
+    }
+
+    // A verse link's number is kept to the verses of the chapter before it is
+    // recorded.
+    void verseLinksAreClampedBeforeTheHistory() {
+        Program program;
+        auto form = Start(program);
+        form->ProcessCommand("go tst 2 1");
+        const int verses = form->MainBook.VerseCount;
+        QVERIFY(verses > 0);
+        const struct {
+            const char* link;
+            int verse;
+        } cases[] = {
+            {"verse 2147483647", verses}, {"verse -2147483648", 1}, {"verse 0", 1}, {"verse 2", 2}};
+        for (const auto& c : cases) {
+            bool handled = false;
+            emit form->Ui().Browser->HotSpotClicked(QString::fromLatin1(c.link), &handled);
+            QVERIFY(handled);
+            QCOMPARE(form->XRefVerse, c.verse);
+            const std::string expected = "go tst 2 1 " + std::to_string(c.verse) + " 0 ";
+            QVERIFY2(form->HistoryList.front().rfind(expected, 0) == 0,
+                     form->HistoryList.front().c_str());
+        }
+    }
+
     // Module text in lists is shown in its module's code page, not the system's
     // (Windows-1251, where 'é' and 'ñ' are 'й' and 'с').
     void listsShowModuleTextInItsCodePage() {

@@ -57,9 +57,9 @@ private slots:
         Program program;
         WriteFile(program.dir, "english.lng",
                   "PublicDomainText = Public domain\r\n"
-                  "HelpFileName = Lectorix.chm\r\n"
+                  "HelpFileName = manual.html\r\n"
                   "MainForm.mi1.Hint = https://modules.example/bibles\r\n");
-        WriteFile(program.dir, "Lectorix.chm", "manual");
+        WriteFile(program.dir, "manual.html", "<p>manual</p>");
         WriteFile(program.dir, "Sounds/01/001.mp3", "sound");
         auto form = Start(program);
         TMainFormUi& ui = form->Ui();
@@ -76,19 +76,20 @@ private slots:
             QString target;
             int questions; // messages before the one expected (the web link asks first)
         } actions[] = {
-            {"F1", [&] { ui.miHelp->trigger(); }, program.Folder() + "Lectorix.chm", 0},
+            {"F1", [&] { ui.miHelp->trigger(); }, program.Folder() + "manual.html", 0},
             {"recording", [&] { ui.SoundButton->trigger(); },
              program.Folder() + "Sounds/01/001.mp3", 0},
             {"site item", [&] { ui.mi1->trigger(); }, "https://modules.example/bibles", 0},
             {"web link", [&] { link("https://example.org/page"); }, "https://example.org/page", 1},
             {"mail link", [&] { link("mailto:someone@example.org"); }, "mailto:someone@example.org",
-             0},
+             1},
         };
         for (const auto& action : actions) {
             // No program on the desktop: one message names the target and why.
             launcher_ = false;
             qsizetype before = program.messages.size();
             action.act();
+            QVERIFY2(!opened_.isEmpty(), action.name);
             QCOMPARE(opened_.last(), action.target);
             QCOMPARE(program.messages.size(), before + action.questions + 1);
             const QString said = program.messages.last();
@@ -99,6 +100,7 @@ private slots:
             launcher_ = true;
             before = program.messages.size();
             action.act();
+            QVERIFY2(!opened_.isEmpty(), action.name);
             QCOMPARE(opened_.last(), action.target);
             QCOMPARE(program.messages.size(), before + action.questions);
         }

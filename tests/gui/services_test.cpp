@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -41,6 +42,8 @@ private slots:
     void shellHookRecords();
     void shellOpensUrlsAndFiles_data();
     void shellOpensUrlsAndFiles();
+    void linksAskBeforeLeaving_data();
+    void linksAskBeforeLeaving();
 
     void cdRomRoots();
     void registerFont_data();
@@ -158,6 +161,48 @@ void ServicesTest::shellOpensUrlsAndFiles() {
         QCOMPARE(recorder.urls[0], QUrl::fromLocalFile(dir.filePath(expected.mid(5))));
     else
         QCOMPARE(recorder.urls[0], QUrl(expected));
+}
+
+void ServicesTest::linksAskBeforeLeaving_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("asked"); // else refused with a logged line
+    QTest::newRow("web") << "https://example.org/a?b=c" << true;
+    QTest::newRow("plain web") << "HTTP://example.org/" << true;
+    QTest::newRow("mail with a file") << "mailto:x@example.org?attach=/etc/passwd" << true;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("vnc") << "vnc://host.example/" << false;
+    QTest::newRow("desktop file") << "/usr/share/applications/x.desktop" << false;
+    QTest::newRow("web without host") << "http:///etc/passwd" << false;
+    QTest::newRow("empty mail") << "mailto:" << false;
+}
+
+void ServicesTest::linksAskBeforeLeaving() {
+    QFETCH(QString, target);
+    QFETCH(bool, asked);
+    QStringList opened, questions;
+    Answer answer = Answer::Cancel;
+    platform::SetShellHook([&](const QString& link) {
+        opened << link;
+        return true;
+    });
+    platform::SetMessageHook([&](const QString& caption, const QString& text, Buttons buttons) {
+        questions << caption + "|" + text;
+        [&] { QCOMPARE(buttons, Buttons::OkCancel); }();
+        return answer;
+    });
+    if (!asked)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not opened"));
+    QVERIFY(!platform::OpenLinkAfterAsking(nullptr, target, "Open it?"));
+    QVERIFY(opened.isEmpty());
+    QCOMPARE(questions.size(), asked ? 1 : 0);
+    if (!asked)
+        return;
+    QCOMPARE(questions[0], "WWW|Open it?\n\n" + target);
+
+    answer = Answer::Ok;
+    QVERIFY(platform::OpenLinkAfterAsking(nullptr, target, "Go to " + target + "?"));
+    QCOMPARE(questions[1], "WWW|Go to " + target + "?");
+    QCOMPARE(opened, QStringList{target});
 }
 
 void ServicesTest::cdRomRoots() {

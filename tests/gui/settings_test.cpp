@@ -733,10 +733,11 @@ void SettingsTest::toolbarLayouts() {
 
 void SettingsTest::toolbarLayoutErrors() {
     QTemporaryDir dir;
-    const QString path = WriteFile(
-        dir, "lectorix.ini",
-        CrLf({"[OldToolbar]", "Rev = 1999", "Visible = 0", "[First]", "Rev = 2000", "Visible = 0",
-              "[Bad]", "Rev = 2000", "DockRow = two", "[Last]", "Rev = 2000"}));
+    const QString path =
+        WriteFile(dir, "lectorix.ini",
+                  CrLf({"[OldToolbar]", "Rev = 1999", "Visible = 0", "[First]", "Rev = 2000",
+                        "Visible = 0", "DockedTo = Middle", "LastDock = RightDock", "[Bad]",
+                        "Rev = 2000", "DockRow = two", "[Last]", "Rev = 2000"}));
     TErrorLog log;
     log.EchoToStandardError = false;
     const std::vector<TToolbarLayout> layouts =
@@ -744,6 +745,9 @@ void SettingsTest::toolbarLayoutErrors() {
     QCOMPARE(layouts.size(), std::size_t(1));
     QCOMPARE(Q(layouts[0].name), QString("First"));
     QVERIFY(!layouts[0].visible);
+    // A side the window does not have is read as the top, as it is placed.
+    QCOMPARE(Q(layouts[0].dockedTo), QString("TopDock"));
+    QCOMPARE(Q(layouts[0].lastDock), QString("RightDock"));
     QCOMPARE(Q(log.Lines()), QStringList{"Error 0004: Ini file error(" + path + ")"});
 }
 

@@ -189,6 +189,82 @@ private slots:
         QVERIFY(QDir(dataHome_->path()).isEmpty()); // no folder elsewhere either
     }
 
+    // A users/<name> folder of a shared program folder that another user made,
+    // or a link, is not the user's: the user's files go to the data folder.
+    void plantedUserFolderIsNotUsed_data() {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("another user's folder") << false;
+        QTest::newRow("link to a folder") << true;
+    }
+    void plantedUserFolderIsNotUsed() {
+        QFETCH(bool, link);
+        Program program;
+        QTemporaryDir victim;
+        const QString victimFile = WriteFile(victim, "precious.txt", "precious");
+        QTemporaryDir elsewhere;
+        QString planted = UserFolder(program); // made by this user here
+        if (link) {
+            QVERIFY(QDir(planted).removeRecursively());
+            QVERIFY(QFile::link(elsewhere.path(), planted.chopped(1)));
+            planted = elsewhere.path() + "/";
+        } else if (::geteuid() != 0) {
+            QSKIP("needs the superuser to give the folder to another user");
+        }
+        QVERIFY(WriteFile(program.dir,
+                          QDir(program.dir.path()).relativeFilePath(planted) + "lectorix.ini",
+                          "SecondPath = " + QFile::encodeName(victim.path()) + "\r\n")
+                    .size() > 0);
+        QVERIFY(QFile::link(victimFile, planted + "lectorix_history.ini"));
+        if (!link)
+            QVERIFY(::chown(QFile::encodeName(planted).constData(), 65534, 65534) == 0);
+
+        StandardErrorCapture captured;
+        auto form = Start(program);
+        const QString used = Q(form->UserFolder);
+        QVERIFY2(used.startsWith(dataHome_->path() + "/"), qPrintable(used));
+        QCOMPARE(Mode(used), 0700);
+        QVERIFY(form->Settings.Options.SecondPath.empty());
+        form->ProcessCommand("go tst 2 3 5 0");
+        form->close();
+        QCOMPARE(captured.Stop().count("not a folder of this user's own"), 1);
+        QCOMPARE(ReadAll(victimFile), QByteArray("precious"));
+        QVERIFY(QFileInfo(planted + "lectorix_history.ini").isSymLink());
+        QCOMPARE(Mode(used + "lectorix_history.ini"), 0600);
+        QCOMPARE(Mode(used + "lectorix.ini"), 0600);
+    }
+
+    // The user folder is made for the user alone; a link in it is written
+    // through only when the user made it.
+    void userFilesArePrivateAndForeignLinksReplaced() {
+        Program program;
+        const QString folder = UserFolder(program);
+        QCOMPARE(Mode(folder), 0700);
+        QTemporaryDir victim;
+        const QString victimFile = WriteFile(victim, "history.txt", "precious");
+        const QString ownFile = WriteFile(victim, "bookmarks.txt", "");
+        QVERIFY(QFile::link(victimFile, folder + "lectorix_history.ini"));
+        QVERIFY(QFile::link(ownFile, folder + "lectorix_bookmarks.ini"));
+        const bool root = ::geteuid() == 0;
+        if (root)
+            QVERIFY(::lchown(QFile::encodeName(folder + "lectorix_history.ini").constData(), 65534,
+                             65534) == 0);
+
+        auto form = Start(program);
+        form->ProcessCommand("go tst 2 3 5 0");
+        form->BookmarkList.push_back("go tst 2 1 1 0 $$$TB mark");
+        form->close();
+        QCOMPARE(Mode(folder + "lectorix.ini"), 0600);
+        // The user's own link leads to the user's own file.
+        QVERIFY(QFileInfo(folder + "lectorix_bookmarks.ini").isSymLink());
+        QVERIFY(ReadAll(ownFile).contains("mark"));
+        if (!root)
+            QSKIP("needs the superuser to make a link of another user's");
+        QCOMPARE(ReadAll(victimFile), QByteArray("precious"));
+        QVERIFY(!QFileInfo(folder + "lectorix_history.ini").isSymLink());
+        QVERIFY(ReadAll(folder + "lectorix_history.ini").contains("go tst 2 3 5"));
+        QCOMPARE(Mode(folder + "lectorix_history.ini"), 0600);
+    }
+
     void systemEndSavesLikeExit_data() {
         QTest::addColumn<int>("signalNumber");
         QTest::newRow("SIGTERM") << int(SIGTERM);
