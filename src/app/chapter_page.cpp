@@ -24,21 +24,7 @@ std::string Translated(TMultiLanguage* language, const std::string& key) {
 // in `colour`.
 void ColourWords(std::string& html, const StringList& words, const std::string& colour,
                  bool caseSensitive, const unsigned char* wordChars, int codePage) {
-    for (const auto& word : words) {
-        if (word.empty())
-            continue;
-        std::string marked;
-        marked.reserve(html.size() + 16);
-        ForEachMarkupPiece(
-            html,
-            [&](std::string_view text) {
-                std::string piece(text);
-                MarkOccurrences(piece, word, "<*>", "</*>", caseSensitive, wordChars, codePage);
-                marked += piece;
-            },
-            [&](std::string_view markup) { marked += markup; });
-        html = std::move(marked);
-    }
+    MarkWordsInText(html, words, caseSensitive, wordChars, codePage);
     ReplaceText(html, "<*>", "<font color=" + colour + ">", true);
     ReplaceText(html, "</*>", "</font>", true);
 }

@@ -189,27 +189,6 @@ int SearchDictionaries(TDictTable& table, const TDictSet& chosen, std::string_vi
 
 namespace {
 
-// Marks the search words in the text of `html` only: marks inside a tag or a
-// character reference would break the markup.
-void MarkWordsInText(std::string& html, const StringList& words, bool caseSensitive,
-                     const unsigned char* wordChars, int codePage) {
-    for (const auto& word : words) {
-        if (word.empty())
-            continue;
-        std::string marked;
-        marked.reserve(html.size() + 16);
-        ForEachMarkupPiece(
-            html,
-            [&](std::string_view text) {
-                std::string piece(text);
-                MarkOccurrences(piece, word, "<*>", "</*>", caseSensitive, wordChars, codePage);
-                marked += piece;
-            },
-            [&](std::string_view markup) { marked += markup; });
-        html = std::move(marked);
-    }
-}
-
 std::string QuotesEscaped(std::string_view text) {
     std::string out(text);
     ReplaceText(out, "\"", "&quot;", true);

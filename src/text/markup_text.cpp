@@ -2,6 +2,7 @@
 
 #include "text/codepage.h"
 #include "text/convert.h"
+#include "text/string_procs.h"
 
 #include <array>
 #include <cstdint>
@@ -288,4 +289,23 @@ std::string CutBeforeMarkup(std::string_view html, size_t length) {
                 length = cut.size(); // nothing after an unfinished piece
         });
     return cut;
+}
+
+void MarkWordsInText(std::string& html, const std::vector<std::string>& words, bool caseSensitive,
+                     const unsigned char* wordChars, int codePage) {
+    for (const auto& word : words) {
+        if (word.empty())
+            continue;
+        std::string marked;
+        marked.reserve(html.size() + 16);
+        ForEachMarkupPiece(
+            html,
+            [&](std::string_view text) {
+                std::string piece(text);
+                MarkOccurrences(piece, word, "<*>", "</*>", caseSensitive, wordChars, codePage);
+                marked += piece;
+            },
+            [&](std::string_view markup) { marked += markup; });
+        html = std::move(marked);
+    }
 }

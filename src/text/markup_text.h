@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Length of the tag or character reference that starts at html[pos]; 0 when
 // none starts there. A tag runs from '<' (followed by a letter, '/', '!' or
@@ -42,6 +43,12 @@ void ForEachMarkupPiece(std::string_view html, Text&& text, Markup&& markup) {
     if (pos > runStart)
         text(html.substr(runStart, pos - runStart));
 }
+
+// Puts "<*>" and "</*>" around every occurrence of each of `words` in the
+// text of `html` only (MarkOccurrences): marks inside a tag or a character
+// reference would break the markup.
+void MarkWordsInText(std::string& html, const std::vector<std::string>& words, bool caseSensitive,
+                     const unsigned char* wordChars, int codePage);
 
 // The text of `html` for matching: tags that only change the look of words
 // (b, i, u, font, a, ...) vanish, other tags become a space; character
