@@ -5,8 +5,8 @@
 #   fuzz/run.sh SECONDS [TARGET...]      (targets: descriptor chapter reference
 #                                         search dict key_value strings xref pages
 #                                         dict_search settings toolbar utf8_case
-#                                         sword_conf rtf lists html_nesting; all when
-#                                         none)
+#                                         sword_conf rtf lists html_nesting command;
+#                                         all when none)
 #
 # The corpora grow in build-fuzz/corpus/<target>/ (started from the bundled
 # library), crash inputs land in build-fuzz/artifacts/<target>/, and each
@@ -19,7 +19,7 @@ seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
 ((${#targets[@]})) || targets=(descriptor chapter reference search dict key_value strings xref pages dict_search
-    settings toolbar utf8_case sword_conf rtf lists html_nesting)
+    settings toolbar utf8_case sword_conf rtf lists html_nesting command)
 jobs=${JOBS:-2}
 out=build-fuzz
 
