@@ -1,12 +1,64 @@
 // SWORD module configurations as the module installer reads them: parsed,
-// judged (kind, code page, files) against a scratch SWORD folder, and the same
-// bytes read as the index files whose entries are checked against a data size.
+// judged (kind, code page, files) against a SWORD folder, and the same bytes
+// read as the index files whose entries are checked against a data size.
+//
+// The SWORD folder holds a Bible and a dictionary of empty (so valid) files,
+// and so does a folder beside it, which a link inside the SWORD folder leads
+// to: a module whose data path reaches the outer copy, by "..", from the root
+// or through the link, must not be taken.
 
 #include "fuzz_support.h"
 #include "install/sword_conf.h"
 #include "install/sword_modules.h"
 
 #include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Writes the empty files of a Bible ("ot", "ot.vss", also under "bible/") and
+// a dictionary ("dict.idx", "dict.dat") to `folder`.
+void WriteModuleFiles(const fs::path& folder) {
+    for (const fs::path& at : {folder, folder / "bible"}) {
+        fs::create_directories(at);
+        for (const char* name : {"ot", "ot.vss", "dict.idx", "dict.dat"})
+            WriteWholeFile((at / name).string(), "");
+    }
+}
+
+struct SwordFolders {
+    std::string Root;
+    fs::path CanonicalRoot;
+    SwordFolders() {
+        const fs::path base = ScratchFolder();
+        WriteModuleFiles(base / "sword/modules/texts/rawtext/bible");
+        WriteModuleFiles(base / "sword/modules/lexdict/rawld/dict");
+        WriteModuleFiles(base / "outside");
+        std::error_code ignored;
+        fs::create_directory_symlink("../../outside", base / "sword/modules/out", ignored);
+        Root = (base / "sword/").string();
+        CanonicalRoot = fs::canonical(Root);
+    }
+};
+
+const SwordFolders& Folders() {
+    static const SwordFolders folders;
+    return folders;
+}
+
+// Whether `path`, its links followed, lies inside the SWORD folder.
+bool InsideRoot(const std::string& path) {
+    std::error_code error;
+    const fs::path target = fs::weakly_canonical(path, error);
+    if (error)
+        return false;
+    const fs::path relative = target.lexically_relative(Folders().CanonicalRoot);
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -18,8 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (key.empty() || conf.Values(key).empty())
                 std::abort();
     }
-    const TSwordModule module = ReadSwordModule(ScratchFolder(), ScratchFolder() + "x.conf", text);
+    const std::string& root = Folders().Root;
+    const TSwordModule module = ReadSwordModule(root, root + "mods.d/x.conf", text);
     if (!module.Convertible() && module.Problem.empty())
+        std::abort();
+    // A module taken reads its data from inside its SWORD folder only.
+    if (module.Problem.empty() && !InsideRoot(module.DataPath))
         std::abort();
     (void)CodePageForLanguage(module.Language);
     const std::uintmax_t dataSize = size * 7u;
