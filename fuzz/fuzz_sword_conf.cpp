@@ -74,9 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TSwordModule module = ReadSwordModule(root, root + "mods.d/x.conf", text);
     if (!module.Convertible() && module.Problem.empty())
         std::abort();
-    // A module taken reads its data from inside its SWORD folder only.
+    // A module taken reads its data from inside its SWORD folder only: as the
+    // input configures it, and with the input's first line as the data path
+    // of a Bible and of a dictionary.
     if (module.Problem.empty() && !InsideRoot(module.DataPath))
         std::abort();
+    const std::string_view path = text.substr(0, text.find('\n'));
+    for (const char* driver : {"RawText", "RawLD"}) {
+        const std::string made = "[M]\nModDrv=" + std::string(driver) +
+                                 "\nLang=en\nDataPath=" + std::string(path) + "\n";
+        const TSwordModule m = ReadSwordModule(root, root + "mods.d/m.conf", made);
+        if (m.Problem.empty() && !InsideRoot(m.DataPath))
+            std::abort();
+    }
     (void)CodePageForLanguage(module.Language);
     const std::uintmax_t dataSize = size * 7u;
     for (const auto& [entry, width] : {std::pair<size_t, size_t>{6, 2}, {8, 4}, {12, 4}})
