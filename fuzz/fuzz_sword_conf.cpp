@@ -3,9 +3,9 @@
 // read as the index files whose entries are checked against a data size.
 //
 // The SWORD folder holds a Bible and a dictionary of empty (so valid) files,
-// and so does a folder beside it, which a link inside the SWORD folder leads
-// to: a module whose data path reaches the outer copy, by "..", from the root
-// or through the link, must not be taken.
+// and so do the folder above it and a folder beside it, which a link inside
+// the SWORD folder leads to: a module whose data path reaches an outer copy,
+// by "..", from the root or through the link, must not be taken.
 
 #include "fuzz_support.h"
 #include "install/sword_conf.h"
@@ -36,6 +36,10 @@ struct SwordFolders {
         WriteModuleFiles(base / "sword/modules/texts/rawtext/bible");
         WriteModuleFiles(base / "sword/modules/lexdict/rawld/dict");
         WriteModuleFiles(base / "outside");
+        // And in the SWORD folder itself and the folder that holds it: "./"
+        // is one letter from "../".
+        WriteModuleFiles(base / "sword");
+        WriteModuleFiles(base);
         std::error_code ignored;
         fs::create_directory_symlink("../../outside", base / "sword/modules/out", ignored);
         Root = (base / "sword/").string();
@@ -48,14 +52,14 @@ const SwordFolders& Folders() {
     return folders;
 }
 
-// Whether `path`, its links followed, lies inside the SWORD folder.
+// Whether `path`, its links followed, lies inside the SWORD folder (or is it).
 bool InsideRoot(const std::string& path) {
     std::error_code error;
     const fs::path target = fs::weakly_canonical(path, error);
     if (error)
         return false;
     const fs::path relative = target.lexically_relative(Folders().CanonicalRoot);
-    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+    return !relative.empty() && *relative.begin() != "..";
 }
 
 } // namespace
