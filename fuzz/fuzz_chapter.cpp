@@ -8,11 +8,11 @@
 #include "fuzz_support.h"
 #include "module/bible.h"
 #include "module/numbering.h"
+#include "text/convert.h"
 #include "text/errors.h"
 #include "text/string_procs.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Typed numbers made positions, of the chapter held and of another one:
         // a position found is a verse of that chapter, and the chapter held stays.
         const int heldChapter = bible.CurrentChapter, heldCount = bible.VerseCount;
-        for (int other : {bible.CurrentChapter, n[1], chapter < INT_MAX ? chapter + 1 : 1}) {
+        for (int other : {bible.CurrentChapter, n[1], SaturatingAdd(chapter, 1)}) {
             int from = n[2], to = n[3];
             const int missing = bible.TypedVerses(1, other, from, to);
             if (missing != 0 && missing != n[2] && missing != n[3])

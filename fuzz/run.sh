@@ -5,12 +5,13 @@
 #   fuzz/run.sh SECONDS [TARGET...]      (targets: descriptor chapter reference
 #                                         search dict key_value strings xref pages
 #                                         dict_search settings toolbar utf8_case
-#                                         sword_conf rtf lists html_nesting; all when
-#                                         none)
+#                                         sword_conf rtf lists html_nesting command;
+#                                         all when none)
 #
 # The corpora grow in build-fuzz/corpus/<target>/ (started from the bundled
-# library), crash inputs land in build-fuzz/artifacts/<target>/, and each
-# run's output in build-fuzz/logs/<target>.log. A crash input worth keeping
+# library; fuzz/dicts/<target>.dict, when there is one, gives words to try),
+# crash inputs land in build-fuzz/artifacts/<target>/, and each run's output
+# in build-fuzz/logs/<target>.log. A crash input worth keeping
 # goes to fuzz/regressions/<target>/, where the replay test runs it.
 # JOBS sets how many targets run at once.
 set -euo pipefail
@@ -19,7 +20,7 @@ seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
 ((${#targets[@]})) || targets=(descriptor chapter reference search dict key_value strings xref pages dict_search
-    settings toolbar utf8_case sword_conf rtf lists html_nesting)
+    settings toolbar utf8_case sword_conf rtf lists html_nesting command)
 jobs=${JOBS:-2}
 out=build-fuzz
 
@@ -32,7 +33,9 @@ mkdir -p "$out/logs"
 run_one() {
     local target=$1
     mkdir -p "$out/corpus/$target" "$out/artifacts/$target"
-    "$out/fuzz/fuzz_$target" "$out/corpus/$target" "fuzz/seeds/$target" \
+    local dict=()
+    [ -f "fuzz/dicts/$target.dict" ] && dict=(-dict="fuzz/dicts/$target.dict")
+    "$out/fuzz/fuzz_$target" "$out/corpus/$target" "fuzz/seeds/$target" "${dict[@]}" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
         -print_final_stats=1 -artifact_prefix="$out/artifacts/$target/" \
         > "$out/logs/$target.log" 2>&1 || true

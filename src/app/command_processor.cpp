@@ -17,6 +17,7 @@
 #include "reference/dictionary_pane.h"
 #include "reference/strong_pane.h"
 #include "text/codepage.h"
+#include "text/command_string.h"
 #include "text/convert.h"
 #include "text/errors.h"
 #include "text/links_parser.h"
@@ -36,19 +37,6 @@
 namespace {
 
 constexpr size_t kMaxHistory = kMaxHistoryEntries;
-
-// Cuts the next word off `text`; false when there is none.
-bool NextWord(std::string& text, std::string& word) {
-    if (Trim(text).empty())
-        return false;
-    CutFirstWord(text, word);
-    return true;
-}
-
-int NextNumber(std::string& text, int absent) {
-    std::string word;
-    return NextWord(text, word) ? StrToInt(word) : absent;
-}
 
 std::string Slashed(std::string path) {
     for (char& c : path)
@@ -128,10 +116,9 @@ bool TMainForm::ProcessCommand(const std::string& command) {
     const std::optional<TFoundWords> foundWords = std::exchange(NextFoundWords, std::nullopt);
     if (command.empty())
         return false;
-    const std::string keyword = FirstWord(command);
+    const TCommand read = ParseCommand(command);
 
-    if (keyword == "showword") {
-        const TShowWordCommand read = ReadShowWordCommand(command);
+    if (read.Kind == TCommandKind::ShowWord) {
         if (read.Dictionary < 0 || read.Dictionary >= static_cast<int>(Library.Dictionaries.size()))
             return false;
         DictionaryPane->ShowWordCommand(read.Dictionary, read.Word);
@@ -144,17 +131,12 @@ bool TMainForm::ProcessCommand(const std::string& command) {
     const int previousBook = MainBook.CurrentBook, previousChapter = MainBook.CurrentChapter;
     SetBusy(true);
 
-    if (keyword == "go") {
-        std::string rest = command, word, path;
-        NextWord(rest, word);
-        NextWord(rest, path);
-        int book = NextNumber(rest, 1);
-        int chapter = NextNumber(rest, 1);
+    if (read.Kind == TCommandKind::Go) {
+        const std::string& path = read.Path;
+        int book = read.Book, chapter = read.Chapter, from = read.From, to = read.To;
         // A command that names a verse goes to it (a typed reference, a hit, a
         // bookmark, the history, a link); the chapter lists and paging name none.
-        const bool namesVerse = !Trim(rest).empty();
-        int from = NextNumber(rest, 1);
-        int to = NextNumber(rest, 0);
+        const bool namesVerse = read.NamesVerse;
         // Showing the same place again (a new font or colour) keeps its marks.
         if (foundWords)
             MarkedWords = *foundWords;
@@ -181,9 +163,8 @@ bool TMainForm::ProcessCommand(const std::string& command) {
         }
         try {
             ShowChapter(book, chapter, to, from);
-            const std::string place =
-                Format("go %s %d %d %d %d", MainBook.ShortPath.c_str(), MainBook.CurrentBook,
-                       MainBook.CurrentChapter, from, to);
+            const std::string place = FormatGoCommand(MainBook.ShortPath, MainBook.CurrentBook,
+                                                      MainBook.CurrentChapter, from, to);
             PageCommand = place;
             AddToHistory(place + " $$$" + MainBook.BibleShortName + " " +
                          MainBook.FullVersesText(from, to));
@@ -196,28 +177,14 @@ bool TMainForm::ProcessCommand(const std::string& command) {
         } catch (const std::exception&) {
             ReportError(errPassage);
         }
-    } else if (keyword == "file") {
-        std::string rest = command.substr(std::min(command.size(), keyword.size() + 1));
-        const size_t stars = command.find("***");
-        const bool marked = stars != std::string::npos;
+    } else if (read.Kind == TCommandKind::File) {
+        const bool marked = read.Marked;
         if (marked) {
-            const size_t dollars = command.find("$$$", stars);
-            std::string module = command.substr(
-                stars + 3, dollars == std::string::npos ? std::string::npos : dollars - stars - 3);
-            module = Trim(module);
-            const std::string descriptor = FindModuleFile(module + "\\lectorix.ini");
+            const std::string descriptor = FindModuleFile(read.MarkedModule + "\\lectorix.ini");
             if (!descriptor.empty() && descriptor != MainBook.IniFile)
                 MainBook.LoadIniFile(descriptor);
         }
-        const size_t dollars = rest.find("$$$"), restStars = rest.find("***");
-        std::string file;
-        if (dollars != std::string::npos && (restStars == std::string::npos || dollars < restStars))
-            file = rest.substr(0, dollars);
-        else if (restStars != std::string::npos)
-            file = rest.substr(0, restStars);
-        file = Trim(file);
-        if (dollars == std::string::npos)
-            file.clear(); // a file command names its file only with its display text
+        const std::string& file = read.File;
 
         if (file.empty() || !FileExists(file)) {
             SetBusy(false);
@@ -246,7 +213,7 @@ bool TMainForm::ProcessCommand(const std::string& command) {
             PageCommand = command;
             PageKind = marked ? 5 : 1;
         }
-    } else if (ExtractFilePath(command).empty()) {
+    } else if (read.Kind == TCommandKind::PageFile) {
         const std::string file = Bytes(ui_->Browser->BaseFolder()) + command;
         if (ui_->Browser->LoadFile(QString::fromStdString(ResolvePath(file)))) {
             PageLines = SplitLines(ui_->Browser->SourceText());
