@@ -197,7 +197,10 @@ private:
     }
 
     // An entity at `pos` (after the '&'), as the reader resolves it: numeric
-    // ones to their character, named ones to a character no name holds.
+    // ones to their character, named ones to a character no name holds. The
+    // reader's names are ASCII letters and digits; what is not a name nor a
+    // number it reads as a plain '&', the text after it read again as text
+    // (so an entity never takes in the '<' of a tag, nor a quote or a '>').
     char32_t Entity(size_t& pos) const {
         const size_t recover = pos;
         size_t length = 0;
@@ -225,6 +228,10 @@ private:
                 }
                 if (d < entity.size() && entity[d] == '+')
                     ++d;
+                // The reader's number takes "0x" before hex digits.
+                if (base == 16 && d + 2 < entity.size() && entity[d] == '0' &&
+                    Lower(entity[d + 1]) == 'x')
+                    d += 2;
                 std::uint32_t value = 0;
                 bool ok = d < entity.size();
                 for (; ok && d < entity.size(); ++d) {
@@ -238,8 +245,12 @@ private:
                 }
                 if (ok)
                     return value;
+            } else if (std::all_of(entity.begin(), entity.end(), [](char32_t c) {
+                           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+                                  (c >= 'A' && c <= 'Z');
+                       })) {
+                return 0xFFFF; // a named entity: no letter of an element name
             }
-            return 0xFFFF; // a named entity: no letter of an element name
         }
         pos = recover;
         return '&';

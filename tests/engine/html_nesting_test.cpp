@@ -124,6 +124,25 @@ TEST(HtmlNesting, WhatTheReaderClosesItselfIsNoNesting) {
     EXPECT_EQ(HtmlNestingDepth(Repeat("<p><b>x", 100)).Elements, 2);
 }
 
+TEST(HtmlNesting, AnEntityInATagIsReadOnlyWhereTheReaderReadsOne) {
+    // An '&' that starts no name nor number is a plain '&': the '>' after it
+    // still ends the tag (and the "/>" is text, not the end of an empty tag).
+    const std::string amp = Repeat("<b&>;/>x", 200);
+    EXPECT_EQ(HtmlNestingDepth(amp).Elements, 200);
+    std::string out, again;
+    EXPECT_TRUE(LimitHtmlNesting(amp, out));
+    EXPECT_LE(HtmlNestingDepth(out).Elements, 100);
+    EXPECT_FALSE(LimitHtmlNesting(out, again));
+    // Numbers are read as the reader reads them, hex digits after "0x" too.
+    EXPECT_EQ(HtmlNestingDepth(Repeat("<t&#97;ble><t&#x0x61;ble><t&#X+61;ble>", 2)).Tables, 6);
+    // The empty tag put after a tag cut short, where the next one is taken
+    // out, forms no entity with what the '&' of the first one reads next.
+    const TNestingLimits one{1, 3, 1000, 10000};
+    const std::string cut = Limited("<b&<i>;</b&<u>", one);
+    EXPECT_EQ(cut, "<b&<>;</b&<u>");
+    EXPECT_FALSE(LimitHtmlNesting(cut, again, one));
+}
+
 TEST(HtmlNesting, AnchorsTooDeepStayAsEmptyAnchors) {
     const std::string html = Repeat("<font>", 99) + "<a name=\"v1\">one <a name=\"v2\">two" +
                              "</a></a>" + Repeat("</font>", 99);
