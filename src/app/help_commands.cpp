@@ -250,11 +250,12 @@ void THelpCommands::miAddMClick() {
         form_.Settings.Options.SecondPath = ProposedModuleFolder();
         QDir().mkpath(Local(form_.Settings.Options.SecondPath));
     }
+    // The installer's window speaks the interface language of the program.
+    QStringList arguments{QStringLiteral("--to"), Local(form_.Settings.Options.SecondPath)};
+    if (FileExists(language.FileName()))
+        arguments << QStringLiteral("--language") << Local(language.FileName());
     qint64 pid = 0;
-    if (!QProcess::startDetached(program,
-                                 {QStringLiteral("--to"), Local(form_.Settings.Options.SecondPath)},
-                                 QString(), &pid) ||
-        pid <= 0) {
+    if (!QProcess::startDetached(program, arguments, QString(), &pid) || pid <= 0) {
         const std::string format =
             language.ReadValue("InstallerFailed", "The module installer could not be started: %s");
         platform::ShowMessage(&form_, form_.windowTitle(), FillIn(format, program));

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lectorix-install                  (the window)\n"
+    "usage: lectorix-install [--to FOLDER] [--language FILE]   (the window)\n"
     "       lectorix-install --list\n"
     "       lectorix-install --batch NAME... --to FOLDER\n"
     "       lectorix-install --batch --library --to FOLDER\n"
@@ -19,7 +19,9 @@ constexpr const char* kUsage =
     "       lectorix-install --installed --to FOLDER\n"
     "       lectorix-install --help | --version\n"
     "Any of them may add --sword DIR (repeated) to read those SWORD folders instead of\n"
-    "$SWORD_PATH, ~/.sword, /usr/local/share/sword and /usr/share/sword.\n";
+    "$SWORD_PATH, ~/.sword, /usr/local/share/sword and /usr/share/sword.\n"
+    "--language FILE: the window's texts come from that interface language file\n"
+    "(the program passes its own); English without it.\n";
 
 struct TUsage {};
 

@@ -1,6 +1,7 @@
 #include "install/install_form.h"
 
 #include "platform/services.h"
+#include "text/codepage.h"
 #include "text/files.h"
 #include "text/string_procs.h"
 
@@ -67,36 +68,46 @@ bool SetSecondPathInSettings(const std::string& settingsFile, const std::string&
 
 TInstallForm::TInstallForm(const TInstallOptions& options,
                            const std::vector<std::string>& swordRoots, const std::string& folder,
-                           const std::string& settingsFile, QWidget* parent)
+                           const std::string& settingsFile, const std::string& languageFile,
+                           QWidget* parent)
     : QWidget(parent), options_(options), swordRoots_(swordRoots),
       folder_(WithTrailingSlash(folder)), settingsFile_(settingsFile) {
+    if (!languageFile.empty()) {
+        try {
+            language_.LoadIniFile(languageFile);
+        } catch (const std::exception&) {
+            language_.Lines().clear(); // an unreadable file: English
+        }
+    }
     setObjectName(QStringLiteral("InstallForm"));
-    setWindowTitle(tr("Install or remove modules"));
+    setWindowTitle(T("Caption", "Install or remove modules"));
     resize(820, 560);
     auto* layout = new QVBoxLayout(this);
 
     auto* intro = new QLabel(
-        tr("The SWORD modules installed on this computer. Tick those to install and press "
-           "Install; tick modules installed here and press Remove to take them away again."),
+        T("Intro", "The SWORD modules installed on this computer. Tick those to install and "
+                   "press Install; tick modules installed here and press Remove to take them "
+                   "away again."),
         this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
     auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(new QLabel(tr("Module folder:"), this));
+    folderRow->addWidget(new QLabel(T("FolderLabel", "Module folder:"), this));
     FolderEdit = new QLineEdit(Local(folder_), this);
     FolderEdit->setObjectName(QStringLiteral("FolderEdit"));
     FolderEdit->setReadOnly(true);
     folderRow->addWidget(FolderEdit, 1);
-    ChangeFolderButton = new QPushButton(tr("Change..."), this);
+    ChangeFolderButton = new QPushButton(T("ChangeFolderButton", "Change..."), this);
     ChangeFolderButton->setObjectName(QStringLiteral("ChangeFolderButton"));
     folderRow->addWidget(ChangeFolderButton);
     layout->addLayout(folderRow);
 
     ModulesTable = new QTableWidget(0, ColumnCount, this);
     ModulesTable->setObjectName(QStringLiteral("ModulesTable"));
-    ModulesTable->setHorizontalHeaderLabels(
-        {tr("Module"), tr("Kind"), tr("Language"), tr("Size"), tr("State")});
+    ModulesTable->setHorizontalHeaderLabels({T("ModuleColumn", "Module"), T("KindColumn", "Kind"),
+                                             T("LanguageColumn", "Language"),
+                                             T("SizeColumn", "Size"), T("StateColumn", "State")});
     ModulesTable->verticalHeader()->hide();
     ModulesTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     ModulesTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -117,11 +128,11 @@ TInstallForm::TInstallForm(const TInstallOptions& options,
     layout->addWidget(LogView);
 
     auto* buttons = new QHBoxLayout;
-    InstallButton = new QPushButton(tr("Install"), this);
+    InstallButton = new QPushButton(T("InstallButton", "Install"), this);
     InstallButton->setObjectName(QStringLiteral("InstallButton"));
-    RemoveButton = new QPushButton(tr("Remove"), this);
+    RemoveButton = new QPushButton(T("RemoveButton", "Remove"), this);
     RemoveButton->setObjectName(QStringLiteral("RemoveButton"));
-    CloseButton = new QPushButton(tr("Close"), this);
+    CloseButton = new QPushButton(T("CloseButton", "Close"), this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
     buttons->addWidget(InstallButton);
     buttons->addWidget(RemoveButton);
@@ -140,6 +151,13 @@ TInstallForm::TInstallForm(const TInstallOptions& options,
 TInstallForm::~TInstallForm() {
     if (worker_)
         worker_->wait();
+}
+
+// A text of the interface language (a file of the system code page), else
+// the English one.
+QString TInstallForm::T(const char* key, const char* english) {
+    return QString::fromStdString(
+        ToUtf8(language_.ReadValue(std::string("InstallForm.") + key, english), SystemCodePage()));
 }
 
 void TInstallForm::FillModuleList() {
@@ -170,9 +188,11 @@ void TInstallForm::FillModuleList() {
     const QLocale locale;
     for (const TSwordModule& m : modules_) {
         const bool here = installedNames.count(m.Name) > 0;
-        QString state = here              ? tr("installed here")
-                        : m.Convertible() ? tr("can be installed")
-                                          : tr("cannot be installed: %1").arg(Local(m.Problem));
+        QString state =
+            here ? T("InstalledHere", "installed here")
+            : m.Convertible()
+                ? T("CanBeInstalled", "can be installed")
+                : T("CannotBeInstalled", "cannot be installed: %1").arg(Local(m.Problem));
         QString name = Local(m.Name);
         if (!m.Description.empty())
             name += QStringLiteral(" – ") + Local(m.Description);
@@ -187,7 +207,8 @@ void TInstallForm::FillModuleList() {
         if (std::any_of(modules_.begin(), modules_.end(),
                         [&](const TSwordModule& s) { return s.Name == m.Name; }))
             continue;
-        addRow(Local(m.Name), Local(m.Kind), QString(), QString(), tr("installed here"), true);
+        addRow(Local(m.Name), Local(m.Kind), QString(), QString(),
+               T("InstalledHere", "installed here"), true);
         ModulesTable->item(ModulesTable->rowCount() - 1, NameColumn)
             ->setData(Qt::UserRole, Local(m.Name));
     }
@@ -230,7 +251,7 @@ void TInstallForm::InstallButtonClick() {
             chosen.push_back(*found);
     }
     if (chosen.empty()) {
-        Log(tr("Tick the modules to install first."));
+        Log(T("TickToInstall", "Tick the modules to install first."));
         return;
     }
     RememberFolder();
@@ -242,7 +263,10 @@ void TInstallForm::InstallButtonClick() {
     TInstallEvents events;
     events.ModuleStarted = [this](int step, int steps, const std::string& name) {
         QMetaObject::invokeMethod(this, [this, step, steps, name] {
-            Log(tr("Converting %1 (%2 of %3)...").arg(Local(name)).arg(step).arg(steps));
+            Log(T("Converting", "Converting %1 (%2 of %3)...")
+                    .arg(Local(name))
+                    .arg(step)
+                    .arg(steps));
             ProgressBar->setValue((step - 1) * 100);
         });
     };
@@ -268,9 +292,11 @@ void TInstallForm::InstallDone(const std::vector<TInstallOutcome>& outcomes) {
     int failed = 0;
     for (const TInstallOutcome& outcome : outcomes) {
         if (outcome.Done)
-            Log(tr("%1: installed in %2").arg(Local(outcome.Name), Local(outcome.Message)));
+            Log(T("Installed", "%1: installed in %2")
+                    .arg(Local(outcome.Name), Local(outcome.Message)));
         else
-            Log(tr("%1 was not installed: %2").arg(Local(outcome.Name), Local(outcome.Message)));
+            Log(T("NotInstalled", "%1 was not installed: %2")
+                    .arg(Local(outcome.Name), Local(outcome.Message)));
         failed += outcome.Done ? 0 : 1;
     }
     ProgressBar->setValue(ProgressBar->maximum());
@@ -278,9 +304,9 @@ void TInstallForm::InstallDone(const std::vector<TInstallOutcome>& outcomes) {
     FillModuleList();
     if (failed > 0)
         platform::ShowMessage(this, windowTitle(),
-                              tr("%n module(s) could not be installed; the list below the "
-                                 "progress bar says why.",
-                                 nullptr, failed));
+                              T("SomeNotInstalled", "Modules not installed: %1; the list below the "
+                                                    "progress bar says why.")
+                                  .arg(failed));
     emit WorkDone();
 }
 
@@ -294,30 +320,31 @@ void TInstallForm::RemoveButtonClick() {
                         [&](const TInstalledModule& m) { return m.Name == name; }))
             names.push_back(name);
     if (names.empty()) {
-        Log(tr("Tick modules installed here to remove them."));
+        Log(T("TickToRemove", "Tick modules installed here to remove them."));
         return;
     }
     QStringList shown;
     for (const std::string& name : names)
         shown << Local(name);
-    if (platform::ShowMessage(
-            this, windowTitle(),
-            tr("Remove %1 from %2?").arg(shown.join(QStringLiteral(", ")), Local(folder_)),
-            platform::Buttons::YesNo) != platform::Answer::Yes)
+    if (platform::ShowMessage(this, windowTitle(),
+                              T("RemoveQuestion", "Remove %1 from %2?")
+                                  .arg(shown.join(QStringLiteral(", ")), Local(folder_)),
+                              platform::Buttons::YesNo) != platform::Answer::Yes)
         return;
     TModuleFolder folder(folder_);
     for (const std::string& name : names) {
         const TInstallOutcome outcome = folder.Remove(name);
-        Log(outcome.Done ? tr("%1: removed %2").arg(Local(name), Local(outcome.Message))
-                         : tr("%1 was not removed: %2").arg(Local(name), Local(outcome.Message)));
+        Log(outcome.Done ? T("Removed", "%1: removed %2").arg(Local(name), Local(outcome.Message))
+                         : T("NotRemoved", "%1 was not removed: %2")
+                               .arg(Local(name), Local(outcome.Message)));
     }
     FillModuleList();
     emit WorkDone();
 }
 
 void TInstallForm::ChangeFolderButtonClick() {
-    const QString chosen =
-        QFileDialog::getExistingDirectory(this, tr("Module folder"), FolderEdit->text());
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, T("FolderDialog", "Module folder"), FolderEdit->text());
     if (chosen.isEmpty())
         return;
     folder_ = WithTrailingSlash(QFile::encodeName(chosen).toStdString());
@@ -332,16 +359,17 @@ void TInstallForm::RememberFolder() {
         return;
     std::string error;
     if (SetSecondPathInSettings(settingsFile_, folder_, error))
-        Log(tr("%1 is now the program's second module folder.").arg(Local(folder_)));
+        Log(T("SecondFolderSet", "%1 is now the program's second module folder.")
+                .arg(Local(folder_)));
     else
-        Log(tr("The program's settings could not be changed (%1); choose %2 as the second "
-               "module folder in its settings.")
+        Log(T("SettingsNotChanged", "The program's settings could not be changed (%1); choose %2 "
+                                    "as the second module folder in its settings.")
                 .arg(Local(error), Local(folder_)));
 }
 
 void TInstallForm::closeEvent(QCloseEvent* event) {
     if (worker_) {
-        Log(tr("Wait until the conversion ends."));
+        Log(T("WaitForConversion", "Wait until the conversion ends."));
         event->ignore();
         return;
     }

@@ -6,6 +6,7 @@
 // there are removed again. The work itself is TModuleFolder's; a conversion
 // runs on a thread of its own so that the window keeps answering.
 
+#include "i18n/multi_language.h"
 #include "install/module_installer.h"
 
 #include <QWidget>
@@ -26,10 +27,12 @@ class TInstallForm : public QWidget {
 
 public:
     // `folder`: where modules go; `settingsFile`: the program's settings file
-    // whose "SecondPath" is set to the folder when it has none (may be empty).
+    // whose "SecondPath" is set to the folder when it has none (may be empty);
+    // `languageFile`: the interface language file whose "InstallForm." texts
+    // the window shows (none: English).
     TInstallForm(const TInstallOptions& options, const std::vector<std::string>& swordRoots,
                  const std::string& folder, const std::string& settingsFile,
-                 QWidget* parent = nullptr);
+                 const std::string& languageFile = {}, QWidget* parent = nullptr);
     ~TInstallForm() override;
 
     // Fills the list anew from the SWORD folders and the module folder.
@@ -57,6 +60,7 @@ protected:
     void closeEvent(class QCloseEvent* event) override;
 
 private:
+    QString T(const char* key, const char* english);
     std::vector<std::string> CheckedNames() const;
     void Log(const QString& line);
     void SetBusy(bool busy);
@@ -69,6 +73,7 @@ private:
     std::string settingsFile_;
     std::vector<TSwordModule> modules_;
     QThread* worker_ = nullptr;
+    TMultiLanguage language_;
 };
 
 // The "SecondPath" of a settings file ("" when none), and setting it in place

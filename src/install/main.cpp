@@ -53,10 +53,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lectorix-install"));
     std::string to;
+    std::string language;
     std::vector<std::string> roots;
     for (size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] == "--to")
             to = args[++i];
+        else if (args[i] == "--language")
+            language = args[++i];
         else if (args[i] == "--sword")
             roots.push_back(WithTrailingSlash(args[++i]));
     }
@@ -74,7 +77,7 @@ int main(int argc, char** argv) {
         QFile::encodeName(platform::ProgramFolder(QApplication::arguments())).toStdString();
     const std::string settingsFile = UserFolderFor(programFolder) + "lectorix.ini";
     TInstallForm form(Options(), roots, TargetFolder(to, settingsFile),
-                      to.empty() ? settingsFile : std::string());
+                      to.empty() ? settingsFile : std::string(), language);
     form.show();
     return app.exec();
 }

@@ -280,6 +280,48 @@ private slots:
         QCOMPARE(program.messages.size(), messages + 2);
         QVERIFY(!form->HelpCommands->InstallerRunning());
     }
+
+    // The installer is told the interface language file, so that its window
+    // speaks the program's language; without a file on disk it is told none.
+    void theInstallerGetsTheLanguageFile() {
+        Program program;
+        QFile::remove(program.Folder() + "english.lng");
+        QVERIFY(QFile::copy(LECTORIX_SOURCE_DIR "/library/english.lng",
+                            program.Folder() + "English.lng"));
+        auto form = Start(program);
+        QTemporaryDir modules;
+        form->Settings.Options.SecondPath = modules.path().toStdString() + "/";
+        const QString arguments = program.Folder() + "arguments.txt";
+        const QString installer =
+            WriteFile(program.dir, "installer.sh",
+                      "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + arguments.toUtf8() + "\"\n");
+        QFile::setPermissions(installer, QFile::permissions(installer) | QFile::ExeUser);
+        form->HelpCommands->SetInstallerProgram(installer);
+        auto read = [&] {
+            QFile file(arguments);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n')
+                                                  : QStringList();
+        };
+
+        const QString language = QString::fromStdString(form->InterfaceLanguage.FileName());
+        QCOMPARE(QFileInfo(language).canonicalFilePath(),
+                 QFileInfo(program.Folder() + "English.lng").canonicalFilePath());
+        QFile::remove(arguments);
+        form->Ui().miAddM->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!form->HelpCommands->InstallerRunning(), 10000);
+        QStringList given = read();
+        QVERIFY2(given.indexOf("--language") >= 0, qPrintable(given.join(' ')));
+        QCOMPARE(given.value(given.indexOf("--language") + 1), language);
+        QCOMPARE(given.value(given.indexOf("--to") + 1), modules.path() + "/");
+
+        QFile::remove(language);
+        QFile::remove(arguments);
+        form->Ui().miAddM->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!form->HelpCommands->InstallerRunning(), 10000);
+        given = read();
+        QVERIFY2(!given.isEmpty(), "the installer did not run");
+        QVERIFY(!given.contains("--language"));
+    }
 };
 
 QTEST_MAIN(HelpCommandsTest)

@@ -1,0 +1,51 @@
+// The installer's window speaks the interface language it is given: the
+// texts of the Russian language file (Windows-1251) with that file, English
+// without one or with a file that is not there.
+#include "install/install_form.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class InstallFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void textsFollowTheLanguageFile_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("install");
+        QTest::addColumn<QString>("module");
+        QTest::newRow("russian") << LECTORIX_SOURCE_DIR "/library/russian.lng"
+                                 << QStringLiteral(u"Установка и удаление модулей")
+                                 << QStringLiteral(u"Установить") << QStringLiteral(u"Модуль");
+        QTest::newRow("none") << QString() << "Install or remove modules"
+                              << "Install"
+                              << "Module";
+        QTest::newRow("missing") << "/nonexistent/russian.lng"
+                                 << "Install or remove modules"
+                                 << "Install"
+                                 << "Module";
+    }
+    void textsFollowTheLanguageFile() {
+        QFETCH(QString, language);
+        QFETCH(QString, caption);
+        QFETCH(QString, install);
+        QFETCH(QString, module);
+        QTemporaryDir sword, folder;
+        TInstallForm form(TInstallOptions{}, {sword.path().toStdString() + "/"},
+                          folder.path().toStdString(), std::string(), language.toStdString());
+        QCOMPARE(form.windowTitle(), caption);
+        QCOMPARE(form.InstallButton->text(), install);
+        QCOMPARE(form.ModulesTable->horizontalHeaderItem(0)->text(), module);
+        if (language.endsWith("russian.lng") && QFile::exists(language)) {
+            QCOMPARE(form.RemoveButton->text(), QStringLiteral(u"Удалить"));
+            QCOMPARE(form.CloseButton->text(), QStringLiteral(u"Закрыть"));
+        }
+    }
+};
+
+QTEST_MAIN(InstallFormTest)
+#include "install_form_test.moc"
