@@ -159,7 +159,13 @@ public:
                 openBefore_ = false;
                 if (write_) {
                     out_.append(html_.substr(copied, start - copied));
-                    if (close)
+                    // The reader ends a word in single quotes at a quote
+                    // only when the character after the next one is there
+                    // and no quote: a quote two before this tag saw its '<'
+                    // and sees one still.
+                    const bool quoteBefore = action == Action::Remove && out_.size() >= 2 &&
+                                             Unit(out_[out_.size() - 2]) == '\'';
+                    if (close || quoteBefore)
                         Append(u"<>");
                     if (action == Action::AppendEnd) {
                         out_.append(html_.substr(start, i - start));

@@ -171,3 +171,18 @@ TEST(HtmlNesting, WideCharactersReadAsTheBytes) {
         items += u"<ul><l\u0130>x";
     EXPECT_TRUE(LimitHtmlNesting(items, wideOut));
 }
+
+TEST(HtmlNesting, ASingleQuoteReadsTheSameOnceTheTagAfterItIsGone) {
+    // The reader ends "''" only with a character after the next one, and
+    // that no quote: the tag taken out after "''>" leaves an empty tag, not
+    // the end of the page or a quote, two places after the quote.
+    const TNestingLimits one{1, 1, 1, 11};
+    std::string again;
+    for (const auto& [html, limited] :
+         {std::pair<std::string, std::string>{"<\xfb<''><@", "<\xfb<''><>"},
+          {"<b<''><i>'x", "<b<''><>'x"}}) {
+        const std::string out = Limited(html, one);
+        EXPECT_EQ(out, limited);
+        EXPECT_FALSE(LimitHtmlNesting(out, again, one)) << out;
+    }
+}
