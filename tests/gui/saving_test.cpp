@@ -28,15 +28,6 @@
 
 namespace {
 
-QString Q(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 QByteArray Joined(const StringList& lines) {
     QByteArray bytes;
     for (const std::string& line : lines)
@@ -45,7 +36,7 @@ QByteArray Joined(const StringList& lines) {
 }
 
 QString UserFolder(const Program& program) {
-    return Q(UserFolderFor(program.Folder().toStdString()));
+    return PathText(UserFolderFor(program.Folder().toStdString()));
 }
 
 QString WriteUserFile(const Program& program, const QString& name, const QByteArray& bytes) {
@@ -114,26 +105,26 @@ private slots:
         AnswerInput(QStringLiteral("a note"));
         form->Bookmarks->miAddBookmarkClick();
         QCOMPARE(form->BookmarkList.size(), size_t{1});
-        QCOMPARE(ReadAll(folder + "lectorix_bookmarks.ini"), Joined(form->BookmarkList));
+        QCOMPARE(FileContent(folder + "lectorix_bookmarks.ini"), Joined(form->BookmarkList));
 
         AnswerInput(QStringLiteral("a memo"));
         form->Memos->miAddMemoClick();
         QCOMPARE(form->MemoList.size(), size_t{1});
-        QCOMPARE(ReadAll(folder + "lectorix_memos.ini"), Joined(form->MemoList));
+        QCOMPARE(FileContent(folder + "lectorix_memos.ini"), Joined(form->MemoList));
         // Changed and deleted: on disk as well.
         form->PointerVerse = 2; // showing the memo moved it
         AnswerInput(QStringLiteral("another memo"));
         form->Memos->miAddMemoClick();
-        QCOMPARE(ReadAll(folder + "lectorix_memos.ini"),
+        QCOMPARE(FileContent(folder + "lectorix_memos.ini"),
                  QByteArray("TB John1:2 $$$another memo\r\n"));
         form->PointerVerse = 2;
         AnswerInput(QString());
         form->Memos->miAddMemoClick();
-        QCOMPARE(ReadAll(folder + "lectorix_memos.ini"), QByteArray());
+        QCOMPARE(FileContent(folder + "lectorix_memos.ini"), QByteArray());
 
         form->Ui().BookmarksLB->setCurrentRow(0);
         form->Bookmarks->DeleteBookmarks(false);
-        QCOMPARE(ReadAll(folder + "lectorix_bookmarks.ini"), QByteArray());
+        QCOMPARE(FileContent(folder + "lectorix_bookmarks.ini"), QByteArray());
         QVERIFY(TemporaryFiles(folder).isEmpty());
         platform::SetMessageHook(nullptr);
     }
@@ -149,18 +140,19 @@ private slots:
         form->ProcessCommand("go tst 2 2 7 0");
         QVERIFY(form->SavePending());
         QTRY_VERIFY_WITH_TIMEOUT(
-            ReadAll(settings).contains("\r\nLastAddress = go tst 2 2 7 0 bttNormal\r\n"), 60000);
+            FileContent(settings).contains("\r\nLastAddress = go tst 2 2 7 0 bttNormal\r\n"),
+            60000);
         QVERIFY(!form->SavePending());
-        QVERIFY(ReadAll(history).startsWith("go tst 2 2 7 0"));
-        QVERIFY(ReadAll(history).contains("go tst 2 3 5 0"));
+        QVERIFY(FileContent(history).startsWith("go tst 2 2 7 0"));
+        QVERIFY(FileContent(history).contains("go tst 2 3 5 0"));
         // The toolbar layout is in the same file, written in the same go.
-        QVERIFY(ReadAll(settings).contains("\r\nRev = 2000\r\n"));
+        QVERIFY(FileContent(settings).contains("\r\nRev = 2000\r\n"));
 
         // A new tab is a change of the settings too.
         form->ActNewWindowExecute();
         QVERIFY(form->SavePending());
         form->SavePendingChanges();
-        QVERIFY(ReadAll(settings).contains("\r\nAddress1 = Test Bible ||| go tst 2 2 7 0"));
+        QVERIFY(FileContent(settings).contains("\r\nAddress1 = Test Bible ||| go tst 2 2 7 0"));
 
         // Nothing changed: nothing is rewritten.
         const ino_t written = Inode(settings);
@@ -188,8 +180,8 @@ private slots:
             const FileSizeLimit limit(4096);
             form->close();
         }
-        QCOMPARE(ReadAll(bookmarks), oldBookmarks);
-        QCOMPARE(ReadAll(memos), oldMemos);
+        QCOMPARE(FileContent(bookmarks), oldBookmarks);
+        QCOMPARE(FileContent(memos), oldMemos);
         QVERIFY(TemporaryFiles(UserFolder(program)).isEmpty());
 
         QCOMPARE(program.messages.size(), 1);
@@ -232,8 +224,8 @@ private slots:
                                "kept:\n" +
                                bookmarks + ": "),
                  qPrintable(said));
-        QCOMPARE(ReadAll(bookmarks), old);
-        QVERIFY(ReadAll(folder + "lectorix.ini").contains("\r\nLastAddress = go "));
+        QCOMPARE(FileContent(bookmarks), old);
+        QVERIFY(FileContent(folder + "lectorix.ini").contains("\r\nLastAddress = go "));
     }
 
     void temporaryFilesOfKilledRunsAreRemovedAtStart() {
@@ -250,7 +242,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(stale));
         QVERIFY(!QFileInfo::exists(staleList));
         QVERIFY(QFileInfo::exists(running));
-        QCOMPARE(ReadAll(users), QByteArray("mine"));
+        QCOMPARE(FileContent(users), QByteArray("mine"));
     }
 
     void historyKeepsItsCapWhenRead() {
@@ -274,7 +266,7 @@ private slots:
         QVERIFY(!has("go tst 2 1 1 0 $$$entry 100"));
         form->close();
 
-        const QList<QByteArray> saved = ReadAll(history).split('\n');
+        const QList<QByteArray> saved = FileContent(history).split('\n');
         QCOMPARE(saved.size(), 101); // 100 lines and the end
         QVERIFY(saved.contains("go tst 2 1 1 0 $$$entry 0\r"));
         QVERIFY(!saved.contains("go tst 2 1 1 0 $$$entry 100\r"));

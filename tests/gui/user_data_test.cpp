@@ -23,17 +23,8 @@
 
 namespace {
 
-QString Q(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 QString UserFolder(const Program& program) {
-    return Q(UserFolderFor(program.Folder().toStdString()));
+    return PathText(UserFolderFor(program.Folder().toStdString()));
 }
 
 // Writes a file of the program's user folder; returns its path.
@@ -89,7 +80,7 @@ public:
             ::dup2(saved_, STDERR_FILENO);
             ::close(saved_);
             saved_ = -1;
-            text_ = QString::fromUtf8(ReadAll(file_.fileName()));
+            text_ = QString::fromUtf8(FileContent(file_.fileName()));
         }
         return text_;
     }
@@ -109,7 +100,7 @@ QStringList Snapshot(const QString& folder) {
         const QString path = it.next();
         entries << path + " " +
                        QString::number(QFileInfo(path).lastModified().toMSecsSinceEpoch()) + " " +
-                       QString::fromLatin1(ReadAll(path).toHex());
+                       QString::fromLatin1(FileContent(path).toHex());
     }
     entries.sort();
     return entries;
@@ -143,7 +134,7 @@ private slots:
         Program program;
         auto first = Start(program);
         auto second = Start(program);
-        const QString scratch = Q(first->ScratchFolder);
+        const QString scratch = PathText(first->ScratchFolder);
         QVERIFY(scratch.startsWith(temp.path() + "/"));
         QVERIFY(QFileInfo(scratch).isDir() && !QFileInfo(scratch.chopped(1)).isSymLink());
         QCOMPARE(Mode(scratch), 0700);
@@ -155,11 +146,11 @@ private slots:
         QVERIFY(QFile::link(victimFile, scratch + "file-link"));
         first->close();
         QVERIFY(!QFileInfo::exists(scratch));
-        QCOMPARE(ReadAll(victimFile), QByteArray("precious"));
+        QCOMPARE(FileContent(victimFile), QByteArray("precious"));
         QVERIFY(QFileInfo(temp.filePath("Lectorix")).isSymLink());
-        QVERIFY(QFileInfo(Q(second->ScratchFolder)).isDir()); // the other run keeps its own
+        QVERIFY(QFileInfo(PathText(second->ScratchFolder)).isDir()); // the other run keeps its own
         second->close();
-        QVERIFY(!QFileInfo::exists(Q(second->ScratchFolder)));
+        QVERIFY(!QFileInfo::exists(PathText(second->ScratchFolder)));
     }
 
     void readOnlyUserFolderIsReadAndLeftAlone() {
@@ -173,7 +164,7 @@ private slots:
 
         StandardErrorCapture captured;
         auto form = Start(program);
-        QCOMPARE(Q(form->UserFolder), folder);
+        QCOMPARE(PathText(form->UserFolder), folder);
         QCOMPARE(form->Settings.DefFontSize, 17);
         QVERIFY(std::find(form->HistoryList.begin(), form->HistoryList.end(),
                           "go tst 2 1 4 0 $$$TB John 1:4") != form->HistoryList.end());
@@ -220,14 +211,14 @@ private slots:
 
         StandardErrorCapture captured;
         auto form = Start(program);
-        const QString used = Q(form->UserFolder);
+        const QString used = PathText(form->UserFolder);
         QVERIFY2(used.startsWith(dataHome_->path() + "/"), qPrintable(used));
         QCOMPARE(Mode(used), 0700);
         QVERIFY(form->Settings.Options.SecondPath.empty());
         form->ProcessCommand("go tst 2 3 5 0");
         form->close();
         QCOMPARE(captured.Stop().count("not a folder of this user's own"), 1);
-        QCOMPARE(ReadAll(victimFile), QByteArray("precious"));
+        QCOMPARE(FileContent(victimFile), QByteArray("precious"));
         QVERIFY(QFileInfo(planted + "lectorix_history.ini").isSymLink());
         QCOMPARE(Mode(used + "lectorix_history.ini"), 0600);
         QCOMPARE(Mode(used + "lectorix.ini"), 0600);
@@ -256,12 +247,12 @@ private slots:
         QCOMPARE(Mode(folder + "lectorix.ini"), 0600);
         // The user's own link leads to the user's own file.
         QVERIFY(QFileInfo(folder + "lectorix_bookmarks.ini").isSymLink());
-        QVERIFY(ReadAll(ownFile).contains("mark"));
+        QVERIFY(FileContent(ownFile).contains("mark"));
         if (!root)
             QSKIP("needs the superuser to make a link of another user's");
-        QCOMPARE(ReadAll(victimFile), QByteArray("precious"));
+        QCOMPARE(FileContent(victimFile), QByteArray("precious"));
         QVERIFY(!QFileInfo(folder + "lectorix_history.ini").isSymLink());
-        QVERIFY(ReadAll(folder + "lectorix_history.ini").contains("go tst 2 3 5"));
+        QVERIFY(FileContent(folder + "lectorix_history.ini").contains("go tst 2 3 5"));
         QCOMPARE(Mode(folder + "lectorix_history.ini"), 0600);
     }
 
@@ -294,11 +285,12 @@ private slots:
 
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
-        QVERIFY(ReadAll(folder + "lectorix.ini").contains("\r\nLastAddress = go "));
+        QVERIFY(FileContent(folder + "lectorix.ini").contains("\r\nLastAddress = go "));
         // Rewritten at the close: pages of search hits are not kept.
-        QVERIFY(!ReadAll(history).contains("***"));
-        QVERIFY(ReadAll(history).contains("go tst 2 1 4 0 $$$TB John 1:4\r\n"));
-        QCOMPARE(ReadAll(folder + "Bibles_all.ini"), QByteArray("Another Bible\r\nTest Bible\r\n"));
+        QVERIFY(!FileContent(history).contains("***"));
+        QVERIFY(FileContent(history).contains("go tst 2 1 4 0 $$$TB John 1:4\r\n"));
+        QCOMPARE(FileContent(folder + "Bibles_all.ini"),
+                 QByteArray("Another Bible\r\nTest Bible\r\n"));
     }
 
     void hugeBookmarkIsKeptButShownCut() {
@@ -320,7 +312,7 @@ private slots:
         QCOMPARE(form->MainBook.CurrentChapter, 3);
         QCOMPARE(form->SelectedVerse, 16);
         form->close();
-        QVERIFY(ReadAll(bookmarks) == content);
+        QVERIFY(FileContent(bookmarks) == content);
     }
 
     void badSettingsValueCostsThatValueOnly() {
@@ -338,7 +330,7 @@ private slots:
             reports += line.find("MainFormWidth = 20000x") != std::string::npos;
         QCOMPARE(reports, 1);
         form->close();
-        QVERIFY(ReadAll(settings).contains("\r\nDefFontSize = 17\r\n"));
+        QVERIFY(FileContent(settings).contains("\r\nDefFontSize = 17\r\n"));
     }
 
     void secondModuleFolderWithoutTrailingSlash() {

@@ -19,3 +19,12 @@ QByteArray Cp1251(const QString& text) {
     std::string bytes = FromUtf8(text.toStdString(), 1251);
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
+
+QString PathText(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+QByteArray FileContent(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
