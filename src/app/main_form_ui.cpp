@@ -270,13 +270,51 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     form->setWindowIcon(ProgramIcon());
     form->resize(1024, 720);
 
+    // The menus and the toolbars.
+    BuildWindowActions(form);
+    BuildFileMenu(form);
+    BuildEditMenu(form);
+    BuildViewMenu(form);
+    BuildOperationsMenu(form);
+    BuildFavoritesMenu(form);
+    BuildHelpMenu(form);
+    for (QMenu* menu : {miFile, miEdit, miView, miOperations, miFavorites, miHelpMenu})
+        MenuToolbar->addMenu(menu);
+    BuildMainToolbar(form);
+    BuildSearchToolbar(form);
+
+    // The reading panel, the left panel and the study pages beside it.
+    BuildReadingPanel(form);
+    BuildReadingMenus(form);
+    BuildGoPage();
+    BuildLeftPanelMenus(form);
+    BuildDictionaryPage();
+    BuildSearchPage();
+    BuildStrongPage();
+    BuildCommentsPage();
+    BuildXRefPage();
+    BuildMemoPage(form);
+    BuildStudyTabs();
+    BuildReferenceMenu(form);
+    BuildPreview();
+    SizeSplitter(form);
+
+    NameForScreenReaders();
+    DescribeForScreenReaders();
+    BuildTray(form);
+    ApplyShortcuts();
+}
+
+void TMainFormUi::BuildWindowActions(QMainWindow* form) {
     // Actions of the window.
     MAKE(ActNewWindow, NewAction(form, QStringLiteral("Новая вкладка")));
     MAKE(ActCloseWindow, NewAction(form, QStringLiteral("Закрыть вкладку")));
     MAKE(ActSearchWindow, NewAction(form, QStringLiteral("Поиск в окне")));
     ActSearchWindow->setCheckable(true);
     form->addActions({ActNewWindow, ActCloseWindow, ActSearchWindow});
+}
 
+void TMainFormUi::BuildFileMenu(QMainWindow* form) {
     // Menu bar.
     MAKE(MenuToolbar, new QMenuBar(form));
     form->setMenuBar(MenuToolbar);
@@ -301,7 +339,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     miFile->addAction(miAddM);
     miFile->addSeparator();
     miFile->addAction(miExit);
+}
 
+void TMainFormUi::BuildEditMenu(QMainWindow* form) {
     MAKE(miEdit, NewMenu(form, QStringLiteral("П&равка")));
     MAKE(miCopy, NewAction(form, QStringLiteral("Копировать выделенный текст")));
     MAKE(miCopyOptions, NewAction(form, QStringLiteral("Параметры копирования...")));
@@ -310,7 +350,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     miEdit->addActions({miCopy, miCopyOptions});
     miEdit->addSeparator();
     miEdit->addActions({miSearch, miQuickSearch});
+}
 
+void TMainFormUi::BuildViewMenu(QMainWindow* form) {
     MAKE(miView, NewMenu(form, QStringLiteral("&Вид")));
     MAKE(miMainpanel, NewAction(form, QStringLiteral("Главная панель")));
     MAKE(miToggle, NewAction(form, QStringLiteral("Переместить главную панель на другую сторону")));
@@ -340,7 +382,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     miView->addMenu(miColors);
     miView->addSeparator();
     miView->addMenu(miLanguage);
+}
 
+void TMainFormUi::BuildOperationsMenu(QMainWindow* form) {
     MAKE(miOperations, NewMenu(form, QStringLiteral("&Операции")));
     MAKE(miOpenPassage, NewAction(form, QStringLiteral("Выбор отрывка")));
     MAKE(miQuickNav, NewAction(form, QStringLiteral("Быстрое открытие отрывка")));
@@ -359,7 +403,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     miOperations->addAction(miNotepad);
     miOperations->addSeparator();
     miOperations->addAction(miOptions);
+}
 
+void TMainFormUi::BuildFavoritesMenu(QMainWindow* form) {
     MAKE(miFavorites, NewMenu(form, QStringLiteral("&Любимые модули")));
     MAKE(miHotKey, NewAction(form, QStringLiteral("Выбрать любимые модули...")));
     miFavorites->addAction(miHotKey);
@@ -375,7 +421,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
         (*favorites[i])->setObjectName(name);
         miFavorites->addAction(*favorites[i]);
     }
+}
 
+void TMainFormUi::BuildHelpMenu(QMainWindow* form) {
     MAKE(miHelpMenu, NewMenu(form, QStringLiteral("&Помощь")));
     MAKE(miHelp, NewAction(form, QStringLiteral("Справка")));
     MAKE(miSiteB, NewAction(form, QStringLiteral("Сайт программы")));
@@ -397,10 +445,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     miHelpMenu->addAction(miSiteMission);
     miHelpMenu->addSeparator();
     miHelpMenu->addActions({miAboutMission, miAboutText, miAbout});
+}
 
-    for (QMenu* menu : {miFile, miEdit, miView, miOperations, miFavorites, miHelpMenu})
-        MenuToolbar->addMenu(menu);
-
+void TMainFormUi::BuildMainToolbar(QMainWindow* form) {
     // The operations toolbar.
     MAKE(MainToolbar, new QToolBar(QStringLiteral("Панель операций"), form));
     MainToolbar->setFloatable(true);
@@ -453,7 +500,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     MainToolbar->addActions({CopyButton, PrintButton, PreviewButton});
     MainToolbar->addSeparator();
     MainToolbar->addActions({StrongNumbersButton, MemosButton, SoundButton, CopyrightButton});
+}
 
+void TMainFormUi::BuildSearchToolbar(QMainWindow* form) {
     // The search bar of the reading pane, on a row of its own.
     form->addToolBarBreak(Qt::TopToolBarArea);
     MAKE(SearchToolbar, new QToolBar(QStringLiteral("Поиск в окне"), form));
@@ -475,7 +524,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     SearchToolbar->addWidget(InHolder(SearchEdit));
     SearchToolbar->addAction(TBSearchForward);
     SearchToolbar->hide();
+}
 
+void TMainFormUi::BuildReadingPanel(QMainWindow* form) {
     // Central area.
     MAKE(Splitter1, new QSplitter(Qt::Horizontal, form));
     Splitter1->setChildrenCollapsible(false);
@@ -506,7 +557,11 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     mainLayout->addWidget(BibleTabs);
     MAKE(TRE, new QTextEdit(MainPanel));
     TRE->hide();
+    // Only copies rich text; never shown, never focused.
+    TRE->setFocusPolicy(Qt::NoFocus);
+}
 
+void TMainFormUi::BuildReadingMenus(QMainWindow* form) {
     MAKE(tab_menu, NewMenu(form, QStringLiteral("Вкладки")));
     MAKE(Close1, NewAction(form, {}));
     BindToAction(Close1, ActCloseWindow);
@@ -532,7 +587,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     BrowserPopupMenu->addActions({miCompare, miSearchWord, miSearchWindow});
     AttachPopup(Browser, BrowserPopupMenu);
     AddWidgetShortcuts(Browser, {miCopySelection, miMemosToggle});
+}
 
+void TMainFormUi::BuildGoPage() {
     // The study pane.
     MAKE(MainPages, new QTabWidget(Splitter1));
     MainPages->setMinimumWidth(100);
@@ -568,6 +625,12 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     addressLayout->setRowStretch(1, 1);
     goLayout->addWidget(GroupBox1, 3);
 
+    BuildHistoryPages();
+    goLayout->addWidget(HistoryBookmarkPages, 2);
+}
+
+// History, bookmarks and abbreviations, under the passage choice.
+void TMainFormUi::BuildHistoryPages() {
     MAKE(HistoryBookmarkPages, new QTabWidget(GoTab));
     MAKE(HistoryTab, new QWidget);
     MAKE(HistoryLB, new QListWidget(HistoryTab));
@@ -590,8 +653,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     HistoryBookmarkPages->addTab(HistoryTab, QStringLiteral("История"));
     HistoryBookmarkPages->addTab(BookmarksTab, QStringLiteral("Закладки"));
     HistoryBookmarkPages->addTab(AbridgTab, QStringLiteral("Сокращения"));
-    goLayout->addWidget(HistoryBookmarkPages, 2);
+}
 
+void TMainFormUi::BuildLeftPanelMenus(QMainWindow* form) {
     MAKE(HistoryPopupMenu, NewMenu(form, QStringLiteral("История")));
     MAKE(miDeleteHistoryItem, NewAction(form, QStringLiteral("Удалить запись")));
     MAKE(miClearHistory, NewAction(form, QStringLiteral("Очистить историю")));
@@ -607,7 +671,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     BookmarksPopupMenu->addActions({miEditBookmark, miDeleteBookmark, miDeleteAllBookmarks});
     AttachPopup(BookmarksLB, BookmarksPopupMenu);
     AddWidgetShortcuts(BookmarksLB, {miDeleteBookmark, miDeleteAllBookmarks});
+}
 
+void TMainFormUi::BuildDictionaryPage() {
     // Dictionaries.
     MAKE(DicTab, new QWidget);
     auto* dicLayout = PageLayout(DicTab);
@@ -627,7 +693,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     dicLayout->addWidget(DicFoundSeveral);
     dicLayout->addWidget(DicCB);
     dicLayout->addWidget(DicBrowser, 3);
+}
 
+void TMainFormUi::BuildSearchPage() {
     // Search.
     MAKE(SearchTab, new QWidget);
     auto* searchLayout = PageLayout(SearchTab);
@@ -673,6 +741,14 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     queryLayout->addWidget(SearchOptionsButton, 2, 1);
     queryLayout->setColumnStretch(0, 1);
     searchLayout->addLayout(queryLayout);
+    BuildSearchOptions();
+    searchLayout->addWidget(SearchOptionsPanel);
+    MAKE(SearchBrowser, new THtmlView(SearchTab));
+    searchLayout->addWidget(SearchBrowser, 1);
+}
+
+// The options of the search, hidden until asked for.
+void TMainFormUi::BuildSearchOptions() {
     MAKE(SearchOptionsPanel, new QFrame(SearchTab));
     SearchOptionsPanel->setFrameShape(QFrame::StyledPanel);
     auto* optionsLayout = new QVBoxLayout(SearchOptionsPanel);
@@ -689,10 +765,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     for (QCheckBox* box : {CBAll, CBPhrase, CBExactPhrase, CBParts, CBCase, CBCutResults})
         optionsLayout->addWidget(box);
     SearchOptionsPanel->hide();
-    searchLayout->addWidget(SearchOptionsPanel);
-    MAKE(SearchBrowser, new THtmlView(SearchTab));
-    searchLayout->addWidget(SearchBrowser, 1);
+}
 
+void TMainFormUi::BuildStrongPage() {
     // Strong's lexicon.
     MAKE(StrongTab, new QWidget);
     auto* strongLayout = PageLayout(StrongTab);
@@ -713,7 +788,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     strongLayout->addWidget(DictChapterLabel);
     MAKE(StrongBrowser, new THtmlView(StrongTab));
     strongLayout->addWidget(StrongBrowser, 1);
+}
 
+void TMainFormUi::BuildCommentsPage() {
     // Commentaries.
     MAKE(CommentsTab, new QWidget);
     auto* commentsLayout = PageLayout(CommentsTab);
@@ -728,12 +805,16 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     commentsLayout->addWidget(Panel4);
     MAKE(CommentsBrowser, new THtmlView(CommentsTab));
     commentsLayout->addWidget(CommentsBrowser, 1);
+}
 
+void TMainFormUi::BuildXRefPage() {
     // Cross-references.
     MAKE(XRefTab, new QWidget);
     MAKE(XRefBrowser, new THtmlView(XRefTab));
     PageLayout(XRefTab)->addWidget(XRefBrowser);
+}
 
+void TMainFormUi::BuildMemoPage(QMainWindow* form) {
     // Personal notes.
     MAKE(MemoTab, new QWidget);
     auto* memoLayout = PageLayout(MemoTab);
@@ -745,6 +826,14 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     memoFont.setPixelSize(16);
     TREMemo->setFont(memoFont);
     TREMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    BuildMemoToolbar(form);
+    memoLayout->addWidget(MemoLabel);
+    memoLayout->addWidget(TREMemo, 1);
+    memoLayout->addWidget(MemosToolBar);
+}
+
+// The notes editor's own toolbar, under its text.
+void TMainFormUi::BuildMemoToolbar(QMainWindow* form) {
     MAKE(MemosToolBar, new QToolBar(QStringLiteral("Редактор"), MemoTab));
     MemosToolBar->setFloatable(false);
     MemosToolBar->setMovable(false);
@@ -787,10 +876,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     MemosToolBar->addSeparator();
     MemosToolBar->addActions(
         {TBMemoFont, TBMemoBold, TBMemoItalic, TBMemoUnderline, TBMemoPainter});
-    memoLayout->addWidget(MemoLabel);
-    memoLayout->addWidget(TREMemo, 1);
-    memoLayout->addWidget(MemosToolBar);
+}
 
+void TMainFormUi::BuildStudyTabs() {
     // The tabs show pictures only; their hints name the pages.
     const struct {
         QWidget* page;
@@ -813,7 +901,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     }
     NameTabsByPage(MainPages->tabBar());
     MainPages->setCurrentWidget(GoTab);
+}
 
+void TMainFormUi::BuildReferenceMenu(QMainWindow* form) {
     MAKE(RefPopupMenu, NewMenu(form, QStringLiteral("Справочник")));
     MAKE(miRefCopy, NewAction(form, QStringLiteral("Копировать")));
     MAKE(miRefPrint, NewAction(form, QStringLiteral("Печатать")));
@@ -821,13 +911,23 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     for (THtmlView* pane :
          {DicBrowser, StrongBrowser, SearchBrowser, CommentsBrowser, XRefBrowser, AbridgBrowser})
         AttachPopup(pane, RefPopupMenu);
+}
 
+void TMainFormUi::BuildPreview() {
     // The print preview: a row of buttons over a page on a dark background in
     // a scroll box. The buttons take no focus: the preview's keys stay with it.
     MAKE(PreviewPanel, new QWidget(Splitter1));
     auto* previewLayout = new QVBoxLayout(PreviewPanel);
     previewLayout->setContentsMargins(0, 0, 0, 0);
     previewLayout->setSpacing(0);
+    BuildPreviewBar();
+    previewLayout->addWidget(PreviewBar);
+    BuildPreviewBox();
+    previewLayout->addWidget(PreviewBox, 1);
+    PreviewPanel->hide();
+}
+
+void TMainFormUi::BuildPreviewBar() {
     MAKE(PreviewBar, new QWidget(PreviewPanel));
     auto* barLayout = new QHBoxLayout(PreviewBar);
     barLayout->setContentsMargins(4, 2, 4, 2);
@@ -868,9 +968,11 @@ void TMainFormUi::setupUi(QMainWindow* form) {
             barLayout->addWidget(item);
     }
     barLayout->addStretch(1);
-    previewLayout->addWidget(PreviewBar);
+}
+
+// The page on a dark background in a scroll box.
+void TMainFormUi::BuildPreviewBox() {
     MAKE(PreviewBox, new QScrollArea(PreviewPanel));
-    previewLayout->addWidget(PreviewBox, 1);
     PreviewBox->setWidgetResizable(false);
     MAKE(ContainPanel, new QWidget);
     ContainPanel->setAutoFillBackground(true);
@@ -890,14 +992,17 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     pageLayout->addWidget(PB1);
     PreviewBox->setWidget(ContainPanel);
     PreviewBox->hide();
-    PreviewPanel->hide();
+}
 
+void TMainFormUi::SizeSplitter(QMainWindow* form) {
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
     // The study pane's design width: room for all of its tabs.
     const int pagesWidth = qMax(300, MainPages->tabBar()->sizeHint().width() + 8);
     Splitter1->setSizes({form->width() - pagesWidth, pagesWidth});
+}
 
+void TMainFormUi::NameForScreenReaders() {
     // The names a screen reader gives the controls that show no caption of
     // their own, and the side panel's pages (their tabs show pictures only).
     const struct {
@@ -939,6 +1044,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
         if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
             combo->lineEdit()->setAccessibleName(widget->accessibleName());
     }
+}
+
+void TMainFormUi::DescribeForScreenReaders() {
     // What the pages and lists are for, and the keys of a page's links.
     const struct {
         QWidget* widget;
@@ -960,12 +1068,14 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     };
     for (const auto& [widget, about] : descriptions)
         widget->setAccessibleDescription(QString::fromUtf16(about));
-    // Only copies rich text; never shown, never focused.
-    TRE->setFocusPolicy(Qt::NoFocus);
+}
 
+void TMainFormUi::BuildTray(QMainWindow* form) {
     MAKE(TrayIcon, new QSystemTrayIcon(form));
     TrayIcon->setToolTip(form->windowTitle());
+}
 
+void TMainFormUi::ApplyShortcuts() {
     // The items' shortcuts come from the keyboard map.
     const auto components = Components();
     for (const TShortcut& shortcut : MenuShortcuts()) {

@@ -287,4 +287,39 @@ struct TMainFormUi {
 
     // Every member as (member name, object), in declaration order.
     QList<std::pair<QString, QObject*>> Components() const;
+
+private:
+    // The window's parts, built in this order by setupUi.
+    void BuildWindowActions(QMainWindow* form);
+    void BuildFileMenu(QMainWindow* form);
+    void BuildEditMenu(QMainWindow* form);
+    void BuildViewMenu(QMainWindow* form);
+    void BuildOperationsMenu(QMainWindow* form);
+    void BuildFavoritesMenu(QMainWindow* form);
+    void BuildHelpMenu(QMainWindow* form);
+    void BuildMainToolbar(QMainWindow* form);
+    void BuildSearchToolbar(QMainWindow* form);
+    void BuildReadingPanel(QMainWindow* form);
+    void BuildReadingMenus(QMainWindow* form);
+    void BuildGoPage();
+    void BuildHistoryPages();
+    void BuildLeftPanelMenus(QMainWindow* form);
+    void BuildDictionaryPage();
+    void BuildSearchPage();
+    void BuildSearchOptions();
+    void BuildStrongPage();
+    void BuildCommentsPage();
+    void BuildXRefPage();
+    void BuildMemoPage(QMainWindow* form);
+    void BuildMemoToolbar(QMainWindow* form);
+    void BuildStudyTabs();
+    void BuildReferenceMenu(QMainWindow* form);
+    void BuildPreview();
+    void BuildPreviewBar();
+    void BuildPreviewBox();
+    void SizeSplitter(QMainWindow* form);
+    void NameForScreenReaders();
+    void DescribeForScreenReaders();
+    void BuildTray(QMainWindow* form);
+    void ApplyShortcuts();
 };
