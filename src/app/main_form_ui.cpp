@@ -1,6 +1,7 @@
 #include "app/main_form_ui.h"
 
 #include "app/key_map.h"
+#include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
 #include "ui/accessible_tabs.h"
 #include "ui/form_building.h"
@@ -258,6 +259,15 @@ QIcon PaneIcon(PanePicture picture, const QColor& ink) {
     return icon;
 }
 
+// A button of the print preview's bar; it takes no focus, so the preview's
+// keys stay with the preview.
+QPushButton* PreviewBarButton(QWidget* bar, const QString& caption, const QString& hint) {
+    auto* button = new QPushButton(caption, bar);
+    button->setToolTip(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
 QVBoxLayout* PageLayout(QWidget* page) {
     return ::PageLayout(page, 4, 4);
 }
@@ -265,6 +275,7 @@ QVBoxLayout* PageLayout(QWidget* page) {
 } // namespace
 
 void TMainFormUi::setupUi(QMainWindow* form) {
+    Form = form;
     form->setObjectName(QStringLiteral("MainForm"));
     form->setWindowTitle(QStringLiteral("Лекторикс"));
     form->setWindowIcon(ProgramIcon());
@@ -412,14 +423,15 @@ void TMainFormUi::BuildFavoritesMenu(QMainWindow* form) {
     miFavorites->addSeparator();
     // Until the favourites file names their modules, the items carry their own
     // names, which name no module.
-    QAction** favorites[] = {&miHot1, &miHot2, &miHot3, &miHot4, &miHot5,
-                             &miHot6, &miHot7, &miHot8, &miHot9, &miHot0};
-    for (int i = 0; i < 10; ++i) {
-        const int digit = (i + 1) % 10;
-        const QString name = QStringLiteral("miHot%1").arg(digit);
-        *favorites[i] = NewAction(form, name);
-        (*favorites[i])->setObjectName(name);
-        miFavorites->addAction(*favorites[i]);
+    const QList<QAction*> favorites = {
+        MAKE(miHot1, new QAction(form)), MAKE(miHot2, new QAction(form)),
+        MAKE(miHot3, new QAction(form)), MAKE(miHot4, new QAction(form)),
+        MAKE(miHot5, new QAction(form)), MAKE(miHot6, new QAction(form)),
+        MAKE(miHot7, new QAction(form)), MAKE(miHot8, new QAction(form)),
+        MAKE(miHot9, new QAction(form)), MAKE(miHot0, new QAction(form))};
+    for (QAction* item : favorites) {
+        item->setText(item->objectName());
+        miFavorites->addAction(item);
     }
 }
 
@@ -931,32 +943,28 @@ void TMainFormUi::BuildPreviewBar() {
     MAKE(PreviewBar, new QWidget(PreviewPanel));
     auto* barLayout = new QHBoxLayout(PreviewBar);
     barLayout->setContentsMargins(4, 2, 4, 2);
-    auto previewButton = [this](QPushButton*& button, const char* name, const QString& caption,
-                                const QString& hint) {
-        button = Named(new QPushButton(caption, PreviewBar), name);
-        button->setToolTip(hint);
-        button->setFocusPolicy(Qt::NoFocus);
-    };
-    previewButton(PreviewCloseButton, "PreviewCloseButton", QStringLiteral("Закрыть"),
-                  QStringLiteral("Закрыть просмотр (Esc, Ctrl+V)"));
-    previewButton(PreviewPrintButton, "PreviewPrintButton", QStringLiteral("Печать"),
-                  QStringLiteral("Печать (Ctrl+P)"));
-    previewButton(PreviewPrevPageButton, "PreviewPrevPageButton",
-                  QStringLiteral("Предыдущая страница"),
-                  QStringLiteral("Предыдущая страница (Page Up, Ctrl+Z)"));
+    MAKE(PreviewCloseButton, PreviewBarButton(PreviewBar, QStringLiteral("Закрыть"),
+                                              QStringLiteral("Закрыть просмотр (Esc, Ctrl+V)")));
+    MAKE(PreviewPrintButton,
+         PreviewBarButton(PreviewBar, QStringLiteral("Печать"), QStringLiteral("Печать (Ctrl+P)")));
+    MAKE(PreviewPrevPageButton,
+         PreviewBarButton(PreviewBar, QStringLiteral("Предыдущая страница"),
+                          QStringLiteral("Предыдущая страница (Page Up, Ctrl+Z)")));
     MAKE(PreviewPageLabel, new QLabel(PreviewBar));
     PreviewPageLabel->setAlignment(Qt::AlignCenter);
-    previewButton(PreviewNextPageButton, "PreviewNextPageButton",
-                  QStringLiteral("Следующая страница"),
-                  QStringLiteral("Следующая страница (Page Down, Ctrl+X)"));
-    previewButton(PreviewZoomOutButton, "PreviewZoomOutButton", QStringLiteral("Уменьшить"),
-                  QStringLiteral("Уменьшить (правая кнопка мыши на странице)"));
-    previewButton(PreviewZoomInButton, "PreviewZoomInButton", QStringLiteral("Увеличить"),
-                  QStringLiteral("Увеличить (левая кнопка мыши на странице)"));
-    previewButton(PreviewFitPageButton, "PreviewFitPageButton", QStringLiteral("Страница целиком"),
-                  QStringLiteral("Страница целиком по высоте окна"));
-    previewButton(PreviewFitWidthButton, "PreviewFitWidthButton", QStringLiteral("По ширине"),
-                  QStringLiteral("Страница по ширине окна"));
+    MAKE(PreviewNextPageButton,
+         PreviewBarButton(PreviewBar, QStringLiteral("Следующая страница"),
+                          QStringLiteral("Следующая страница (Page Down, Ctrl+X)")));
+    MAKE(PreviewZoomOutButton,
+         PreviewBarButton(PreviewBar, QStringLiteral("Уменьшить"),
+                          QStringLiteral("Уменьшить (правая кнопка мыши на странице)")));
+    MAKE(PreviewZoomInButton,
+         PreviewBarButton(PreviewBar, QStringLiteral("Увеличить"),
+                          QStringLiteral("Увеличить (левая кнопка мыши на странице)")));
+    MAKE(PreviewFitPageButton, PreviewBarButton(PreviewBar, QStringLiteral("Страница целиком"),
+                                                QStringLiteral("Страница целиком по высоте окна")));
+    MAKE(PreviewFitWidthButton, PreviewBarButton(PreviewBar, QStringLiteral("По ширине"),
+                                                 QStringLiteral("Страница по ширине окна")));
     const std::initializer_list<std::initializer_list<QWidget*>> groups = {
         {PreviewCloseButton, PreviewPrintButton},
         {PreviewPrevPageButton, PreviewPageLabel, PreviewNextPageButton},
@@ -1091,203 +1099,7 @@ void TMainFormUi::ApplyShortcuts() {
 
 QList<std::pair<QString, QObject*>> TMainFormUi::Components() const {
     QList<std::pair<QString, QObject*>> list;
-#define COMPONENT(member) list.append({QStringLiteral(#member), member})
-    COMPONENT(MenuToolbar);
-    COMPONENT(miFile);
-    COMPONENT(miOpen);
-    COMPONENT(miSave);
-    COMPONENT(miPrint);
-    COMPONENT(miPrintPreview);
-    COMPONENT(miNewWindow);
-    COMPONENT(miCloseWindow);
-    COMPONENT(miAddM);
-    COMPONENT(miExit);
-    COMPONENT(miEdit);
-    COMPONENT(miCopy);
-    COMPONENT(miCopyOptions);
-    COMPONENT(miSearch);
-    COMPONENT(miQuickSearch);
-    COMPONENT(miView);
-    COMPONENT(miMainpanel);
-    COMPONENT(miToggle);
-    COMPONENT(miA);
-    COMPONENT(miSearchWindowVisible);
-    COMPONENT(miZam);
-    COMPONENT(miFonts);
-    COMPONENT(miFontConfig);
-    COMPONENT(miRefFontConfig);
-    COMPONENT(miDialogFontConfig);
-    COMPONENT(miColors);
-    COMPONENT(miBGConfig);
-    COMPONENT(miHrefConfig);
-    COMPONENT(miFoundTextConfig);
-    COMPONENT(miMarkedVerseConfig);
-    COMPONENT(miLanguage);
-    COMPONENT(miOperations);
-    COMPONENT(miOpenPassage);
-    COMPONENT(miQuickNav);
-    COMPONENT(miDic);
-    COMPONENT(miStrong);
-    COMPONENT(miComments);
-    COMPONENT(miXref);
-    COMPONENT(miParal);
-    COMPONENT(miNotepad);
-    COMPONENT(miOptions);
-    COMPONENT(miFavorites);
-    COMPONENT(miHotKey);
-    COMPONENT(miHot1);
-    COMPONENT(miHot2);
-    COMPONENT(miHot3);
-    COMPONENT(miHot4);
-    COMPONENT(miHot5);
-    COMPONENT(miHot6);
-    COMPONENT(miHot7);
-    COMPONENT(miHot8);
-    COMPONENT(miHot9);
-    COMPONENT(miHot0);
-    COMPONENT(miHelpMenu);
-    COMPONENT(miHelp);
-    COMPONENT(miSiteB);
-    COMPONENT(miSites);
-    COMPONENT(mi1);
-    COMPONENT(mi2);
-    COMPONENT(mi3);
-    COMPONENT(mi4);
-    COMPONENT(mi5);
-    COMPONENT(miSiteMission);
-    COMPONENT(miAboutMission);
-    COMPONENT(miAboutText);
-    COMPONENT(miAbout);
-    COMPONENT(ActNewWindow);
-    COMPONENT(ActCloseWindow);
-    COMPONENT(ActSearchWindow);
-    COMPONENT(MainToolbar);
-    COMPONENT(BackButton);
-    COMPONENT(ForwardButton);
-    COMPONENT(PrevChapterButton);
-    COMPONENT(NextChapterButton);
-    COMPONENT(ToggleButton);
-    COMPONENT(CopyButton);
-    COMPONENT(PrintButton);
-    COMPONENT(PreviewButton);
-    COMPONENT(StrongNumbersButton);
-    COMPONENT(MemosButton);
-    COMPONENT(SoundButton);
-    COMPONENT(CopyrightButton);
-    COMPONENT(LinksCB);
-    COMPONENT(SearchToolbar);
-    COMPONENT(SearchInWindowPanel);
-    COMPONENT(TBSearchBackward);
-    COMPONENT(SearchEdit);
-    COMPONENT(TBSearchForward);
-    COMPONENT(Splitter1);
-    COMPONENT(MainPanel);
-    COMPONENT(Browser);
-    COMPONENT(ComplexLinksPanel);
-    COMPONENT(TitleLabel);
-    COMPONENT(BibleTabs);
-    COMPONENT(tab_menu);
-    COMPONENT(Close1);
-    COMPONENT(TRE);
-    COMPONENT(BrowserPopupMenu);
-    COMPONENT(miCopySelection);
-    COMPONENT(miCopyVerse);
-    COMPONENT(miCopyPassage);
-    COMPONENT(miAddBookmark);
-    COMPONENT(miAddMemo);
-    COMPONENT(miMemosToggle);
-    COMPONENT(miCompare);
-    COMPONENT(miSearchWord);
-    COMPONENT(miSearchWindow);
-    COMPONENT(RefPopupMenu);
-    COMPONENT(miRefCopy);
-    COMPONENT(miRefPrint);
-    COMPONENT(MainPages);
-    COMPONENT(GoTab);
-    COMPONENT(GroupBox1);
-    COMPONENT(BooksCB);
-    COMPONENT(BookLB);
-    COMPONENT(ChapterLB);
-    COMPONENT(GoEdit);
-    COMPONENT(AddressOKButton);
-    COMPONENT(HistoryBookmarkPages);
-    COMPONENT(HistoryTab);
-    COMPONENT(HistoryLB);
-    COMPONENT(BookmarksTab);
-    COMPONENT(BookmarksLB);
-    COMPONENT(BookmarkLabel);
-    COMPONENT(AbridgTab);
-    COMPONENT(AbridgBrowser);
-    COMPONENT(HistoryPopupMenu);
-    COMPONENT(miDeleteHistoryItem);
-    COMPONENT(miClearHistory);
-    COMPONENT(BookmarksPopupMenu);
-    COMPONENT(miEditBookmark);
-    COMPONENT(miDeleteBookmark);
-    COMPONENT(miDeleteAllBookmarks);
-    COMPONENT(DicTab);
-    COMPONENT(DicFilterCB);
-    COMPONENT(DicEdit);
-    COMPONENT(DicLB);
-    COMPONENT(DicFoundSeveral);
-    COMPONENT(DicCB);
-    COMPONENT(DicBrowser);
-    COMPONENT(SearchTab);
-    COMPONENT(RGSearchIn);
-    COMPONENT(SearchCB);
-    COMPONENT(FindButton);
-    COMPONENT(CBList);
-    COMPONENT(CBQty);
-    COMPONENT(SearchOptionsButton);
-    COMPONENT(SearchOptionsPanel);
-    COMPONENT(CBAll);
-    COMPONENT(CBPhrase);
-    COMPONENT(CBExactPhrase);
-    COMPONENT(CBParts);
-    COMPONENT(CBCase);
-    COMPONENT(CBCutResults);
-    COMPONENT(SearchLabel);
-    COMPONENT(SearchBrowser);
-    COMPONENT(StrongTab);
-    COMPONENT(StrongEdit);
-    COMPONENT(SearchStrongButton);
-    COMPONENT(StrongLB);
-    COMPONENT(DictChapterLabel);
-    COMPONENT(StrongBrowser);
-    COMPONENT(CommentsTab);
-    COMPONENT(Panel4);
-    COMPONENT(CommentsCB);
-    COMPONENT(CommentsBrowser);
-    COMPONENT(XRefTab);
-    COMPONENT(XRefBrowser);
-    COMPONENT(MemoTab);
-    COMPONENT(MemoLabel);
-    COMPONENT(TREMemo);
-    COMPONENT(MemosToolBar);
-    COMPONENT(TBMemoOpen);
-    COMPONENT(TBMemoSave);
-    COMPONENT(TBMemoPrint);
-    COMPONENT(TBMemoFont);
-    COMPONENT(TBMemoBold);
-    COMPONENT(TBMemoItalic);
-    COMPONENT(TBMemoUnderline);
-    COMPONENT(TBMemoPainter);
-    COMPONENT(PreviewPanel);
-    COMPONENT(PreviewBar);
-    COMPONENT(PreviewCloseButton);
-    COMPONENT(PreviewPrintButton);
-    COMPONENT(PreviewPrevPageButton);
-    COMPONENT(PreviewPageLabel);
-    COMPONENT(PreviewNextPageButton);
-    COMPONENT(PreviewZoomOutButton);
-    COMPONENT(PreviewZoomInButton);
-    COMPONENT(PreviewFitPageButton);
-    COMPONENT(PreviewFitWidthButton);
-    COMPONENT(PreviewBox);
-    COMPONENT(ContainPanel);
-    COMPONENT(PagePanel);
-    COMPONENT(PB1);
-    COMPONENT(TrayIcon);
-#undef COMPONENT
+    for (QObject* component : FormComponents(Form))
+        list.append({component->objectName(), component});
     return list;
 }

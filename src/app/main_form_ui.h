@@ -285,7 +285,8 @@ struct TMainFormUi {
     // Builds the window's widgets into `form` (named "MainForm").
     void setupUi(QMainWindow* form);
 
-    // Every member as (member name, object), in declaration order.
+    // Every named object of the form as (name, object), found in its object
+    // tree; each member is there under its own name.
     QList<std::pair<QString, QObject*>> Components() const;
 
 private:
@@ -322,4 +323,6 @@ private:
     void DescribeForScreenReaders();
     void BuildTray(QMainWindow* form);
     void ApplyShortcuts();
+
+    QMainWindow* Form = nullptr;
 };
