@@ -212,7 +212,8 @@ private slots:
             if (!names.contains(parts[1]))
                 lost << parts.join(QLatin1Char('.'));
         }
-        QVERIFY2(lost.isEmpty(), qPrintable(file + " has keys of no component: " + lost.join(", ")));
+        QVERIFY2(lost.isEmpty(),
+                 qPrintable(file + " has keys of no component: " + lost.join(", ")));
     }
 
     // What the command-line check calls the form keys are the texts of the
