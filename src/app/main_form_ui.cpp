@@ -5,6 +5,7 @@
 #include "platform/html_view.h"
 #include "ui/accessible_tabs.h"
 #include "ui/form_building.h"
+#include "ui/ink_icon.h"
 #include "ui/program_icon.h"
 #include "ui/widgets.h"
 
@@ -25,11 +26,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPalette>
-#include <QPixmap>
-#include <QPolygonF>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -120,143 +117,11 @@ QWidget* InHolder(QWidget* widget) {
     return holder;
 }
 
-// The pictures on the tabs of the study pane and of the notes editor, drawn so
-// that the pane looks the same whatever icon theme the desktop has.
-enum class PanePicture {
-    Passage,
-    Dictionary,
-    Search,
-    Strong,
-    Comments,
-    CrossReferences,
-    Notes,
-    Print,
-    Font,
-    Colour
-};
-
-void DrawPanePicture(QPainter& painter, PanePicture picture, const QColor& ink) {
-    const QColor paper(0xfb, 0xfa, 0xf5);
-    QPen pen(ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(paper);
-    switch (picture) {
-    case PanePicture::Passage: {
-        QPainterPath left;
-        left.moveTo(12, 7);
-        left.cubicTo(9, 5, 5, 5, 2.5, 6);
-        left.lineTo(2.5, 19);
-        left.cubicTo(5, 18, 9, 18, 12, 20);
-        left.closeSubpath();
-        QPainterPath right;
-        right.moveTo(12, 7);
-        right.cubicTo(15, 5, 19, 5, 21.5, 6);
-        right.lineTo(21.5, 19);
-        right.cubicTo(19, 18, 15, 18, 12, 20);
-        right.closeSubpath();
-        painter.drawPath(left);
-        painter.drawPath(right);
-        painter.setPen(QPen(ink, 1.0));
-        for (double y : {10.0, 13.0, 16.0}) {
-            painter.drawLine(QPointF(5, y), QPointF(9.5, y + 0.6));
-            painter.drawLine(QPointF(14.5, y + 0.6), QPointF(19, y));
-        }
-        break;
-    }
-    case PanePicture::Dictionary:
-        painter.drawRoundedRect(QRectF(5, 2.5, 14, 19), 1.5, 1.5);
-        painter.drawLine(QPointF(8, 2.5), QPointF(8, 21.5));
-        painter.setPen(QPen(ink, 1.2));
-        painter.drawLine(QPointF(11, 8), QPointF(16, 8));
-        painter.drawLine(QPointF(11, 11), QPointF(16, 11));
-        break;
-    case PanePicture::Search:
-        painter.drawEllipse(QPointF(10, 10), 6, 6);
-        painter.setPen(QPen(ink, 3.0, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(14.5, 14.5), QPointF(20.5, 20.5));
-        break;
-    case PanePicture::Strong: {
-        QFont font(QStringLiteral("Serif"));
-        font.setPixelSize(15);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, QStringLiteral("αω"));
-        break;
-    }
-    case PanePicture::Comments: {
-        QPainterPath bubble;
-        bubble.addRoundedRect(QRectF(2.5, 3.5, 19, 13), 3, 3);
-        QPainterPath tail;
-        tail.moveTo(6, 15);
-        tail.lineTo(6, 21);
-        tail.lineTo(11.5, 15);
-        tail.closeSubpath();
-        painter.drawPath(bubble.united(tail));
-        painter.setPen(QPen(ink, 1.2));
-        painter.drawLine(QPointF(6, 8), QPointF(18, 8));
-        painter.drawLine(QPointF(6, 11.5), QPointF(15, 11.5));
-        break;
-    }
-    case PanePicture::CrossReferences: {
-        painter.setBrush(ink);
-        painter.drawLine(QPointF(3, 8), QPointF(18, 8));
-        painter.drawPolygon(QPolygonF({QPointF(21, 8), QPointF(16.5, 5), QPointF(16.5, 11)}));
-        painter.drawLine(QPointF(21, 16), QPointF(6, 16));
-        painter.drawPolygon(QPolygonF({QPointF(3, 16), QPointF(7.5, 13), QPointF(7.5, 19)}));
-        break;
-    }
-    case PanePicture::Notes: {
-        QPainterPath sheet;
-        sheet.moveTo(5, 2.5);
-        sheet.lineTo(15, 2.5);
-        sheet.lineTo(19, 6.5);
-        sheet.lineTo(19, 21.5);
-        sheet.lineTo(5, 21.5);
-        sheet.closeSubpath();
-        painter.drawPath(sheet);
-        painter.drawPolyline(QPolygonF({QPointF(15, 2.5), QPointF(15, 6.5), QPointF(19, 6.5)}));
-        painter.setPen(QPen(ink, 1.2));
-        for (double y : {10.0, 13.5, 17.0})
-            painter.drawLine(QPointF(8, y), QPointF(16, y));
-        break;
-    }
-    case PanePicture::Print:
-        painter.drawRect(QRectF(7, 3, 10, 6));
-        painter.drawRoundedRect(QRectF(3, 9, 18, 8), 1.5, 1.5);
-        painter.drawRect(QRectF(7, 14, 10, 7));
-        break;
-    case PanePicture::Font:
-    case PanePicture::Colour: {
-        QFont font(QStringLiteral("Serif"));
-        font.setPixelSize(picture == PanePicture::Font ? 20 : 16);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.drawText(QRectF(0, picture == PanePicture::Font ? 0 : -3, 24, 24), Qt::AlignCenter,
-                         QStringLiteral("A"));
-        if (picture == PanePicture::Colour) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0xd0, 0x20, 0x20));
-            painter.drawRect(QRectF(3, 18, 18, 4));
-        }
-        break;
-    }
-    }
-}
-
-QIcon PaneIcon(PanePicture picture, const QColor& ink) {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.scale(size / 24.0, size / 24.0);
-        DrawPanePicture(painter, picture, ink);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+// The pictures on the tabs of the study pane and of the notes editor, in the
+// colour of the text, so that the pane looks the same whatever icon theme the
+// desktop has.
+QIcon PaneIcon(const char* name, const QColor& ink) {
+    return InkIcon(QStringLiteral(":/icons/panes/%1.svg").arg(QLatin1String(name)), ink);
 }
 
 // A button of the print preview's bar; it takes no focus, so the preview's
@@ -860,11 +725,11 @@ void TMainFormUi::BuildMemoToolbar(QMainWindow* form) {
     MAKE(TBMemoPrint,
          NewAction(form, QStringLiteral("Печать"), QStringLiteral("Напечатать заметки")));
     TBMemoPrint->setIcon(
-        QIcon::fromTheme(QStringLiteral("document-print"), PaneIcon(PanePicture::Print, memoInk)));
+        QIcon::fromTheme(QStringLiteral("document-print"), PaneIcon("print", memoInk)));
     MAKE(TBMemoFont,
          NewAction(form, QStringLiteral("Шрифт"), QStringLiteral("Шрифт выделенного текста")));
     TBMemoFont->setIcon(QIcon::fromTheme(QStringLiteral("preferences-desktop-font"),
-                                         PaneIcon(PanePicture::Font, memoInk)));
+                                         PaneIcon("font", memoInk)));
     MAKE(TBMemoBold, NewAction(form, QStringLiteral("Ж"), QStringLiteral("Полужирный")));
     TBMemoBold->setIcon(Icon("format-text-bold"));
     MAKE(TBMemoItalic, NewAction(form, QStringLiteral("К"), QStringLiteral("Курсив")));
@@ -874,7 +739,7 @@ void TMainFormUi::BuildMemoToolbar(QMainWindow* form) {
     MAKE(TBMemoPainter,
          NewAction(form, QStringLiteral("Цвет"), QStringLiteral("Цвет выделенного текста")));
     TBMemoPainter->setIcon(QIcon::fromTheme(QStringLiteral("format-text-color"),
-                                            PaneIcon(PanePicture::Colour, memoInk)));
+                                            PaneIcon("colour", memoInk)));
     QFont styleFont = MemosToolBar->font();
     styleFont.setBold(true);
     TBMemoBold->setFont(styleFont);
@@ -894,16 +759,16 @@ void TMainFormUi::BuildStudyTabs() {
     // The tabs show pictures only; their hints name the pages.
     const struct {
         QWidget* page;
-        PanePicture picture;
+        const char* picture;
         const char16_t* hint;
     } pages[] = {
-        {GoTab, PanePicture::Passage, u"Выбор книги для просмотра"},
-        {DicTab, PanePicture::Dictionary, u"Словари"},
-        {SearchTab, PanePicture::Search, u"Поиск"},
-        {StrongTab, PanePicture::Strong, u"Номера стронга"},
-        {CommentsTab, PanePicture::Comments, u"Комментарии к тексту Библии"},
-        {XRefTab, PanePicture::CrossReferences, u"Параллельные места"},
-        {MemoTab, PanePicture::Notes, u"Личные заметки"},
+        {GoTab, "passage", u"Выбор книги для просмотра"},
+        {DicTab, "dictionary", u"Словари"},
+        {SearchTab, "search", u"Поиск"},
+        {StrongTab, "strong", u"Номера стронга"},
+        {CommentsTab, "comments", u"Комментарии к тексту Библии"},
+        {XRefTab, "cross_references", u"Параллельные места"},
+        {MemoTab, "notes", u"Личные заметки"},
     };
     const QColor ink = MainPages->palette().color(QPalette::WindowText);
     MainPages->setIconSize(QSize(16, 16));
