@@ -1,6 +1,6 @@
-// The pictures of the study pane and the notes editor come from SVG resources
-// in the colour of the text: drawn fresh at every size and pixel ratio, never
-// scaled from a smaller picture.
+// The pictures of the study pane, the notes editor and the main panel's toggle
+// come from SVG resources in the colour of the text: drawn fresh at every size
+// and pixel ratio, never scaled from a smaller picture.
 #include "app/main_form_ui.h"
 #include "ui/ink_icon.h"
 
@@ -11,8 +11,12 @@
 
 namespace {
 
-const char* const kPictures[] = {"passage",          "dictionary", "search", "strong", "comments",
-                                 "cross_references", "notes",      "print",  "font",   "colour"};
+// clang-format off
+const char* const kPictures[] = {
+    "passage", "dictionary", "search", "strong", "comments", "cross_references", "notes",
+    "print", "font", "colour",
+    "toggle_left_shown", "toggle_left_hidden", "toggle_right_shown", "toggle_right_hidden"};
+// clang-format on
 
 QIcon Picture(const char* name, const QColor& ink) {
     return InkIcon(QStringLiteral(":/icons/panes/%1.svg").arg(QLatin1String(name)), ink);
