@@ -3,13 +3,13 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/print_preview.h"
-#include "ui/ink_icon.h"
-#include "ui/widgets.h"
 #include "dialogs/font_dialog.h"
 #include "platform/services.h"
 #include "reference/abbreviations_page.h"
 #include "reference/comparison_pane.h"
 #include "text/string_procs.h"
+#include "ui/ink_icon.h"
+#include "ui/widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,10 +42,10 @@ QString Caption(const QAction* item) {
 // The toggle's picture: the window with the right-hand pane drawn on its side,
 // filled while the pane is shown.
 QIcon TogglePicture(bool left, bool shown, const QColor& ink) {
-    return InkIcon(QStringLiteral(":/icons/panes/toggle_%1_%2.svg")
-                       .arg(QLatin1String(left ? "left" : "right"),
-                            QLatin1String(shown ? "shown" : "hidden")),
-                   ink);
+    return InkIcon(
+        QStringLiteral(":/icons/panes/toggle_%1_%2.svg")
+            .arg(QLatin1String(left ? "left" : "right"), QLatin1String(shown ? "shown" : "hidden")),
+        ink);
 }
 
 } // namespace
