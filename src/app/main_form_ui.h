@@ -2,7 +2,9 @@
 
 // The widgets of the main window TMainForm, built in code: one member per
 // component, each object named after its member, because language files address
-// components by that name (MainForm.<name>.Caption / .Hint / .Items). The texts
+// components by that name (MainForm.<name>.Caption / .Hint / .Items). A name is
+// written only in its member: MAKE gives the object the member's name, and
+// Components() reads the names back from the form's object tree. The texts
 // are the Russian design texts; the interface language replaces them.
 //
 // What setupUi wires beyond building, as the form's design does:
