@@ -12,10 +12,10 @@
 // (reading_pane_input.h) and the key routing (key_router.h). Chapter audio:
 // chapter_audio.cpp.
 
-#include "app/error_report.h"
-#include "app/module_discovery.h"
-#include "app/settings.h"
-#include "app/tab_info.h"
+#include "app/shell/error_report.h"
+#include "app/shell/module_discovery.h"
+#include "app/shell/settings.h"
+#include "app/shell/tab_info.h"
 #include "i18n/multi_language.h"
 #include "module/bible.h"
 #include "reference/dict.h"

@@ -1,9 +1,9 @@
 #include "app/reading_pane_input.h"
 
-#include "app/chapter_page.h"
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
+#include "app/shell/chapter_page.h"
 #include "dialogs/input.h"
 #include "platform/html_view.h"
 #include "reference/commentary_pane.h"

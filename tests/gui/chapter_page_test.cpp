@@ -1,6 +1,6 @@
 // The chapter page built for a fixture chapter, compared in full.
-#include "app/chapter_page.h"
-#include "app/error_report.h"
+#include "app/shell/chapter_page.h"
+#include "app/shell/error_report.h"
 #include "i18n/multi_language.h"
 #include "module/bible.h"
 #include "support/gui_test_support.h"

@@ -1,5 +1,5 @@
 // The error log: texts by code from the language, details, the last 30 lines.
-#include "app/error_report.h"
+#include "app/shell/error_report.h"
 #include "i18n/multi_language.h"
 #include "support/gui_test_support.h"
 

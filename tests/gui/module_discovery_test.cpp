@@ -1,7 +1,7 @@
 // Module discovery over module folders built in a temporary folder.
 
-#include "app/error_report.h"
-#include "app/module_discovery.h"
+#include "app/shell/error_report.h"
+#include "app/shell/module_discovery.h"
 #include "i18n/multi_language.h"
 #include "support/gui_test_support.h"
 #include "text/codepage.h"

@@ -5,7 +5,7 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/memos.h"
-#include "app/user_files.h"
+#include "app/shell/user_files.h"
 #include "dialogs/input.h"
 #include "file_size_limit.h"
 #include "platform/services.h"

@@ -1,5 +1,5 @@
-#include "app/error_report.h"
-#include "app/tab_info.h"
+#include "app/shell/error_report.h"
+#include "app/shell/tab_info.h"
 #include "text/errors.h"
 
 #include <QStringList>

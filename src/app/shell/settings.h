@@ -4,8 +4,8 @@
 // beside it. No widgets here: the main window copies the values to and from its
 // controls.
 
-#include "app/tab_info.h"
-#include "app/user_files.h"
+#include "app/shell/tab_info.h"
+#include "app/shell/user_files.h"
 #include "dialogs/config_options.h"
 #include "text/files.h"
 #include "text/string_procs.h"
