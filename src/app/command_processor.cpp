@@ -11,6 +11,7 @@
 #include "app/print_preview.h"
 #include "app/search_pane.h"
 #include "app/shell/command_string.h"
+#include "app/shell/module_lookup.h"
 #include "module/reference_reading.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
@@ -45,12 +46,6 @@ std::string Slashed(std::string path) {
     return path;
 }
 
-// The second module folder written with "/", "" when none is set.
-std::string SecondModuleFolder(const TSettings& settings) {
-    return settings.Options.SecondPath.empty() ? std::string()
-                                               : Slashed(settings.Options.SecondPath);
-}
-
 } // namespace
 
 bool TMainForm::IsCommand(const std::string& text) {
@@ -58,57 +53,27 @@ bool TMainForm::IsCommand(const std::string& text) {
     return word == "go" || word == "file" || word == "showword";
 }
 
-// The descriptor of a module by its path word: the program folder, the second
-// module folder, the commentaries, then the CD-ROM drives. A path word is the
-// name of a module's folder, nothing that leads elsewhere.
+// The module lookup over the program folder, the second module folder, the
+// commentaries and the discs mounted now.
+TModuleLookup TMainForm::ModuleLookup() const {
+    return TModuleLookup(ProgramFolder, Settings.Options.SecondPath, [] {
+        std::vector<std::string> roots;
+        for (const QString& root : platform::CdRomRoots())
+            roots.push_back(root.toStdString());
+        return roots;
+    });
+}
+
 std::string TMainForm::FindModuleDescriptor(const std::string& path) {
-    if (!IsPlainName(path))
-        return {};
-    const std::string relative = Slashed(path) + "/lectorix.ini";
-    for (const std::string& folder :
-         {ProgramFolder, SecondModuleFolder(Settings), ProgramFolder + "Commentaries/"}) {
-        if (!folder.empty() && FileExists(folder + relative))
-            return ResolvePath(folder + relative);
-    }
-    // No disc mounted is the usual state: the module is simply not found.
-    std::string found;
-    for (const QString& root : platform::CdRomRoots()) {
-        const std::string modules = root.toStdString() + "Modules/";
-        if (FileExists(modules + relative))
-            found = ResolvePath(modules + relative);
-        else if (FileExists(modules + "Commentaries/" + relative))
-            found = ResolvePath(modules + "Commentaries/" + relative);
-    }
-    return found;
+    return ModuleLookup().Descriptor(path);
 }
 
 std::string TMainForm::FindModuleFile(const std::string& relativeName) {
-    if (!IsRelativeInside(relativeName))
-        return {};
-    const std::string relative = Slashed(relativeName);
-    for (const std::string& folder : {ProgramFolder, SecondModuleFolder(Settings)}) {
-        if (!folder.empty() && FileExists(folder + relative))
-            return ResolvePath(folder + relative);
-    }
-    std::string found;
-    for (const QString& root : platform::CdRomRoots()) {
-        const std::string file = root.toStdString() + "Modules/" + relative;
-        if (FileExists(file))
-            found = ResolvePath(file);
-    }
-    return found;
+    return ModuleLookup().File(relativeName);
 }
 
 std::string TMainForm::MainFileExists2(const std::string& relativeName) {
-    if (!IsRelativeInside(relativeName))
-        return {};
-    const std::string relative = Slashed(relativeName);
-    for (const std::string& folder :
-         {ProgramFolder, SecondModuleFolder(Settings), ProgramFolder + "Commentaries/"}) {
-        if (!folder.empty() && FileExists(folder + relative))
-            return ResolvePath(folder + relative);
-    }
-    return {};
+    return ModuleLookup().FileInFolders(relativeName);
 }
 
 bool TMainForm::ProcessCommand(const std::string& command) {

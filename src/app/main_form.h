@@ -14,6 +14,7 @@
 
 #include "app/shell/error_report.h"
 #include "app/shell/module_discovery.h"
+#include "app/shell/module_lookup.h"
 #include "app/shell/settings.h"
 #include "app/shell/tab_info.h"
 #include "i18n/multi_language.h"
@@ -133,6 +134,7 @@ public:
     std::string FindModuleDescriptor(const std::string& path);
     std::string FindModuleFile(const std::string& relativeName);
     std::string MainFileExists2(const std::string& relativeName);
+    TModuleLookup ModuleLookup() const;
 
     // Plays the current chapter's recording, or says that there is none.
     void SoundButtonClick();
