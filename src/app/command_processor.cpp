@@ -37,8 +37,6 @@
 
 namespace {
 
-constexpr size_t kMaxHistory = kMaxHistoryEntries;
-
 std::string Slashed(std::string path) {
     for (char& c : path)
         if (c == '\\')
@@ -172,7 +170,7 @@ bool TMainForm::ProcessCommand(const std::string& command) {
                 PageLines = SplitLines(text);
             }
             ui_->Browser->LoadLines(PageLines);
-            if (!HistoryList.empty() && HistoryList.front() == command)
+            if (!History.Empty() && History.Entries().front() == command)
                 ui_->Browser->SetPosition(position);
             AddToHistory(command);
             PageCommand = command;
@@ -223,9 +221,8 @@ void TMainForm::CommonTail() {
 
 void TMainForm::UpdateHistoryButtons() {
     const int current = ui_->HistoryLB->currentRow();
-    const int count = ui_->HistoryLB->count();
-    ui_->BackButton->setEnabled(current >= 0 && current < count - 1);
-    ui_->ForwardButton->setEnabled(current > 0 && current < count);
+    ui_->BackButton->setEnabled(History.Older(current) >= 0);
+    ui_->ForwardButton->setEnabled(History.Newer(current) >= 0);
 }
 
 // The book and chapter lists show the place of the reading pane. Selecting in
@@ -270,15 +267,21 @@ void TMainForm::FillBookList() {
 }
 
 void TMainForm::AddToHistory(const std::string& command) {
-    if (!HistoryRecording || (!HistoryList.empty() && HistoryList.front() == command))
-        return;
-    if (HistoryList.size() >= kMaxHistory) {
-        HistoryList.pop_back();
-        delete ui_->HistoryLB->takeItem(ui_->HistoryLB->count() - 1);
-    }
-    HistoryList.insert(HistoryList.begin(), command);
-    ui_->HistoryLB->insertItem(0, ListItemText(command));
-    ui_->HistoryLB->setCurrentRow(0);
+    History.Add(command);
+}
+
+// HistoryLB shows the history from now on, the newest entry selected.
+void TMainForm::ShowHistoryInList() {
+    QListWidget* list = ui_->HistoryLB;
+    History.SetView({
+        .Inserted =
+            [this, list](const std::string& entry) {
+                list->insertItem(0, ListItemText(entry));
+                list->setCurrentRow(0);
+            },
+        .Removed = [list](size_t row) { delete list->takeItem(static_cast<int>(row)); },
+        .Reset = [this, list](const StringList& entries) { FillListBox(entries, list); },
+    });
 }
 
 QString TMainForm::ModuleNameText(const std::string& name) const {
@@ -286,40 +289,38 @@ QString TMainForm::ModuleNameText(const std::string& name) const {
 }
 
 void TMainForm::RunWithoutHistory(const std::string& command) {
-    HistoryRecording = false;
+    History.SetRecording(false);
     try {
         ProcessCommand(command);
     } catch (...) {
-        HistoryRecording = true;
+        History.SetRecording(true);
         throw;
     }
-    HistoryRecording = true;
+    History.SetRecording(true);
+}
+
+// Back and Forward select the entry they go to, then open it.
+void TMainForm::GoToHistoryRow(int row) {
+    if (row >= 0) {
+        ui_->HistoryLB->setCurrentRow(row);
+        RunWithoutHistory(History.Entries()[static_cast<size_t>(row)]);
+    }
+    ShowReferencePanes();
+    ui_->Browser->setFocus();
 }
 
 void TMainForm::BackButtonClick() {
-    const int current = ui_->HistoryLB->currentRow();
-    if (current >= 0 && current < ui_->HistoryLB->count() - 1) {
-        ui_->HistoryLB->setCurrentRow(current + 1);
-        RunWithoutHistory(HistoryList[static_cast<size_t>(current + 1)]);
-    }
-    ShowReferencePanes();
-    ui_->Browser->setFocus();
+    GoToHistoryRow(History.Older(ui_->HistoryLB->currentRow()));
 }
 
 void TMainForm::ForwardButtonClick() {
-    const int current = ui_->HistoryLB->currentRow();
-    if (current > 0) {
-        ui_->HistoryLB->setCurrentRow(current - 1);
-        RunWithoutHistory(HistoryList[static_cast<size_t>(current - 1)]);
-    }
-    ShowReferencePanes();
-    ui_->Browser->setFocus();
+    GoToHistoryRow(History.Newer(ui_->HistoryLB->currentRow()));
 }
 
 void TMainForm::HistoryLBClick() {
     const int row = ui_->HistoryLB->currentRow();
-    if (row >= 0 && row < static_cast<int>(HistoryList.size()))
-        RunWithoutHistory(HistoryList[static_cast<size_t>(row)]);
+    if (row >= 0 && row < static_cast<int>(History.Size()))
+        RunWithoutHistory(History.Entries()[static_cast<size_t>(row)]);
 }
 
 // The entry leaves its place and is recorded anew at the top.

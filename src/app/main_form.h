@@ -198,11 +198,10 @@ public:
     std::string ScratchFolder;
     std::string PageTemplate;
     std::string HelpFileName = "Lectorix.chm";
-    StringList HistoryList;
+    THistory History; // shown in HistoryLB, which follows it
     StringList BookmarkList;
     StringList MemoList;
     StringList PageLines;
-    bool HistoryRecording = true;
     TErrorLog ErrorLog;
     TMultiLanguage InterfaceLanguage;
     std::string LanguageName;
@@ -318,6 +317,8 @@ private:
     void SetBusy(bool busy);
     void ApplyLibraryToWidgets();
     void FillListBox(const StringList& commands, class QListWidget* box);
+    void ShowHistoryInList();
+    void GoToHistoryRow(int row);
     void SelectModuleInBooksCB();
     // The bytes an item of a module choice box stands for.
     static std::string ItemBytes(const class QComboBox* box, int index);

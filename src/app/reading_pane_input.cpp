@@ -67,7 +67,7 @@ void TReadingPaneInput::Connect() {
 }
 
 bool TReadingPaneInput::ShowsChapterPage() const {
-    return form_.PageKind == 0 && !form_.PageLines.empty() && !form_.HistoryList.empty() &&
+    return form_.PageKind == 0 && !form_.PageLines.empty() && !form_.History.Empty() &&
            !form_.ComparisonPane->Active();
 }
 

@@ -172,7 +172,7 @@ void TMainForm::FormCreate() {
 
     ShowStrongNumbers = false;
     ShowMemos = false;
-    HistoryRecording = true;
+    History.SetRecording(true);
     SearchRunning = false;
     ui_->MainPages->setCurrentWidget(ui_->GoTab);
 
@@ -237,7 +237,7 @@ void TMainForm::FormCreate() {
     });
 
     step([&] {
-        FillListBox(HistoryList, ui_->HistoryLB);
+        ShowHistoryInList();
         UpdateHistoryButtons();
     });
 
