@@ -80,113 +80,137 @@ bool TMainForm::ProcessCommand(const std::string& command) {
     if (command.empty())
         return false;
     const TCommand read = ParseCommand(command);
+    if (read.Kind == TCommandKind::ShowWord)
+        return RunShowWordCommand(read);
 
-    if (read.Kind == TCommandKind::ShowWord) {
-        if (read.Dictionary < 0 || read.Dictionary >= static_cast<int>(Library.Dictionaries.size()))
-            return false;
-        DictionaryPane->ShowWordCommand(read.Dictionary, read.Word);
-        return true;
-    }
-
-    const int position = ui_->Browser->Position();
     PageKind = 0;
-    const std::string previousIni = MainBook.IniFile;
-    const int previousBook = MainBook.CurrentBook, previousChapter = MainBook.CurrentChapter;
     SetBusy(true);
-
-    if (read.Kind == TCommandKind::Go) {
-        const std::string& path = read.Path;
-        int book = read.Book, chapter = read.Chapter, from = read.From, to = read.To;
-        // A command that names a verse goes to it (a typed reference, a hit, a
-        // bookmark, the history, a link); the chapter lists and paging name none.
-        const bool namesVerse = read.NamesVerse;
-        // Showing the same place again (a new font or colour) keeps its marks.
-        if (foundWords)
-            MarkedWords = *foundWords;
-        else if (command != PageCommand)
-            MarkedWords = TFoundWords{};
-        // The first verse of a chapter is where its page starts anyway.
-        MarkPlace = namesVerse && to == 0 && (from > 1 || !MarkedWords.Words.empty());
-
-        const std::string descriptor = FindModuleDescriptor(path);
-        if (descriptor.empty()) {
-            SetBusy(false);
-            throw EModuleNotFound(path);
-        }
-        if (descriptor != MainBook.IniFile) {
-            try {
-                MainBook.LoadIniFile(descriptor);
-            } catch (const std::exception&) {
-                ReportError(errIniFile, descriptor);
-                if (!previousIni.empty())
-                    MainBook.LoadIniFile(previousIni);
-                book = previousBook;
-                chapter = previousChapter;
-            }
-        }
-        try {
-            ShowChapter(book, chapter, to, from);
-            const std::string place = FormatGoCommand(MainBook.ShortPath, MainBook.CurrentBook,
-                                                      MainBook.CurrentChapter, from, to);
-            PageCommand = place;
-            AddToHistory(place + " $$$" + MainBook.BibleShortName + " " +
-                         MainBook.FullVersesText(from, to));
-            const int selected = ui_->BibleTabs->currentIndex();
-            if (selected >= 0 && selected < TTabTable::SlotCount) {
-                TabInfos[selected].SetCommand(place);
-                CurrentTab = selected;
-                LastAddress = TabInfos[selected].GetCommand();
-            }
-        } catch (const std::exception&) {
-            ReportError(errPassage);
-        }
-    } else if (read.Kind == TCommandKind::File) {
-        const bool marked = read.Marked;
-        if (marked) {
-            const std::string descriptor = FindModuleFile(read.MarkedModule + "\\lectorix.ini");
-            if (!descriptor.empty() && descriptor != MainBook.IniFile)
-                MainBook.LoadIniFile(descriptor);
-        }
-        const std::string& file = read.File;
-
-        if (file.empty() || !FileExists(file)) {
-            SetBusy(false);
-            platform::ShowMessage(
-                this, windowTitle(),
-                Text(FormatText(InterfaceLanguage.Translate("FileNotFound"), file)));
-            ReportError(errFileNotFound, file);
-        } else {
-            const std::string resolved = ResolvePath(Slashed(file));
-            ui_->Browser->SetBaseFolder(QString::fromStdString(ExtractFilePath(resolved)));
-            ui_->Browser->SetCharset(Settings.Charset);
-            ReadLines(resolved, PageLines, read_limits::Page);
-            if (marked) {
-                std::string text;
-                for (const auto& line : PageLines)
-                    text += line + "\r\n";
-                ReplaceText(text, "<*>", "<font color=\"" + PaneLayout->FoundTextColor() + "\">",
-                            true);
-                ReplaceText(text, "</*>", "</font>", true);
-                PageLines = SplitLines(text);
-            }
-            ui_->Browser->LoadLines(PageLines);
-            if (!History.Empty() && History.Entries().front() == command)
-                ui_->Browser->SetPosition(position);
-            AddToHistory(command);
-            PageCommand = command;
-            PageKind = marked ? 5 : 1;
-        }
-    } else if (read.Kind == TCommandKind::PageFile) {
-        const std::string file = Bytes(ui_->Browser->BaseFolder()) + command;
-        if (ui_->Browser->LoadFile(QString::fromStdString(ResolvePath(file)))) {
-            PageLines = SplitLines(ui_->Browser->SourceText());
-            PageCommand = command;
-        } else
-            ReportError(errUnknown, file);
-    }
-
+    if (read.Kind == TCommandKind::Go)
+        RunGoCommand(command, read, foundWords);
+    else if (read.Kind == TCommandKind::File)
+        RunFileCommand(command, read);
+    else if (read.Kind == TCommandKind::PageFile)
+        RunPageFileCommand(command);
     CommonTail();
     return true;
+}
+
+bool TMainForm::RunShowWordCommand(const TCommand& read) {
+    if (read.Dictionary < 0 || read.Dictionary >= static_cast<int>(Library.Dictionaries.size()))
+        return false;
+    DictionaryPane->ShowWordCommand(read.Dictionary, read.Word);
+    return true;
+}
+
+void TMainForm::RunGoCommand(const std::string& command, const TCommand& read,
+                             const std::optional<TFoundWords>& foundWords) {
+    int book = read.Book, chapter = read.Chapter, from = read.From, to = read.To;
+    // Showing the same place again (a new font or colour) keeps its marks.
+    if (foundWords)
+        MarkedWords = *foundWords;
+    else if (command != PageCommand)
+        MarkedWords = TFoundWords{};
+    // A command that names a verse goes to it (a typed reference, a hit, a
+    // bookmark, the history, a link); the chapter lists and paging name none.
+    // The first verse of a chapter is where its page starts anyway.
+    MarkPlace = read.NamesVerse && to == 0 && (from > 1 || !MarkedWords.Words.empty());
+
+    LoadModuleToGo(read.Path, book, chapter);
+    try {
+        ShowChapter(book, chapter, to, from);
+        RecordPlace(from, to);
+    } catch (const std::exception&) {
+        ReportError(errPassage);
+    }
+}
+
+// The module of a "go" command becomes the main module; one that cannot be read
+// leaves the one before and its place.
+void TMainForm::LoadModuleToGo(const std::string& path, int& book, int& chapter) {
+    const std::string descriptor = FindModuleDescriptor(path);
+    if (descriptor.empty()) {
+        SetBusy(false);
+        throw EModuleNotFound(path);
+    }
+    if (descriptor == MainBook.IniFile)
+        return;
+    const std::string previousIni = MainBook.IniFile;
+    const int previousBook = MainBook.CurrentBook, previousChapter = MainBook.CurrentChapter;
+    try {
+        MainBook.LoadIniFile(descriptor);
+    } catch (const std::exception&) {
+        ReportError(errIniFile, descriptor);
+        if (!previousIni.empty())
+            MainBook.LoadIniFile(previousIni);
+        book = previousBook;
+        chapter = previousChapter;
+    }
+}
+
+// The place shown goes into the history and the current tab.
+void TMainForm::RecordPlace(int from, int to) {
+    const std::string place = FormatGoCommand(MainBook.ShortPath, MainBook.CurrentBook,
+                                              MainBook.CurrentChapter, from, to);
+    PageCommand = place;
+    AddToHistory(place + " $$$" + MainBook.BibleShortName + " " +
+                 MainBook.FullVersesText(from, to));
+    const int selected = ui_->BibleTabs->currentIndex();
+    if (selected >= 0 && selected < TTabTable::SlotCount) {
+        TabInfos[selected].SetCommand(place);
+        CurrentTab = selected;
+        LastAddress = TabInfos[selected].GetCommand();
+    }
+}
+
+void TMainForm::RunFileCommand(const std::string& command, const TCommand& read) {
+    const int position = ui_->Browser->Position();
+    if (read.Marked) {
+        const std::string descriptor = FindModuleFile(read.MarkedModule + "\\lectorix.ini");
+        if (!descriptor.empty() && descriptor != MainBook.IniFile)
+            MainBook.LoadIniFile(descriptor);
+    }
+    const std::string& file = read.File;
+    if (file.empty() || !FileExists(file)) {
+        SetBusy(false);
+        platform::ShowMessage(this, windowTitle(),
+                              Text(FormatText(InterfaceLanguage.Translate("FileNotFound"), file)));
+        ReportError(errFileNotFound, file);
+        return;
+    }
+    ShowFilePage(ResolvePath(Slashed(file)), read.Marked);
+    // The same page again keeps its place.
+    if (!History.Empty() && History.Entries().front() == command)
+        ui_->Browser->SetPosition(position);
+    AddToHistory(command);
+    PageCommand = command;
+    PageKind = read.Marked ? 5 : 1;
+}
+
+// A page file in the reading pane; in a marked one (search results saved as a
+// page) the words between <*> and </*> take the found-text colour.
+void TMainForm::ShowFilePage(const std::string& resolved, bool marked) {
+    ui_->Browser->SetBaseFolder(QString::fromStdString(ExtractFilePath(resolved)));
+    ui_->Browser->SetCharset(Settings.Charset);
+    ReadLines(resolved, PageLines, read_limits::Page);
+    if (marked) {
+        std::string text;
+        for (const auto& line : PageLines)
+            text += line + "\r\n";
+        ReplaceText(text, "<*>", "<font color=\"" + PaneLayout->FoundTextColor() + "\">", true);
+        ReplaceText(text, "</*>", "</font>", true);
+        PageLines = SplitLines(text);
+    }
+    ui_->Browser->LoadLines(PageLines);
+}
+
+// A file name alone (a link of a page) is read from the reading pane's folder.
+void TMainForm::RunPageFileCommand(const std::string& command) {
+    const std::string file = Bytes(ui_->Browser->BaseFolder()) + command;
+    if (ui_->Browser->LoadFile(QString::fromStdString(ResolvePath(file)))) {
+        PageLines = SplitLines(ui_->Browser->SourceText());
+        PageCommand = command;
+    } else
+        ReportError(errUnknown, file);
 }
 
 void TMainForm::SetFoundWords(const TFoundWords& words) {

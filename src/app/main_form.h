@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 
+struct TCommand;
 struct TMainFormUi;
 class TCommentaryPane;
 class TComparisonPane;
@@ -294,6 +295,15 @@ private:
     void BooksCBChange(int index);
     void HistoryLBClick();
     void CommonTail();
+    // The steps of ProcessCommand.
+    bool RunShowWordCommand(const TCommand& read);
+    void RunGoCommand(const std::string& command, const TCommand& read,
+                      const std::optional<TFoundWords>& foundWords);
+    void LoadModuleToGo(const std::string& path, int& book, int& chapter);
+    void RecordPlace(int from, int to);
+    void RunFileCommand(const std::string& command, const TCommand& read);
+    void ShowFilePage(const std::string& resolved, bool marked);
+    void RunPageFileCommand(const std::string& command);
     void FillChapterList(int book);
     void SelectPlaceInLists();
     bool GoToTypedReference();
