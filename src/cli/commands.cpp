@@ -4,6 +4,7 @@
 #include "cli/copy_command.h"
 #include "cli/dict_commands.h"
 #include "cli/language_command.h"
+#include "cli/page_command.h"
 #include "cli/reference_commands.h"
 
 #include "module/bible.h"
@@ -25,6 +26,7 @@ constexpr const char* kUsage =
     "usage: lectorix-cli info FOLDER\n"
     "       lectorix-cli show FOLDER REFERENCE [--strong]\n"
     "       lectorix-cli chapter FOLDER BOOK CHAPTER [--strong]\n"
+    "       lectorix-cli page FOLDER REFERENCE [--strong]\n"
     "       lectorix-cli article IDXFILE WORD\n"
     "       lectorix-cli search FOLDER QUERY [--any] [--order] [--case] [--parts] [--phrase]\n"
     "                                        [--books RANGES] [--page N [--page-size SIZE]]\n"
@@ -57,6 +59,8 @@ constexpr const char* kUsage =
     "copy prints what copying the verses of REFERENCE puts on the clipboard: numbered\n"
     "verses, one a line, and the short reference at the end unless the options say\n"
     "otherwise (--reference each: before every verse; full: the book's full name).\n"
+    "page prints the page the reading pane shows for REFERENCE: the chapter as HTML, the\n"
+    "verse gone to marked.\n"
     "language checks an interface language file: whether the program can use it, and the\n"
     "keys looked up by name that it lacks (exit status 1 when it lacks any).\n";
 
@@ -434,7 +438,8 @@ int RunCli(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostr
         if (args.empty())
             throw UsageError{};
         const std::string& command = args[0];
-        if (strong && command != "show" && command != "chapter" && command != "copy")
+        if (strong && command != "show" && command != "chapter" && command != "copy" &&
+            command != "page")
             throw UsageError{};
         if (command == "info")
             return Info(args, out);
@@ -458,6 +463,8 @@ int RunCli(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostr
             return CompareCommand(args, out);
         if (command == "copy")
             return CopyCommand(args, strong, out);
+        if (command == "page")
+            return PageCommand(args, strong, out);
         if (command == "comment")
             return CommentCommand(args, out);
         if (command == "language")

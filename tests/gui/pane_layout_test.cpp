@@ -234,14 +234,14 @@ private slots:
         form->GoNextChapter();
         form->GoNextChapter();
         QCOMPARE(ui.Browser->DocumentTitle(), QStringLiteral("John 2"));
-        const StringList history = form->HistoryList;
+        const StringList history = form->History.Entries();
 
         for (QAction* command : {ui.miFontConfig, ui.miFoundTextConfig}) {
             command->trigger();
             QCOMPARE(ui.Browser->DocumentTitle(), QStringLiteral("John 2"));
             QCOMPARE(form->MainBook.CurrentBook, 2);
             QCOMPARE(form->MainBook.CurrentChapter, 2);
-            QCOMPARE(form->HistoryList, history);
+            QCOMPARE(form->History.Entries(), history);
             QCOMPARE(ui.HistoryLB->currentRow(), 0);
         }
         QCOMPARE(ui.Browser->Style().FontSize, 14);

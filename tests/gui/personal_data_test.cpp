@@ -211,7 +211,7 @@ private slots:
         emit form->Ui().Browser->HotSpotClicked(QStringLiteral("verse 17"), &handled);
         QVERIFY(handled);
         QCOMPARE(form->PointerVerse, 2);
-        QCOMPARE(form->HistoryList.front(), "go partial 1 3 2 0 $$$PRT " + ru("От Иоанна 3:17"));
+        QCOMPARE(form->History.Entries().front(), "go partial 1 3 2 0 $$$PRT " + ru("От Иоанна 3:17"));
 
         // A part of the chapter: its heading and its history entry.
         form->ProcessCommand("go partial 1 3 2 2");
@@ -354,10 +354,10 @@ private slots:
         form->ProcessCommand("go tst 2 1");
         form->ProcessCommand("go tst 2 2");
         QListWidget* history = form->Ui().HistoryLB;
-        const std::string old = form->HistoryList[2];
+        const std::string old = form->History.Entries()[2];
         history->setCurrentRow(2);
         form->Bookmarks->HistoryLBDblClick();
-        QCOMPARE(form->HistoryList.front(), old);
+        QCOMPARE(form->History.Entries().front(), old);
         QCOMPARE(form->MainBook.CurrentBook, 1);
         QCOMPARE(form->MainBook.CurrentChapter, 2);
         history->setCurrentRow(0);
@@ -365,7 +365,7 @@ private slots:
         QCOMPARE(history->currentRow(), 0);
         QCOMPARE(form->MainBook.CurrentBook, 2);
         QCOMPARE(form->MainBook.CurrentChapter, 2);
-        QCOMPARE(form->HistoryList.size(), static_cast<size_t>(history->count()));
+        QCOMPARE(form->History.Size(), static_cast<size_t>(history->count()));
     }
 
     void contextMenuFindsTheVersesOfTheSelection() {

@@ -1,6 +1,6 @@
-#include "app/chapter_page.h"
+#include "app/shell/chapter_page.h"
 
-#include "app/error_report.h"
+#include "app/shell/error_report.h"
 #include "i18n/multi_language.h"
 #include "module/bible.h"
 #include "text/codepage.h"
