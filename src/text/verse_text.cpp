@@ -3,39 +3,46 @@
 #include "text/markup_text.h"
 #include "text/string_procs.h"
 
-namespace {
-
-// `transform` applied to the runs of text between the tags and character
-// references of `html`.
-template <typename Transform>
-std::string InTextOnly(std::string_view html, Transform&& transform) {
-    std::string out;
-    out.reserve(html.size() * 2);
-    ForEachMarkupPiece(
-        html, [&](std::string_view text) { out += transform(text); },
-        [&](std::string_view markup) { out += markup; });
-    return out;
-}
-
-} // namespace
-
 std::string VerseText(std::string_view line, const TVerseTextOptions& options,
                       std::string* number) {
-    std::string text = options.WithoutMarkup ? Trim(FilterHTML(line, "")) : std::string(line);
-    std::string leading;
-    CutLeadingNumber(text, leading);
+    std::string filtered;
+    if (options.WithoutMarkup) {
+        filtered = FilterHTML(line, "");
+        line = TrimmedView(filtered);
+    }
+    std::string leading = LeadingNumber(line);
+    const std::string_view words = TrimmedView(line.substr(leading.size()));
     if (number)
         *number = std::move(leading);
     if (!options.StrongNumbers)
-        return text;
+        return std::string(words);
+
+    std::string out;
     switch (options.Strong) {
-    case TStrongNumbersShown::Deleted:
-        return Trim(InTextOnly(text, DeleteStrongNumbers));
-    case TStrongNumbersShown::AfterPunctuation:
-        return StrongNumbersAfterPunctuation(text);
-    case TStrongNumbersShown::Links:
-        return InTextOnly(StrongNumbersAfterPunctuation(text),
-                          [](std::string_view piece) { return StrongNumbersToLinks(piece, true); });
+    case TStrongNumbersShown::Deleted: {
+        out.reserve(words.size());
+        if (words.find('<') == std::string_view::npos && words.find('&') == std::string_view::npos)
+            AppendWithoutStrongNumbers(words, out); // one run of text, found quicker
+        else
+            ForEachMarkupPiece(
+                words, [&](std::string_view text) { AppendWithoutStrongNumbers(text, out); },
+                [&](std::string_view markup) { out += markup; });
+        const std::string_view kept = TrimmedView(out);
+        if (kept.size() != out.size())
+            out = std::string(kept);
+        break;
     }
-    return text;
+    case TStrongNumbersShown::AfterPunctuation:
+        out = StrongNumbersAfterPunctuation(words);
+        break;
+    case TStrongNumbersShown::Links: {
+        const std::string moved = StrongNumbersAfterPunctuation(words);
+        out.reserve(moved.size() * 2);
+        ForEachMarkupPiece(
+            moved, [&](std::string_view text) { out += StrongNumbersToLinks(text, true); },
+            [&](std::string_view markup) { out += markup; });
+        break;
+    }
+    }
+    return out;
 }
