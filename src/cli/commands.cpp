@@ -150,12 +150,8 @@ namespace {
 // punctuation).
 std::string TerminalVerse(const TBible& bible, std::string_view raw, bool keepStrong,
                           std::string& number) {
-    const std::string text = VerseText(raw,
-                                       {.WithoutMarkup = true,
-                                        .StrongNumbers = bible.StrongNumbers,
-                                        .Strong = keepStrong ? TStrongNumbersShown::AfterPunctuation
-                                                             : TStrongNumbersShown::Deleted},
-                                       &number);
+    const std::string text =
+        VerseText(raw, ShownOrDeleted(bible.StrongNumbers, keepStrong, true), &number);
     return PlainText(text, bible.TextCodePage());
 }
 

@@ -27,11 +27,8 @@ std::string PassageText(const TBible& bible, int from, int to, const TCopyOption
         options.ReferenceChoice == static_cast<int>(TReferencePlace::EachVerse);
 
     for (int n = first; n <= last; ++n) {
-        std::string s =
-            VerseText(bible.Verses[static_cast<size_t>(n - 1)],
-                      {.StrongNumbers = bible.StrongNumbers,
-                       .Strong = showStrongNumbers ? TStrongNumbersShown::AfterPunctuation
-                                                   : TStrongNumbersShown::Deleted});
+        std::string s = VerseText(bible.Verses[static_cast<size_t>(n - 1)],
+                                  ShownOrDeleted(bible.StrongNumbers, showStrongNumbers));
         if (options.VerseNumbers) {
             // The verse is named by the number the page shows for it.
             if (referenceEachVerse) {

@@ -107,13 +107,8 @@ std::string SearchResultItem(const TBible& bible, int book, int chapter, int ver
         text = head;
     }
     std::string number;
-    std::string shown =
-        VerseText(text,
-                  {.WithoutMarkup = true,
-                   .StrongNumbers = bible.StrongNumbers,
-                   .Strong = style.ShowStrongNumbers ? TStrongNumbersShown::AfterPunctuation
-                                                     : TStrongNumbersShown::Deleted},
-                  &number);
+    std::string shown = VerseText(
+        text, ShownOrDeleted(bible.StrongNumbers, style.ShowStrongNumbers, true), &number);
     MarkWords(shown, style.Words, style.CaseSensitive,
               style.WholeWords ? bible.CharClass.data() : nullptr);
 

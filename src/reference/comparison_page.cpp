@@ -24,9 +24,7 @@ std::vector<TComparisonRow> Rows(const TBible& bible, int book, int chapter, int
         const int number = bible.VerseNumber(u);
         row.Passage = bible.ShortPassageText(book, chapter, number, number);
         row.Text = VerseText(bible.Verses[static_cast<size_t>(u - 1)],
-                             {.StrongNumbers = bible.StrongNumbers,
-                              .Strong = showStrongNumbers ? TStrongNumbersShown::AfterPunctuation
-                                                          : TStrongNumbersShown::Deleted});
+                             ShownOrDeleted(bible.StrongNumbers, showStrongNumbers));
         row.CodePage = bible.TextCodePage();
         row.Command = Format("go %s %d %d %d 0", bible.ShortPath.c_str(), book, chapter, u);
         rows.push_back(std::move(row));

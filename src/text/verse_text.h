@@ -26,6 +26,15 @@ struct TVerseTextOptions {
     TStrongNumbersShown Strong = TStrongNumbersShown::Deleted;
 };
 
+// The options of a text whose Strong's numbers, when it has them, are shown
+// after the punctuation or deleted.
+constexpr TVerseTextOptions ShownOrDeleted(bool strongNumbers, bool shown,
+                                           bool withoutMarkup = false) {
+    return {.WithoutMarkup = withoutMarkup,
+            .StrongNumbers = strongNumbers,
+            .Strong = shown ? TStrongNumbersShown::AfterPunctuation : TStrongNumbersShown::Deleted};
+}
+
 // `line` (a verse of TBible::Verses) without its leading verse number, handed
 // back in `number` when given ("" for a line without one). Strong's numbers are
 // told from the digits of tags and character references, which stay whole;
