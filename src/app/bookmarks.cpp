@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "text/markup_text.h"
 #include "text/string_procs.h"
+#include "text/verse_text.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -49,13 +50,10 @@ void TBookmarks::miAddBookmarkClick() {
     const int verse = form_.PointerVerse;
     if (book.Verses.empty() || verse < 1 || verse > static_cast<int>(book.Verses.size()))
         return;
-    std::string proposed = book.Verses[static_cast<size_t>(verse - 1)];
-    if (book.StrongNumbers)
-        proposed = DeleteStrongNumbers(proposed);
     // A note is plain text: the verse's markup is left out.
-    proposed = Trim(FilterHTML(proposed, ""));
-    std::string number;
-    CutLeadingNumber(proposed, number);
+    const std::string proposed =
+        VerseText(book.Verses[static_cast<size_t>(verse - 1)],
+                  {.WithoutMarkup = true, .StrongNumbers = book.StrongNumbers});
 
     // The note is kept in the module's code page, with references for what
     // it cannot hold.

@@ -16,6 +16,7 @@
 #include "text/errors.h"
 #include "text/standard_options.h"
 #include "text/string_procs.h"
+#include "text/verse_text.h"
 
 #include <optional>
 #include <ostream>
@@ -150,37 +151,11 @@ namespace {
 
 // One verse for the terminal: markup gone, the leading verse number split off into
 // `number`, Strong's numbers removed unless kept (kept, they follow the word's
-// punctuation). Numeric character references are left whole when the numbers go.
-std::string VerseText(const TBible& bible, std::string_view raw, bool keepStrong,
-                      std::string& number) {
-    std::string text;
-    text.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        size_t end = raw[i] == '<' ? raw.find('>', i) : std::string_view::npos;
-        if (end != std::string_view::npos)
-            i = end;
-        else
-            text += raw[i];
-    }
-    text = Trim(text);
-    CutLeadingNumber(text, number);
-    if (bible.StrongNumbers && !keepStrong) {
-        std::string kept;
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t amp = text.find("&#", start);
-            size_t semi = amp == std::string::npos ? amp : text.find(';', amp);
-            size_t stop = semi == std::string::npos ? text.size() : amp;
-            kept += DeleteStrongNumbers(std::string_view(text).substr(start, stop - start));
-            if (stop == text.size())
-                break;
-            kept.append(text, amp, semi + 1 - amp);
-            start = semi + 1;
-        }
-        text = Trim(kept);
-    } else if (bible.StrongNumbers) {
-        text = StrongNumbersAfterPunctuation(text);
-    }
+// punctuation).
+std::string TerminalVerse(const TBible& bible, std::string_view raw, bool keepStrong,
+                          std::string& number) {
+    const std::string text =
+        VerseText(raw, ShownOrDeleted(bible.StrongNumbers, keepStrong, true), &number);
     return PlainText(text, bible.TextCodePage());
 }
 
@@ -222,7 +197,7 @@ void PrintPassage(TBible& bible, int book, int chapter, int from, int to, bool s
     out << Utf8(bible, bible.FullVersesText(from, from >= 1 && to == 0 ? from : to)) << '\n';
     for (int v = first; v <= last; ++v) {
         std::string number;
-        std::string text = VerseText(bible, bible.Verses[v - 1], strong, number);
+        const std::string text = TerminalVerse(bible, bible.Verses[v - 1], strong, number);
         out << (number.empty() ? std::to_string(v) : number) << ' ' << text << '\n';
     }
 }
@@ -401,7 +376,7 @@ int Search(const std::vector<std::string>& args, std::ostream& out) {
             return;
         // Named by the number the verse shows (a partial chapter may start at 16).
         std::string number;
-        const std::string shown = VerseText(b, text, false, number);
+        const std::string shown = TerminalVerse(b, text, false, number);
         int shownVerse = verse;
         if (number.empty() || !TryStrToInt(number, shownVerse))
             shownVerse = verse;

@@ -219,6 +219,26 @@ private slots:
         QCOMPARE(form->Ui().HistoryLB->item(0)->text(), QStringLiteral("PRT От Иоанна 3:17"));
     }
 
+    // The note proposed for a verse with Strong's numbers keeps its character
+    // references, read as the characters they stand for.
+    void aBookmarkOfAVerseWithStrongNumbers() {
+        Program program;
+        WriteFile(program.dir, QStringLiteral("strong/lectorix.ini"),
+                  "BibleName = Strong Bible\r\nBibleShortName = SB\r\nChapterSign = <h4>\r\n"
+                  "VerseSign = <p>\r\nStrongNumbers = Y\r\nBookQty = 1\r\nPathName = gen.htm\r\n"
+                  "FullName = Genesis\r\nShortName = Gen. Gen\r\nChapterQty = 1\r\n");
+        WriteFile(
+            program.dir, QStringLiteral("strong/gen.htm"),
+            "Genesis\r\n<h4>1</h4>\r\n<p>1 Let there be light 216 &#8212; <b>day</b> 3117\r\n");
+        auto form = Start(program);
+        form->ProcessCommand("go strong 1 1 1 0");
+        OpenMenuAt(*form, QStringLiteral("Let there"));
+        QString proposed;
+        AnswerInput(QStringLiteral("note"), true, &proposed);
+        form->Bookmarks->miAddBookmarkClick();
+        QCOMPARE(proposed, QStringLiteral("Let there be light \u2014 day"));
+    }
+
     void bookmarkSurvivesARestart() {
         Program program;
         {
