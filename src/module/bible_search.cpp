@@ -4,6 +4,7 @@
 #include "text/errors.h"
 #include "text/markup_text.h"
 #include "text/string_procs.h"
+#include "text/unicode_fold.h"
 
 #include <algorithm>
 #include <array>
@@ -325,6 +326,24 @@ void TBible::Search(std::string_view query, std::uint8_t flags, const TBookSet& 
     FVersesFound = 0;
     StopFlag = false;
 
+    // The word table reads the case table: every entry of it must be in place
+    // first, the blank that control characters map to included.
+    FCodePage = TextCodePage();
+    const bool unicode = FCodePage == kUtf8CodePage || (flags & sfIgnoreAccents);
+    FFolder.reset(unicode ? new TTextFolder(FCodePage, CharClass.data(), flags & sfIgnoreCase,
+                                            flags & sfIgnoreAccents)
+                          : nullptr);
+    FWordClass = CharClass;
+    for (int c = 0; c < 256; ++c)
+        FCaseTable[c] = LowerChar(static_cast<unsigned char>(c), FCodePage);
+    // Folded text is UTF-8: what stands above ASCII there is a word character,
+    // lower-cased already when case is ignored.
+    if (unicode)
+        for (int c = 0x80; c < 256; ++c)
+            FWordClass[c] = FCaseTable[c] = static_cast<unsigned char>(c);
+    for (int c = 0; c < 256; ++c)
+        FWordTable[c] = FCaseTable[FWordClass[c]];
+
     StringList items;
     if (flags & sfExactPhrase) {
         std::string phrase = Trim(query);
@@ -333,17 +352,15 @@ void TBible::Search(std::string_view query, std::uint8_t flags, const TBookSet& 
     } else {
         items = Words(std::string(query));
     }
+    if (FFolder)
+        for (auto& item : items) {
+            std::string folded;
+            FFolder->Append(item, false, folded);
+            item = std::move(folded);
+        }
     if (!(flags & sfPartsOfWords))
         for (auto& item : items)
             item = " " + item + " ";
-
-    // The word table reads the case table: every entry of it must be in place
-    // first, the blank that control characters map to included.
-    FCodePage = TextCodePage();
-    for (int c = 0; c < 256; ++c)
-        FCaseTable[c] = LowerChar(static_cast<unsigned char>(c), FCodePage);
-    for (int c = 0; c < 256; ++c)
-        FWordTable[c] = FCaseTable[CharClass[c]];
 
     if (!items.empty()) {
         for (int book = 1; book <= BookQty && book <= MaxBooks; ++book) {
@@ -389,10 +406,31 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
     const bool wholeWords = !(verseFlags & sfPartsOfWords);
     const bool allWords = (verseFlags & sfAllWords) != 0;
 
+    // The needles are looked for in the file as it is matched: the folded view
+    // when letters beyond ASCII are folded, the file itself when it has none.
+    // Lines keep their order and line ends in the view.
+    const bool folded = FFolder && !IsAsciiText(file);
+    std::string_view view = file;
+    if (folded) {
+        SplitBookLines();
+        FViewText.clear();
+        FViewSpans.clear();
+        size_t previous = 0;
+        for (const TLineSpan& line : FLineSpans) {
+            FViewText.append(file, previous, line.begin - previous);
+            const size_t begin = FViewText.size();
+            FFolder->Append(file.substr(line.begin, line.end - line.begin), wholeWords, FViewText);
+            FViewSpans.push_back({begin, FViewText.size()});
+            previous = line.end;
+        }
+        FViewText.append(file, previous);
+        view = FViewText;
+    }
+
     const StringList needleTexts = Needles(testItems, wholeWords);
     std::vector<TOccurrences> needles;
     for (const auto& needle : needleTexts)
-        needles.emplace_back(file, needle, table);
+        needles.emplace_back(view, needle, table);
     // Whole words see a text padded with spaces: a padded word may begin before
     // the first byte and end after the last.
     auto mayHold = [&](size_t from, size_t to) {
@@ -411,8 +449,8 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
         return !VerseSign.empty() && (table[static_cast<unsigned char>(VerseSign.front())] != ' ' ||
                                       table[static_cast<unsigned char>(VerseSign.back())] != ' ');
     };
-    FindMarkupSites(file, table, wholeWords, needleTexts, FMarkupSites);
-    if (FMarkupSites.empty() && !mayHold(0, file.size()) &&
+    FindMarkupSites(view, table, wholeWords, needleTexts, FMarkupSites);
+    if (FMarkupSites.empty() && !mayHold(0, view.size()) &&
         (!wholeWords || (!EdgesNeedCloseLook(table, 0, file.size()) && !markerJoinsWords())))
         return;
     size_t nextSite = 0;
@@ -422,7 +460,9 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
         return nextSite < FMarkupSites.size() && FMarkupSites[nextSite] < to;
     };
 
-    SplitBookLines();
+    if (!folded)
+        SplitBookLines();
+    const std::vector<TLineSpan>& viewSpans = folded ? FViewSpans : FLineSpans;
     TOccurrences chapterMarks(file, ChapterSign, nullptr), verseMarks(file, VerseSign, nullptr);
     auto lineHas = [](TOccurrences& marks, const TLineSpan& line) {
         return marks.StartsIn(line.begin, line.end);
@@ -471,8 +511,10 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
             verse = 0;
         } else if (verseRecord) {
             ++verse;
+            const size_t viewFrom = viewSpans[first].begin, viewTo = viewSpans[last - 1].end;
             const bool candidate =
-                hasMarkupSite(from, to) || mayHold(from > 0 ? from - 1 : 0, to) ||
+                hasMarkupSite(viewFrom, viewTo) ||
+                mayHold(viewFrom > 0 ? viewFrom - 1 : 0, viewTo) ||
                 NeedsCloseLook(table, wholeWords, from, FLineSpans[first].end, to);
             if (chapter > 0 && candidate) {
                 std::string_view record = rawRecord();
@@ -522,7 +564,7 @@ bool TBible::NeedsCloseLook(const unsigned char* table, bool wholeWords, size_t 
 // become spaces for whole words; letters are lower-cased when case is ignored.
 const unsigned char* TBible::MatchTable(std::uint8_t flags) const {
     if (!(flags & sfPartsOfWords))
-        return (flags & sfIgnoreCase) ? FWordTable.data() : CharClass.data();
+        return (flags & sfIgnoreCase) ? FWordTable.data() : FWordClass.data();
     return (flags & sfIgnoreCase) ? FCaseTable.data() : nullptr;
 }
 
@@ -552,10 +594,18 @@ bool TBible::MatchVerse(std::string_view record, const StringList& items, std::u
     FNormalized.assign(wholeWords ? 1 : 0, ' ');
     auto append = [&](std::string_view piece) {
         const size_t start = FNormalized.size();
-        AppendMarkupFreeText(piece, FCodePage, FNormalized);
-        if (withoutNumbers)
-            FNormalized.replace(start, kNone,
-                                DeleteStrongNumbers(std::string_view(FNormalized).substr(start)));
+        if (FFolder) {
+            FPieceText.clear();
+            AppendMarkupFreeText(piece, FCodePage, FPieceText);
+            if (withoutNumbers)
+                FPieceText = DeleteStrongNumbers(FPieceText);
+            FFolder->Append(FPieceText, wholeWords, FNormalized);
+        } else {
+            AppendMarkupFreeText(piece, FCodePage, FNormalized);
+            if (withoutNumbers)
+                FNormalized.replace(
+                    start, kNone, DeleteStrongNumbers(std::string_view(FNormalized).substr(start)));
+        }
         if (table)
             for (size_t i = start; i < FNormalized.size(); ++i)
                 FNormalized[i] =

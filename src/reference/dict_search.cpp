@@ -51,23 +51,40 @@ TArticleMatcher::TArticleMatcher(StringList items, std::uint8_t options,
     : items_(std::move(items)), options_(options), codePage_(codePage) {
     const bool wholeWords = !(options_ & sfPartsOfWords);
     const bool ignoreCase = (options_ & sfIgnoreCase) != 0;
+    // By Unicode rules the text is folded first; the map then sees UTF-8,
+    // whose bytes above ASCII belong to word characters.
+    if (codePage_ == kUtf8CodePage || (options_ & sfIgnoreAccents))
+        folder_.emplace(codePage_, wordChars.data(), ignoreCase, (options_ & sfIgnoreAccents) != 0);
     for (int c = 0; c < 256; ++c) {
-        unsigned char mapped =
-            wholeWords ? wordChars[static_cast<size_t>(c)] : static_cast<unsigned char>(c);
+        unsigned char mapped = folder_ && c >= 0x80 ? static_cast<unsigned char>(c)
+                               : wholeWords         ? wordChars[static_cast<size_t>(c)]
+                                                    : static_cast<unsigned char>(c);
         if (ignoreCase)
-            mapped = LowerChar(mapped, codePage_);
+            mapped = LowerChar(mapped, folder_ ? kUtf8CodePage : codePage_);
         map_[static_cast<size_t>(c)] = mapped;
         identity_ = identity_ && mapped == c;
     }
-    if (ignoreCase)
-        for (auto& item : items_)
-            item = LowerCase(item, codePage_);
+    for (auto& item : items_) {
+        if (folder_) {
+            std::string folded;
+            folder_->Append(item, false, folded);
+            item = std::move(folded);
+        }
+        if (ignoreCase)
+            item = LowerCase(item, folder_ ? kUtf8CodePage : codePage_);
+    }
 }
 
 bool TArticleMatcher::Matches(std::string_view article) {
     const bool wholeWords = !(options_ & sfPartsOfWords);
     text_.assign(wholeWords ? 1 : 0, ' ');
-    AppendMarkupFreeText(article, codePage_, text_);
+    if (folder_) {
+        piece_.clear();
+        AppendMarkupFreeText(article, codePage_, piece_);
+        folder_->Append(piece_, wholeWords, text_);
+    } else {
+        AppendMarkupFreeText(article, codePage_, text_);
+    }
     if (!identity_)
         for (char& c : text_)
             c = static_cast<char>(map_[static_cast<unsigned char>(c)]);

@@ -91,6 +91,16 @@ char ByteOf(char32_t code, int codePage) {
     return result;
 }
 
+// Appends the character `code` in `codePage`: its UTF-8 bytes in UTF-8 text.
+void AppendCharacter(std::string& out, char32_t code, int codePage) {
+    if (code < 0x80)
+        out += static_cast<char>(code);
+    else if (codePage == kUtf8CodePage)
+        AppendUtf8(out, code);
+    else
+        out += ByteOf(code, codePage);
+}
+
 } // namespace
 
 size_t MarkupLength(std::string_view html, size_t pos) {
@@ -145,7 +155,7 @@ void AppendMarkupFreeText(std::string_view html, int codePage, std::string& text
                 text += ' ';
                 return;
             }
-            text += code < 0x80 ? static_cast<char>(code) : ByteOf(code, codePage);
+            AppendCharacter(text, code, codePage);
         });
 }
 
@@ -159,7 +169,7 @@ std::string DecodeCharacterReferences(std::string_view text, int codePage) {
             if (code == 0)
                 out += piece;
             else
-                out += code < 0x80 ? static_cast<char>(code) : ByteOf(code, codePage);
+                AppendCharacter(out, code, codePage);
         });
     return out;
 }

@@ -3,6 +3,7 @@
 #include "text/codepage.h"
 #include "text/markup_text.h"
 #include "text/string_procs.h"
+#include "text/unicode_fold.h"
 
 namespace {
 
@@ -66,15 +67,33 @@ std::string VerseText(const TBible& bible, const std::string& record, bool witho
 bool Match(const TBible& bible, const std::string& record, StringList items, std::uint8_t flags,
            bool withoutNumbers = false) {
     std::string t = VerseText(bible, record, withoutNumbers);
+    // By Unicode rules (UTF-8 text, or accents ignored) text and items are
+    // folded to UTF-8 first, where only the ASCII bytes are left to the tables.
+    int codePage = bible.TextCodePage();
+    const bool unicode = codePage == kUtf8CodePage || (flags & sfIgnoreAccents);
+    if (unicode) {
+        TTextFolder folder(codePage, bible.CharClass.data(), flags & sfIgnoreCase,
+                           flags & sfIgnoreAccents);
+        std::string folded;
+        folder.Append(t, !(flags & sfPartsOfWords), folded);
+        t = folded;
+        for (auto& item : items) {
+            folded.clear();
+            folder.Append(item, false, folded);
+            item = folded;
+        }
+        codePage = kUtf8CodePage;
+    }
     if (!(flags & sfPartsOfWords)) {
         for (char& c : t)
-            c = static_cast<char>(bible.CharClass[static_cast<unsigned char>(c)]);
+            if (!unicode || static_cast<unsigned char>(c) < 0x80)
+                c = static_cast<char>(bible.CharClass[static_cast<unsigned char>(c)]);
         t = " " + t + " ";
     }
     if (flags & sfIgnoreCase) {
-        t = LowerCase(t, bible.TextCodePage());
+        t = LowerCase(t, codePage);
         for (auto& item : items)
-            item = LowerCase(item, bible.TextCodePage());
+            item = LowerCase(item, codePage);
     }
     if (!(flags & sfAllWords)) {
         for (const auto& item : items)

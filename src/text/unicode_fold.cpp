@@ -1,0 +1,130 @@
+#include "text/unicode_fold.h"
+
+#include "text/codepage.h"
+
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kUnits = 32; // the longest decomposition and folding of one character fit
+
+} // namespace
+
+bool IsAsciiText(std::string_view text) {
+    // Eight bytes at a time: their high bits together say whether any is above ASCII.
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t block;
+        std::memcpy(&block, text.data() + i, 8);
+        if (block & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+TTextFolder::TTextFolder(int codePage, const unsigned char* charClass, bool ignoreCase,
+                         bool ignoreAccents)
+    : codePage_(codePage), ignoreCase_(ignoreCase), ignoreAccents_(ignoreAccents) {
+    if (codePage_ == kUtf8CodePage) {
+        common_.resize(kCommon);
+        return;
+    }
+    for (int b = 0x80; b < 256; ++b) {
+        const std::string utf8 = ToUtf8(std::string(1, static_cast<char>(b)), codePage_);
+        size_t i = 0;
+        bytes_[b] = Make(NextValidCodePoint(utf8, i));
+        bytes_[b].word = charClass[b] != ' ';
+    }
+}
+
+TTextFolder::TEntry TTextFolder::Make(char32_t c) const {
+    TEntry entry;
+    entry.known = true;
+    entry.word = (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_ND_MASK)) != 0;
+    UChar units[kUnits];
+    int32_t length = 0;
+    U16_APPEND_UNSAFE(units, length, c);
+    UErrorCode status = U_ZERO_ERROR;
+    if (ignoreAccents_) {
+        UChar decomposed[kUnits];
+        const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+        const int32_t n = U_SUCCESS(status)
+                              ? unorm2_normalize(nfd, units, length, decomposed, kUnits, &status)
+                              : 0;
+        // The marks go before the folding, which would make the iota
+        // subscript of ῇ a letter.
+        length = 0;
+        if (U_SUCCESS(status))
+            for (int32_t i = 0; i < n;) {
+                UChar32 u;
+                U16_NEXT(decomposed, i, n, u);
+                if (u_charType(u) != U_NON_SPACING_MARK)
+                    U16_APPEND_UNSAFE(units, length, u);
+            }
+        status = U_ZERO_ERROR;
+    }
+    if (ignoreCase_) {
+        UChar folded[kUnits];
+        const int32_t n =
+            u_strFoldCase(folded, kUnits, units, length, U_FOLD_CASE_DEFAULT, &status);
+        if (U_SUCCESS(status)) {
+            std::memcpy(units, folded, sizeof(UChar) * static_cast<size_t>(n));
+            length = n;
+        }
+    }
+    for (int32_t i = 0; i < length;) {
+        UChar32 u;
+        U16_NEXT(units, i, length, u);
+        if (ignoreAccents_ && u_charType(u) == U_NON_SPACING_MARK)
+            continue;
+        AppendUtf8(entry.folded, static_cast<char32_t>(u));
+    }
+    return entry;
+}
+
+const TTextFolder::TEntry& TTextFolder::Entry(char32_t c) {
+    TEntry& entry = c < kCommon ? common_[c] : rare_[c];
+    if (!entry.known)
+        entry = Make(c);
+    return entry;
+}
+
+void TTextFolder::Append(std::string_view text, bool wordsOnly, std::string& out,
+                         std::vector<size_t>* sources) {
+    out.reserve(out.size() + text.size() + text.size() / 4);
+    size_t i = 0;
+    while (i < text.size()) {
+        // A run of ASCII goes over as it is.
+        size_t run = i;
+        while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80)
+            ++run;
+        if (run > i) {
+            out.append(text, i, run - i);
+            if (sources)
+                for (size_t k = i; k < run; ++k)
+                    sources->push_back(k);
+            i = run;
+            if (i == text.size())
+                break;
+        }
+        const size_t start = i;
+        const TEntry* entry;
+        if (codePage_ == kUtf8CodePage)
+            entry = &Entry(NextValidCodePoint(text, i));
+        else
+            entry = &bytes_[static_cast<unsigned char>(text[i++])];
+        const std::string_view piece =
+            wordsOnly && !entry->word ? std::string_view(" ") : std::string_view(entry->folded);
+        out.append(piece);
+        if (sources)
+            sources->insert(sources->end(), piece.size(), start);
+    }
+}

@@ -1,0 +1,271 @@
+// Text beyond one 8-bit code page: UTF-8 modules, searched by Unicode rules,
+// and letters matched without their accents and vowel points.
+#include "module/bible.h"
+#include "module/module_recode.h"
+#include "plain_search.h"
+#include "test_support.h"
+#include "text/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr std::uint8_t all = sfAllWords, any = sfAnyOrder, nocase = sfIgnoreCase,
+                       parts = sfPartsOfWords, phrase = sfExactPhrase, plain = sfIgnoreAccents;
+
+PlainHits RunSearch(TBible& bible, const std::string& query, std::uint8_t flags) {
+    PlainHits hits;
+    bible.OnVerseFound = [&](TBible&, int, int book, int chapter, int verse, std::string_view) {
+        if (chapter != 0)
+            hits.emplace_back(book, chapter, verse);
+    };
+    TBookSet books;
+    books.set();
+    bible.Search(query, flags, books);
+    return hits;
+}
+
+std::vector<int> Verses(const PlainHits& hits) {
+    std::vector<int> verses;
+    for (const auto& [book, chapter, verse] : hits)
+        verses.push_back(verse);
+    return verses;
+}
+
+// A one-book module whose chapter 1 holds `verses` (UTF-8 text, given as it
+// is to the book file) under `descriptor` (the lines before the book's).
+struct Module {
+    TempDir dir;
+    TBible bible;
+    Module(const std::vector<std::string>& verses, const std::vector<std::string>& descriptor,
+           int codePage = kUtf8CodePage) {
+        std::string ini;
+        for (const auto& line : descriptor)
+            ini += line + "\r\n";
+        ini += "BibleName = Test\r\nChapterSign = <h4>\r\nVerseSign = <p>\r\nBookQty = 1\r\n"
+               "PathName = a.htm\r\nFullName = Book\r\nShortName = Bk\r\nChapterQty = 1\r\n";
+        dir.Write("m/lectorix.ini", ini);
+        std::string book = "<h4>1</h4>\r\n";
+        for (size_t i = 0; i < verses.size(); ++i)
+            book += "<p>" + std::to_string(i + 1) + " " +
+                    (codePage == kUtf8CodePage ? verses[i] : FromUtf8(verses[i], codePage)) +
+                    "\r\n";
+        dir.Write("m/a.htm", book);
+        bible.LoadIniFile(dir.Path() + "m/lectorix.ini");
+    }
+};
+
+} // namespace
+
+TEST(Utf8Text, MalformedSequencesBecomeOneReplacementCharacterEach) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const struct {
+        std::string bytes, utf8;
+    } cases[] = {
+        {"\xE1\xBC\x80\xCF\x81\xCF\x87\xE1\xBF\x87", "\xE1\xBC\x80\xCF\x81\xCF\x87\xE1\xBF\x87"},
+        {"a\xC0\xAF"
+         "b",
+         "a" + fffd + "b"}, // overlong '/'
+        {"a\xED\xA0\x80"
+         "b",
+         "a" + fffd + "b"},        // lone surrogate
+        {"a\xE2\x82", "a" + fffd}, // cut at the end
+        {"\xE2\x82"
+         "a",
+         fffd + "a"},                                                   // cut before a letter
+        {"\x80\x80z", fffd + "z"},                                      // stray continuation bytes
+        {"\xF4\x90\x80\x80", fffd},                                     // beyond U+10FFFF
+        {"\xEF\xBB\xBFmid\xEF\xBB\xBF", "\xEF\xBB\xBFmid\xEF\xBB\xBF"}, // a BOM is a character
+        {fffd, fffd},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToUtf8(c.bytes, kUtf8CodePage), c.utf8) << c.bytes;
+        EXPECT_EQ(FromUtf8(c.bytes, kUtf8CodePage), c.utf8) << c.bytes;
+    }
+    // Letters a code page lacks become references on the way to it; back to
+    // UTF-8 the markup stays as it is.
+    EXPECT_EQ(RecodeHtml("<b>caf\xC3\xA9 \xE1\xBC\x80</b>", kUtf8CodePage, 1252),
+              "<b>caf\xE9 &#7936;</b>");
+    EXPECT_EQ(RecodeHtml("<b>caf\xE9</b>", 1252, kUtf8CodePage), "<b>caf\xC3\xA9</b>");
+    EXPECT_EQ(LowerCase("\xCE\x9B\xC3\x89X", kUtf8CodePage), "\xCE\x9B\xC3\x89x");
+}
+
+TEST(Utf8Text, TheDescriptorDeclaresTheEncoding) {
+    const struct {
+        std::vector<std::string> lines;
+        int codePage;
+        size_t warnings;
+    } cases[] = {
+        {{"DesiredFontCharset = 161", "Encoding = UTF-8"}, kUtf8CodePage, 0},
+        {{"Encoding = utf8"}, kUtf8CodePage, 0},
+        {{"DesiredFontCharset = 161"}, 1253, 0},
+        {{"DesiredFontCharset = 161", "Encoding = koi8-r"}, 1253, 1},
+    };
+    for (const auto& c : cases) {
+        Module m({"x"}, c.lines);
+        EXPECT_EQ(m.bible.TextCodePage(), c.codePage) << c.lines.back();
+        EXPECT_EQ(m.bible.DescriptorWarnings.size(), c.warnings) << c.lines.back();
+    }
+}
+
+TEST(Utf8Text, ChaptersReadAsTheFileHoldsThem) {
+    // A BOM in the middle and bad bytes stay in the verse for the page to show.
+    Module m({"\xE1\xBC\x90\xCE\xBD \xE1\xBC\x80\xCF\x81\xCF\x87\xE1\xBF\x87", "bad \xC0\xAF here",
+              "mid\xEF\xBB\xBF"
+              "dle"},
+             {"Encoding = UTF-8"});
+    m.bible.OpenChapter(1, 1);
+    ASSERT_EQ(m.bible.Verses.size(), 3u);
+    EXPECT_EQ(m.bible.Verses[0], "1 \xE1\xBC\x90\xCE\xBD \xE1\xBC\x80\xCF\x81\xCF\x87\xE1\xBF\x87");
+    EXPECT_EQ(ToUtf8(m.bible.Verses[1], m.bible.TextCodePage()), "2 bad \xEF\xBF\xBD here");
+}
+
+TEST(UnicodeSearch, FoldsCaseAndAccentsByUnicodeRules) {
+    Module m(
+        {
+            "\xE1\xBC\x90\xCE\xBD \xE1\xBC\x80\xCF\x81\xCF\x87\xE1\xBF\x87 \xE1\xBC\xA6\xCE\xBD "
+            "\xE1\xBD\x81 \xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", // ἐν ἀρχῇ ἦν ὁ λόγος
+            "\xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82\xC2\xB7 \xCE\xB8\xCE\xB5\xE1\xBD\xB8\xCF\x82"
+            "\xE2\x80\x94\xCE\xB6\xCF\x89\xCE\xAE", // Λόγος· θεὸς—ζωή
+            "\xCE\xBB\xCE\xBF\xCE\xB3\xCE\xBF\xCF\x82\xCE\xB9\xCE\xBA\xCF\x8C\xCF\x82", // λογικός
+            "Dios am\xC3\xB3 al mundo, amo", // Dios amó al mundo, amo
+            "Dios am\xC3\xB3",               // Dios amó
+            "die Stra\xC3\x9F"
+            "e", // die Straße
+            "\xD7\x91\xD6\xBC\xD6\xB0\xD7\xA8\xD6\xB5\xD7\x90\xD7\xA9\xD7\x81\xD6\xB4\xD7\x99\xD7"
+            "\xAA", // בְּרֵאשִׁית
+            "bad \xC0\xAF"
+            "amo\xE2\x82",
+        },
+        {"Encoding = UTF-8"});
+    const struct {
+        const char* query;
+        std::uint8_t flags;
+        std::vector<int> verses;
+    } cases[] = {
+        {"\xCE\x9B\xCE\x8C\xCE\x93\xCE\x9F\xCE\xA3", all | nocase, {1, 2}}, // ΛΌΓΟΣ: final sigma
+        {"\xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", all, {2}},             // Λόγος, case kept
+        {"\xCE\xBB\xCE\xBF\xCE\xB3\xCE\xBF\xCF\x82", all | nocase, {}}, // λογος: accents count
+        {"\xCE\xBB\xCE\xBF\xCE\xB3\xCE\xBF\xCF\x82", all | nocase | plain, {1, 2}},
+        {"\xCE\xBB\xCE\xBF\xCE\xB3\xCE\xBF\xCF\x82", parts | nocase | plain, {1, 2, 3}},
+        {"\xCE\x98\xCE\x95\xCE\x9F\xCE\xA3", all | nocase | plain, {2}}, // ΘΕΟΣ beside a dash
+        {"\xCE\xB6\xCF\x89\xCE\xAE", all, {2}},                          // ζωή after a dash
+        {"\xE1\xBC\x90\xCE\xBD \xE1\xBC\x80\xCF\x81\xCF\x87\xE1\xBF\x87", phrase | nocase, {1}},
+        {"\xCE\xB5\xCE\xBD \xCE\xB1\xCF\x81\xCF\x87\xCE\xB7", phrase | nocase | plain, {1}},
+        {"\xCE\xB1\xCF\x81\xCF\x87\xCE\xB7 \xCE\xB5\xCE\xBD", all | any | nocase | plain, {1}},
+        {"\xCE\xB1\xCF\x81\xCF\x87\xCE\xB7 \xCE\xB5\xCE\xBD", all | nocase | plain, {}},
+        {"amo", all | nocase, {4, 8}},
+        {"amo", all | nocase | plain, {4, 5, 8}},
+        {"AM\xC3\x93", all | nocase, {4, 5}},
+        {"Dios amo", phrase | nocase | plain, {4, 5}},
+        {"strasse", all | nocase, {6}},
+        {"\xD7\x91\xD7\xA8\xD7\x90\xD7\xA9\xD7\x99\xD7\xAA", all | plain, {7}}, // בראשית
+        {"\xD7\x91\xD7\xA8\xD7\x90\xD7\xA9\xD7\x99\xD7\xAA", all, {}},
+        {"bad", all, {8}},
+    };
+    for (const auto& c : cases) {
+        const PlainHits hits = RunSearch(m.bible, c.query, c.flags);
+        EXPECT_EQ(Verses(hits), c.verses) << c.query << " " << int(c.flags);
+        TBookSet books;
+        books.set();
+        EXPECT_EQ(hits, PlainSearch(m.bible, c.query, c.flags, books))
+            << c.query << " " << int(c.flags);
+    }
+}
+
+TEST(UnicodeSearch, AccentsIgnoredInEightBitText) {
+    // The same verses in Windows-1252 and in Windows-1255 with vowel points,
+    // which are characters of their own there.
+    Module spanish({"Dios am\xC3\xB3 al mundo", "amo", "Am\xC3\xB3n"}, {"DesiredFontCharset = 0"},
+                   1252);
+    Module hebrew({"\xD7\x91\xD6\xBC\xD6\xB0\xD7\xA8\xD6\xB5\xD7\x90\xD7\xA9\xD7\x81\xD6\xB4\xD7"
+                   "\x99\xD7\xAA \xD7\x91\xD6\xBC\xD6\xB8\xD7\xA8\xD6\xB8\xD7\x90",
+                   "\xD7\x91\xD7\xA8\xD7\x90"},
+                  {"DesiredFontCharset = 177"}, 1255);
+    const struct {
+        TBible& bible;
+        std::string query; // in the module's code page
+        std::uint8_t flags;
+        std::vector<int> verses;
+    } cases[] = {
+        {spanish.bible, "amo", all | nocase, {2}},
+        {spanish.bible, "amo", all | nocase | plain, {1, 2}},
+        {spanish.bible, "AMON", all | nocase | plain, {3}},
+        {spanish.bible, "am", parts | plain, {1, 2}},
+        {spanish.bible, FromUtf8("amó", 1252), all | plain, {1, 2}},
+        {hebrew.bible, FromUtf8("\xD7\x91\xD7\xA8\xD7\x90", 1255), all, {2}},
+        {hebrew.bible, FromUtf8("\xD7\x91\xD7\xA8\xD7\x90", 1255), all | plain, {1, 2}},
+        {hebrew.bible,
+         FromUtf8("\xD7\x91\xD7\xA8\xD7\x90\xD7\xA9\xD7\x99\xD7\xAA", 1255),
+         all | plain,
+         {1}},
+    };
+    for (const auto& c : cases) {
+        const PlainHits hits = RunSearch(c.bible, c.query, c.flags);
+        EXPECT_EQ(Verses(hits), c.verses) << c.query << " " << int(c.flags);
+        TBookSet books;
+        books.set();
+        EXPECT_EQ(hits, PlainSearch(c.bible, c.query, c.flags, books))
+            << c.query << " " << int(c.flags);
+    }
+}
+
+// The bundled Bibles made UTF-8 find what their 8-bit originals find, hit
+// for hit, with and without accents, in every mix of the options.
+TEST(UnicodeSearch, Utf8ModulesFindWhatTheirOriginalsFind) {
+    const char* queries[] = {"love God",
+                             "In the beginning",
+                             "LORD",
+                             "the",
+                             "i",
+                             "430",
+                             "faith hope charity",
+                             "Jes\xC3\xBA"
+                             "s",
+                             "dijo Dios",
+                             "am\xC3\xB3",
+                             "se\xC3\xB1or",
+                             "p",
+                             "zyzzogeton"};
+    const std::uint8_t mixes[] = {
+        all | any | nocase,
+        all | nocase,
+        all,
+        nocase,
+        0,
+        parts | nocase,
+        parts | all,
+        phrase | nocase,
+        phrase,
+        all | any | nocase | plain,
+        parts | nocase | plain,
+        phrase | plain,
+    };
+    TempDir dir;
+    for (const char* name : {"kjv", "web", "rv1909"}) {
+        TBible original, utf8;
+        original.LoadIniFile(LECTORIX_SOURCE_DIR "/library/" + std::string(name) + "/lectorix.ini");
+        std::string error;
+        ASSERT_TRUE(RecodeModuleToUtf8(original.IniFile, dir.Path() + name, &error)) << error;
+        utf8.LoadIniFile(dir.Path() + name + "/lectorix.ini");
+        ASSERT_EQ(utf8.TextCodePage(), kUtf8CodePage);
+        ASSERT_EQ(utf8.BookQty, original.BookQty);
+        EXPECT_EQ(utf8.BibleName, ToUtf8(original.BibleName, original.TextCodePage()));
+        original.OpenChapter(43, 1);
+        utf8.OpenChapter(43, 1);
+        ASSERT_EQ(utf8.Verses.size(), original.Verses.size());
+        EXPECT_EQ(utf8.Verses[0], ToUtf8(original.Verses[0], original.TextCodePage()));
+        for (const char* query : queries)
+            for (const std::uint8_t flags : mixes) {
+                const std::string typed = FromUtf8(query, original.TextCodePage());
+                const PlainHits expected = RunSearch(original, typed, flags);
+                const PlainHits hits = RunSearch(utf8, query, flags);
+                EXPECT_EQ(hits.size(), expected.size())
+                    << name << " '" << query << "' " << int(flags);
+                EXPECT_TRUE(hits == expected) << name << " '" << query << "' " << int(flags);
+            }
+    }
+}
