@@ -109,6 +109,7 @@ void TBible::ResetDescriptor() {
     StopFlag = false;
     ChapterQty.fill(0);
     DescriptorWarnings.clear();
+    FViews.clear();
     for (auto* names : {&FullName, &ShortName, &FirstShortName, &PathName})
         for (auto& name : *names)
             name.clear();

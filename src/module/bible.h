@@ -219,8 +219,16 @@ private:
     // first folded into FViewText, UTF-8 whose bytes above ASCII are parts of
     // word characters; the byte tables then treat its ASCII part as in 8-bit text.
     std::unique_ptr<TTextFolder> FFolder;
-    std::string FViewText;
-    std::vector<TLineSpan> FViewSpans;
+    // The folded view of each book file searched, kept for the next search
+    // that folds the same way (`mode`) while the file still holds `raw`.
+    struct TBookView {
+        int mode = -1;
+        std::string raw;
+        std::vector<TLineSpan> rawLines;
+        std::string text;
+        std::vector<TLineSpan> lines;
+    };
+    std::vector<TBookView> FViews;
     std::string FPieceText;
     void ReadBookFile(int book, StringList& lines) const; // as lines
     // The verses of chapter position `chapter` of `book` as OpenChapter reads

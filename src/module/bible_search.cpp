@@ -29,7 +29,11 @@ public:
             if (static_cast<unsigned char>(c) <= ' ' || c == '<' || c == '>')
                 return 0;
             size_t rank = kCommon.find(c);
-            return rank == kNone ? 100 : static_cast<int>(rank) + 1;
+            if (rank != kNone)
+                return static_cast<int>(rank) + 1;
+            // In UTF-8 the lead byte of a letter is shared by its whole
+            // script; the byte after it tells letters apart.
+            return static_cast<unsigned char>(c) >= 0xC0 ? 99 : 100;
         };
         for (size_t i = 0; i < needle_.size(); ++i)
             if (rarity(needle_[i]) > rarity(needle_[anchor_]))
@@ -411,20 +415,36 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
     // Lines keep their order and line ends in the view.
     const bool folded = FFolder && !IsAsciiText(file);
     std::string_view view = file;
+    const std::vector<TLineSpan>* viewLines = &FLineSpans;
+    const std::vector<TLineSpan>* rawLines = &FLineSpans;
     if (folded) {
-        SplitBookLines();
-        FViewText.clear();
-        FViewSpans.clear();
-        size_t previous = 0;
-        for (const TLineSpan& line : FLineSpans) {
-            FViewText.append(file, previous, line.begin - previous);
-            const size_t begin = FViewText.size();
-            FFolder->Append(file.substr(line.begin, line.end - line.begin), wholeWords, FViewText);
-            FViewSpans.push_back({begin, FViewText.size()});
-            previous = line.end;
+        if (FViews.empty())
+            FViews.resize(MaxBooks + 1);
+        TBookView& cached = FViews[static_cast<size_t>(book)];
+        const int mode = (FFolder->IgnoreCase() ? 1 : 0) | (FFolder->IgnoreAccents() ? 2 : 0) |
+                         (wholeWords ? 4 : 0);
+        if (cached.mode != mode || cached.raw != file) {
+            SplitBookLines();
+            cached.mode = mode;
+            cached.raw = file;
+            cached.rawLines = FLineSpans;
+            cached.text.clear();
+            cached.text.reserve(file.size() + file.size() / 8);
+            cached.lines.clear();
+            size_t previous = 0;
+            for (const TLineSpan& line : FLineSpans) {
+                cached.text.append(file, previous, line.begin - previous);
+                const size_t begin = cached.text.size();
+                FFolder->Append(file.substr(line.begin, line.end - line.begin), wholeWords,
+                                cached.text);
+                cached.lines.push_back({begin, cached.text.size()});
+                previous = line.end;
+            }
+            cached.text.append(file, previous);
         }
-        FViewText.append(file, previous);
-        view = FViewText;
+        view = cached.text;
+        viewLines = &cached.lines;
+        rawLines = &cached.rawLines;
     }
 
     const StringList needleTexts = Needles(testItems, wholeWords);
@@ -462,7 +482,8 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
 
     if (!folded)
         SplitBookLines();
-    const std::vector<TLineSpan>& viewSpans = folded ? FViewSpans : FLineSpans;
+    const std::vector<TLineSpan>& viewSpans = *viewLines;
+    const std::vector<TLineSpan>& lineSpans = *rawLines;
     TOccurrences chapterMarks(file, ChapterSign, nullptr), verseMarks(file, VerseSign, nullptr);
     auto lineHas = [](TOccurrences& marks, const TLineSpan& line) {
         return marks.StartsIn(line.begin, line.end);
@@ -474,19 +495,19 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
     // the current one. The lines before the first marker form a record too.
     int chapter = 0, verse = 0;
     size_t first = 0;
-    while (first < FLineSpans.size()) {
+    while (first < lineSpans.size()) {
         // The head line is looked at before the lines after it: marker
         // occurrences are visited front to back.
-        bool chapterRecord = lineHas(chapterMarks, FLineSpans[first]);
-        bool verseRecord = lineHas(verseMarks, FLineSpans[first]);
+        bool chapterRecord = lineHas(chapterMarks, lineSpans[first]);
+        bool verseRecord = lineHas(verseMarks, lineSpans[first]);
         size_t last = first + 1;
-        while (last < FLineSpans.size() && !lineHas(chapterMarks, FLineSpans[last]) &&
-               !lineHas(verseMarks, FLineSpans[last]))
+        while (last < lineSpans.size() && !lineHas(chapterMarks, lineSpans[last]) &&
+               !lineHas(verseMarks, lineSpans[last]))
             ++last;
         if (StopFlag)
             return;
 
-        const size_t from = FLineSpans[first].begin, to = FLineSpans[last - 1].end;
+        const size_t from = lineSpans[first].begin, to = lineSpans[last - 1].end;
         auto rawRecord = [&]() -> std::string_view {
             if (last - first == 1)
                 return file.substr(from, to - from);
@@ -494,8 +515,8 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
             for (size_t i = first; i < last; ++i) {
                 if (i != first)
                     FRecordText += ' ';
-                FRecordText.append(file, FLineSpans[i].begin,
-                                   FLineSpans[i].end - FLineSpans[i].begin);
+                FRecordText.append(file, lineSpans[i].begin,
+                                   lineSpans[i].end - lineSpans[i].begin);
             }
             return FRecordText;
         };
@@ -515,7 +536,7 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
             const bool candidate =
                 hasMarkupSite(viewFrom, viewTo) ||
                 mayHold(viewFrom > 0 ? viewFrom - 1 : 0, viewTo) ||
-                NeedsCloseLook(table, wholeWords, from, FLineSpans[first].end, to);
+                NeedsCloseLook(table, wholeWords, from, lineSpans[first].end, to);
             if (chapter > 0 && candidate) {
                 std::string_view record = rawRecord();
                 if (MatchVerse(record, testItems, verseFlags) &&

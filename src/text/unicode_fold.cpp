@@ -7,11 +7,13 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
 constexpr int32_t kUnits = 32; // the longest decomposition and folding of one character fit
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
 } // namespace
 
@@ -21,7 +23,7 @@ bool IsAsciiText(std::string_view text) {
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t block;
         std::memcpy(&block, text.data() + i, 8);
-        if (block & 0x8080808080808080ULL)
+        if (block & kHighBits)
             return false;
     }
     for (; i < text.size(); ++i)
@@ -99,11 +101,14 @@ const TTextFolder::TEntry& TTextFolder::Entry(char32_t c) {
 
 void TTextFolder::Append(std::string_view text, bool wordsOnly, std::string& out,
                          std::vector<size_t>* sources) {
-    out.reserve(out.size() + text.size() + text.size() / 4);
     size_t i = 0;
     while (i < text.size()) {
         // A run of ASCII goes over as it is.
         size_t run = i;
+        std::uint64_t block;
+        while (run + 8 <= text.size() &&
+               (std::memcpy(&block, text.data() + run, 8), !(block & kHighBits)))
+            run += 8;
         while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80)
             ++run;
         if (run > i) {
