@@ -317,6 +317,7 @@ int SearchPage(TBible& bible, const std::string& query, std::uint8_t flags, cons
     TVerseItemStyle style;
     style.Words = WordsToMark(query, flags & sfExactPhrase);
     style.CaseSensitive = !(flags & sfIgnoreCase);
+    style.IgnoreAccents = (flags & sfIgnoreAccents) != 0;
     style.WholeWords = !(flags & sfPartsOfWords);
     StringList items;
     bible.OnVerseFound = [&](TBible& b, int, int book, int chapter, int verse,

@@ -16,6 +16,7 @@ class TBible;
 struct TVerseItemStyle {
     StringList Words; // the query's words as typed, marked in the verse text
     bool CaseSensitive = false;
+    bool IgnoreAccents = false; // "amo" is marked in "amó" too
     bool WholeWords = true; // a word is marked only where it stands as a whole word
     bool Cut = false;       // verses longer than CutLength characters (markup counted) are cut
     int CutLength = 80;

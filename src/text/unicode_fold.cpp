@@ -133,3 +133,77 @@ void TTextFolder::Append(std::string_view text, bool wordsOnly, std::string& out
             sources->insert(sources->end(), piece.size(), start);
     }
 }
+
+bool TTextFolder::Utf8() const {
+    return codePage_ == kUtf8CodePage;
+}
+
+bool TTextFolder::IsWordAt(std::string_view text, size_t i) {
+    if (codePage_ != kUtf8CodePage)
+        return bytes_[static_cast<unsigned char>(text[i])].word;
+    return Entry(NextValidCodePoint(text, i)).word;
+}
+
+bool MarkFoldedOccurrences(std::string& text, std::string_view word, std::string_view before,
+                           std::string_view after, TTextFolder& folder, bool caseSensitive,
+                           const unsigned char* wordChars) {
+    std::string needle;
+    folder.Append(word, false, needle);
+    if (needle.empty())
+        return false;
+    std::string haystack;
+    std::vector<size_t> sources;
+    folder.Append(text, false, haystack, &sources);
+    if (!caseSensitive) {
+        haystack = LowerCase(haystack, kUtf8CodePage);
+        needle = LowerCase(needle, kUtf8CodePage);
+    }
+    // The start of the original character at or before text[i].
+    auto characterStart = [&](size_t i) {
+        if (folder.Utf8())
+            while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+                --i;
+        return i;
+    };
+    auto isWord = [&](size_t i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        return c < 0x80 ? wordChars[c] != ' ' : folder.IsWordAt(text, characterStart(i));
+    };
+    auto isWordByte = [&](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 ||
+               wordChars[static_cast<unsigned char>(c)] != ' ';
+    };
+    std::string out;
+    size_t from = 0; // in text
+    bool marked = false;
+    for (size_t p = haystack.find(needle); p != std::string::npos;
+         p = haystack.find(needle, p + 1)) {
+        const size_t end = p + needle.size();
+        // Only whole characters of the original: a match must not begin or
+        // end inside what one character folds to.
+        if ((p > 0 && sources[p - 1] == sources[p]) ||
+            (end < haystack.size() && sources[end - 1] == sources[end]))
+            continue;
+        const size_t start = sources[p];
+        const size_t stop = end < haystack.size() ? sources[end] : text.size();
+        if (start < from)
+            continue;
+        if (wordChars) {
+            if (start > 0 && isWordByte(needle.front()) && isWord(characterStart(start - 1)))
+                continue;
+            if (stop < text.size() && isWordByte(needle.back()) && isWord(stop))
+                continue;
+        }
+        out.append(text, from, start - from);
+        out.append(before);
+        out.append(text, start, stop - start);
+        out.append(after);
+        from = stop;
+        marked = true;
+    }
+    if (!marked)
+        return false;
+    out.append(text, from);
+    text = std::move(out);
+    return true;
+}

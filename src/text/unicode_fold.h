@@ -28,6 +28,10 @@ public:
     void Append(std::string_view text, bool wordsOnly, std::string& out,
                 std::vector<std::size_t>* sources = nullptr);
 
+    // Whether the character at text[i] (above ASCII) belongs to a word.
+    bool IsWordAt(std::string_view text, std::size_t i);
+
+    bool Utf8() const;
     bool IgnoreCase() const { return ignoreCase_; }
     bool IgnoreAccents() const { return ignoreAccents_; }
 
@@ -48,6 +52,15 @@ private:
     std::unordered_map<char32_t, TEntry> rare_;
     static constexpr char32_t kCommon = 0x3000;
 };
+
+// Puts `before` and `after` around each occurrence of `word` in `text` as the
+// folder sees both, ASCII letters in any case unless `caseSensitive`; with
+// `wordChars` (the word characters of ASCII, ' ' for none) only where it
+// stands as a whole word. The marks go around the original characters.
+// Whether any was marked.
+bool MarkFoldedOccurrences(std::string& text, std::string_view word, std::string_view before,
+                           std::string_view after, TTextFolder& folder, bool caseSensitive,
+                           const unsigned char* wordChars);
 
 // Whether `text` holds only ASCII bytes.
 bool IsAsciiText(std::string_view text);

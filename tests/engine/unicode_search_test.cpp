@@ -2,9 +2,11 @@
 // and letters matched without their accents and vowel points.
 #include "module/bible.h"
 #include "module/module_recode.h"
+#include "module/search_results.h"
 #include "plain_search.h"
 #include "test_support.h"
 #include "text/codepage.h"
+#include "text/unicode_fold.h"
 
 #include <gtest/gtest.h>
 
@@ -268,4 +270,56 @@ TEST(UnicodeSearch, Utf8ModulesFindWhatTheirOriginalsFind) {
                 EXPECT_TRUE(hits == expected) << name << " '" << query << "' " << int(flags);
             }
     }
+}
+
+TEST(UnicodeSearch, HitsAreMarkedOnTheOriginalText) {
+    const unsigned char* words = TBible().CharClass.data();
+    std::array<unsigned char, 256> utf8Words{};
+    for (int c = 0; c < 256; ++c)
+        utf8Words[c] = static_cast<unsigned char>(
+            c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ? c : ' ');
+    const struct {
+        std::string text, word;
+        bool caseSensitive, ignoreAccents, wholeWords;
+        std::string marked;
+    } cases[] = {
+        {"Dios am\xC3\xB3, amo y amor", "amo", false, true, true,
+         "Dios [am\xC3\xB3], [amo] y amor"},
+        {"Dios am\xC3\xB3, amo y amor", "amo", false, false, true, "Dios am\xC3\xB3, [amo] y amor"},
+        {"Dios am\xC3\xB3, amo y amor", "amo", false, true, false,
+         "Dios [am\xC3\xB3], [amo] y [amo]r"},
+        {"\xE1\xBD\x81 \xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 "
+         "\xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82",
+         "\xCE\x9B\xCE\x9F\xCE\x93\xCE\x9F\xCE\xA3", false, true, true,
+         "\xE1\xBD\x81 [\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82] "
+         "[\xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82]"},
+        {"\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 \xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82",
+         "\xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", true, false, true,
+         "\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82 [\xCE\x9B\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82]"},
+        {"Stra\xC3\x9F"
+         "e",
+         "STRASSE", false, false, true,
+         "[Stra\xC3\x9F"
+         "e]"},
+        {"Stra\xC3\x9F"
+         "e",
+         "stras", false, false, false,
+         "Stra\xC3\x9F"
+         "e"}, // half a sharp s
+    };
+    for (const auto& c : cases) {
+        TTextFolder folder(kUtf8CodePage, words, !c.caseSensitive, c.ignoreAccents);
+        std::string text = c.text;
+        MarkFoldedOccurrences(text, c.word, "[", "]", folder, c.caseSensitive,
+                              c.wholeWords ? utf8Words.data() : nullptr);
+        EXPECT_EQ(text, c.marked) << c.text << " / " << c.word;
+    }
+    // In a result item of an 8-bit module the accented word is marked too.
+    Module spanish({"Dios am\xC3\xB3 al mundo"}, {"DesiredFontCharset = 0"}, 1252);
+    TVerseItemStyle style;
+    style.Words = {"amo"};
+    style.IgnoreAccents = true;
+    const std::string item =
+        SearchResultItem(spanish.bible, 1, 1, 1, "<p>1 Dios am\xF3 al mundo", style);
+    EXPECT_NE(item.find("<*>am\xF3</*>"), std::string::npos) << item;
 }
