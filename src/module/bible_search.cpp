@@ -356,12 +356,15 @@ void TBible::Search(std::string_view query, std::uint8_t flags, const TBookSet& 
     } else {
         items = Words(std::string(query));
     }
-    if (FFolder)
+    // A word of marks alone (accents ignored) is no word to look for.
+    if (FFolder) {
         for (auto& item : items) {
             std::string folded;
             FFolder->Append(item, false, folded);
             item = std::move(folded);
         }
+        std::erase_if(items, [](const std::string& item) { return Trim(item).empty(); });
+    }
     if (!(flags & sfPartsOfWords))
         for (auto& item : items)
             item = " " + item + " ";

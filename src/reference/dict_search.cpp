@@ -73,6 +73,8 @@ TArticleMatcher::TArticleMatcher(StringList items, std::uint8_t options,
         if (ignoreCase)
             item = LowerCase(item, folder_ ? kUtf8CodePage : codePage_);
     }
+    // A word of marks alone (accents ignored) is no word to look for.
+    std::erase_if(items_, [](const std::string& item) { return Trim(item).empty(); });
 }
 
 bool TArticleMatcher::Matches(std::string_view article) {

@@ -167,6 +167,8 @@ TEST(UnicodeSearch, FoldsCaseAndAccentsByUnicodeRules) {
         {"\xD7\x91\xD7\xA8\xD7\x90\xD7\xA9\xD7\x99\xD7\xAA", all | plain, {7}}, // בראשית
         {"\xD7\x91\xD7\xA8\xD7\x90\xD7\xA9\xD7\x99\xD7\xAA", all, {}},
         {"bad", all, {8}},
+        {"\xCC\x81", parts | plain, {}}, // an accent alone is no word
+        {"\xCC\x81 amo", nocase | plain, {4, 5, 8}},
     };
     for (const auto& c : cases) {
         const PlainHits hits = RunSearch(m.bible, c.query, c.flags);

@@ -82,6 +82,10 @@ bool Match(const TBible& bible, const std::string& record, StringList items, std
             folder.Append(item, false, folded);
             item = folded;
         }
+        // A word of marks alone is no word to look for.
+        std::erase_if(items, [](const std::string& item) { return Trim(item).empty(); });
+        if (items.empty())
+            return false;
         codePage = kUtf8CodePage;
     }
     if (!(flags & sfPartsOfWords)) {
