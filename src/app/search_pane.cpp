@@ -154,6 +154,8 @@ std::uint8_t TSearchPane::OptionsFromCheckBoxes() const {
         options |= sfAnyOrder;
     if (!ui.CBCase->isChecked())
         options |= sfIgnoreCase;
+    if (ui.CBAccents->isChecked())
+        options |= sfIgnoreAccents;
     if (ui.CBExactPhrase->isChecked()) // a phrase is always matched as whole words
         options = (options | sfExactPhrase) & ~static_cast<unsigned>(sfPartsOfWords);
     return static_cast<std::uint8_t>(options);
@@ -243,6 +245,7 @@ void TSearchPane::RunSearch() {
     SearchOptions = OptionsFromCheckBoxes();
     itemStyle_.Words = SearchWords;
     itemStyle_.CaseSensitive = ui.CBCase->isChecked();
+    itemStyle_.IgnoreAccents = (SearchOptions & sfIgnoreAccents) != 0;
     itemStyle_.WholeWords = !(SearchOptions & sfPartsOfWords);
     itemStyle_.Cut = CutResults;
     itemStyle_.CutLength = CutLength;
