@@ -222,6 +222,11 @@ void TBible::LoadIniFile(const std::string& path) {
     if (BibleName.empty())
         throw EGeneralError("TBible.LoadIniFile: No BibleName in " + path);
     CapDescriptorNumbers();
+    if (Utf8Text && std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return ValidUtf8(line) != line;
+        }))
+        DescriptorWarnings.push_back("Encoding = UTF-8, but the descriptor holds bytes that are "
+                                     "not UTF-8; they show as \xEF\xBF\xBD");
 
     IniFile = path;
     ModuleFolder = ExtractFilePath(path);

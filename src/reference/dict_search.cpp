@@ -167,6 +167,13 @@ int SearchDictionaries(TDictTable& table, const TDictSet& chosen, std::string_vi
                        std::uint8_t options, const TWordCharTable& wordChars, int codePage,
                        const TDictSearchEvents& events) {
     int found = 0;
+    // Without accents the words go to each dictionary's code page as their
+    // bare letters, which an 8-bit page can write where it lacks the accents.
+    std::string bare;
+    if ((options & sfIgnoreAccents) && codePage == kUtf8CodePage) {
+        TTextFolder(codePage, wordChars.data(), false, true).Append(searchText, false, bare);
+        searchText = bare;
+    }
     const StringList items = DictionarySearchItems(searchText, options);
     if (items.empty())
         return found;

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "module/module_recode.h"
 #include "test_support.h"
 #include "version.h"
 
@@ -313,4 +314,26 @@ TEST(Cli, PagePrintsTheReadingPanesPage) {
         EXPECT_EQ(r.out, "");
     }
     EXPECT_EQ(RunTool({"page", partial}).status, 2);
+}
+
+// Accents ignored: "etait" and "crea" find "était" and "créa", in a module of
+// one 8-bit code page and in the same module made UTF-8; the page marks the
+// letters as they stand.
+TEST(Cli, SearchIgnoresAccentsWhenAsked) {
+    Library lib;
+    const std::string utf8 = lib.dir.Path() + "lsg8";
+    ASSERT_TRUE(RecodeModuleToUtf8(lib.latin + "/lectorix.ini", utf8));
+    for (const std::string& module : {lib.latin, utf8}) {
+        Result r = RunTool({"search", module, "etait"});
+        EXPECT_EQ(r.out, "0 verses found\n") << module;
+        r = RunTool({"search", module, "ETAIT crea", "--any", "--ignore-accents"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "Gen.1:1\tAu commencement, Dieu créa les cieux & la terre.\n"
+                         "Gen.1:2\tLa terre était informe\n2 verses found\n")
+            << module;
+        r = RunTool({"search", module, "etait", "--ignore-accents", "--page", "1"});
+        EXPECT_NE(r.out.find("La terre <font color=#FF0000>était</font> informe"),
+                  std::string::npos)
+            << module << r.out;
+    }
 }

@@ -105,6 +105,7 @@ TEST(Utf8Text, TheDescriptorDeclaresTheEncoding) {
         {{"Encoding = utf8"}, kUtf8CodePage, 0},
         {{"DesiredFontCharset = 161"}, 1253, 0},
         {{"DesiredFontCharset = 161", "Encoding = koi8-r"}, 1253, 1},
+        {{"FullName = \xCB\xEF\xE3\xEF\xF2", "Encoding = UTF-8"}, kUtf8CodePage, 1}, // 8-bit
     };
     for (const auto& c : cases) {
         Module m({"x"}, c.lines);
