@@ -48,6 +48,8 @@ void TMainForm::ShowChapter(int& book, int& chapter, int& to, int& from) {
     browser->SetBaseFolder(QString::fromStdString(MainBook.ModuleFolder));
     browser->SetCharset(MainBook.DesiredFontCharset == -1 ? Settings.Charset
                                                           : MainBook.DesiredFontCharset);
+    if (MainBook.Utf8Text)
+        browser->SetCodePage(kUtf8CodePage);
     QFont searchFont = ui_->SearchCB->font();
     searchFont.setFamily(
         QString::fromStdString(page.FontName.empty() ? options.DefaultFontName : page.FontName));
