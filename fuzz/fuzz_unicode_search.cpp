@@ -4,7 +4,7 @@
 // from the first) the same hits, and marking the query in every verse must
 // end. Input: one byte of settings (bits 0-5 the search flags, ignoring
 // accents among them; bit 6 a UTF-8 module; bit 7 Strong's numbers), the
-// query up to a NUL, then the book file.
+// query up to a NUL, the book file up to a NUL, then the module's language.
 
 #include "fuzz_support.h"
 #include "module/bible.h"
@@ -40,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         descriptor += "Encoding = UTF-8\r\n";
     if (settings & 0x80)
         descriptor += "StrongNumbers = Y\r\n";
+    if (parts.Count() > 2)
+        descriptor += "Language = " + std::string(parts[2]) + "\r\n";
     WriteWholeFile(folder + "lectorix.ini", descriptor);
 
     TBible bible;

@@ -38,6 +38,7 @@ enum class Key {
     DesiredFontName,
     DesiredFontCharset,
     Encoding,
+    Language,
     ChapterSign,
     VerseSign,
     BookQty,
@@ -64,6 +65,7 @@ const std::unordered_map<std::string_view, Key>& DescriptorKeys() {
         {"DesiredFontName", Key::DesiredFontName},
         {"DesiredFontCharset", Key::DesiredFontCharset},
         {"Encoding", Key::Encoding},
+        {"Language", Key::Language},
         {"ChapterSign", Key::ChapterSign},
         {"VerseSign", Key::VerseSign},
         {"BookQty", Key::BookQty},
@@ -98,6 +100,7 @@ void TBible::ResetDescriptor() {
     DesiredFontName.clear();
     DesiredFontCharset = 204;
     Utf8Text = false;
+    Language.clear();
     Alphabet = DefaultAlphabet;
     SoundDirectory.clear();
     HTMLFilter = kDefaultHTMLFilter;
@@ -190,6 +193,9 @@ void TBible::LoadIniFile(const std::string& path) {
             if (!Utf8Text)
                 DescriptorWarnings.push_back("Encoding = " + value +
                                              " is not known; the text is read as 8-bit");
+            break;
+        case Key::Language:
+            Language = value;
             break;
         case Key::ChapterSign:
             ChapterSign = value;

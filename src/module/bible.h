@@ -161,6 +161,9 @@ public:
     int DesiredFontCharset = 204;
     // "Encoding = UTF-8": the module's text is UTF-8, whatever its font charset.
     bool Utf8Text = false;
+    // "Language = tr": the language of the text (a code such as "el" or "tr"),
+    // for the rules of its letters; empty when not given.
+    std::string Language;
     std::string Alphabet{DefaultAlphabet};
     std::string SoundDirectory;
     std::string HTMLFilter;

@@ -335,7 +335,7 @@ void TBible::Search(std::string_view query, std::uint8_t flags, const TBookSet& 
     FCodePage = TextCodePage();
     const bool unicode = FCodePage == kUtf8CodePage || (flags & sfIgnoreAccents);
     FFolder.reset(unicode ? new TTextFolder(FCodePage, CharClass.data(), flags & sfIgnoreCase,
-                                            flags & sfIgnoreAccents)
+                                            flags & sfIgnoreAccents, Language)
                           : nullptr);
     FWordClass = CharClass;
     for (int c = 0; c < 256; ++c)
@@ -416,7 +416,7 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
     // The needles are looked for in the file as it is matched: the folded view
     // when letters beyond ASCII are folded, the file itself when it has none.
     // Lines keep their order and line ends in the view.
-    const bool folded = FFolder && !IsAsciiText(file);
+    const bool folded = FFolder && (FFolder->FoldsAscii() || !IsAsciiText(file));
     std::string_view view = file;
     const std::vector<TLineSpan>* viewLines = &FLineSpans;
     const std::vector<TLineSpan>* rawLines = &FLineSpans;

@@ -119,7 +119,7 @@ std::string SearchResultItem(const TBible& bible, int book, int chapter, int ver
     std::optional<TTextFolder> folder;
     if (bible.TextCodePage() == kUtf8CodePage || style.IgnoreAccents)
         folder.emplace(bible.TextCodePage(), bible.CharClass.data(), !style.CaseSensitive,
-                       style.IgnoreAccents);
+                       style.IgnoreAccents, bible.Language);
     MarkWords(shown, style.Words, style.CaseSensitive,
               style.WholeWords ? bible.CharClass.data() : nullptr, folder ? &*folder : nullptr);
 

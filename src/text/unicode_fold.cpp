@@ -33,8 +33,10 @@ bool IsAsciiText(std::string_view text) {
 }
 
 TTextFolder::TTextFolder(int codePage, const unsigned char* charClass, bool ignoreCase,
-                         bool ignoreAccents)
+                         bool ignoreAccents, std::string_view language)
     : codePage_(codePage), ignoreCase_(ignoreCase), ignoreAccents_(ignoreAccents) {
+    const std::string_view base = language.substr(0, language.find_first_of("-_"));
+    turkic_ = base == "tr" || base == "az" || base == "TR" || base == "AZ";
     if (codePage_ == kUtf8CodePage) {
         common_.resize(kCommon);
         return;
@@ -76,7 +78,8 @@ TTextFolder::TEntry TTextFolder::Make(char32_t c) const {
     if (ignoreCase_) {
         UChar folded[kUnits];
         const int32_t n =
-            u_strFoldCase(folded, kUnits, units, length, U_FOLD_CASE_DEFAULT, &status);
+            u_strFoldCase(folded, kUnits, units, length,
+                          turkic_ ? U_FOLD_CASE_EXCLUDE_SPECIAL_I : U_FOLD_CASE_DEFAULT, &status);
         if (U_SUCCESS(status)) {
             std::memcpy(units, folded, sizeof(UChar) * static_cast<size_t>(n));
             length = n;
@@ -93,7 +96,7 @@ TTextFolder::TEntry TTextFolder::Make(char32_t c) const {
 }
 
 const TTextFolder::TEntry& TTextFolder::Entry(char32_t c) {
-    TEntry& entry = c < kCommon ? common_[c] : rare_[c];
+    TEntry& entry = c < common_.size() ? common_[c] : rare_[c];
     if (!entry.known)
         entry = Make(c);
     return entry;
@@ -106,10 +109,11 @@ void TTextFolder::Append(std::string_view text, bool wordsOnly, std::string& out
         // A run of ASCII goes over as it is.
         size_t run = i;
         std::uint64_t block;
-        while (run + 8 <= text.size() &&
+        while (!FoldsAscii() && run + 8 <= text.size() &&
                (std::memcpy(&block, text.data() + run, 8), !(block & kHighBits)))
             run += 8;
-        while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80)
+        while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80 &&
+               !(text[run] == 'I' && FoldsAscii()))
             ++run;
         if (run > i) {
             out.append(text, i, run - i);
@@ -122,7 +126,9 @@ void TTextFolder::Append(std::string_view text, bool wordsOnly, std::string& out
         }
         const size_t start = i;
         const TEntry* entry;
-        if (codePage_ == kUtf8CodePage)
+        if (text[i] == 'I') // FoldsAscii(): I is the capital of ı
+            entry = &Entry(text[i++]);
+        else if (codePage_ == kUtf8CodePage)
             entry = &Entry(NextValidCodePoint(text, i));
         else
             entry = &bytes_[static_cast<unsigned char>(text[i++])];

@@ -19,7 +19,10 @@ public:
     // A character above ASCII is part of a word when it is a letter, a mark or
     // a digit; in 8-bit text, when `charClass` (256 bytes, ' ' for none) makes
     // its byte a word character.
-    TTextFolder(int codePage, const unsigned char* charClass, bool ignoreCase, bool ignoreAccents);
+    // `language` (a code such as "tr") picks the case rules of Turkish and
+    // Azerbaijani, where I and ı, İ and i are pairs.
+    TTextFolder(int codePage, const unsigned char* charClass, bool ignoreCase, bool ignoreAccents,
+                std::string_view language = {});
 
     // Appends the folded `text` to `out`. With `wordsOnly` a character above
     // ASCII that is no word character becomes a space. `sources`, when given,
@@ -32,6 +35,8 @@ public:
     bool IsWordAt(std::string_view text, std::size_t i);
 
     bool Utf8() const;
+    // Whether ASCII letters change too (the dotless i of Turkish).
+    bool FoldsAscii() const { return turkic_ && ignoreCase_; }
     bool IgnoreCase() const { return ignoreCase_; }
     bool IgnoreAccents() const { return ignoreAccents_; }
 
@@ -47,6 +52,7 @@ private:
     int codePage_;
     bool ignoreCase_;
     bool ignoreAccents_;
+    bool turkic_ = false;
     std::array<TEntry, 256> bytes_; // of 8-bit text, by byte
     std::vector<TEntry> common_;    // of UTF-8 text below kCommon, by code point
     std::unordered_map<char32_t, TEntry> rare_;

@@ -30,6 +30,9 @@ TEST(SearchReference, SameHitsAsThePlainReadingOnTheBundledBibles) {
         {"i", all | nocase},
         {"zyzzogeton", all | nocase},
         {"LORD", all},
+        {"love God", all | any | nocase | sfIgnoreAccents},
+        {"the", parts | nocase | all | sfIgnoreAccents},
+        {"In the beginning", phrase | sfIgnoreAccents},
     };
     for (const char* folder : {"kjv", "web"}) {
         TBible bible;

@@ -181,6 +181,37 @@ TEST(UnicodeSearch, FoldsCaseAndAccentsByUnicodeRules) {
     }
 }
 
+// In Turkish I is the capital of ı and İ that of i; elsewhere I is that of i.
+TEST(UnicodeSearch, TheDotlessIByTheModulesLanguage) {
+    const std::vector<std::string> verses = {"ILIK su", "istanbul", "\xC4\xB1l\xC4\xB1k",
+                                             "\xC4\xB0stanbul"}; // ılık, İstanbul
+    Module turkish(verses, {"Encoding = UTF-8", "Language = tr"});
+    Module other(verses, {"Encoding = UTF-8"});
+    const struct {
+        TBible& bible;
+        const char* query;
+        std::vector<int> verses;
+    } cases[] = {
+        {turkish.bible, "ILIK", {1, 3}},
+        {turkish.bible, "\xC4\xB1l\xC4\xB1k", {1, 3}},
+        {turkish.bible, "ISTANBUL", {}},
+        {turkish.bible, "\xC4\xB0STANBUL", {2, 4}},
+        {turkish.bible, "istanbul", {2, 4}},
+        {other.bible, "ilik", {1}},
+        // Elsewhere İ folds to i with a combining dot, which only ignoring
+        // accents leaves out.
+        {other.bible, "istanbul", {2}},
+        {other.bible, "ISTANBUL", {2}},
+    };
+    for (const auto& c : cases) {
+        const PlainHits hits = RunSearch(c.bible, c.query, all | nocase);
+        EXPECT_EQ(Verses(hits), c.verses) << c.query << " " << c.bible.Language;
+        TBookSet books;
+        books.set();
+        EXPECT_EQ(hits, PlainSearch(c.bible, c.query, all | nocase, books)) << c.query;
+    }
+}
+
 TEST(UnicodeSearch, AccentsIgnoredInEightBitText) {
     // The same verses in Windows-1252 and in Windows-1255 with vowel points,
     // which are characters of their own there.

@@ -73,7 +73,7 @@ bool Match(const TBible& bible, const std::string& record, StringList items, std
     const bool unicode = codePage == kUtf8CodePage || (flags & sfIgnoreAccents);
     if (unicode) {
         TTextFolder folder(codePage, bible.CharClass.data(), flags & sfIgnoreCase,
-                           flags & sfIgnoreAccents);
+                           flags & sfIgnoreAccents, bible.Language);
         std::string folded;
         folder.Append(t, !(flags & sfPartsOfWords), folded);
         t = folded;
