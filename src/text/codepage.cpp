@@ -272,39 +272,29 @@ std::string RecodeHtml(std::string_view text, int fromCodePage, int toCodePage) 
         return std::string(text);
     if (toCodePage == kUtf8CodePage)
         return ToUtf8(text, fromCodePage);
-    if (fromCodePage == kUtf8CodePage) {
-        const auto reverse = ReverseTable(toCodePage);
-        std::string out;
-        out.reserve(text.size());
-        for (size_t i = 0; i < text.size();) {
-            const char32_t c = NextValidCodePoint(text, i);
-            if (c < 0x80) {
-                out += static_cast<char>(c);
-                continue;
-            }
-            auto it = reverse.find(c);
-            if (it != reverse.end())
-                out += it->second;
-            else
-                out += "&#" + std::to_string(static_cast<unsigned long>(c)) + ";";
-        }
-        return out;
-    }
-    const char16_t* map = Table(fromCodePage).unicode;
     const auto reverse = ReverseTable(toCodePage);
     std::string out;
     out.reserve(text.size());
-    for (char ch : text) {
-        if (static_cast<unsigned char>(ch) < 0x80) {
-            out += ch;
-            continue;
+    auto put = [&](char32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            return;
         }
-        const char32_t c = map[static_cast<unsigned char>(ch)];
         auto it = reverse.find(c);
         if (it != reverse.end())
             out += it->second;
         else
             out += "&#" + std::to_string(static_cast<unsigned long>(c)) + ";";
+    };
+    if (fromCodePage == kUtf8CodePage) {
+        for (size_t i = 0; i < text.size();)
+            put(NextValidCodePoint(text, i));
+        return out;
+    }
+    const char16_t* map = Table(fromCodePage).unicode;
+    for (char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        put(b < 0x80 ? b : map[b]);
     }
     return out;
 }

@@ -37,6 +37,17 @@ std::vector<int> Verses(const PlainHits& hits) {
     return verses;
 }
 
+// The verses of chapter 1 that a search finds, which the plain reading of
+// the rules finds too.
+void ExpectVerses(TBible& bible, const std::string& query, std::uint8_t flags,
+                  const std::vector<int>& verses) {
+    const PlainHits hits = RunSearch(bible, query, flags);
+    EXPECT_EQ(Verses(hits), verses) << query << " " << int(flags) << " " << bible.Language;
+    TBookSet books;
+    books.set();
+    EXPECT_EQ(hits, PlainSearch(bible, query, flags, books)) << query << " " << int(flags);
+}
+
 // A one-book module whose chapter 1 holds `verses` (UTF-8 text, given as it
 // is to the book file) under `descriptor` (the lines before the book's).
 struct Module {
@@ -171,14 +182,8 @@ TEST(UnicodeSearch, FoldsCaseAndAccentsByUnicodeRules) {
         {"\xCC\x81", parts | plain, {}}, // an accent alone is no word
         {"\xCC\x81 amo", nocase | plain, {4, 5, 8}},
     };
-    for (const auto& c : cases) {
-        const PlainHits hits = RunSearch(m.bible, c.query, c.flags);
-        EXPECT_EQ(Verses(hits), c.verses) << c.query << " " << int(c.flags);
-        TBookSet books;
-        books.set();
-        EXPECT_EQ(hits, PlainSearch(m.bible, c.query, c.flags, books))
-            << c.query << " " << int(c.flags);
-    }
+    for (const auto& c : cases)
+        ExpectVerses(m.bible, c.query, c.flags, c.verses);
 }
 
 // In Turkish I is the capital of ı and İ that of i; elsewhere I is that of i.
@@ -203,13 +208,8 @@ TEST(UnicodeSearch, TheDotlessIByTheModulesLanguage) {
         {other.bible, "istanbul", {2}},
         {other.bible, "ISTANBUL", {2}},
     };
-    for (const auto& c : cases) {
-        const PlainHits hits = RunSearch(c.bible, c.query, all | nocase);
-        EXPECT_EQ(Verses(hits), c.verses) << c.query << " " << c.bible.Language;
-        TBookSet books;
-        books.set();
-        EXPECT_EQ(hits, PlainSearch(c.bible, c.query, all | nocase, books)) << c.query;
-    }
+    for (const auto& c : cases)
+        ExpectVerses(c.bible, c.query, all | nocase, c.verses);
 }
 
 TEST(UnicodeSearch, AccentsIgnoredInEightBitText) {
@@ -239,14 +239,8 @@ TEST(UnicodeSearch, AccentsIgnoredInEightBitText) {
          all | plain,
          {1}},
     };
-    for (const auto& c : cases) {
-        const PlainHits hits = RunSearch(c.bible, c.query, c.flags);
-        EXPECT_EQ(Verses(hits), c.verses) << c.query << " " << int(c.flags);
-        TBookSet books;
-        books.set();
-        EXPECT_EQ(hits, PlainSearch(c.bible, c.query, c.flags, books))
-            << c.query << " " << int(c.flags);
-    }
+    for (const auto& c : cases)
+        ExpectVerses(c.bible, c.query, c.flags, c.verses);
 }
 
 // The bundled Bibles made UTF-8 find what their 8-bit originals find, hit
