@@ -234,6 +234,7 @@ public:
         StringList Words;
         bool CaseSensitive = false;
         bool WholeWords = true;
+        bool IgnoreAccents = false;
     };
     void SetFoundWords(const TFoundWords& words);
     bool MarkPlace = false;

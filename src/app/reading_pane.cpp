@@ -27,6 +27,7 @@ void TMainForm::ShowChapter(int& book, int& chapter, int& to, int& from) {
     options.MarkWords = MarkedWords.Words;
     options.MarkCaseSensitive = MarkedWords.CaseSensitive;
     options.MarkWholeWords = MarkedWords.WholeWords;
+    options.MarkIgnoreAccents = MarkedWords.IgnoreAccents;
     options.Language = &InterfaceLanguage;
     options.Log = &ErrorLog;
     TChapterPage page = BuildChapterPage(MainBook, options, book, chapter, to, from);

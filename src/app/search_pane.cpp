@@ -425,8 +425,8 @@ void TSearchPane::SearchBrowserHotSpotClick(const QString& target, bool* handled
     }
     form_.FollowLink([&] {
         if (TMainForm::IsCommand(t)) {
-            form_.SetFoundWords(
-                {itemStyle_.Words, itemStyle_.CaseSensitive, itemStyle_.WholeWords});
+            form_.SetFoundWords({itemStyle_.Words, itemStyle_.CaseSensitive, itemStyle_.WholeWords,
+                                 itemStyle_.IgnoreAccents});
             form_.ProcessCommand(t);
         } else {
             ui.GoEdit->setText(target);

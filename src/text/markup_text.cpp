@@ -3,6 +3,7 @@
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/string_procs.h"
+#include "text/unicode_fold.h"
 
 #include <array>
 #include <cstdint>
@@ -302,7 +303,7 @@ std::string CutBeforeMarkup(std::string_view html, size_t length) {
 }
 
 void MarkWordsInText(std::string& html, const std::vector<std::string>& words, bool caseSensitive,
-                     const unsigned char* wordChars, int codePage) {
+                     const unsigned char* wordChars, int codePage, TTextFolder* folder) {
     for (const auto& word : words) {
         if (word.empty())
             continue;
@@ -312,7 +313,11 @@ void MarkWordsInText(std::string& html, const std::vector<std::string>& words, b
             html,
             [&](std::string_view text) {
                 std::string piece(text);
-                MarkOccurrences(piece, word, "<*>", "</*>", caseSensitive, wordChars, codePage);
+                if (folder)
+                    MarkFoldedOccurrences(piece, word, "<*>", "</*>", *folder, caseSensitive,
+                                          wordChars);
+                else
+                    MarkOccurrences(piece, word, "<*>", "</*>", caseSensitive, wordChars, codePage);
                 marked += piece;
             },
             [&](std::string_view markup) { marked += markup; });
