@@ -125,6 +125,25 @@ TEST(Utf8Text, TheDescriptorDeclaresTheEncoding) {
     }
 }
 
+// Typed references find the books of a UTF-8 module by their names in any case.
+TEST(Utf8Text, BookNamesInAnyCase) {
+    TempDir dir;
+    dir.Write("m/lectorix.ini",
+              "BibleName = Test\r\nEncoding = UTF-8\r\nChapterSign = <h4>\r\nVerseSign = <p>\r\n"
+              "BookQty = 1\r\nPathName = a.htm\r\nFullName = \xD0\x9E\xD1\x82 "
+              "\xD0\x98\xD0\xBE\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0\r\n"
+              "ShortName = \xD0\x98\xD0\xBD. \xD0\x98\xD0\xBD \xCE\x99\xCF\x89\r\n"
+              "ChapterQty = 3\r\n"); // От Иоанна; Ин. Ин Ιω
+    TBible bible;
+    bible.LoadIniFile(dir.Path() + "m/lectorix.ini");
+    for (const char* typed : {"\xD0\xB8\xD0\xBD 3:16", "\xD0\x98\xD0\x9D 3:16",    // ин, ИН
+                              "\xCE\xB9\xCF\x89 3:16", "\xCE\x99\xCE\xA9 3:16"}) { // ιω, ΙΩ
+        int book = 0, chapter = 0, from = 0, to = 0;
+        EXPECT_TRUE(bible.ParsePassage(typed, book, chapter, from, to)) << typed;
+        EXPECT_EQ(std::tie(book, chapter, from), std::make_tuple(1, 3, 16)) << typed;
+    }
+}
+
 TEST(Utf8Text, ChaptersReadAsTheFileHoldsThem) {
     // A BOM in the middle and bad bytes stay in the verse for the page to show.
     Module m({"\xE1\xBC\x90\xCE\xBD \xE1\xBC\x80\xCF\x81\xCF\x87\xE1\xBF\x87", "bad \xC0\xAF here",
