@@ -19,15 +19,9 @@ constexpr std::uint8_t all = sfAllWords, any = sfAnyOrder, nocase = sfIgnoreCase
                        parts = sfPartsOfWords, phrase = sfExactPhrase, plain = sfIgnoreAccents;
 
 PlainHits RunSearch(TBible& bible, const std::string& query, std::uint8_t flags) {
-    PlainHits hits;
-    bible.OnVerseFound = [&](TBible&, int, int book, int chapter, int verse, std::string_view) {
-        if (chapter != 0)
-            hits.emplace_back(book, chapter, verse);
-    };
     TBookSet books;
     books.set();
-    bible.Search(query, flags, books);
-    return hits;
+    return EngineSearch(bible, query, flags, books);
 }
 
 std::vector<int> Verses(const PlainHits& hits) {

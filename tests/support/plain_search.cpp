@@ -172,3 +172,15 @@ PlainHits PlainSearch(const TBible& bible, const std::string& query, std::uint8_
     }
     return hits;
 }
+
+PlainHits EngineSearch(TBible& bible, const std::string& query, std::uint8_t flags,
+                       const TBookSet& books) {
+    PlainHits hits;
+    bible.OnVerseFound = [&](TBible&, int, int book, int chapter, int verse, std::string_view) {
+        if (chapter != 0)
+            hits.emplace_back(book, chapter, verse);
+    };
+    bible.Search(query, flags, books);
+    bible.OnVerseFound = nullptr;
+    return hits;
+}
