@@ -12,6 +12,8 @@
 #include "app/search_pane.h"
 #include "app/shell/command_string.h"
 #include "app/shell/module_lookup.h"
+#include "i18n/language_files.h"
+#include "i18n/translate_form_qt.h"
 #include "module/reference_reading.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
@@ -173,7 +175,7 @@ void TMainForm::RunFileCommand(const std::string& command, const TCommand& read)
     if (file.empty() || !FileExists(file)) {
         SetBusy(false);
         platform::ShowMessage(this, windowTitle(),
-                              Text(FormatText(InterfaceLanguage.Translate("FileNotFound"), file)));
+                              LanguageText(FormatText(InterfaceLanguage.Translate("FileNotFound"), file)));
         ReportError(errFileNotFound, file);
         return;
     }
@@ -496,7 +498,7 @@ bool TMainForm::GoToTypedReference() {
     }
     const std::string reason =
         ReferenceProblem(MainBook, reading, [this](const char* key, const char* english) {
-            return ToUtf8(InterfaceLanguage.ReadValue(key, english), SystemCodePage());
+            return LanguageTextToUtf8(InterfaceLanguage.ReadValue(key, english));
         });
     platform::ShowMessage(this, windowTitle(), QString::fromStdString(reason));
     return false;
@@ -569,7 +571,8 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
 
 void TMainForm::SayNotOpened(const char* key, const char* english, const QString& what) {
     const TMessageFormat format = SplitMessageFormat(InterfaceLanguage.ReadValue(key, english));
-    platform::ShowMessage(this, windowTitle(), Text(format.Before) + what + Text(format.After));
+    platform::ShowMessage(this, windowTitle(),
+                          LanguageText(format.Before) + what + LanguageText(format.After));
 }
 
 bool TMainForm::OpenOrSay(const QString& target) {
@@ -610,7 +613,7 @@ bool TMainForm::OpenOutsideLink(const QString& target) {
     // A mail link can name files to attach: it asks like a web link.
     const std::string question =
         FormatText(InterfaceLanguage.Translate("GoingOnline"), ui_->Browser->Encode(target));
-    platform::OpenLinkAfterAsking(this, target, Text(question),
+    platform::OpenLinkAfterAsking(this, target, LanguageText(question),
                                   [this](const QString& link) { return OpenOrSay(link); });
     return true;
 }

@@ -7,6 +7,7 @@
 #include "app/pane_layout.h"
 #include "app/shell/user_files.h"
 #include "dialogs/config_form.h"
+#include "i18n/language_files.h"
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
@@ -186,9 +187,9 @@ void TMainForm::WarnOfAnotherRun() {
         "AnotherRunNotAnswering",
         "Lectorix is already running on this user folder but does not answer. The changes of "
         "this run and of the other may overwrite each other.");
-    std::fprintf(stderr, "lectorix: %s (%s)\n", ToUtf8(text, SystemCodePage()).c_str(),
+    std::fprintf(stderr, "lectorix: %s (%s)\n", LanguageTextToUtf8(text).c_str(),
                  UserFolder.c_str());
-    platform::ShowMessage(this, windowTitle(), Text(text));
+    platform::ShowMessage(this, windowTitle(), LanguageText(text));
 }
 
 void TMainForm::TranslateConfigForm() {
@@ -207,12 +208,12 @@ void TMainForm::TranslateConfigForm() {
         {dialog.CancelButton, "CopyOptions.CancelButton.Caption"},
     };
     for (const auto& [button, key] : captions)
-        button->setText(Text(InterfaceLanguage.Translate(key)));
+        button->setText(LanguageText(InterfaceLanguage.Translate(key)));
     const char* items[] = {"CopyOptionsAddReference_ShortAtBeginning",
                            "CopyOptionsAddReference_ShortAtEnd",
                            "CopyOptionsAddReference_FullAtEnd"};
     for (int i = 0; i < 3; ++i)
-        dialog.AddReferenceRadio->setItem(i, Text(InterfaceLanguage.Translate(items[i])));
+        dialog.AddReferenceRadio->setItem(i, LanguageText(InterfaceLanguage.Translate(items[i])));
     // The "Choice" entry of the favourite boxes follows the language too.
     ConfigForm->UpdateLIST();
     ConfigForm->SelectFavourites();

@@ -111,7 +111,8 @@ void TMainForm::SelectStartupLanguage() {
 void TMainForm::TranslateInterface(const std::string& file) {
     // A missing file keeps the texts there are; an unusable one is not loaded.
     if (LanguageFileProblem(ProgramFolder + file).empty())
-        InterfaceLanguage.LoadIniFile(ProgramFolder + file);
+        for (const std::string& problem : LoadLanguageFile(InterfaceLanguage, ProgramFolder + file))
+            ErrorLog.ReportText(problem);
     for (QAction* item : ui_->miLanguage->actions())
         item->setChecked(AnsiSameText(Bytes(item->text()) + ".lng", file));
     InstallQtTranslation(this, Text(Trim(InterfaceLanguage.Translate("LanguageCode"))));
@@ -163,7 +164,7 @@ void TMainForm::LanguageItemClick(QAction* item) {
         item->setChecked(AnsiSameText(name, LanguageName));
         platform::ShowMessage(
             this, windowTitle(),
-            Text(FormatText(InterfaceLanguage.Translate(LanguageFileProblemKey(file)),
+            LanguageText(FormatText(InterfaceLanguage.Translate(LanguageFileProblemKey(file)),
                             name + ".lng")));
         return;
     }

@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/shell/user_files.h"
+#include "i18n/translate_form_qt.h"
 #include "platform/dialogs.h"
 #include "platform/html_view.h"
 #include "platform/printed_pages.h"
@@ -40,7 +41,7 @@ void TPrintCommands::Print(const QTextDocument& document, const QString& title,
                       printed))
         return;
     const QString text = printer.printerName() + QStringLiteral(": ") +
-                         TMainForm::Text(form_.InterfaceLanguage.Translate("PrinterRefusedJob"));
+                         LanguageText(form_.InterfaceLanguage.Translate("PrinterRefusedJob"));
     form_.ReportError(errUnknown, TMainForm::Bytes(text));
     platform::ShowMessage(&form_, form_.windowTitle(), text);
 }

@@ -5,6 +5,7 @@
 #include "app/pane_layout.h"
 #include "ui/widgets.h"
 #include "dialogs/input.h"
+#include "i18n/translate_form_qt.h"
 #include "module/search_results.h"
 #include "platform/html_view.h"
 #include "reference/dict_search.h"
@@ -94,7 +95,7 @@ void TSearchPane::FillSearchRanges() {
     const TBible& book = form_.MainBook;
     QStringList items;
     auto group = [&](const char* key) {
-        items << TMainForm::Text(form_.InterfaceLanguage.Translate(key));
+        items << LanguageText(form_.InterfaceLanguage.Translate(key));
     };
     if (book.Bible && book.OldTestament && book.NewTestament) {
         for (const char* key : {"SearchWholeBible", "SearchOT", "SearchNT", "SearchPT", "SearchHP",
@@ -182,7 +183,7 @@ void TSearchPane::SetWaitCursor(bool wait) {
 
 void TSearchPane::SetFindCaption(bool running) {
     form_.Ui().FindButton->setText(
-        TMainForm::Text(form_.InterfaceLanguage.Translate(running ? "StopSearch" : "StartSearch")));
+        LanguageText(form_.InterfaceLanguage.Translate(running ? "StopSearch" : "StartSearch")));
 }
 
 void TSearchPane::StopSearch() {

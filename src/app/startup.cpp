@@ -363,7 +363,7 @@ void TMainForm::ReportUnwrittenFiles(bool standardError) {
     const StringList failed = UserFiles.Failed();
     if (failed.empty())
         return;
-    QString text = Text(InterfaceLanguage.ReadValue("0016", ErrorCodeText(errUserConfig))) + ':';
+    QString text = LanguageText(InterfaceLanguage.ReadValue("0016", ErrorCodeText(errUserConfig))) + ':';
     for (const std::string& file : failed)
         text += QLatin1Char('\n') + QFile::decodeName(QByteArray::fromStdString(file));
     if (standardError)
@@ -431,8 +431,8 @@ void TMainForm::ConnectHandlers() {
             [this] { ui_->Close1->setEnabled(ui_->BibleTabs->count() > 1); });
     auto showCopyright = [this] {
         ShowCopyright(this, MainBook, ui_->TitleLabel->toolTip(),
-                      Text(InterfaceLanguage.Translate("FileNotFound")),
-                      Text(InterfaceLanguage.Translate("GoingOnline")));
+                      LanguageText(InterfaceLanguage.Translate("FileNotFound")),
+                      LanguageText(InterfaceLanguage.Translate("GoingOnline")));
     };
     connect(ui.TitleLabel, &TClickableLabel::clicked, this, showCopyright);
     connect(ui.CopyrightButton, &QAction::triggered, this, showCopyright);

@@ -4,6 +4,7 @@
 #include "i18n/language_files.h"
 #include "i18n/multi_language.h"
 
+#include <iostream>
 #include <ostream>
 #include <utility>
 
@@ -14,7 +15,8 @@ int LanguageCommand(const std::vector<std::string>& args, std::ostream& out) {
     const std::string problem = LanguageFileProblem(path);
     Require(problem.empty(), path + " cannot be used as a language file: " + problem);
     TMultiLanguage language;
-    language.LoadIniFile(path);
+    for (const std::string& line : LoadLanguageFile(language, path))
+        std::cerr << "lectorix-cli: " << line << '\n';
     // The keys looked up by name, then those of the forms' components.
     bool complete = true;
     for (const auto& [keys, kind] : {std::pair{&FixedLanguageKeys(), "fixed"},

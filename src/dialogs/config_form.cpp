@@ -1,6 +1,7 @@
 #include "dialogs/config_form.h"
 
 #include "i18n/multi_language.h"
+#include "i18n/translate_form_qt.h"
 #include "module/module_lists.h"
 #include "platform/services.h"
 #include "text/codepage.h"
@@ -73,7 +74,7 @@ TConfigForm::TConfigForm(TConfigHost& host, TMultiLanguage& language, std::strin
 TConfigForm::~TConfigForm() = default;
 
 QString TConfigForm::Lang(const std::string& key) const {
-    return SystemText(language_.Translate(key));
+    return LanguageText(language_.Translate(key));
 }
 
 std::string TConfigForm::Heading(const std::string& key) const {
@@ -213,7 +214,7 @@ bool TConfigForm::WriteList(const std::string& name, const StringList& lines) {
         return true;
     platform::ShowMessage(
         this, windowTitle(),
-        SystemText(FormatText(language_.Translate("CannotWriteFile"), userFolder_ + name)) +
+        LanguageText(FormatText(language_.Translate("CannotWriteFile"), userFolder_ + name)) +
             QStringLiteral("\n") + QString::fromStdString(error));
     return false;
 }

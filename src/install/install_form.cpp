@@ -1,5 +1,6 @@
 #include "install/install_form.h"
 
+#include "i18n/language_files.h"
 #include "platform/services.h"
 #include "text/codepage.h"
 #include "text/files.h"
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 namespace {
@@ -74,7 +76,8 @@ TInstallForm::TInstallForm(const TInstallOptions& options,
       folder_(WithTrailingSlash(folder)), settingsFile_(settingsFile) {
     if (!languageFile.empty()) {
         try {
-            language_.LoadIniFile(languageFile);
+            for (const std::string& problem : LoadLanguageFile(language_, languageFile))
+                std::fprintf(stderr, "lectorix-install: %s\n", problem.c_str());
         } catch (const std::exception&) {
             language_.Lines().clear(); // an unreadable file: English
         }
@@ -157,7 +160,7 @@ TInstallForm::~TInstallForm() {
 // the English one.
 QString TInstallForm::T(const char* key, const char* english) {
     return QString::fromStdString(
-        ToUtf8(language_.ReadValue(std::string("InstallForm.") + key, english), SystemCodePage()));
+        LanguageTextToUtf8(language_.ReadValue(std::string("InstallForm.") + key, english)));
 }
 
 void TInstallForm::FillModuleList() {

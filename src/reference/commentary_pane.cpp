@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
+#include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "reference/commentary_page.h"
@@ -110,7 +111,7 @@ std::string TCommentaryPane::NothingOnChapterLine(const THtmlView& browser) cons
         platform::Decode(reading.FullPassageText(reading.CurrentBook, reading.CurrentChapter, 0, 0),
                          reading.TextCodePage());
     const QString text =
-        TMainForm::Text(form_.InterfaceLanguage.ReadValue("CommentaryHasNothing",
+        LanguageText(form_.InterfaceLanguage.ReadValue("CommentaryHasNothing",
                                                           "This commentary has nothing on %s"))
             .replace(QLatin1String("%s"), place);
     return "<p><i>" + browser.Encode(text.toHtmlEscaped()) + "</i></p>";

@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
+#include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
 #include "reference/dict_folder.h"
 #include "text/codepage.h"
@@ -142,7 +143,7 @@ void TDictionaryPane::ShowWordInDictionaries(const std::string& word) {
         ui.DicCB->setCurrentIndex(found.Selected);
     ui.DicCB->blockSignals(false);
     ui.DicCB->setEnabled(foundIn_.size() != 1);
-    ui.DicFoundSeveral->setText(TMainForm::Text(form_.InterfaceLanguage.Translate(
+    ui.DicFoundSeveral->setText(LanguageText(form_.InterfaceLanguage.Translate(
         foundIn_.size() == 1 ? "FoundInOneDictionary" : "FoundInSeveralDictionaries")));
     if (!foundIn_.empty())
         DicCBChange();

@@ -166,7 +166,7 @@ private slots:
         const std::string path = (kLibrary + file).toStdString();
         QCOMPARE(QString::fromStdString(LanguageFileProblem(path)), QString());
         TMultiLanguage language;
-        language.LoadIniFile(path);
+        QCOMPARE(LoadLanguageFile(language, path), StringList{});
 
         StringList keys = FixedLanguageKeys();
         const QStringList formKeys = FormKeys();
@@ -202,7 +202,7 @@ private slots:
         for (const auto& [name, object] : ui.Components())
             names.insert(name);
         TMultiLanguage language;
-        language.LoadIniFile((kLibrary + file).toStdString());
+        LoadLanguageFile(language, (kLibrary + file).toStdString());
         QVERIFY(language.Translate("MainForm.miFile.Caption") != "MainForm.miFile.Caption");
         QStringList lost;
         for (const auto& line : language.Lines()) {
@@ -248,7 +248,7 @@ private slots:
         ui.setupUi(&main);
         if (!file.isEmpty()) {
             TMultiLanguage language;
-            language.LoadIniFile((kLibrary + file).toStdString());
+            LoadLanguageFile(language, (kLibrary + file).toStdString());
             TranslateForm(language, &main);
         }
         const QList<QAction*> menus = main.menuBar()->actions();
@@ -474,8 +474,8 @@ private slots:
             << QByteArray() << QStringLiteral("В файле языка Zz.lng нет текстов.");
         QTest::newRow("UTF-8 after start-up")
             << QStringLiteral("MainForm.miFile.Caption = &Fichier é\r\n").toUtf8()
-            << QStringLiteral("Файл языка Zz.lng записан в UTF-8, а файлы языка пишутся в "
-                              "Windows-1251.");
+            << QStringLiteral("Файл языка Zz.lng записан в UTF-8 без метки порядка байтов: "
+                              "сохраните его в UTF-8 с меткой (BOM) или в Windows-1251.");
     }
     void badLanguageFilesChangeNothing() {
         QFETCH(QByteArray, content);
