@@ -174,8 +174,9 @@ void TMainForm::RunFileCommand(const std::string& command, const TCommand& read)
     const std::string& file = read.File;
     if (file.empty() || !FileExists(file)) {
         SetBusy(false);
-        platform::ShowMessage(this, windowTitle(),
-                              LanguageText(FormatText(InterfaceLanguage.Translate("FileNotFound"), file)));
+        platform::ShowMessage(
+            this, windowTitle(),
+            LanguageText(FormatText(InterfaceLanguage.Translate("FileNotFound"), file)));
         ReportError(errFileNotFound, file);
         return;
     }

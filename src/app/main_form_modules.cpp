@@ -55,11 +55,13 @@ void TMainForm::ApplyLibraryToWidgets() {
         box->blockSignals(false);
     };
     auto moduleName = [this](const std::string& item) {
-        return IsBooksCBHeading(item) ? Text(item) : ModuleNameText(item);
+        return IsBooksCBHeading(item) ? LanguageText(item) : ModuleNameText(item);
     };
     fill(ui_->BooksCB, Library.BooksCBItems, moduleName);
     fill(ui_->CommentsCB, Library.CommentsCBItems, moduleName);
-    fill(ui_->DicFilterCB, Library.DictionaryFilterItems, &TMainForm::Text);
+    // The first item is a text of the language, the others dictionary names.
+    fill(ui_->DicFilterCB, Library.DictionaryFilterItems,
+         [](const std::string& item) { return LanguageText(item); });
     SelectModuleInBooksCB();
     if (ui_->CommentsCB->count() > 0)
         ui_->CommentsCB->setCurrentIndex(0);
@@ -165,7 +167,7 @@ void TMainForm::LanguageItemClick(QAction* item) {
         platform::ShowMessage(
             this, windowTitle(),
             LanguageText(FormatText(InterfaceLanguage.Translate(LanguageFileProblemKey(file)),
-                            name + ".lng")));
+                                    name + ".lng")));
         return;
     }
     LanguageName = name;

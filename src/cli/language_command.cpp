@@ -4,11 +4,10 @@
 #include "i18n/language_files.h"
 #include "i18n/multi_language.h"
 
-#include <iostream>
 #include <ostream>
 #include <utility>
 
-int LanguageCommand(const std::vector<std::string>& args, std::ostream& out) {
+int LanguageCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 2)
         throw UsageError{};
     const std::string& path = args[1];
@@ -16,7 +15,7 @@ int LanguageCommand(const std::vector<std::string>& args, std::ostream& out) {
     Require(problem.empty(), path + " cannot be used as a language file: " + problem);
     TMultiLanguage language;
     for (const std::string& line : LoadLanguageFile(language, path))
-        std::cerr << "lectorix-cli: " << line << '\n';
+        err << "lectorix-cli: " << line << '\n';
     // The keys looked up by name, then those of the forms' components.
     bool complete = true;
     for (const auto& [keys, kind] : {std::pair{&FixedLanguageKeys(), "fixed"},

@@ -23,10 +23,6 @@
 
 namespace {
 
-QString SystemText(const std::string& bytes) {
-    return QString::fromStdString(ToUtf8(bytes, SystemCodePage()));
-}
-
 std::string SystemBytes(const QString& text) {
     return FromUtf8(text.toStdString(), SystemCodePage());
 }
@@ -145,7 +141,7 @@ void TConfigForm::UpdateLIST() {
         QComboBox* box = boxes[k];
         box->blockSignals(true);
         box->clear();
-        box->addItem(SystemText(choice), QByteArray::fromStdString(choice));
+        box->addItem(LanguageText(choice), QByteArray::fromStdString(choice));
         for (size_t i = 1; i < entries.size(); ++i)
             box->addItem(host_.ModuleText(entries[i]), QByteArray::fromStdString(entries[i]));
         // A favourite whose module is switched off shows "Choice"; the menu
@@ -221,7 +217,7 @@ bool TConfigForm::WriteList(const std::string& name, const StringList& lines) {
 
 QString TConfigForm::KeptOnMessage(const std::string& module) const {
     const TMessageFormat format = SplitMessageFormat(language_.Translate("Message_"));
-    return SystemText(format.Before) + host_.ModuleText(module) + SystemText(format.After);
+    return LanguageText(format.Before) + host_.ModuleText(module) + LanguageText(format.After);
 }
 
 bool TConfigForm::RefuseSwitchingOffEveryTab() {

@@ -266,8 +266,7 @@ StringList LoadLanguageFile(TMultiLanguage& language, const std::string& path) {
         const std::string where = path + ": line " + std::to_string(i + 1) + ": ";
         if (i > 0 && StartsWithByteOrderMark(line)) {
             line.erase(0, kByteOrderMark.size());
-            problems.push_back(where +
-                               "a byte-order mark in the middle of the file, left out");
+            problems.push_back(where + "a byte-order mark in the middle of the file, left out");
         }
         if (!utf8)
             continue;

@@ -112,7 +112,7 @@ std::string TCommentaryPane::NothingOnChapterLine(const THtmlView& browser) cons
                          reading.TextCodePage());
     const QString text =
         LanguageText(form_.InterfaceLanguage.ReadValue("CommentaryHasNothing",
-                                                          "This commentary has nothing on %s"))
+                                                       "This commentary has nothing on %s"))
             .replace(QLatin1String("%s"), place);
     return "<p><i>" + browser.Encode(text.toHtmlEscaped()) + "</i></p>";
 }

@@ -510,6 +510,62 @@ private slots:
         QCOMPARE(CheckedLanguage(*again), QStringLiteral("Russian"));
     }
 
+    // Under a Spanish locale a first start is in Spanish, Qt's own texts
+    // included. No text of the forms is English (unless the Spanish one is the
+    // same word), a key, or a character reference the window failed to turn
+    // into its letter; the texts set in code are Spanish as well.
+    void spanishInterfaceShowsNoEnglish() {
+        const QByteArray messages = qgetenv("LC_MESSAGES");
+        qunsetenv("LC_MESSAGES");
+        qputenv("LANG", "es_ES.UTF-8");
+        Program program;
+        CopyLanguages(program);
+        auto form = Start(program);
+        qputenv("LC_MESSAGES", messages);
+        qunsetenv("LANG");
+        QCOMPARE(CheckedLanguage(*form), QStringLiteral("Spanish"));
+
+        TMultiLanguage spanish;
+        QCOMPARE(LoadLanguageFile(spanish, (kLibrary + "spanish.lng").toStdString()), StringList{});
+        TMultiLanguage& english = const_cast<TMultiLanguage&>(BuiltInEnglish());
+        TFontDialog font(form.get(), true);
+        font.Translate(form->InterfaceLanguage);
+        QStringList wrong;
+        for (QWidget* shown :
+             {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(form->ConfigForm.get()),
+              static_cast<QWidget*>(&font)})
+            for (const auto& [key, text] : FormTexts(shown)) {
+                if (Optional(key))
+                    continue;
+                const std::string bytes = key.toStdString();
+                const QString englishText = LanguageText(english.Translate(bytes));
+                if (text == key || text.contains(QStringLiteral("&#")) ||
+                    (text == englishText && englishText != key &&
+                     englishText != LanguageText(spanish.Translate(bytes))))
+                    wrong << key + " = " + text;
+            }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+
+        TMainFormUi& ui = form->Ui();
+        QCOMPARE(ui.miFile->title(), QStringLiteral("&Archivo"));
+        QCOMPARE(ui.miEdit->title(), QStringLiteral("&Edición"));
+        QCOMPARE(ui.CBList->itemText(0), QStringLiteral("Toda la Biblia"));
+        QVERIFY(ui.BooksCB->itemText(0).contains(QStringLiteral("Traducciones de la Biblia")));
+        QCOMPARE(ui.FindButton->text(), QStringLiteral("Buscar"));
+        QVERIFY2(
+            ui.CopyButton->toolTip().startsWith(QStringLiteral("Copiar el texto seleccionado (")),
+            qPrintable(ui.CopyButton->toolTip()));
+        QCOMPARE(form->ConfigForm->windowTitle(), QStringLiteral("Configuración"));
+        QCOMPARE(form->ConfigForm->Ui().HotCB1->itemText(0), QStringLiteral("(ninguno)"));
+        QString error;
+        QVERIFY(!form->MemoEditor->LoadFile(program.Folder() + "no such note.rtf", &error));
+        QCOMPARE(error, QStringLiteral("el archivo no existe"));
+        // Qt's standard buttons come from its Spanish translation.
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        const QString cancel = box.button(QDialogButtonBox::Cancel)->text().remove('&');
+        QVERIFY2(cancel == QStringLiteral("Cancelar"), qPrintable(cancel));
+    }
+
     // A usable file with nothing the forms know is taken: everything shows
     // the built-in English.
     void aFileWithoutKnownKeysShowsEnglish() {
