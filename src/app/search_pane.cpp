@@ -493,8 +493,8 @@ void TSearchPane::ShowOptionsCaption() {
     TMainFormUi& ui = form_.Ui();
     const bool shown = !ui.SearchOptionsPanel->isHidden();
     ui.SearchOptionsButton->setText(
-        TMainForm::Text(shown ? form_.InterfaceLanguage.ReadValue("LessOptions", "<")
-                              : form_.InterfaceLanguage.ReadValue("MoreOptions", ">")));
+        LanguageText(shown ? form_.InterfaceLanguage.ReadValue("LessOptions", "<")
+                           : form_.InterfaceLanguage.ReadValue("MoreOptions", ">")));
 }
 
 void TSearchPane::CBExactPhraseClick() {
