@@ -175,8 +175,11 @@ std::string ReadCatalogue(std::string_view archive, std::vector<TCatalogueEntry>
     std::string longName;
     size_t at = 0;
     while (true) {
-        if (at + kBlock > tar.size())
-            return at == tar.size() ? "" : "its last entry is cut short";
+        if (at + kBlock > tar.size()) {
+            if (at != tar.size())
+                return "its last entry is cut short";
+            break; // no end-of-archive blocks, as some packers write it
+        }
         const std::string_view header(tar.data() + at, kBlock);
         if (header.find_first_not_of('\0') == std::string_view::npos)
             break; // the end-of-archive blocks
