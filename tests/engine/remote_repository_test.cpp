@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
+#include <optional>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -114,6 +115,27 @@ std::string UnreachableUrl() {
     return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/sword";
 }
 
+// The installer's lock in a folder of the test's own: other installers may
+// run on the machine meanwhile.
+class RemoteRepository : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_RUNTIME_DIR"))
+            saved_ = old;
+        setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved_)
+            setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+    }
+
+private:
+    TempDir runtime_;
+    std::optional<std::string> saved_;
+};
+
 struct TRun {
     int Status;
     std::string Out, Err;
@@ -167,7 +189,7 @@ std::string TarEntry(const std::string& name, const std::string& data, char type
 
 } // namespace
 
-TEST(RemoteRepository, ListsInstallsAndUpdatesFromTheCommandLine) {
+TEST_F(RemoteRepository, ListsInstallsAndUpdatesFromTheCommandLine) {
     TempDir dir;
     const std::string repo = dir.Path() + "repo/", to = dir.Path() + "modules/";
     MakeRepository(repo);
@@ -229,7 +251,7 @@ TEST(RemoteRepository, ListsInstallsAndUpdatesFromTheCommandLine) {
               "nothing to update in " + to + "\n");
 }
 
-TEST(RemoteRepository, WhatFailsInstallsNothingAndSaysWhy) {
+TEST_F(RemoteRepository, WhatFailsInstallsNothingAndSaysWhy) {
     TempDir dir;
     const std::string repo = dir.Path() + "repo/", to = dir.Path() + "modules/";
     MakeRepository(repo);
@@ -287,7 +309,7 @@ TEST(RemoteRepository, WhatFailsInstallsNothingAndSaysWhy) {
     EXPECT_TRUE(!fs::exists(to) || Entries(to).empty());
 }
 
-TEST(RemoteRepository, CommandLineUsage) {
+TEST_F(RemoteRepository, CommandLineUsage) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--repository", "http://h/x", "--list", "Tiny"},
              {"--repository", "http://h/x", "--batch", "--to", "/tmp/x"},
@@ -409,7 +431,7 @@ TEST(RepositoryFormats, Catalogues) {
     }
 }
 
-TEST(RemoteRepository, VersionsAsSwordComparesThem) {
+TEST(RemoteVersions, AsSwordComparesThem) {
     struct {
         const char *remote, *installed;
         bool newer;
