@@ -1,5 +1,6 @@
 #include "install/install_form.h"
 
+#include "install/remote_form.h"
 #include "platform/services.h"
 #include "text/codepage.h"
 #include "text/files.h"
@@ -71,7 +72,7 @@ TInstallForm::TInstallForm(const TInstallOptions& options,
                            const std::string& settingsFile, const std::string& languageFile,
                            QWidget* parent)
     : QWidget(parent), options_(options), swordRoots_(swordRoots),
-      folder_(WithTrailingSlash(folder)), settingsFile_(settingsFile) {
+      folder_(WithTrailingSlash(folder)), settingsFile_(settingsFile), languageFile_(languageFile) {
     if (!languageFile.empty()) {
         try {
             language_.LoadIniFile(languageFile);
@@ -134,8 +135,11 @@ TInstallForm::TInstallForm(const TInstallOptions& options,
     RemoveButton->setObjectName(QStringLiteral("RemoveButton"));
     CloseButton = new QPushButton(T("CloseButton", "Close"), this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    RemoteButton = new QPushButton(T("RemoteButton", "Remote repositories..."), this);
+    RemoteButton->setObjectName(QStringLiteral("RemoteButton"));
     buttons->addWidget(InstallButton);
     buttons->addWidget(RemoveButton);
+    buttons->addWidget(RemoteButton);
     buttons->addStretch(1);
     buttons->addWidget(CloseButton);
     layout->addLayout(buttons);
@@ -144,6 +148,7 @@ TInstallForm::TInstallForm(const TInstallOptions& options,
     connect(RemoveButton, &QPushButton::clicked, this, &TInstallForm::RemoveButtonClick);
     connect(ChangeFolderButton, &QPushButton::clicked, this,
             &TInstallForm::ChangeFolderButtonClick);
+    connect(RemoteButton, &QPushButton::clicked, this, &TInstallForm::RemoteButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     FillModuleList();
 }
@@ -230,11 +235,15 @@ void TInstallForm::Log(const QString& line) {
     LogView->appendPlainText(line);
 }
 
-void TInstallForm::SetBusy(bool busy) {
+void TInstallForm::SetBusy(bool busy, bool remoteToo) {
     for (QWidget* w :
          {static_cast<QWidget*>(InstallButton), static_cast<QWidget*>(RemoveButton),
-          static_cast<QWidget*>(ChangeFolderButton), static_cast<QWidget*>(ModulesTable)})
+          static_cast<QWidget*>(ChangeFolderButton), static_cast<QWidget*>(ModulesTable),
+          static_cast<QWidget*>(RemoteButton)})
         w->setEnabled(!busy);
+    // One of the two windows works on the folder at a time.
+    if (RemoteForm && remoteToo)
+        RemoteForm->setEnabled(!busy);
 }
 
 void TInstallForm::InstallButtonClick() {
@@ -352,6 +361,24 @@ void TInstallForm::ChangeFolderButtonClick() {
     FillModuleList();
 }
 
+void TInstallForm::RemoteButtonClick() {
+    if (!RemoteForm) {
+        RemoteForm = new TRemoteForm(options_, folder_, InstallerSettingsFile(),
+                                     StandardRepositories(), languageFile_, this);
+        // What it installs shows here too, and the program hears of it.
+        connect(RemoteForm, &TRemoteForm::WorkDone, this, [this] {
+            FillModuleList();
+            emit WorkDone();
+        });
+        connect(RemoteForm, &TRemoteForm::BusyChanged, this,
+                [this](bool busy) { SetBusy(busy, false); });
+    }
+    RememberFolder();
+    RemoteForm->SetFolder(folder_);
+    RemoteForm->show();
+    RemoteForm->raise();
+}
+
 // The program reads modules from its second module folder: a folder proposed
 // here becomes it when the program has none.
 void TInstallForm::RememberFolder() {
@@ -368,7 +395,7 @@ void TInstallForm::RememberFolder() {
 }
 
 void TInstallForm::closeEvent(QCloseEvent* event) {
-    if (worker_) {
+    if (worker_ || (RemoteForm && RemoteForm->Busy())) {
         Log(T("WaitForConversion", "Wait until the conversion ends."));
         event->ignore();
         return;

@@ -40,6 +40,8 @@ public:
     void InstallButtonClick();
     void RemoveButtonClick();
     void ChangeFolderButtonClick();
+    // Opens the window on remote repositories (one, kept while this lives).
+    void RemoteButtonClick();
     bool Busy() const { return worker_ != nullptr; }
 
     // The widgets, named for tests.
@@ -50,7 +52,9 @@ public:
     QPlainTextEdit* LogView = nullptr;
     QPushButton* InstallButton = nullptr;
     QPushButton* RemoveButton = nullptr;
+    QPushButton* RemoteButton = nullptr;
     QPushButton* CloseButton = nullptr;
+    class TRemoteForm* RemoteForm = nullptr;
 
 signals:
     // A conversion or a removal has ended (the list is filled anew).
@@ -63,7 +67,7 @@ private:
     QString T(const char* key, const char* english);
     std::vector<std::string> CheckedNames() const;
     void Log(const QString& line);
-    void SetBusy(bool busy);
+    void SetBusy(bool busy, bool remoteToo = true);
     void InstallDone(const std::vector<TInstallOutcome>& outcomes);
     void RememberFolder();
 
@@ -74,6 +78,7 @@ private:
     std::vector<TSwordModule> modules_;
     QThread* worker_ = nullptr;
     TMultiLanguage language_;
+    std::string languageFile_;
 };
 
 // The "SecondPath" of a settings file ("" when none), and setting it in place
