@@ -189,7 +189,7 @@ bool TRemoteForm::MayGoOnline() {
           "The installer is about to reach a remote repository over the Internet. Anyone watching "
           "the network can see that this computer fetches Bible modules: where that is a danger, "
           "answer No. Repositories other than CrossWire's are not reviewed by it and may hold "
-          "modules of doubtful quality or content.\n\nGo online?");
+          "modules of doubtful quality or content. Go online?");
     if (platform::ShowMessage(this, windowTitle(), question, platform::Buttons::YesNo) !=
         platform::Answer::Yes)
         return false;
@@ -277,9 +277,9 @@ void TRemoteForm::RefreshButtonClick() {
             if (!problem->empty())
                 Log(T("NotRefreshed", "The catalogue was not read: %1").arg(Local(*problem)));
             else
-                Log(T("Refreshed", "%1 modules in %2")
-                        .arg(repository_->Modules().size())
-                        .arg(Local(repository_->Url())));
+                Log(T("Refreshed", "Modules in %1: %2")
+                        .arg(Local(repository_->Url()))
+                        .arg(repository_->Modules().size()));
             FillModuleList();
         });
 }
