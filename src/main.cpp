@@ -103,7 +103,13 @@ int main(int argc, char** argv) {
     TMainForm form(programFolder);
     app.MainForm = &form;
     QObject::connect(&instance, &TSingleInstance::RequestReceived, &form,
-                     &TMainForm::ShowForAnotherStart);
+                     [&form](const QStringList& arguments) {
+                         // The module installer's news, not a start of the program.
+                         if (arguments == QStringList{TSingleInstance::kModulesChanged})
+                             form.DiscoverModules();
+                         else
+                             form.ShowForAnotherStart(arguments);
+                     });
     form.FormCreate();
     form.show();
     form.EndWithSystem(termination);
