@@ -236,10 +236,9 @@ void TInstallForm::Log(const QString& line) {
 }
 
 void TInstallForm::SetBusy(bool busy, bool remoteToo) {
-    for (QWidget* w :
-         {static_cast<QWidget*>(InstallButton), static_cast<QWidget*>(RemoveButton),
-          static_cast<QWidget*>(ChangeFolderButton), static_cast<QWidget*>(ModulesTable),
-          static_cast<QWidget*>(RemoteButton)})
+    for (QWidget* w : {static_cast<QWidget*>(InstallButton), static_cast<QWidget*>(RemoveButton),
+                       static_cast<QWidget*>(ChangeFolderButton),
+                       static_cast<QWidget*>(ModulesTable), static_cast<QWidget*>(RemoteButton)})
         w->setEnabled(!busy);
     // One of the two windows works on the folder at a time.
     if (RemoteForm && remoteToo)

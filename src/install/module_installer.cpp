@@ -405,8 +405,9 @@ TInstallOutcome TModuleFolder::Remove(const std::string& name) {
 TInstallOutcome TModuleFolder::Adopt(const TModuleFolder& staging, const std::string& name) {
     TInstallOutcome outcome{name, false, {}};
     const std::vector<TInstalledModule> staged = staging.Installed();
-    const auto found = std::find_if(staged.begin(), staged.end(),
-                                    [&](const TInstalledModule& m) { return SameName(m.Name, name); });
+    const auto found = std::find_if(staged.begin(), staged.end(), [&](const TInstalledModule& m) {
+        return SameName(m.Name, name);
+    });
     if (found == staged.end()) {
         outcome.Message = "not installed in " + staging.folder_;
         return outcome;
@@ -433,8 +434,8 @@ TInstallOutcome TModuleFolder::Adopt(const TModuleFolder& staging, const std::st
     }
     installed.push_back(*found);
     if (!WriteInstalled(installed, outcome.Message)) {
-        outcome.Message = "cannot record it in " + folder_ + kInstalledListName + ": " +
-                          outcome.Message;
+        outcome.Message =
+            "cannot record it in " + folder_ + kInstalledListName + ": " + outcome.Message;
         return outcome;
     }
     outcome.Done = true;
