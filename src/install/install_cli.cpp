@@ -145,7 +145,8 @@ int Batch(const TCommand& command, const TInstallOptions& options, std::ostream&
     return status;
 }
 
-// The commands on a remote repository: its catalogue is fetched first.
+// The commands on a remote repository: its catalogue is fetched first. The
+// installer's lock is held for all but --list.
 int RemoteCommand(const TCommand& command, const TInstallOptions& options, std::ostream& out,
                   std::ostream& err) {
     TRemoteRepository repository(command.Repository);
@@ -157,12 +158,6 @@ int RemoteCommand(const TCommand& command, const TInstallOptions& options, std::
         for (const TRemoteModule& module : repository.Modules())
             out << ListLine(module.Module) << '\t' << module.Version << '\n';
         return 0;
-    }
-    TInstallLock lock;
-    std::string lockError;
-    if (!lock.Acquire(lockError)) {
-        err << "lectorix-install: " << lockError << '\n';
-        return 1;
     }
     TRemoteEvents events;
     events.Status = [&](const std::string& what) { err << what << '\n' << std::flush; };
@@ -212,7 +207,8 @@ int RunInstallCli(const std::vector<std::string>& args, const TInstallOptions& o
         err << kUsage;
         return 2;
     }
-    if (!command.Repository.empty())
+    const bool remote = !command.Repository.empty();
+    if (remote && command.Verb == "--list")
         return RemoteCommand(command, options, out, err);
     if (command.Verb == "--list") {
         for (const TSwordModule& module : ListSwordModules(Roots(command)))
@@ -230,6 +226,8 @@ int RunInstallCli(const std::vector<std::string>& args, const TInstallOptions& o
         err << "lectorix-install: " << lockError << '\n';
         return 1;
     }
+    if (remote)
+        return RemoteCommand(command, options, out, err);
     if (command.Verb == "--batch")
         return Batch(command, options, out, err);
     int status = 0;

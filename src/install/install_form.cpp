@@ -67,6 +67,32 @@ bool SetSecondPathInSettings(const std::string& settingsFile, const std::string&
     return WriteLines(settingsFile, lines, &error);
 }
 
+bool AskAndRemove(QWidget* window, const std::string& folder, const std::vector<std::string>& names,
+                  const std::function<QString(const char*, const char*)>& text,
+                  const std::function<void(const QString&)>& log) {
+    if (names.empty()) {
+        log(text("TickToRemove", "Tick modules installed here to remove them."));
+        return false;
+    }
+    QStringList shown;
+    for (const std::string& name : names)
+        shown << Local(name);
+    if (platform::ShowMessage(window, window->windowTitle(),
+                              text("RemoveQuestion", "Remove %1 from %2?")
+                                  .arg(shown.join(QStringLiteral(", ")), Local(folder)),
+                              platform::Buttons::YesNo) != platform::Answer::Yes)
+        return false;
+    TModuleFolder modules(folder);
+    for (const std::string& name : names) {
+        const TInstallOutcome outcome = modules.Remove(name);
+        log(outcome.Done
+                ? text("Removed", "%1: removed %2").arg(Local(name), Local(outcome.Message))
+                : text("NotRemoved", "%1 was not removed: %2")
+                      .arg(Local(name), Local(outcome.Message)));
+    }
+    return true;
+}
+
 TInstallForm::TInstallForm(const TInstallOptions& options,
                            const std::vector<std::string>& swordRoots, const std::string& folder,
                            const std::string& settingsFile, const std::string& languageFile,
@@ -327,25 +353,11 @@ void TInstallForm::RemoveButtonClick() {
         if (std::any_of(installed.begin(), installed.end(),
                         [&](const TInstalledModule& m) { return m.Name == name; }))
             names.push_back(name);
-    if (names.empty()) {
-        Log(T("TickToRemove", "Tick modules installed here to remove them."));
+    if (!AskAndRemove(
+            this, folder_, names,
+            [this](const char* key, const char* english) { return T(key, english); },
+            [this](const QString& line) { Log(line); }))
         return;
-    }
-    QStringList shown;
-    for (const std::string& name : names)
-        shown << Local(name);
-    if (platform::ShowMessage(this, windowTitle(),
-                              T("RemoveQuestion", "Remove %1 from %2?")
-                                  .arg(shown.join(QStringLiteral(", ")), Local(folder_)),
-                              platform::Buttons::YesNo) != platform::Answer::Yes)
-        return;
-    TModuleFolder folder(folder_);
-    for (const std::string& name : names) {
-        const TInstallOutcome outcome = folder.Remove(name);
-        Log(outcome.Done ? T("Removed", "%1: removed %2").arg(Local(name), Local(outcome.Message))
-                         : T("NotRemoved", "%1 was not removed: %2")
-                               .arg(Local(name), Local(outcome.Message)));
-    }
     FillModuleList();
     emit WorkDone();
 }

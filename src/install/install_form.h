@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,14 @@ private:
     TMultiLanguage language_;
     std::string languageFile_;
 };
+
+// Asks whether to remove `names` (modules installed in `folder`) and removes
+// them, a line each to `log`; `text` gives the window's texts by key
+// (TickToRemove, RemoveQuestion, Removed, NotRemoved). False when nothing
+// was tried.
+bool AskAndRemove(QWidget* window, const std::string& folder, const std::vector<std::string>& names,
+                  const std::function<QString(const char*, const char*)>& text,
+                  const std::function<void(const QString&)>& log);
 
 // The "SecondPath" of a settings file ("" when none), and setting it in place
 // of the old value (the file written whole or not at all).

@@ -1,5 +1,6 @@
 #include "install/remote_form.h"
 
+#include "install/install_form.h"
 #include "platform/services.h"
 #include "text/codepage.h"
 #include "text/files.h"
@@ -363,6 +364,23 @@ void TRemoteForm::ShowOutcomes(const std::vector<TInstallOutcome>& outcomes, boo
                                   .arg(failed));
 }
 
+// Installs (or updates) the modules named on the worker thread.
+void TRemoteForm::Put(const std::vector<std::string>& names, bool update) {
+    if (!MayGoOnline())
+        return;
+    auto outcomes = std::make_shared<std::vector<TInstallOutcome>>();
+    const TRemoteEvents events = Events();
+    TRemoteRepository* r = repository_.get();
+    const std::string folder = folder_;
+    const TInstallOptions options = options_;
+    Run(
+        [=] {
+            *outcomes = update ? r->Update(names, folder, options, events)
+                               : r->Install(names, folder, options, events);
+        },
+        [this, outcomes, update] { ShowOutcomes(*outcomes, update); });
+}
+
 void TRemoteForm::InstallButtonClick() {
     if (worker_ || !repository_)
         return;
@@ -376,15 +394,7 @@ void TRemoteForm::InstallButtonClick() {
         Log(T("TickToInstall", "Tick the modules to install first."));
         return;
     }
-    if (!MayGoOnline())
-        return;
-    auto outcomes = std::make_shared<std::vector<TInstallOutcome>>();
-    const TRemoteEvents events = Events();
-    TRemoteRepository* r = repository_.get();
-    const std::string folder = folder_;
-    const TInstallOptions options = options_;
-    Run([=] { *outcomes = r->Install(names, folder, options, events); },
-        [this, outcomes] { ShowOutcomes(*outcomes, false); });
+    Put(names, false);
 }
 
 void TRemoteForm::UpdateButtonClick() {
@@ -401,15 +411,7 @@ void TRemoteForm::UpdateButtonClick() {
         Log(T("NothingToUpdate", "No module here has a newer version in this repository."));
         return;
     }
-    if (!MayGoOnline())
-        return;
-    auto outcomes = std::make_shared<std::vector<TInstallOutcome>>();
-    const TRemoteEvents events = Events();
-    TRemoteRepository* r = repository_.get();
-    const std::string folder = folder_;
-    const TInstallOptions options = options_;
-    Run([=] { *outcomes = r->Update(names, folder, options, events); },
-        [this, outcomes] { ShowOutcomes(*outcomes, true); });
+    Put(names, true);
 }
 
 void TRemoteForm::RemoveButtonClick() {
@@ -421,25 +423,11 @@ void TRemoteForm::RemoveButtonClick() {
         for (const TInstalledModule& m : installed)
             if (SameName(m.Name, name))
                 names.push_back(m.Name);
-    if (names.empty()) {
-        Log(T("TickToRemove", "Tick modules installed here to remove them."));
+    if (!AskAndRemove(
+            this, folder_, names,
+            [this](const char* key, const char* english) { return T(key, english); },
+            [this](const QString& line) { Log(line); }))
         return;
-    }
-    QStringList shown;
-    for (const std::string& name : names)
-        shown << Local(name);
-    if (platform::ShowMessage(this, windowTitle(),
-                              T("RemoveQuestion", "Remove %1 from %2?")
-                                  .arg(shown.join(QStringLiteral(", ")), Local(folder_)),
-                              platform::Buttons::YesNo) != platform::Answer::Yes)
-        return;
-    TModuleFolder folder(folder_);
-    for (const std::string& name : names) {
-        const TInstallOutcome outcome = folder.Remove(name);
-        Log(outcome.Done ? T("Removed", "%1: removed %2").arg(Local(name), Local(outcome.Message))
-                         : T("NotRemoved", "%1 was not removed: %2")
-                               .arg(Local(name), Local(outcome.Message)));
-    }
     FillModuleList();
     emit WorkDone();
 }

@@ -78,6 +78,7 @@ private:
     void SetBusy(bool busy);
     TRemoteEvents Events();
     void Run(std::function<void()> work, std::function<void()> done);
+    void Put(const std::vector<std::string>& names, bool update);
     void ShowOutcomes(const std::vector<TInstallOutcome>& outcomes, bool update);
 
     TInstallOptions options_;
