@@ -30,6 +30,10 @@ namespace {
 
 enum Column { NameColumn, KindColumn, LanguageColumn, SizeColumn, StateColumn, ColumnCount };
 
+} // namespace
+
+namespace install_ui {
+
 QString Local(const std::string& bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
@@ -40,7 +44,36 @@ QTableWidgetItem* Cell(const QString& text) {
     return item;
 }
 
-} // namespace
+void LoadLanguage(TMultiLanguage& language, const std::string& file) {
+    if (file.empty())
+        return;
+    try {
+        language.LoadIniFile(file);
+    } catch (const std::exception&) {
+        language.Lines().clear(); // an unreadable file: English
+    }
+}
+
+// A text of the interface language (a file of the system code page), else
+// the English one.
+QString FormText(TMultiLanguage& language, const char* form, const char* key, const char* english) {
+    return QString::fromStdString(
+        ToUtf8(language.ReadValue(std::string(form) + '.' + key, english), SystemCodePage()));
+}
+
+QPlainTextEdit* MakeLogView(QWidget* parent, const QString& name) {
+    auto* log = new QPlainTextEdit(parent);
+    log->setObjectName(name);
+    log->setReadOnly(true);
+    log->setMaximumBlockCount(1000);
+    log->setFixedHeight(6 * log->fontMetrics().lineSpacing());
+    return log;
+}
+
+} // namespace install_ui
+
+using install_ui::Cell;
+using install_ui::Local;
 
 std::string SecondPathOfSettings(const std::string& settingsFile) {
     StringList lines;
@@ -99,13 +132,7 @@ TInstallForm::TInstallForm(const TInstallOptions& options,
                            QWidget* parent)
     : QWidget(parent), options_(options), swordRoots_(swordRoots),
       folder_(WithTrailingSlash(folder)), settingsFile_(settingsFile), languageFile_(languageFile) {
-    if (!languageFile.empty()) {
-        try {
-            language_.LoadIniFile(languageFile);
-        } catch (const std::exception&) {
-            language_.Lines().clear(); // an unreadable file: English
-        }
-    }
+    install_ui::LoadLanguage(language_, languageFile);
     setObjectName(QStringLiteral("InstallForm"));
     setWindowTitle(T("Caption", "Install or remove modules"));
     resize(820, 560);
@@ -147,11 +174,7 @@ TInstallForm::TInstallForm(const TInstallOptions& options,
     ProgressBar->setValue(0);
     layout->addWidget(ProgressBar);
 
-    LogView = new QPlainTextEdit(this);
-    LogView->setObjectName(QStringLiteral("LogView"));
-    LogView->setReadOnly(true);
-    LogView->setMaximumBlockCount(1000);
-    LogView->setFixedHeight(6 * LogView->fontMetrics().lineSpacing());
+    LogView = install_ui::MakeLogView(this, QStringLiteral("LogView"));
     layout->addWidget(LogView);
 
     auto* buttons = new QHBoxLayout;
@@ -184,11 +207,8 @@ TInstallForm::~TInstallForm() {
         worker_->wait();
 }
 
-// A text of the interface language (a file of the system code page), else
-// the English one.
 QString TInstallForm::T(const char* key, const char* english) {
-    return QString::fromStdString(
-        ToUtf8(language_.ReadValue(std::string("InstallForm.") + key, english), SystemCodePage()));
+    return install_ui::FormText(language_, "InstallForm", key, english);
 }
 
 void TInstallForm::FillModuleList() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QLabel;
+class QTableWidgetItem;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
@@ -81,6 +82,20 @@ private:
     TMultiLanguage language_;
     std::string languageFile_;
 };
+
+// What both installer windows build their parts with.
+namespace install_ui {
+// UTF-8 bytes as text.
+QString Local(const std::string& bytes);
+// A table cell that can be selected, not edited.
+QTableWidgetItem* Cell(const QString& text);
+// The interface language file `file` (none or unreadable: English).
+void LoadLanguage(TMultiLanguage& language, const std::string& file);
+// The text "form.key" of the language, else `english`.
+QString FormText(TMultiLanguage& language, const char* form, const char* key, const char* english);
+// The read-only list of what was done, six lines high.
+QPlainTextEdit* MakeLogView(QWidget* parent, const QString& name);
+} // namespace install_ui
 
 // Asks whether to remove `names` (modules installed in `folder`) and removes
 // them, a line each to `log`; `text` gives the window's texts by key

@@ -39,21 +39,14 @@ enum Column {
 
 constexpr const char* kOnlineKey = "Remote/GoOnline";
 
-QString Local(const std::string& bytes) {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-QTableWidgetItem* Cell(const QString& text) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
-
 bool SameName(const std::string& a, const std::string& b) {
     return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
+
+using install_ui::Cell;
+using install_ui::Local;
 
 std::string InstallerSettingsFile() {
     std::string config;
@@ -70,13 +63,7 @@ TRemoteForm::TRemoteForm(const TInstallOptions& options, const std::string& fold
                          const std::string& languageFile, QWidget* parent)
     : QWidget(parent, Qt::Window), options_(options), folder_(WithTrailingSlash(folder)),
       settingsFile_(settingsFile) {
-    if (!languageFile.empty()) {
-        try {
-            language_.LoadIniFile(languageFile);
-        } catch (const std::exception&) {
-            language_.Lines().clear();
-        }
-    }
+    install_ui::LoadLanguage(language_, languageFile);
     setObjectName(QStringLiteral("RemoteForm"));
     setAccessibleName(QStringLiteral("RemoteForm"));
     setWindowTitle(T("Caption", "Modules from remote repositories"));
@@ -120,12 +107,8 @@ TRemoteForm::TRemoteForm(const TInstallOptions& options, const std::string& fold
     ProgressBar->setRange(0, 1);
     ProgressBar->setValue(0);
     layout->addWidget(ProgressBar);
-    LogView = new QPlainTextEdit(this);
-    LogView->setObjectName(QStringLiteral("RemoteLogView"));
+    LogView = install_ui::MakeLogView(this, QStringLiteral("RemoteLogView"));
     LogView->setAccessibleName(T("Log", "What was done"));
-    LogView->setReadOnly(true);
-    LogView->setMaximumBlockCount(1000);
-    LogView->setFixedHeight(6 * LogView->fontMetrics().lineSpacing());
     layout->addWidget(LogView);
 
     auto* buttons = new QHBoxLayout;
@@ -163,8 +146,7 @@ TRemoteForm::~TRemoteForm() {
 }
 
 QString TRemoteForm::T(const char* key, const char* english) {
-    return QString::fromStdString(
-        ToUtf8(language_.ReadValue(std::string("RemoteForm.") + key, english), SystemCodePage()));
+    return install_ui::FormText(language_, "RemoteForm", key, english);
 }
 
 void TRemoteForm::SetFolder(const std::string& folder) {
