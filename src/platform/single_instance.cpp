@@ -1,4 +1,4 @@
-#include "app/single_instance.h"
+#include "platform/single_instance.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -63,6 +63,32 @@ QString TSingleInstance::SocketPath(const QString& userFolder) {
     return runtime + QStringLiteral("/lectorix-") + QString::fromLatin1(hash.left(32));
 }
 
+std::optional<bool> TSingleInstance::Send(const QString& socketPath, const QStringList& arguments,
+                                          const QDeadlineTimer& deadline) {
+    QByteArray request;
+    {
+        QDataStream out(&request, QIODevice::WriteOnly);
+        out << kRequestMark << arguments;
+    }
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0))))
+        return std::nullopt;
+    socket.write(request);
+    while (socket.bytesToWrite() > 0 && !deadline.hasExpired())
+        socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
+    while (socket.bytesAvailable() < 1 && !deadline.hasExpired() &&
+           socket.state() == QLocalSocket::ConnectedState)
+        socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+    return socket.bytesAvailable() > 0 && socket.read(1) == QByteArray(1, kAnswer);
+}
+
+bool TSingleInstance::TellModulesChanged(const QString& userFolder, int timeoutMs) {
+    const QString socketPath = SocketPath(userFolder);
+    return !socketPath.isEmpty() &&
+           Send(socketPath, {kModulesChanged}, QDeadlineTimer(timeoutMs)).value_or(false);
+}
+
 TSingleInstance::TRole TSingleInstance::Start(const QStringList& arguments, int timeoutMs) {
     const QString socketPath = SocketPath(userFolder_);
     if (socketPath.isEmpty())
@@ -72,11 +98,6 @@ TSingleInstance::TRole TSingleInstance::Start(const QStringList& arguments, int 
     // a run may hold the folder for days.
     lock_->setStaleLockTime(0);
 
-    QByteArray request;
-    {
-        QDataStream out(&request, QIODevice::WriteOnly);
-        out << kRequestMark << arguments;
-    }
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
         if (lock_->tryLock(0)) {
@@ -97,20 +118,8 @@ TSingleInstance::TRole TSingleInstance::Start(const QStringList& arguments, int 
             return TRole::Alone; // the runtime folder cannot be written
 
         // Another run holds the folder: it listens, or is about to.
-        QLocalSocket socket;
-        socket.connectToServer(socketPath);
-        if (socket.waitForConnected(
-                static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0)))) {
-            socket.write(request);
-            while (socket.bytesToWrite() > 0 && !deadline.hasExpired())
-                socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
-            while (socket.bytesAvailable() < 1 && !deadline.hasExpired() &&
-                   socket.state() == QLocalSocket::ConnectedState)
-                socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
-            return socket.bytesAvailable() > 0 && socket.read(1) == QByteArray(1, kAnswer)
-                       ? TRole::HandedOver
-                       : TRole::Unreachable;
-        }
+        if (const std::optional<bool> taken = Send(socketPath, arguments, deadline))
+            return *taken ? TRole::HandedOver : TRole::Unreachable;
         if (deadline.hasExpired())
             return TRole::Unreachable;
         QThread::msleep(50);

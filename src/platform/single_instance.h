@@ -10,7 +10,9 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
+class QDeadlineTimer;
 class QLocalServer;
 class QLocalSocket;
 class QLockFile;
@@ -34,6 +36,13 @@ public:
     // (also when the one that held it is gone).
     TRole Start(const QStringList& arguments, int timeoutMs = 5000);
 
+    // The request by which the module installer tells the running program that
+    // modules were installed or removed: it reads its module folders anew.
+    static constexpr const char* kModulesChanged = "--modules-changed";
+    // Tells the run that holds `userFolder`, if there is one, that modules
+    // changed; true when it took the request.
+    static bool TellModulesChanged(const QString& userFolder, int timeoutMs = 2000);
+
     // The user's runtime folder: $XDG_RUNTIME_DIR when it is a folder of the
     // user's that nobody else may enter, else a folder of the user's made
     // with that right only in the temporary folder; empty when neither.
@@ -46,6 +55,10 @@ signals:
     void RequestReceived(const QStringList& arguments);
 
 private:
+    // Sends `arguments` to the run listening on `socketPath`: whether it took
+    // them, nothing when none listens.
+    static std::optional<bool> Send(const QString& socketPath, const QStringList& arguments,
+                                    const QDeadlineTimer& deadline);
     void Accept();
     void Read(QLocalSocket* socket);
 
