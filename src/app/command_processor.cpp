@@ -190,7 +190,7 @@ bool TMainForm::ProcessCommand(const std::string& command) {
             SetBusy(false);
             platform::ShowMessage(
                 this, windowTitle(),
-                Text(FormatText(InterfaceLanguage.Translate("FileNotFound"), file)));
+                platform::DecodeSystem(FormatText(InterfaceLanguage.Translate("FileNotFound"), file)));
             ReportError(errFileNotFound, file);
         } else {
             const std::string resolved = ResolvePath(Slashed(file));
@@ -214,7 +214,7 @@ bool TMainForm::ProcessCommand(const std::string& command) {
             PageKind = marked ? 5 : 1;
         }
     } else if (read.Kind == TCommandKind::PageFile) {
-        const std::string file = Bytes(ui_->Browser->BaseFolder()) + command;
+        const std::string file = platform::EncodeSystem(ui_->Browser->BaseFolder()) + command;
         if (ui_->Browser->LoadFile(QString::fromStdString(ResolvePath(file)))) {
             PageLines = SplitLines(ui_->Browser->SourceText());
             PageCommand = command;
@@ -500,7 +500,7 @@ bool TMainForm::GoToTypedReference() {
     // A file name (a link of a page) is shown from the reading pane's folder.
     const std::string name = Trim(text);
     if (!name.empty() && ExtractFilePath(name).empty() &&
-        FileExists(ResolvePath(Bytes(ui_->Browser->BaseFolder()) + name))) {
+        FileExists(ResolvePath(platform::EncodeSystem(ui_->Browser->BaseFolder()) + name))) {
         ProcessCommand(name);
         return true;
     }
@@ -528,7 +528,7 @@ void TMainForm::OpenButtonClick() {
     if (file.isEmpty())
         return;
     lastOpenFolder_ = QFileInfo(file).absolutePath();
-    const std::string path = Bytes(file);
+    const std::string path = platform::EncodeSystem(file);
     ProcessCommand("file " + path + " $$$" + path);
 }
 
@@ -579,7 +579,7 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
 
 void TMainForm::SayNotOpened(const char* key, const char* english, const QString& what) {
     const TMessageFormat format = SplitMessageFormat(InterfaceLanguage.ReadValue(key, english));
-    platform::ShowMessage(this, windowTitle(), Text(format.Before) + what + Text(format.After));
+    platform::ShowMessage(this, windowTitle(), platform::DecodeSystem(format.Before) + what + platform::DecodeSystem(format.After));
 }
 
 bool TMainForm::OpenOrSay(const QString& target) {
@@ -604,11 +604,11 @@ void TMainForm::FollowLink(const std::function<void()>& follow) {
             AnsiLowerCase(path.substr(0, commentaries.size())) == commentaries)
             SayNotOpened("CommentaryNotInstalled",
                          "The link cannot be followed: the commentary %s is not installed.",
-                         Text(path.substr(commentaries.size())));
+                         platform::DecodeSystem(path.substr(commentaries.size())));
         else
             SayNotOpened("ModuleNotInstalled",
                          "The link cannot be followed: the module %s is not installed.",
-                         Text(path));
+                         platform::DecodeSystem(path));
     } catch (const std::exception& e) {
         HandleException(e);
     }
@@ -620,7 +620,7 @@ bool TMainForm::OpenOutsideLink(const QString& target) {
     // A mail link can name files to attach: it asks like a web link.
     const std::string question =
         FormatText(InterfaceLanguage.Translate("GoingOnline"), ui_->Browser->Encode(target));
-    platform::OpenLinkAfterAsking(this, target, Text(question),
+    platform::OpenLinkAfterAsking(this, target, platform::DecodeSystem(question),
                                   [this](const QString& link) { return OpenOrSay(link); });
     return true;
 }

@@ -178,9 +178,6 @@ public:
     // Texts of the dialog that follow the interface language.
     void TranslateConfigForm();
 
-    // Text of the program (8-bit, system code page) for widgets and back.
-    static QString Text(const std::string& bytes);
-    static std::string Bytes(const QString& text);
     // The text a list shows for a command (history, bookmarks): its display
     // text in the code page of its module, cut where a line of a list could
     // never show more (the command itself is kept whole).

@@ -110,7 +110,7 @@ const std::string& TPaneLayout::FoundTextColor() const {
 THtmlStyle TPaneLayout::ReadingStyle() const {
     const TSettings& s = form_.Settings;
     THtmlStyle style;
-    style.FontFamily = TMainForm::Text(s.DefFontName);
+    style.FontFamily = platform::DecodeSystem(s.DefFontName);
     style.FontSize = s.DefFontSize;
     style.TextColor = ToQColor(s.DefFontColor);
     style.Background = ToQColor(s.DefBackground);
@@ -123,7 +123,7 @@ THtmlStyle TPaneLayout::ReadingStyle() const {
 THtmlStyle TPaneLayout::ReferenceStyle() const {
     const TSettings& s = form_.Settings;
     THtmlStyle style = ReadingStyle();
-    style.FontFamily = TMainForm::Text(s.RefFontName);
+    style.FontFamily = platform::DecodeSystem(s.RefFontName);
     style.FontSize = s.RefFontSize;
     style.TextColor = ToQColor(s.RefFontColor);
     style.UnderlineLinks = false;
@@ -139,7 +139,7 @@ THtmlStyle TPaneLayout::AbbreviationsStyle() const {
 
 std::string TPaneLayout::InstalledFont(const char* key, const std::string& name,
                                        const char* fallback) {
-    const QString family = TMainForm::Text(name);
+    const QString family = platform::DecodeSystem(name);
     // The generic families of fontconfig ("Sans Serif", "Serif", "Monospace")
     // are listed and offered by the font dialog but not reported by hasFamily.
     if (name == fallback || QFontDatabase::hasFamily(family) ||
@@ -166,7 +166,7 @@ void TPaneLayout::ApplySettings() {
     for (THtmlView* pane : ReferencePanes())
         pane->SetStyle(ReferenceStyle());
     ui.AbridgBrowser->SetStyle(AbbreviationsStyle());
-    form_.setFont(QFont(TMainForm::Text(s.MainFormFontName), s.MainFormFontSize));
+    form_.setFont(QFont(platform::DecodeSystem(s.MainFormFontName), s.MainFormFontSize));
 
     PlacePages();
     if (s.MainPagesWidth > 0)
@@ -186,12 +186,12 @@ void TPaneLayout::StoreLayout() {
 
 void TPaneLayout::miFontConfigClick() {
     TSettings& s = form_.Settings;
-    TFontChoice choice{TMainForm::Text(s.DefFontName), s.DefFontSize, ToQColor(s.DefFontColor),
+    TFontChoice choice{platform::DecodeSystem(s.DefFontName), s.DefFontSize, ToQColor(s.DefFontColor),
                        s.Charset};
     if (!TFontDialog::Ask(&form_, Caption(form_.Ui().miFontConfig), choice, true,
                           &form_.InterfaceLanguage))
         return;
-    s.DefFontName = TMainForm::Bytes(choice.Family);
+    s.DefFontName = platform::EncodeSystem(choice.Family);
     s.DefFontSize = std::clamp(choice.Size, kMinFontSize, kMaxFontSize);
     s.DefFontColor = FromQColor(choice.Color);
     s.Charset = choice.Charset;
@@ -202,13 +202,13 @@ void TPaneLayout::miFontConfigClick() {
 
 void TPaneLayout::miRefFontConfigClick() {
     TSettings& s = form_.Settings;
-    TFontChoice choice{TMainForm::Text(s.RefFontName), s.RefFontSize, ToQColor(s.RefFontColor),
+    TFontChoice choice{platform::DecodeSystem(s.RefFontName), s.RefFontSize, ToQColor(s.RefFontColor),
                        s.Charset};
     if (!TFontDialog::Ask(&form_, Caption(form_.Ui().miRefFontConfig), choice, true,
                           &form_.InterfaceLanguage))
         return;
     s.Charset = choice.Charset;
-    s.RefFontName = TMainForm::Bytes(choice.Family);
+    s.RefFontName = platform::EncodeSystem(choice.Family);
     s.RefFontSize = std::clamp(choice.Size, kMinFontSize, kMaxFontSize);
     s.RefFontColor = FromQColor(choice.Color);
     // Each pane shows its page again in the new font.
@@ -219,11 +219,11 @@ void TPaneLayout::miRefFontConfigClick() {
 
 void TPaneLayout::miDialogFontConfigClick() {
     TSettings& s = form_.Settings;
-    TFontChoice choice{TMainForm::Text(s.MainFormFontName), s.MainFormFontSize, Qt::black,
+    TFontChoice choice{platform::DecodeSystem(s.MainFormFontName), s.MainFormFontSize, Qt::black,
                        s.MainFormFontCharset};
     if (TFontDialog::Ask(&form_, Caption(form_.Ui().miDialogFontConfig), choice, false,
                          &form_.InterfaceLanguage)) {
-        s.MainFormFontName = TMainForm::Bytes(choice.Family);
+        s.MainFormFontName = platform::EncodeSystem(choice.Family);
         s.MainFormFontSize = std::clamp(choice.Size, kMinFontSize, kMaxFontSize);
         s.MainFormFontCharset = choice.Charset;
         form_.setFont(QFont(choice.Family, s.MainFormFontSize));
@@ -231,7 +231,7 @@ void TPaneLayout::miDialogFontConfigClick() {
     // The information line keeps its size and takes the window's font name.
     QLabel* title = form_.Ui().TitleLabel;
     QFont font = title->font();
-    font.setFamily(TMainForm::Text(s.MainFormFontName));
+    font.setFamily(platform::DecodeSystem(s.MainFormFontName));
     title->setFont(font);
 }
 

@@ -90,7 +90,7 @@ void TMainForm::NameReadingPane() {
     } else {
         name = ui_->Browser->DocumentTitle();
         if (name.isEmpty())
-            name = Text(PageCommand);
+            name = platform::DecodeSystem(PageCommand);
     }
     ui_->Browser->setAccessibleName(name);
 }

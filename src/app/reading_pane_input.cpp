@@ -6,6 +6,7 @@
 #include "app/pane_layout.h"
 #include "dialogs/input.h"
 #include "platform/html_view.h"
+#include "platform/services.h"
 #include "reference/commentary_pane.h"
 #include "reference/comparison_pane.h"
 #include "reference/dictionary_pane.h"
@@ -183,7 +184,7 @@ void TReadingPaneInput::BrowserMouseDouble(const QString& word) {
             const TBible& book = form_.MainBook;
             form_.StrongPane->ShowStrongNumber(number, book.CurrentBook < 40 && book.OldTestament);
         } else {
-            form_.DictionaryPane->ShowWordInDictionaries(TMainForm::Bytes(text));
+            form_.DictionaryPane->ShowWordInDictionaries(platform::EncodeSystem(text));
         }
     } catch (const std::exception& e) {
         form_.HandleException(e);

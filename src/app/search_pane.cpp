@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
+#include "platform/services.h"
 #include "ui/widgets.h"
 #include "dialogs/input.h"
 #include "module/search_results.h"
@@ -94,7 +95,7 @@ void TSearchPane::FillSearchRanges() {
     const TBible& book = form_.MainBook;
     QStringList items;
     auto group = [&](const char* key) {
-        items << TMainForm::Text(form_.InterfaceLanguage.Translate(key));
+        items << platform::DecodeSystem(form_.InterfaceLanguage.Translate(key));
     };
     if (book.Bible && book.OldTestament && book.NewTestament) {
         for (const char* key : {"SearchWholeBible", "SearchOT", "SearchNT", "SearchPT", "SearchHP",
@@ -182,7 +183,7 @@ void TSearchPane::SetWaitCursor(bool wait) {
 
 void TSearchPane::SetFindCaption(bool running) {
     form_.Ui().FindButton->setText(
-        TMainForm::Text(form_.InterfaceLanguage.Translate(running ? "StopSearch" : "StartSearch")));
+        platform::DecodeSystem(form_.InterfaceLanguage.Translate(running ? "StopSearch" : "StartSearch")));
 }
 
 void TSearchPane::StopSearch() {
@@ -492,7 +493,7 @@ void TSearchPane::ShowOptionsCaption() {
     TMainFormUi& ui = form_.Ui();
     const bool shown = !ui.SearchOptionsPanel->isHidden();
     ui.SearchOptionsButton->setText(
-        TMainForm::Text(shown ? form_.InterfaceLanguage.ReadValue("LessOptions", "<")
+        platform::DecodeSystem(shown ? form_.InterfaceLanguage.ReadValue("LessOptions", "<")
                               : form_.InterfaceLanguage.ReadValue("MoreOptions", ">")));
 }
 

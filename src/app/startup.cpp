@@ -119,14 +119,6 @@ TMainForm::~TMainForm() {
     delete splash_;
 }
 
-QString TMainForm::Text(const std::string& bytes) {
-    return QString::fromStdString(ToUtf8(bytes, SystemCodePage()));
-}
-
-std::string TMainForm::Bytes(const QString& text) {
-    return FromUtf8(text.toStdString(), SystemCodePage());
-}
-
 QString TMainForm::ListItemText(const std::string& command) const {
     // Laying out a line of megabytes takes seconds and hundreds of megabytes.
     constexpr size_t kMaxShown = 500;
@@ -363,7 +355,7 @@ void TMainForm::ReportUnwrittenFiles(bool standardError) {
     const StringList failed = UserFiles.Failed();
     if (failed.empty())
         return;
-    QString text = Text(InterfaceLanguage.ReadValue("0016", ErrorCodeText(errUserConfig))) + ':';
+    QString text = platform::DecodeSystem(InterfaceLanguage.ReadValue("0016", ErrorCodeText(errUserConfig))) + ':';
     for (const std::string& file : failed)
         text += QLatin1Char('\n') + QFile::decodeName(QByteArray::fromStdString(file));
     if (standardError)
@@ -431,8 +423,8 @@ void TMainForm::ConnectHandlers() {
             [this] { ui_->Close1->setEnabled(ui_->BibleTabs->count() > 1); });
     auto showCopyright = [this] {
         ShowCopyright(this, MainBook, ui_->TitleLabel->toolTip(),
-                      Text(InterfaceLanguage.Translate("FileNotFound")),
-                      Text(InterfaceLanguage.Translate("GoingOnline")));
+                      platform::DecodeSystem(InterfaceLanguage.Translate("FileNotFound")),
+                      platform::DecodeSystem(InterfaceLanguage.Translate("GoingOnline")));
     };
     connect(ui.TitleLabel, &TClickableLabel::clicked, this, showCopyright);
     connect(ui.CopyrightButton, &QAction::triggered, this, showCopyright);

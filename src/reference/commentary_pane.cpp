@@ -50,7 +50,7 @@ bool TCommentaryPane::LoadChosenModule(int item, bool& isCommentary) {
             descriptor = form_.ProgramFolder + "Commentaries/" + path + "/lectorix.ini";
     } else {
         const std::string prefix =
-            TMainForm::Bytes(form_.Ui().CommentsCB->itemText(item)) + " $$$ ";
+            platform::EncodeSystem(form_.Ui().CommentsCB->itemText(item)) + " $$$ ";
         auto entry = std::find_if(library.ModuleEntries.begin(), library.ModuleEntries.end(),
                                   [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
         if (entry == library.ModuleEntries.end())
@@ -110,7 +110,7 @@ std::string TCommentaryPane::NothingOnChapterLine(const THtmlView& browser) cons
         platform::Decode(reading.FullPassageText(reading.CurrentBook, reading.CurrentChapter, 0, 0),
                          reading.TextCodePage());
     const QString text =
-        TMainForm::Text(form_.InterfaceLanguage.ReadValue("CommentaryHasNothing",
+        platform::DecodeSystem(form_.InterfaceLanguage.ReadValue("CommentaryHasNothing",
                                                           "This commentary has nothing on %s"))
             .replace(QLatin1String("%s"), place);
     return "<p><i>" + browser.Encode(text.toHtmlEscaped()) + "</i></p>";

@@ -6,6 +6,7 @@
 #include "app/search_pane.h"
 #include "module/search_results.h"
 #include "platform/html_view.h"
+#include "platform/services.h"
 #include "reference/dict_search.h"
 #include "text/codepage.h"
 #include "text/string_procs.h"
@@ -22,7 +23,7 @@ TDictSearchPane::TDictSearchPane(TMainForm& form) : form_(form) {}
 void TDictSearchPane::Run() {
     TMainFormUi& ui = form_.Ui();
     TSearchPane& page = *form_.SearchPane;
-    const std::string typed = TMainForm::Bytes(ui.SearchCB->currentText());
+    const std::string typed = platform::EncodeSystem(ui.SearchCB->currentText());
     // Dictionaries may be in other code pages than the system's: they are
     // searched for the text as typed (UTF-8), not as the system code page writes it.
     const std::string typedUtf8 = ui.SearchCB->currentText().toStdString();
@@ -99,7 +100,7 @@ void TDictSearchPane::ShowProgress(int found, int dictionary, bool always) {
         return;
     const TDictTable& table = form_.Library.Dictionaries;
     const QString name = dictionary >= 0 && static_cast<size_t>(dictionary) < table.size()
-                             ? TMainForm::Text(table[static_cast<size_t>(dictionary)]->Name())
+                             ? platform::DecodeSystem(table[static_cast<size_t>(dictionary)]->Name())
                              : QString();
     form_.Ui().SearchLabel->setText(QStringLiteral("[%1] %2").arg(found).arg(name));
     if (always)

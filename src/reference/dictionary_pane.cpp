@@ -4,6 +4,7 @@
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
 #include "platform/html_view.h"
+#include "platform/services.h"
 #include "reference/dict_folder.h"
 #include "text/codepage.h"
 #include "text/string_procs.h"
@@ -30,7 +31,7 @@ void TDictionaryPane::Connect() {
     connect(ui.DicFilterCB, &QComboBox::activated, this, [this] { DicFilterCBChange(); });
     connect(ui.DicEdit, &QLineEdit::textEdited, this, [this] { DicEditKeyUp(); });
     connect(ui.DicEdit, &QLineEdit::returnPressed, this,
-            [this] { ShowWordInDictionaries(TMainForm::Bytes(form_.Ui().DicEdit->text())); });
+            [this] { ShowWordInDictionaries(platform::EncodeSystem(form_.Ui().DicEdit->text())); });
     connect(ui.DicLB, &QListWidget::itemDoubleClicked, this, [this] { DicLBChosen(); });
     ui.DicLB->installEventFilter(this);
     connect(ui.DicCB, &QComboBox::activated, this, [this] { DicCBChange(); });
@@ -82,7 +83,7 @@ void TDictionaryPane::DicFilterCBChange() {
     QStringList items;
     items.reserve(words_.Count());
     for (const auto& word : words_.Words())
-        items << TMainForm::Text(word);
+        items << platform::DecodeSystem(word);
     ui.DicLB->setUpdatesEnabled(false);
     ui.DicLB->clear();
     ui.DicLB->addItems(items);
@@ -96,14 +97,14 @@ void TDictionaryPane::MainPagesChange() {
 }
 
 void TDictionaryPane::LocateDicWord() {
-    const int position = words_.LocateDicWord(TMainForm::Bytes(form_.Ui().DicEdit->text()));
+    const int position = words_.LocateDicWord(platform::EncodeSystem(form_.Ui().DicEdit->text()));
     if (position >= 0)
         form_.Ui().DicLB->setCurrentRow(position);
 }
 
 void TDictionaryPane::DicEditKeyUp() {
     EnsureWordList();
-    const int position = words_.LocateWhileTyping(TMainForm::Bytes(form_.Ui().DicEdit->text()));
+    const int position = words_.LocateWhileTyping(platform::EncodeSystem(form_.Ui().DicEdit->text()));
     if (position >= 0)
         form_.Ui().DicLB->setCurrentRow(position);
 }
@@ -124,7 +125,7 @@ void TDictionaryPane::ShowWordInDictionaries(const std::string& word) {
     form_.PaneLayout->ShowMainPages();
     ui.MainPages->setCurrentWidget(ui.DicTab);
     EnsureWordList();
-    ui.DicEdit->setText(TMainForm::Text(word));
+    ui.DicEdit->setText(platform::DecodeSystem(word));
     LocateDicWord();
 
     const std::string selected = SelectedWord();
@@ -137,12 +138,12 @@ void TDictionaryPane::ShowWordInDictionaries(const std::string& word) {
     ui.DicCB->clear();
     for (int number : foundIn_)
         ui.DicCB->addItem(
-            TMainForm::Text(form_.Library.Dictionaries[static_cast<size_t>(number)]->Name()));
+            platform::DecodeSystem(form_.Library.Dictionaries[static_cast<size_t>(number)]->Name()));
     if (found.Selected >= 0)
         ui.DicCB->setCurrentIndex(found.Selected);
     ui.DicCB->blockSignals(false);
     ui.DicCB->setEnabled(foundIn_.size() != 1);
-    ui.DicFoundSeveral->setText(TMainForm::Text(form_.InterfaceLanguage.Translate(
+    ui.DicFoundSeveral->setText(platform::DecodeSystem(form_.InterfaceLanguage.Translate(
         foundIn_.size() == 1 ? "FoundInOneDictionary" : "FoundInSeveralDictionaries")));
     if (!foundIn_.empty())
         DicCBChange();
@@ -247,5 +248,5 @@ void TDictionaryPane::DicBrowserMouseDouble(const QString& word) {
     QString text = form_.Ui().DicBrowser->textCursor().selectedText().trimmed();
     if (text.isEmpty())
         text = word.trimmed();
-    ShowWordInDictionaries(TMainForm::Bytes(text));
+    ShowWordInDictionaries(platform::EncodeSystem(text));
 }

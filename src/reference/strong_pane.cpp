@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
+#include "platform/services.h"
 #include "ui/widgets.h"
 #include "platform/html_view.h"
 #include "reference/dictionary_pane.h"
@@ -121,7 +122,7 @@ void TStrongPane::StrongBrowserMouseDouble(const QString& word) {
     if (text.isEmpty())
         text = word.trimmed();
     if (!ShowTypedNumber(text) && form_.DictionaryPane)
-        form_.DictionaryPane->ShowWordInDictionaries(TMainForm::Bytes(text));
+        form_.DictionaryPane->ShowWordInDictionaries(platform::EncodeSystem(text));
 }
 
 // The search page looks for the number in the active module: Hebrew numbers
