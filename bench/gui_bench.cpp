@@ -14,11 +14,11 @@
 #include "app/pane_layout.h"
 #include "app/print_preview.h"
 #include "app/search_pane.h"
+#include "panes/commentary_pane.h"
+#include "panes/dictionary_pane.h"
+#include "panes/xref_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
-#include "reference/commentary_pane.h"
-#include "reference/dictionary_pane.h"
-#include "reference/xref_pane.h"
 #include "ui/widgets.h"
 
 #include <QAction>
@@ -193,7 +193,7 @@ void BM_CrossReferences20001(benchmark::State& state) {
     form.Ui().MainPages->setCurrentWidget(form.Ui().XRefTab);
     QApplication::processEvents();
     for (auto _ : state) {
-        form.XRefVerse = 16;
+        form.CrossReferencePane->XRefVerse = 16;
         form.CrossReferencePane->ShowCrossReferences();
         QApplication::processEvents();
     }

@@ -10,12 +10,12 @@
 #include "app/pane_layout.h"
 #include "app/print_preview.h"
 #include "app/search_pane.h"
+#include "app/window_study_host.h"
 #include "module/reference_reading.h"
+#include "panes/dictionary_pane.h"
+#include "panes/strong_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
-#include "reference/commentary_pane.h"
-#include "reference/dictionary_pane.h"
-#include "reference/strong_pane.h"
 #include "text/codepage.h"
 #include "text/command_string.h"
 #include "text/convert.h"
@@ -337,7 +337,6 @@ void TMainForm::BackButtonClick() {
         ui_->HistoryLB->setCurrentRow(current + 1);
         RunWithoutHistory(HistoryList[static_cast<size_t>(current + 1)]);
     }
-    ShowReferencePanes();
     ui_->Browser->setFocus();
 }
 
@@ -347,7 +346,6 @@ void TMainForm::ForwardButtonClick() {
         ui_->HistoryLB->setCurrentRow(current - 1);
         RunWithoutHistory(HistoryList[static_cast<size_t>(current - 1)]);
     }
-    ShowReferencePanes();
     ui_->Browser->setFocus();
 }
 
@@ -379,8 +377,6 @@ void TMainForm::GoPrevChapter() {
     } else {
         RunWithoutHistory(Format("go %s %d %d", MainBook.ShortPath.c_str(), book, chapter - 1));
     }
-    CommentsVerse = 0;
-    CommentaryPane->ShowCommentary();
     ui_->Browser->setFocus();
 }
 
@@ -402,8 +398,6 @@ void TMainForm::GoNextChapter() {
         RunWithoutHistory(Format("go %s %d %d", MainBook.ShortPath.c_str(), book + 1, 1));
     else
         return;
-    CommentsVerse = 0;
-    CommentaryPane->ShowCommentary();
     ui_->Browser->setFocus();
 }
 
@@ -553,8 +547,7 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
             position = std::clamp(verse, 1, std::max(1, MainBook.VerseCount));
             verse = MainBook.VerseNumber(position);
         }
-        CommentsVerse = verse;
-        XRefVerse = PointerVerse = position;
+        PointerVerse = position;
         AddToHistory(
             Format("go %s %d %d %d %d $$$%s %s", MainBook.ShortPath.c_str(), MainBook.CurrentBook,
                    MainBook.CurrentChapter, PointerVerse, 0, MainBook.BibleShortName.c_str(),
@@ -562,10 +555,7 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
                        .c_str()));
         // The pane is shown first, so that the page it shows is built.
         ShowVerseStudyPane();
-        if (ui_->MainPages->currentWidget() == ui_->CommentsTab)
-            CommentaryPane->ShowCommentary();
-        else
-            ShowReferencePanes();
+        emit StudyHost->VerseChosen(position);
         *handled = true;
     } else if (t.size() > 1 && t[0] == 's') {
         int number = 0;
@@ -691,8 +681,8 @@ void TMainForm::MainBookChangeModule() {
         return;
     SelectModuleInBooksCB();
     FillBookList();
-    if (SearchPane)
-        SearchPane->FillSearchRanges();
+    if (StudyHost)
+        emit StudyHost->ModuleChanged();
     PaneLayout->ModuleChanged();
 }
 

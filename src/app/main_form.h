@@ -52,6 +52,7 @@ class TConfigForm;
 class TConfigHost;
 class TSystemHotKey;
 class TTrayIcon;
+class TWindowStudyHost;
 class QTemporaryDir;
 class QTimer;
 namespace platform {
@@ -147,6 +148,8 @@ public:
     void RedrawPage();
     // Moves to the selected history entry again, as a new entry at the top.
     void HistoryLBDblClick();
+    // Shows the study pane with `page` as its current page.
+    void ShowStudyPage(QWidget* page);
     // Escape: the window goes out of the way.
     void MinimizeWindow();
 
@@ -234,8 +237,6 @@ public:
     bool MarkPlace = false;
     TFoundWords MarkedWords;
     std::optional<TFoundWords> NextFoundWords;
-    int CommentsVerse = 0;
-    int XRefVerse = 0;
     // The verses of the reading pane's context menu: the verse under the pointer
     // when it last opened on a chapter page (also the verse a move opened or a
     // clicked verse number), and the first and last verse of the selection then.
@@ -258,6 +259,8 @@ public:
     std::unique_ptr<TMemoEditor> MemoEditor;
     std::unique_ptr<TPrintCommands> Printing;
     std::unique_ptr<TPrintPreview> Preview;
+    // What the study panes ask of the window, and its signals to them.
+    std::unique_ptr<TWindowStudyHost> StudyHost;
     std::unique_ptr<TCommentaryPane> CommentaryPane;
     std::unique_ptr<TCrossReferencePane> CrossReferencePane;
     std::unique_ptr<TComparisonPane> ComparisonPane;
@@ -277,6 +280,7 @@ protected:
 private:
     void ConnectHandlers();
     void ConnectPersonalData();
+    void ConnectStudyPanes();
     void MainBookChangeModule();
     void BrowserHotSpotClick(const QString& target, bool* handled);
     void BackButtonClick();
@@ -306,9 +310,7 @@ private:
     void CreateConfigForm();
     void ConfigFormCreate();
     void ConnectConfigHandlers();
-    void ShowStudyPage(QWidget* page);
     void ShowVerseStudyPane();
-    void ShowReferencePanes();
     void RunWithoutHistory(const std::string& command);
     void SetBusy(bool busy);
     void ApplyLibraryToWidgets();

@@ -5,6 +5,7 @@
 #include "app/help_commands.h"
 #include "app/main_form_ui.h"
 #include "app/search_pane.h"
+#include "app/window_study_host.h"
 #include "dialogs/splash_screen.h"
 #include "i18n/language_files.h"
 #include "i18n/locale_language.h"
@@ -12,7 +13,6 @@
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "platform/tray_icon.h"
-#include "reference/dictionary_pane.h"
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/string_procs.h"
@@ -40,8 +40,8 @@ void TMainForm::DiscoverModules() {
     };
     ::DiscoverModules(Library, input);
     ApplyLibraryToWidgets();
-    if (DictionaryPane)
-        DictionaryPane->LibraryChanged();
+    if (StudyHost)
+        emit StudyHost->LibraryChanged();
 }
 
 // The module choice boxes show each name in its module's code page and keep
@@ -120,8 +120,8 @@ void TMainForm::TranslateInterface(const std::string& file) {
     TranslateCommandHints();
     if (Tray)
         Tray->SetHint(windowTitle());
-    if (SearchPane)
-        SearchPane->ShowOptionsCaption();
+    if (StudyHost)
+        emit StudyHost->LanguageChanged();
     const std::string help = InterfaceLanguage.Translate("HelpFileName");
     if (help != "HelpFileName")
         HelpFileName = help;

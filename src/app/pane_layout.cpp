@@ -3,12 +3,12 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/print_preview.h"
-#include "ui/widgets.h"
 #include "dialogs/font_dialog.h"
+#include "panes/comparison_pane.h"
 #include "platform/services.h"
 #include "reference/abbreviations_page.h"
-#include "reference/comparison_pane.h"
 #include "text/string_procs.h"
+#include "ui/widgets.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,18 +1,18 @@
 #include "app/search_pane.h"
 
+#include "app/dict_search_pane.h"
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
-#include "platform/services.h"
-#include "ui/widgets.h"
 #include "dialogs/input.h"
 #include "module/search_results.h"
 #include "platform/html_view.h"
+#include "platform/services.h"
 #include "reference/dict_search.h"
-#include "reference/dict_search_pane.h"
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/string_procs.h"
+#include "ui/widgets.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

@@ -4,6 +4,7 @@
 #include "app/bookmarks.h"
 #include "app/chapter_page.h"
 #include "app/copying.h"
+#include "app/dict_search_pane.h"
 #include "app/help_commands.h"
 #include "app/key_router.h"
 #include "app/main_form_ui.h"
@@ -15,22 +16,22 @@
 #include "app/printing.h"
 #include "app/reading_pane_input.h"
 #include "app/search_pane.h"
+#include "app/window_study_host.h"
 #include "dialogs/config_form.h"
 #include "dialogs/copyright.h"
 #include "dialogs/splash_screen.h"
 #include "i18n/language_files.h"
 #include "i18n/translate_form_qt.h"
+#include "panes/commentary_pane.h"
+#include "panes/comparison_pane.h"
+#include "panes/dictionary_pane.h"
+#include "panes/strong_pane.h"
+#include "panes/xref_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "platform/system_hot_key.h"
 #include "platform/termination.h"
 #include "platform/tray_icon.h"
-#include "reference/commentary_pane.h"
-#include "reference/comparison_pane.h"
-#include "reference/dict_search_pane.h"
-#include "reference/dictionary_pane.h"
-#include "reference/strong_pane.h"
-#include "reference/xref_pane.h"
 #include "text/codepage.h"
 #include "text/markup_text.h"
 #include "text/string_procs.h"
@@ -86,18 +87,31 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     SearchPane->Connect();
     PageSearch = std::make_unique<TPageSearch>(*this);
     PageSearch->Connect();
-    DictionaryPane = std::make_unique<TDictionaryPane>(*this);
+    StudyHost = std::make_unique<TWindowStudyHost>(*this);
+    TMainFormUi& ui = *ui_;
+    DictionaryPane = std::make_unique<TDictionaryPane>(
+        *StudyHost,
+        TDictionaryWidgets{ui.MainPages, ui.DicTab, ui.DicFilterCB, ui.DicEdit, ui.DicLB, ui.DicCB,
+                           ui.DicFoundSeveral, ui.DicBrowser, ui.miDic});
     DictionaryPane->Connect();
-    StrongPane = std::make_unique<TStrongPane>(*this);
+    StrongPane = std::make_unique<TStrongPane>(
+        *StudyHost,
+        TStrongWidgets{ui.MainPages, ui.StrongTab, ui.StrongEdit, ui.StrongLB, ui.StrongBrowser,
+                       ui.SearchStrongButton, ui.miStrong, ui.StrongNumbersButton});
     StrongPane->Connect();
     DictionarySearch = std::make_unique<TDictSearchPane>(*this);
     ConnectPersonalData();
-    CommentaryPane = std::make_unique<TCommentaryPane>(*this);
+    CommentaryPane = std::make_unique<TCommentaryPane>(
+        *StudyHost, TCommentaryWidgets{ui.MainPages, ui.CommentsTab, ui.CommentsCB,
+                                       ui.CommentsBrowser, ui.miComments});
     CommentaryPane->Connect();
-    CrossReferencePane = std::make_unique<TCrossReferencePane>(*this);
+    CrossReferencePane = std::make_unique<TCrossReferencePane>(
+        *StudyHost, TCrossReferenceWidgets{ui.MainPages, ui.XRefTab, ui.XRefBrowser, ui.miXref});
     CrossReferencePane->Connect();
-    ComparisonPane = std::make_unique<TComparisonPane>(*this);
+    ComparisonPane =
+        std::make_unique<TComparisonPane>(*StudyHost, TComparisonWidgets{ui.miParal, ui.miCompare});
     ComparisonPane->Connect();
+    ConnectStudyPanes();
     ConnectConfigHandlers();
     CreateConfigForm();
     HelpCommands = std::make_unique<THelpCommands>(*this);

@@ -1,17 +1,33 @@
-// What the reading pane hands to the study pages: a verse number clicked, and
-// the reference panes after a move. (Strong's numbers and dictionary words go
-// to their own panes.)
+// What the reading pane hands to the study pages: the window's signals to the
+// panes, connected once where the panes are made, and the page a clicked verse
+// number opens.
 #include "app/main_form.h"
 
 #include "app/main_form_ui.h"
-#include "platform/html_view.h"
-#include "reference/commentary_pane.h"
-#include "reference/xref_pane.h"
-#include "text/string_procs.h"
+#include "app/search_pane.h"
+#include "app/window_study_host.h"
+#include "panes/commentary_pane.h"
+#include "panes/comparison_pane.h"
+#include "panes/dictionary_pane.h"
+#include "panes/xref_pane.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QTabWidget>
+
+void TMainForm::ConnectStudyPanes() {
+    TStudyHost* host = StudyHost.get();
+    // The comparison goes first: a chapter page ends it before the page is laid out.
+    connect(host, &TStudyHost::ChapterShown, ComparisonPane.get(), &TComparisonPane::ChapterShown);
+    connect(host, &TStudyHost::ChapterShown, CommentaryPane.get(), &TCommentaryPane::ChapterShown);
+    connect(host, &TStudyHost::ChapterShown, CrossReferencePane.get(),
+            &TCrossReferencePane::ChapterShown);
+    connect(host, &TStudyHost::VerseChosen, CrossReferencePane.get(),
+            &TCrossReferencePane::VerseChosen);
+    connect(host, &TStudyHost::VerseChosen, CommentaryPane.get(), &TCommentaryPane::VerseChosen);
+    connect(host, &TStudyHost::ModuleChanged, SearchPane.get(), &TSearchPane::FillSearchRanges);
+    connect(host, &TStudyHost::LibraryChanged, DictionaryPane.get(),
+            &TDictionaryPane::LibraryChanged);
+    connect(host, &TStudyHost::LanguageChanged, SearchPane.get(), &TSearchPane::ShowOptionsCaption);
+}
 
 // A clicked verse number opens the cross-reference page unless the
 // commentaries are already shown.
@@ -20,19 +36,4 @@ void TMainForm::ShowVerseStudyPane() {
     pages->setVisible(true);
     if (pages->currentWidget() != ui_->XRefTab && pages->currentWidget() != ui_->CommentsTab)
         pages->setCurrentWidget(ui_->XRefTab);
-}
-
-// The cross-references or the commentary, whichever page is shown, follow
-// the place; the side pane keeps the page the user chose.
-void TMainForm::ShowReferencePanes() {
-    QWidget* page = ui_->MainPages->currentWidget();
-    if (page == ui_->XRefTab) {
-        try {
-            CrossReferencePane->ShowCrossReferences();
-        } catch (const std::exception& e) {
-            HandleException(e);
-        }
-    } else if (page == ui_->CommentsTab) {
-        CommentaryPane->ShowCommentary();
-    }
 }

@@ -4,12 +4,12 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/search_pane.h"
-#include "ui/widgets.h"
+#include "panes/dictionary_pane.h"
+#include "panes/strong_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
-#include "reference/dictionary_pane.h"
-#include "reference/strong_pane.h"
 #include "support/gui_test_support.h"
+#include "ui/widgets.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "reference/dict_search_pane.h"
+#include "app/dict_search_pane.h"
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
@@ -99,9 +99,10 @@ void TDictSearchPane::ShowProgress(int found, int dictionary, bool always) {
     if (!always && interval > 0 && !sinceEvents_.hasExpired(interval))
         return;
     const TDictTable& table = form_.Library.Dictionaries;
-    const QString name = dictionary >= 0 && static_cast<size_t>(dictionary) < table.size()
-                             ? platform::DecodeSystem(table[static_cast<size_t>(dictionary)]->Name())
-                             : QString();
+    const QString name =
+        dictionary >= 0 && static_cast<size_t>(dictionary) < table.size()
+            ? platform::DecodeSystem(table[static_cast<size_t>(dictionary)]->Name())
+            : QString();
     form_.Ui().SearchLabel->setText(QStringLiteral("[%1] %2").arg(found).arg(name));
     if (always)
         return;
