@@ -106,9 +106,7 @@ void TMemoEditor::Connect() {
 }
 
 void TMemoEditor::miNotepadClick() {
-    TMainFormUi& ui = form_.Ui();
-    ui.MainPages->setVisible(true);
-    ui.MainPages->setCurrentWidget(ui.MemoTab);
+    form_.ShowStudyPage(form_.Ui().MemoTab);
 }
 
 bool TMemoEditor::LoadFile(const QString& path, QString* error) {

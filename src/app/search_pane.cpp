@@ -435,8 +435,7 @@ void TSearchPane::SearchBrowserHotSpotClick(const QString& target, bool* handled
 
 void TSearchPane::SearchButtonClick() {
     TMainFormUi& ui = form_.Ui();
-    form_.PaneLayout->ShowMainPages();
-    ui.MainPages->setCurrentWidget(ui.SearchTab);
+    form_.ShowStudyPage(ui.SearchTab);
     ui.SearchCB->setFocus();
 }
 
@@ -476,8 +475,7 @@ void TSearchPane::miQuickSearchClick() {
     QString text = ui.SearchCB->currentText();
     if (!TInputForm::Ask(&form_, caption, TInputForm::OneLine, text))
         return;
-    form_.PaneLayout->ShowMainPages();
-    ui.MainPages->setCurrentWidget(ui.SearchTab);
+    form_.ShowStudyPage(ui.SearchTab);
     ui.SearchCB->setEditText(text);
     ui.FindButton->click();
 }

@@ -466,6 +466,7 @@ void TMainForm::ShowStudyPage(QWidget* page) {
 }
 
 void TMainForm::RedrawPage() {
+    emit StudyHost->StylesChanged();
     if (ComparisonPane->Active()) {
         ComparisonPane->ShowComparison();
         return;
