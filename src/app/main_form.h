@@ -36,7 +36,6 @@ class TPageSearch;
 class TSearchPane;
 class TDictionaryPane;
 class TStrongPane;
-class TDictSearchPane;
 class TKeyRouter;
 class TPaneLayout;
 class TReadingPaneInput;
@@ -216,7 +215,6 @@ public:
     std::string LastAddress;
     bool ShowStrongNumbers = false;
     bool ShowMemos = false;
-    bool SearchRunning = false;
     int FirstShownVerse = 1;
     int LastShownVerse = 0;
     int SelectedVerse = 1;
@@ -250,7 +248,6 @@ public:
     std::unique_ptr<TPageSearch> PageSearch;
     std::unique_ptr<TDictionaryPane> DictionaryPane;
     std::unique_ptr<TStrongPane> StrongPane;
-    std::unique_ptr<TDictSearchPane> DictionarySearch;
     // Personal data: the reading pane's context menu, copying, bookmarks and
     // history, memos, the notes editor, printing and saving, the preview.
     std::unique_ptr<TCopyCommands> Copying;

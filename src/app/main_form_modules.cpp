@@ -4,12 +4,12 @@
 
 #include "app/help_commands.h"
 #include "app/main_form_ui.h"
-#include "app/search_pane.h"
 #include "app/window_study_host.h"
 #include "dialogs/splash_screen.h"
 #include "i18n/language_files.h"
 #include "i18n/locale_language.h"
 #include "i18n/translate_form_qt.h"
+#include "panes/search_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "platform/tray_icon.h"

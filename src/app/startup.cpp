@@ -4,7 +4,6 @@
 #include "app/bookmarks.h"
 #include "app/chapter_page.h"
 #include "app/copying.h"
-#include "app/dict_search_pane.h"
 #include "app/help_commands.h"
 #include "app/key_router.h"
 #include "app/main_form_ui.h"
@@ -15,7 +14,6 @@
 #include "app/print_preview.h"
 #include "app/printing.h"
 #include "app/reading_pane_input.h"
-#include "app/search_pane.h"
 #include "app/window_study_host.h"
 #include "dialogs/config_form.h"
 #include "dialogs/copyright.h"
@@ -25,6 +23,7 @@
 #include "panes/commentary_pane.h"
 #include "panes/comparison_pane.h"
 #include "panes/dictionary_pane.h"
+#include "panes/search_pane.h"
 #include "panes/strong_pane.h"
 #include "panes/xref_pane.h"
 #include "platform/html_view.h"
@@ -83,12 +82,34 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     PaneLayout = std::make_unique<TPaneLayout>(*this);
     PaneLayout->Connect();
     ConnectHandlers();
-    SearchPane = std::make_unique<TSearchPane>(*this);
-    SearchPane->Connect();
     PageSearch = std::make_unique<TPageSearch>(*this);
     PageSearch->Connect();
     StudyHost = std::make_unique<TWindowStudyHost>(*this);
     TMainFormUi& ui = *ui_;
+    SearchPane = std::make_unique<TSearchPane>(*StudyHost, TSearchWidgets{this,
+                                                                          ui.Browser,
+                                                                          ui.MainPages,
+                                                                          ui.SearchTab,
+                                                                          ui.RGSearchIn,
+                                                                          ui.SearchCB,
+                                                                          ui.FindButton,
+                                                                          ui.CBList,
+                                                                          ui.CBQty,
+                                                                          ui.SearchOptionsButton,
+                                                                          ui.SearchOptionsPanel,
+                                                                          ui.CBAll,
+                                                                          ui.CBPhrase,
+                                                                          ui.CBExactPhrase,
+                                                                          ui.CBParts,
+                                                                          ui.CBCase,
+                                                                          ui.CBCutResults,
+                                                                          ui.SearchLabel,
+                                                                          ui.SearchBrowser,
+                                                                          ui.DicFilterCB,
+                                                                          ui.miSearch,
+                                                                          ui.miSearchWord,
+                                                                          ui.miQuickSearch});
+    SearchPane->Connect();
     DictionaryPane = std::make_unique<TDictionaryPane>(
         *StudyHost,
         TDictionaryWidgets{ui.MainPages, ui.DicTab, ui.DicFilterCB, ui.DicEdit, ui.DicLB, ui.DicCB,
@@ -99,7 +120,6 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
         TStrongWidgets{ui.MainPages, ui.StrongTab, ui.StrongEdit, ui.StrongLB, ui.StrongBrowser,
                        ui.SearchStrongButton, ui.miStrong, ui.StrongNumbersButton});
     StrongPane->Connect();
-    DictionarySearch = std::make_unique<TDictSearchPane>(*this);
     ConnectPersonalData();
     CommentaryPane = std::make_unique<TCommentaryPane>(
         *StudyHost, TCommentaryWidgets{ui.MainPages, ui.CommentsTab, ui.CommentsCB,
@@ -179,7 +199,7 @@ void TMainForm::FormCreate() {
     ShowStrongNumbers = false;
     ShowMemos = false;
     HistoryRecording = true;
-    SearchRunning = false;
+    SearchPane->State.Running = false;
     ui_->MainPages->setCurrentWidget(ui_->GoTab);
 
     step([&] {

@@ -4,11 +4,11 @@
 #include "app/main_form.h"
 
 #include "app/main_form_ui.h"
-#include "app/search_pane.h"
 #include "app/window_study_host.h"
 #include "panes/commentary_pane.h"
 #include "panes/comparison_pane.h"
 #include "panes/dictionary_pane.h"
+#include "panes/search_pane.h"
 #include "panes/xref_pane.h"
 
 #include <QTabWidget>

@@ -71,6 +71,15 @@ bool TWindowStudyHost::OpenCommand(const std::string& command) {
     return form_.ProcessCommand(command);
 }
 
+bool TWindowStudyHost::IsCommand(const std::string& text) const {
+    return TMainForm::IsCommand(text);
+}
+
+void TWindowStudyHost::MarkFoundWords(const StringList& words, bool caseSensitive,
+                                      bool wholeWords) {
+    form_.SetFoundWords({words, caseSensitive, wholeWords});
+}
+
 bool TWindowStudyHost::OpenTypedText(const QString& text) {
     form_.Ui().GoEdit->setText(text);
     return form_.OpenTypedAddress();

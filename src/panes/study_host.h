@@ -66,6 +66,11 @@ public:
 
     // Runs a command ("go ...", a file) as a link of a page does.
     virtual bool OpenCommand(const std::string& command) = 0;
+    // Whether a link's text is a command OpenCommand runs ("go", "file",
+    // "showword"), not a reference to open as typed.
+    virtual bool IsCommand(const std::string& text) const = 0;
+    // The words a search hit marks in the page the next OpenCommand opens.
+    virtual void MarkFoundWords(const StringList& words, bool caseSensitive, bool wholeWords) = 0;
     // Opens a reference as if typed into the address box.
     virtual bool OpenTypedText(const QString& text) = 0;
     // A web or mail link: opened after the user agrees; false for other links.

@@ -46,6 +46,8 @@ public:
         commands.push_back(command);
         return true;
     }
+    bool IsCommand(const std::string& text) const override { return text.rfind("go ", 0) == 0; }
+    void MarkFoundWords(const StringList&, bool, bool) override {}
     bool OpenTypedText(const QString& text) override {
         commands.push_back(text.toStdString());
         return true;
