@@ -9,7 +9,6 @@
 #include "app/main_form_ui.h"
 #include "app/memo_editor.h"
 #include "app/memos.h"
-#include "app/page_search.h"
 #include "app/pane_layout.h"
 #include "app/print_preview.h"
 #include "app/printing.h"
@@ -23,6 +22,7 @@
 #include "panes/commentary_pane.h"
 #include "panes/comparison_pane.h"
 #include "panes/dictionary_pane.h"
+#include "panes/page_search.h"
 #include "panes/search_pane.h"
 #include "panes/strong_pane.h"
 #include "panes/xref_pane.h"
@@ -82,10 +82,13 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     PaneLayout = std::make_unique<TPaneLayout>(*this);
     PaneLayout->Connect();
     ConnectHandlers();
-    PageSearch = std::make_unique<TPageSearch>(*this);
-    PageSearch->Connect();
     StudyHost = std::make_unique<TWindowStudyHost>(*this);
     TMainFormUi& ui = *ui_;
+    PageSearch = std::make_unique<TPageSearch>(
+        *StudyHost,
+        TPageSearchWidgets{ui.Browser, ui.SearchToolbar, ui.SearchEdit, ui.TBSearchForward,
+                           ui.TBSearchBackward, ui.ActSearchWindow});
+    PageSearch->Connect();
     SearchPane = std::make_unique<TSearchPane>(*StudyHost, TSearchWidgets{this,
                                                                           ui.Browser,
                                                                           ui.MainPages,

@@ -35,6 +35,10 @@ TStudyPlace TWindowStudyHost::Place() const {
     return {form_.SelectedVerse, form_.PointerVerse};
 }
 
+const StringList& TWindowStudyHost::ReadingPageLines() const {
+    return form_.PageLines;
+}
+
 TStudyOptions TWindowStudyHost::Options() const {
     return {form_.Settings.Options.VersesPerPage, form_.Settings.Charset, form_.ShowStrongNumbers};
 }

@@ -18,6 +18,7 @@ public:
     TModuleLibrary& Library() override;
     const TDict* Lexicon(bool hebrew) const override;
     TStudyPlace Place() const override;
+    const StringList& ReadingPageLines() const override;
     TStudyOptions Options() const override;
     const std::string& ProgramFolder() const override;
     const std::string& UserFolder() const override;

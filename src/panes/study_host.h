@@ -49,6 +49,8 @@ public:
     // The Strong's lexicon, Hebrew or Greek; null when it is not installed.
     virtual const TDict* Lexicon(bool hebrew) const = 0;
     virtual TStudyPlace Place() const = 0;
+    // The lines of the page in the reading pane, as it was loaded.
+    virtual const StringList& ReadingPageLines() const = 0;
     virtual TStudyOptions Options() const = 0;
     virtual const std::string& ProgramFolder() const = 0;
     virtual const std::string& UserFolder() const = 0;

@@ -34,6 +34,7 @@ public:
         return hebrew ? hebrewLexicon.get() : greekLexicon.get();
     }
     TStudyPlace Place() const override { return place; }
+    const StringList& ReadingPageLines() const override { return readingPage; }
     TStudyOptions Options() const override { return options; }
     const std::string& ProgramFolder() const override { return folder; }
     const std::string& UserFolder() const override { return folder; }
