@@ -23,8 +23,10 @@ TBible& TWindowStudyHost::SecondModule() {
     return form_.SecondBook;
 }
 
-TModuleLibrary& TWindowStudyHost::Library() {
-    return form_.Library;
+TStudyLibrary TWindowStudyHost::Library() {
+    TModuleLibrary& library = form_.Library;
+    return {library.BibleNames, library.CommentaryPaths, library.ModuleEntries,
+            library.Dictionaries};
 }
 
 const TDict* TWindowStudyHost::Lexicon(bool hebrew) const {

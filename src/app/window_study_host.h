@@ -15,7 +15,7 @@ public:
 
     TBible& MainModule() override;
     TBible& SecondModule() override;
-    TModuleLibrary& Library() override;
+    TStudyLibrary Library() override;
     const TDict* Lexicon(bool hebrew) const override;
     TStudyPlace Place() const override;
     const StringList& ReadingPageLines() const override;

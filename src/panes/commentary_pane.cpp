@@ -33,7 +33,7 @@ std::string TCommentaryPane::PlaceKey() const {
 }
 
 bool TCommentaryPane::LoadChosenModule(int item, bool& isCommentary) {
-    const TModuleLibrary& library = host_.Library();
+    const TStudyLibrary library = host_.Library();
     const int commentaries = static_cast<int>(library.CommentaryPaths.size());
     isCommentary = item < commentaries;
     std::string descriptor;

@@ -5,7 +5,7 @@
 // nothing else of the window; the window implements the host and emits the
 // signals where the reading pane changes.
 
-#include "app/module_discovery.h"
+#include "reference/dict_words.h"
 #include "text/files.h"
 
 #include <QObject>
@@ -28,6 +28,14 @@ struct TStudyPlace {
     int PointerVerse = 1;
 };
 
+// The installed modules and dictionaries, as module discovery found them.
+struct TStudyLibrary {
+    const StringList& BibleNames;      // sorted without regard to case
+    const StringList& CommentaryPaths; // path words of the commentaries of the choice box's head
+    const StringList& ModuleEntries;   // name + " $$$ " + path word
+    TDictTable& Dictionaries;
+};
+
 // The reading settings a pane's page follows.
 struct TStudyOptions {
     std::string VersesPerPage; // verses of the comparison, as typed
@@ -45,7 +53,7 @@ public:
     virtual TBible& MainModule() = 0;
     virtual TBible& SecondModule() = 0;
     // The installed modules and dictionaries.
-    virtual TModuleLibrary& Library() = 0;
+    virtual TStudyLibrary Library() = 0;
     // The Strong's lexicon, Hebrew or Greek; null when it is not installed.
     virtual const TDict* Lexicon(bool hebrew) const = 0;
     virtual TStudyPlace Place() const = 0;

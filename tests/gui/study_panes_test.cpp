@@ -29,7 +29,9 @@ class TFakeHost : public TStudyHost {
 public:
     TBible& MainModule() override { return main; }
     TBible& SecondModule() override { return second; }
-    TModuleLibrary& Library() override { return library; }
+    TStudyLibrary Library() override {
+        return {bibleNames, commentaryPaths, moduleEntries, dictionaries};
+    }
     const TDict* Lexicon(bool hebrew) const override {
         return hebrew ? hebrewLexicon.get() : greekLexicon.get();
     }
@@ -72,7 +74,8 @@ public:
     void HandleException(const std::exception& e) override { QFAIL(e.what()); }
 
     TBible main, second;
-    TModuleLibrary library;
+    StringList bibleNames, commentaryPaths, moduleEntries;
+    TDictTable dictionaries;
     std::unique_ptr<TDict> hebrewLexicon, greekLexicon;
     TStudyPlace place;
     TStudyOptions options;
