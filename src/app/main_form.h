@@ -6,8 +6,9 @@
 // (command_processor.cpp), the chapter page (chapter_page.cpp) and the reading
 // tabs (reading_tabs.cpp). The study pages are classes of their own, held here:
 // the search page, the dictionaries and the Strong's lexicon, the commentaries,
-// the cross-references and the comparison of translations (src/reference), and
-// the Help menu (src/app/help_commands); so are the pane layout with the
+// the cross-references, the comparison of translations and the page search bar
+// (src/panes, reaching the window through StudyHost only; study_panes.cpp
+// connects them), and the Help menu (src/app/help_commands); so are the pane layout with the
 // fonts and colours (pane_layout.h), the reading pane's input
 // (reading_pane_input.h) and the key routing (key_router.h). Chapter audio:
 // chapter_audio.cpp.
