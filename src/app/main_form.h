@@ -278,6 +278,8 @@ protected:
 private:
     void ConnectHandlers();
     void ConnectPersonalData();
+    // Makes the study panes and connects them to the window (study_panes.cpp).
+    void MakeStudyPanes();
     void ConnectStudyPanes();
     void MainBookChangeModule();
     void BrowserHotSpotClick(const QString& target, bool* handled);

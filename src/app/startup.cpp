@@ -82,59 +82,8 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     PaneLayout = std::make_unique<TPaneLayout>(*this);
     PaneLayout->Connect();
     ConnectHandlers();
-    StudyHost = std::make_unique<TWindowStudyHost>(*this);
-    TMainFormUi& ui = *ui_;
-    PageSearch = std::make_unique<TPageSearch>(
-        *StudyHost,
-        TPageSearchWidgets{ui.Browser, ui.SearchToolbar, ui.SearchEdit, ui.TBSearchForward,
-                           ui.TBSearchBackward, ui.ActSearchWindow});
-    PageSearch->Connect();
-    SearchPane = std::make_unique<TSearchPane>(*StudyHost, TSearchWidgets{this,
-                                                                          ui.Browser,
-                                                                          ui.MainPages,
-                                                                          ui.SearchTab,
-                                                                          ui.RGSearchIn,
-                                                                          ui.SearchCB,
-                                                                          ui.FindButton,
-                                                                          ui.CBList,
-                                                                          ui.CBQty,
-                                                                          ui.SearchOptionsButton,
-                                                                          ui.SearchOptionsPanel,
-                                                                          ui.CBAll,
-                                                                          ui.CBPhrase,
-                                                                          ui.CBExactPhrase,
-                                                                          ui.CBParts,
-                                                                          ui.CBCase,
-                                                                          ui.CBCutResults,
-                                                                          ui.SearchLabel,
-                                                                          ui.SearchBrowser,
-                                                                          ui.DicFilterCB,
-                                                                          ui.miSearch,
-                                                                          ui.miSearchWord,
-                                                                          ui.miQuickSearch});
-    SearchPane->Connect();
-    DictionaryPane = std::make_unique<TDictionaryPane>(
-        *StudyHost,
-        TDictionaryWidgets{ui.MainPages, ui.DicTab, ui.DicFilterCB, ui.DicEdit, ui.DicLB, ui.DicCB,
-                           ui.DicFoundSeveral, ui.DicBrowser, ui.miDic});
-    DictionaryPane->Connect();
-    StrongPane = std::make_unique<TStrongPane>(
-        *StudyHost,
-        TStrongWidgets{ui.MainPages, ui.StrongTab, ui.StrongEdit, ui.StrongLB, ui.StrongBrowser,
-                       ui.SearchStrongButton, ui.miStrong, ui.StrongNumbersButton});
-    StrongPane->Connect();
     ConnectPersonalData();
-    CommentaryPane = std::make_unique<TCommentaryPane>(
-        *StudyHost, TCommentaryWidgets{ui.MainPages, ui.CommentsTab, ui.CommentsCB,
-                                       ui.CommentsBrowser, ui.miComments});
-    CommentaryPane->Connect();
-    CrossReferencePane = std::make_unique<TCrossReferencePane>(
-        *StudyHost, TCrossReferenceWidgets{ui.MainPages, ui.XRefTab, ui.XRefBrowser, ui.miXref});
-    CrossReferencePane->Connect();
-    ComparisonPane =
-        std::make_unique<TComparisonPane>(*StudyHost, TComparisonWidgets{ui.miParal, ui.miCompare});
-    ComparisonPane->Connect();
-    ConnectStudyPanes();
+    MakeStudyPanes();
     ConnectConfigHandlers();
     CreateConfigForm();
     HelpCommands = std::make_unique<THelpCommands>(*this);
