@@ -4,13 +4,16 @@
 #include "i18n/multi_language.h"
 #include "module/bible.h"
 #include "panes/chapter_follower.h"
+#include "panes/commentary_pane.h"
 #include "panes/strong_pane.h"
 #include "panes/study_host.h"
+#include "panes/xref_pane.h"
 #include "platform/html_view.h"
 #include "reference/dict.h"
 #include "reference/strong.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -189,6 +192,34 @@ private slots:
         page.widgets.miStrong->trigger();
         QVERIFY(host.options.ShowStrongNumbers);
         QVERIFY(page.widgets.miStrong->isChecked());
+    }
+
+    // A verse chosen in the reading pane comes as its position in the chapter:
+    // the cross-references keep the position, the commentary takes the number
+    // the page shows (a chapter of a partial module may start at verse 5).
+    void aChosenVerseIsANumberForTheCommentary() {
+        TFakeHost host;
+        host.main.Verses = {"5 In the beginning", "6 was the Word", "and the Word"};
+        QTabWidget pages;
+        QWidget* commentsTab = new QWidget;
+        QWidget* xrefTab = new QWidget;
+        pages.addTab(commentsTab, QStringLiteral("Comments"));
+        pages.addTab(xrefTab, QStringLiteral("XRef"));
+        pages.hide(); // neither page is built
+        TCommentaryPane commentary(host, {&pages, commentsTab, new QComboBox(commentsTab),
+                                          new THtmlView(commentsTab), new QAction(commentsTab)});
+        TCrossReferencePane crossReferences(
+            host, {&pages, xrefTab, new THtmlView(xrefTab), new QAction(xrefTab)});
+        connect(&host, &TStudyHost::VerseChosen, &commentary, &TCommentaryPane::VerseChosen);
+        connect(&host, &TStudyHost::VerseChosen, &crossReferences,
+                &TCrossReferencePane::VerseChosen);
+
+        const struct { int position, number; } verses[] = {{1, 5}, {2, 6}, {3, 3}};
+        for (const auto& verse : verses) {
+            emit host.VerseChosen(verse.position);
+            QCOMPARE(crossReferences.XRefVerse, verse.position);
+            QCOMPARE(commentary.CommentsVerse, verse.number);
+        }
     }
 
     // The page's verse follows a move to another chapter; with verses followed,
