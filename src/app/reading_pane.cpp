@@ -1,9 +1,9 @@
 // The reading pane: the chapter page shown, and the information line under it.
-#include "app/chapter_page.h"
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
 #include "app/window_study_host.h"
+#include "app/shell/chapter_page.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "text/codepage.h"

@@ -2,7 +2,6 @@
 #include "app/main_form.h"
 
 #include "app/bookmarks.h"
-#include "app/chapter_page.h"
 #include "app/copying.h"
 #include "app/help_commands.h"
 #include "app/key_router.h"
@@ -14,6 +13,7 @@
 #include "app/printing.h"
 #include "app/reading_pane_input.h"
 #include "app/window_study_host.h"
+#include "app/shell/chapter_page.h"
 #include "dialogs/config_form.h"
 #include "dialogs/copyright.h"
 #include "dialogs/splash_screen.h"
@@ -150,7 +150,7 @@ void TMainForm::FormCreate() {
 
     ShowStrongNumbers = false;
     ShowMemos = false;
-    HistoryRecording = true;
+    History.SetRecording(true);
     SearchPane->State.Running = false;
     ui_->MainPages->setCurrentWidget(ui_->GoTab);
 
@@ -215,7 +215,7 @@ void TMainForm::FormCreate() {
     });
 
     step([&] {
-        FillListBox(HistoryList, ui_->HistoryLB);
+        ShowHistoryInList();
         UpdateHistoryButtons();
     });
 
