@@ -192,12 +192,9 @@ public:
     QString ModuleNameText(const std::string& name) const;
 
     // The window's state, shared by its parts.
-    QString ProgramFolderQ;
     std::string ProgramFolder;
     std::string UserFolder;
-    std::string TemplateFolder;
     std::string ScratchFolder;
-    std::string PageTemplate;
     std::string HelpFileName = "Lectorix.chm";
     THistory History; // shown in HistoryLB, which follows it
     StringList BookmarkList;
@@ -207,7 +204,6 @@ public:
     TMultiLanguage InterfaceLanguage;
     std::string LanguageName;
     TSettings Settings;
-    TUserFiles UserFiles;
     TModuleLibrary Library;
     std::unique_ptr<TDict> HebrewLexicon;
     std::unique_ptr<TDict> GreekLexicon;
@@ -221,11 +217,7 @@ public:
     int FirstShownVerse = 1;
     int LastShownVerse = 0;
     int SelectedVerse = 1;
-    int ShownTo = 0;
     int PageKind = 0; // 0 after a "go" command, 1 after a file, 5 after a file of marked hits
-    // The command that shows the reading pane's page again: the place of the
-    // last "go", or the last file command, whether or not it entered the history.
-    std::string PageCommand;
     // The verse gone to is marked on the page until the next move; the found
     // words are marked in it when the move was a search hit. SetFoundWords
     // gives the words for the next "go" command only.
@@ -235,18 +227,12 @@ public:
         bool WholeWords = true;
     };
     void SetFoundWords(const TFoundWords& words);
-    bool MarkPlace = false;
-    TFoundWords MarkedWords;
-    std::optional<TFoundWords> NextFoundWords;
     // The verses of the reading pane's context menu: the verse under the pointer
     // when it last opened on a chapter page (also the verse a move opened or a
     // clicked verse number), and the first and last verse of the selection then.
     int PointerVerse = 1;
     int SelectionFirstVerse = 1;
     int SelectionLastVerse = 1;
-    bool AddressFromLists = true;
-    bool DiscoveringAtStartup = false;
-    std::string RegisteredModuleFont;
     std::unique_ptr<TSearchPane> SearchPane;
     std::unique_ptr<TPageSearch> PageSearch;
     std::unique_ptr<TDictionaryPane> DictionaryPane;
@@ -269,7 +255,6 @@ public:
     TTrayIcon* Tray = nullptr;
     std::unique_ptr<TPaneLayout> PaneLayout;
     std::unique_ptr<TReadingPaneInput> ReadingPaneInput;
-    std::unique_ptr<TKeyRouter> KeyRouter;
     std::unique_ptr<THelpCommands> HelpCommands;
 
 protected:
@@ -332,6 +317,23 @@ private:
     // The bytes an item of a module choice box stands for.
     static std::string ItemBytes(const class QComboBox* box, int index);
     bool IsPathRelativeToModule(const std::string& path) const;
+
+    // State of the window's own parts, which no other class reads.
+    QString ProgramFolderQ;
+    std::string TemplateFolder;
+    std::string PageTemplate;
+    TUserFiles UserFiles;
+    int ShownTo = 0;
+    // The command that shows the reading pane's page again: the place of the
+    // last "go", or the last file command, whether or not it entered the history.
+    std::string PageCommand;
+    bool MarkPlace = false;
+    TFoundWords MarkedWords;
+    std::optional<TFoundWords> NextFoundWords;
+    bool AddressFromLists = true;
+    bool DiscoveringAtStartup = false;
+    std::string RegisteredModuleFont;
+    std::unique_ptr<TKeyRouter> KeyRouter;
 
     std::unique_ptr<TMainFormUi> ui_;
     std::unique_ptr<TConfigHost> configHost_;
