@@ -331,6 +331,8 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     MAKE(miFoundTextConfig, NewAction(form, QStringLiteral("Цвет найденного текста и заметок")));
     MAKE(miMarkedVerseConfig, NewAction(form, QStringLiteral("Цвет выделенного стиха")));
     miColors->addActions({miBGConfig, miHrefConfig, miFoundTextConfig, miMarkedVerseConfig});
+    MAKE(miNightScheme, NewAction(form, QStringLiteral("Ночные цвета")));
+    miNightScheme->setCheckable(true);
     MAKE(miLanguage, NewMenu(form, QStringLiteral("Выбор языка")));
     miView->addActions({miMainpanel, miToggle});
     miView->addSeparator();
@@ -338,6 +340,7 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     miView->addSeparator();
     miView->addMenu(miFonts);
     miView->addMenu(miColors);
+    miView->addAction(miNightScheme);
     miView->addSeparator();
     miView->addMenu(miLanguage);
 
@@ -1012,6 +1015,7 @@ QList<std::pair<QString, QObject*>> TMainFormUi::Components() const {
     COMPONENT(miHrefConfig);
     COMPONENT(miFoundTextConfig);
     COMPONENT(miMarkedVerseConfig);
+    COMPONENT(miNightScheme);
     COMPONENT(miLanguage);
     COMPONENT(miOperations);
     COMPONENT(miOpenPassage);

@@ -129,6 +129,7 @@ const StringList& FixedLanguageKeys() {
         "Restart",
         "CannotWriteFile",
         "AnotherRunNotAnswering",
+        "ColourHardToRead",
         "FileCannotBeRead",
         "FileDoesNotExist",
         "FileIsBinaryDocument",

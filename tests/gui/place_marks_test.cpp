@@ -2,6 +2,7 @@
 // with the found words in it after a search hit.
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "app/pane_layout.h"
 #include "app/search_pane.h"
 #include "platform/html_view.h"
 #include "support/gui_test_support.h"
@@ -104,7 +105,7 @@ private slots:
         QVERIFY(handled);
         QCOMPARE(form->MainBook.CurrentChapter, 1);
         QCOMPARE(MarkedVerses(*form), 1);
-        const QColor found(QString::fromStdString(form->Settings.SelTextColor));
+        const QColor found(QString::fromStdString(form->PaneLayout->FoundTextColor()));
         QCOMPARE(BackgroundOf(*form, "John 1:7"), mark);
         QCOMPARE(ForegroundOf(*form, "John 1:7"), found);
         QVERIFY(!ForegroundOf(*form, "John 1:6").isValid());

@@ -108,6 +108,7 @@ TSettings Changed() {
     s.Options.VersesPerPage = "3";
     s.MarkedVerseColor = 0xCCEEDD;
     s.Options.LimitTextWidth = false;
+    s.NightScheme = true;
     return s;
 }
 
@@ -158,6 +159,7 @@ QByteArray ChangedFile() {
                "VersesPerPage = 3",
                "MarkedVerseColor = #ddeecc",
                "LimitTextWidth = 0",
+               "NightScheme = 1",
            });
 }
 
@@ -199,6 +201,7 @@ const FieldMap& Fields() {
          [](const TSettings& t) { return QString::number(t.MarkedVerseColor); }},
         {"LimitTextWidth",
          [](const TSettings& t) { return QString::number(t.Options.LimitTextWidth); }},
+        {"NightScheme", [](const TSettings& t) { return QString::number(t.NightScheme); }},
     };
     return fields;
 }
