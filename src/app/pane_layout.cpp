@@ -151,7 +151,8 @@ TPageColours TPaneLayout::StoredColours() const {
 TPageColours TPaneLayout::PageColours() const {
     if (form_.Settings.NightScheme)
         return NightPageColours();
-    return ReadablePageColours(DesktopPageColours(RolesOf(QApplication::palette()), StoredColours()));
+    return ReadablePageColours(
+        DesktopPageColours(RolesOf(QApplication::palette()), StoredColours()));
 }
 
 TPageColours TPaneLayout::ShownWith(TRgb TPageColours::*field, const QColor& chosen) const {
@@ -208,9 +209,8 @@ THtmlStyle TPaneLayout::AbbreviationsColours(THtmlStyle style) const {
                             : ToRgb(QApplication::palette().color(QPalette::Window));
     style.Background = ToQColor(ground);
     style.TextColor = ToQColor(NearestReadable(page.ReferenceText, {ground}));
-    style.LinkColor = ToQColor(form_.Settings.NightScheme
-                                   ? page.Link
-                                   : NearestReadable(ToRgb(style.LinkColor), {ground}));
+    style.LinkColor = ToQColor(
+        form_.Settings.NightScheme ? page.Link : NearestReadable(ToRgb(style.LinkColor), {ground}));
     return style;
 }
 
@@ -230,15 +230,15 @@ void TPaneLayout::ApplyPageColours() {
     if (!(abbreviations == ui.AbridgBrowser->Style()))
         ui.AbridgBrowser->SetStyle(abbreviations);
     // Found words, memos and the verse gone to are written into the pages.
-    const bool pageColoursChanged = page.FoundText != shownColours_.FoundText ||
-                                    page.MarkedVerse != shownColours_.MarkedVerse;
+    const bool pageColoursChanged =
+        page.FoundText != shownColours_.FoundText || page.MarkedVerse != shownColours_.MarkedVerse;
     shownColours_ = page;
     const std::string found = FoundTextColor();
     StringList& results = form_.SearchPane->SearchPageLines;
     if (found != shownFoundText_ && !results.empty()) {
         for (std::string& line : results)
-            ReplaceText(line, "<font color=" + shownFoundText_ + ">",
-                        "<font color=" + found + ">", true);
+            ReplaceText(line, "<font color=" + shownFoundText_ + ">", "<font color=" + found + ">",
+                        true);
         const int position = ui.SearchBrowser->Position();
         ui.SearchBrowser->LoadLines(results);
         ui.SearchBrowser->SetPosition(position);
@@ -262,8 +262,8 @@ QColor TPaneLayout::ReadableChoice(const QColor& chosen, const std::vector<TRgb>
                 "or darkened. Take the nearest readable colour, %3, instead?"))
             .arg(QString::number(ratio, 'f', 1), QString::number(kReadableContrast, 'f', 1),
                  QString::fromStdString(RgbToText(nearest)));
-    if (platform::ShowMessage(&form_, form_.windowTitle(), text,
-                              platform::Buttons::YesNo) == platform::Answer::Yes)
+    if (platform::ShowMessage(&form_, form_.windowTitle(), text, platform::Buttons::YesNo) ==
+        platform::Answer::Yes)
         return ToQColor(nearest);
     return chosen;
 }
@@ -535,7 +535,7 @@ bool TPaneLayout::eventFilter(QObject* watched, QEvent* event) {
         ApplyPageColours();
         ShowTogglePictures();
     } else if (watched == ui.MainPages &&
-        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+               (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
         // The width it had in sight is the one kept for the next run.
         if (event->type() == QEvent::HideToParent && ui.MainPages->width() > 0 && form_.isVisible())
             form_.Settings.MainPagesWidth = ui.MainPages->width();

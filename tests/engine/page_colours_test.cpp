@@ -30,8 +30,8 @@ TEST(PageColours, ContrastRatios) {
         const char* b;
         double ratio;
     } cases[] = {
-        {"#000000", "#ffffff", 21.0}, {"#ffffff", "#000000", 21.0}, {"#777777", "#777777", 1.0},
-        {"#ff0000", "#ffffff", 4.0},  {"#0000ff", "#ffffff", 8.59}, {"#0000ff", "#202020", 1.90},
+        {"#000000", "#ffffff", 21.0},  {"#ffffff", "#000000", 21.0}, {"#777777", "#777777", 1.0},
+        {"#ff0000", "#ffffff", 4.0},   {"#0000ff", "#ffffff", 8.59}, {"#0000ff", "#202020", 1.90},
         {"#e0e0e0", "#202020", 12.34},
     };
     for (const Case& c : cases)
@@ -53,9 +53,8 @@ TEST(PageColours, NearestReadableColour) {
         const char* background;
         bool lighter; // which way it has to go
     } cases[] = {
-        {"#0000ff", "#202020", true},  {"#ff0000", "#ffffff", false},
-        {"#808080", "#808080", false}, {"#202020", "#202020", true},
-        {"#ffff00", "#ffffff", false}, {"#2a82da", "#2a2a2a", true},
+        {"#0000ff", "#202020", true}, {"#ff0000", "#ffffff", false}, {"#808080", "#808080", false},
+        {"#202020", "#202020", true}, {"#ffff00", "#ffffff", false}, {"#2a82da", "#2a2a2a", true},
     };
     for (const Case& c : cases) {
         const TRgb background = C(c.background);
@@ -163,8 +162,8 @@ TEST(PageColours, StoredPairs) {
 TEST(PageColours, AChosenBackgroundOnADarkDesktop) {
     TPageColours stored = BundledPageColours();
     stored.Background = C("#fffff0");
-    const TPageColours page = ReadablePageColours(
-        DesktopPageColours({C("#2a2a2a"), C("#ffffff"), C("#2a82da")}, stored));
+    const TPageColours page =
+        ReadablePageColours(DesktopPageColours({C("#2a2a2a"), C("#ffffff"), C("#2a82da")}, stored));
     EXPECT_EQ(page.Background, C("#fffff0"));
     EXPECT_LT(RelativeLuminance(page.Text), 0.2);
     ExpectReadable(page, kReadableContrast, "light page on a dark desktop");

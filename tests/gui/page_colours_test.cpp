@@ -243,8 +243,8 @@ private slots:
         QVERIFY(offered != QColor(Qt::blue));
         QVERIFY(asked.front().contains(offered.name()));
         QVERIFY(Ratio(offered, QColor(0x20, 0x20, 0x20)) >= kReadableContrast);
-        QCOMPARE(form->Settings.DefHotSpotColor, TColor(Rgb(offered).Red | Rgb(offered).Green << 8 |
-                                                        Rgb(offered).Blue << 16));
+        QCOMPARE(form->Settings.DefHotSpotColor,
+                 TColor(Rgb(offered).Red | Rgb(offered).Green << 8 | Rgb(offered).Blue << 16));
 
         // Declined: the colour is kept as chosen and shown readable.
         answer = platform::Answer::No;

@@ -114,7 +114,8 @@ private slots:
         form->Settings.MarkedVerseColor = 0xCCFFCC;
         form->RedrawPage();
         QCOMPARE(BackgroundOf(*form, "John 1:7"), QColor("#CCFFCC"));
-        QCOMPARE(ForegroundOf(*form, "John 1:7"), found);
+        QCOMPARE(ForegroundOf(*form, "John 1:7"),
+                 QColor(QString::fromStdString(form->PaneLayout->FoundTextColor())));
 
         // A typed reference after it: its verse, without the search's words;
         // and back through the history to the hit's place.

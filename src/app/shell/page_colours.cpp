@@ -93,8 +93,7 @@ TRgb Mix(TRgb from, TRgb to, double amount) {
     auto channel = [amount](std::uint8_t a, std::uint8_t b) {
         return static_cast<std::uint8_t>(std::lround(a + (b - a) * amount));
     };
-    return {channel(from.Red, to.Red), channel(from.Green, to.Green),
-            channel(from.Blue, to.Blue)};
+    return {channel(from.Red, to.Red), channel(from.Green, to.Green), channel(from.Blue, to.Blue)};
 }
 
 double LowestContrast(TRgb colour, const std::vector<TRgb>& against) {
