@@ -35,8 +35,7 @@ TColor FromQColor(const QColor& c) {
 }
 
 TRgb ToRgb(TColor c) {
-    return {static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>((c >> 8) & 0xFF),
-            static_cast<std::uint8_t>((c >> 16) & 0xFF)};
+    return RgbFromColor(c);
 }
 
 TRgb ToRgb(const QColor& c) {
@@ -46,11 +45,6 @@ TRgb ToRgb(const QColor& c) {
 
 QColor ToQColor(TRgb c) {
     return QColor(c.Red, c.Green, c.Blue);
-}
-
-TColor FromRgb(TRgb c) {
-    return static_cast<TColor>(c.Red) | static_cast<TColor>(c.Green) << 8 |
-           static_cast<TColor>(c.Blue) << 16;
 }
 
 // The found-text colour is a colour text or the name of a colour.
@@ -165,11 +159,11 @@ TPageColours TPaneLayout::ShownWith(TRgb TPageColours::*field, const QColor& cho
 std::string TPaneLayout::FoundTextColor() const {
     const TRgb shown = PageColours().FoundText;
     const std::string& stored = form_.Settings.SelTextColor;
-    return shown == FoundTextRgb(stored) ? stored : ColorToHTML(FromRgb(shown));
+    return shown == FoundTextRgb(stored) ? stored : ColorToHTML(ColorFromRgb(shown));
 }
 
 std::string TPaneLayout::MarkedVerseColor() const {
-    return ColorToHTML(FromRgb(PageColours().MarkedVerse));
+    return ColorToHTML(ColorFromRgb(PageColours().MarkedVerse));
 }
 
 THtmlStyle TPaneLayout::ReadingStyle() const {

@@ -5,6 +5,7 @@
 #include "app/pane_layout.h"
 #include "app/search_pane.h"
 #include "app/shell/page_colours.h"
+#include "dialogs/copyright.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "support/gui_test_support.h"
@@ -243,8 +244,7 @@ private slots:
         QVERIFY(offered != QColor(Qt::blue));
         QVERIFY(asked.front().contains(offered.name()));
         QVERIFY(Ratio(offered, QColor(0x20, 0x20, 0x20)) >= kReadableContrast);
-        QCOMPARE(form->Settings.DefHotSpotColor,
-                 TColor(Rgb(offered).Red | Rgb(offered).Green << 8 | Rgb(offered).Blue << 16));
+        QCOMPARE(form->Settings.DefHotSpotColor, ColorFromRgb(Rgb(offered)));
 
         // Declined: the colour is kept as chosen and shown readable.
         answer = platform::Answer::No;
@@ -259,6 +259,32 @@ private slots:
         ui.miHrefConfig->trigger();
         QCOMPARE(asked.size(), 2);
         QCOMPARE(ui.Browser->Style().LinkColor, QColor(0xff, 0xd0, 0x60));
+    }
+
+    // The copyright viewer's page takes the colours of the others.
+    void copyrightViewerFollowsADarkPalette() {
+        PaletteScope dark(DarkPalette());
+        Program program;
+        auto form = Start(program);
+        form->MainBook.Copyright = "Test copyright";
+        WriteLines(form->MainBook.ModuleFolder + "copyright.htm",
+                   {"<p>Copyright <a href=\"https://example.org/\">example.org</a></p>"});
+        THtmlStyle shown;
+        QColor rendered;
+        QObject context;
+        WhenModal(&context, [&](QWidget* modal) {
+            auto* viewer = qobject_cast<TCopyrightForm*>(modal);
+            if (!viewer)
+                return;
+            shown = viewer->Browser->Style();
+            rendered = RenderedBackground(viewer->Browser);
+            viewer->close();
+        });
+        form->Ui().CopyrightButton->trigger();
+        QCOMPARE(shown.Background, QColor(0x2a, 0x2a, 0x2a));
+        QCOMPARE(rendered, QColor(0x2a, 0x2a, 0x2a));
+        QVERIFY(Ratio(shown.TextColor, shown.Background) >= kReadableContrast);
+        QVERIFY(Ratio(shown.LinkColor, shown.Background) >= kReadableContrast);
     }
 
     void nightSchemeIsKeptAcrossRestarts() {

@@ -111,17 +111,6 @@ struct Dialogs {
     ~Dialogs() { platform::SetDialogHooks({}); }
 };
 
-// Runs `action` on the modal window once the event loop of exec() runs. Should
-// the window not close, a later call closes every modal window so that a
-// failing test ends instead of hanging.
-void WhenModal(QObject* context, std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, context, [action] { action(QApplication::activeModalWidget()); });
-    QTimer::singleShot(10000, context, [] {
-        while (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-}
-
 // Chooses the entry `text` of a combo box as the user does.
 bool ChooseEntry(QComboBox* box, const QString& text) {
     const int index = box ? box->findText(text) : -1;

@@ -1,6 +1,7 @@
 #include "app/shell/page_colours.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -16,16 +17,6 @@ constexpr double kMarkAmount = 76.0 / 255.0;
 double Linear(std::uint8_t channel) {
     const double c = channel / 255.0;
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // The least amount of `to` mixed into `colour` that reaches `ratio` with all
@@ -63,18 +54,22 @@ std::string RgbToText(TRgb colour) {
 }
 
 std::optional<TRgb> RgbFromText(const std::string& text) {
-    if (text.size() != 7 || text[0] != '#')
+    if (text.size() != 7 || text[0] != '#' ||
+        !std::all_of(text.begin() + 1, text.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
         return std::nullopt;
-    int channels[3];
-    for (int i = 0; i < 3; ++i) {
-        const int high = HexDigit(text[1 + 2 * i]);
-        const int low = HexDigit(text[2 + 2 * i]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        channels[i] = high * 16 + low;
-    }
-    return TRgb{static_cast<std::uint8_t>(channels[0]), static_cast<std::uint8_t>(channels[1]),
-                static_cast<std::uint8_t>(channels[2])};
+    return RgbFromColor(HTMLToColor(text));
+}
+
+TRgb RgbFromColor(TColor colour) {
+    return {static_cast<std::uint8_t>(colour & 0xFF),
+            static_cast<std::uint8_t>((colour >> 8) & 0xFF),
+            static_cast<std::uint8_t>((colour >> 16) & 0xFF)};
+}
+
+TColor ColorFromRgb(TRgb colour) {
+    return static_cast<TColor>(colour.Red) | static_cast<TColor>(colour.Green) << 8 |
+           static_cast<TColor>(colour.Blue) << 16;
 }
 
 double RelativeLuminance(TRgb colour) {

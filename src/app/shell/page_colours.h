@@ -6,6 +6,8 @@
 // or from the night scheme; whatever their source, every text and link colour
 // is shown at a readable contrast with the background it stands on.
 
+#include "text/string_procs.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +25,9 @@ struct TRgb {
 std::string RgbToText(TRgb colour);
 // A colour text "#" and six hexadecimal digits; nothing for anything else.
 std::optional<TRgb> RgbFromText(const std::string& text);
+// To and from the settings' colours (red in the lowest byte).
+TRgb RgbFromColor(TColor colour);
+TColor ColorFromRgb(TRgb colour);
 
 // The relative luminance of a colour (0 black .. 1 white) and the contrast
 // ratio of two colours (1 .. 21), as the accessibility guidelines define them.

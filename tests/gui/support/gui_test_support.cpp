@@ -2,9 +2,12 @@
 
 #include "text/codepage.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
 
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);
@@ -27,4 +30,12 @@ QString PathText(const std::string& bytes) {
 QByteArray FileContent(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WhenModal(QObject* context, std::function<void(QWidget*)> action) {
+    QTimer::singleShot(0, context, [action] { action(QApplication::activeModalWidget()); });
+    QTimer::singleShot(10000, context, [] {
+        while (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
 }
