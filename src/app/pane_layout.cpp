@@ -228,8 +228,9 @@ void TPaneLayout::ApplyPageColours() {
         page.FoundText != shownColours_.FoundText || page.MarkedVerse != shownColours_.MarkedVerse;
     shownColours_ = page;
     const std::string found = FoundTextColor();
-    StringList& results = form_.SearchPane->SearchPageLines;
-    if (found != shownFoundText_ && !results.empty()) {
+    if (found != shownFoundText_ && form_.SearchPane &&
+        !form_.SearchPane->SearchPageLines.empty()) {
+        StringList& results = form_.SearchPane->SearchPageLines;
         for (std::string& line : results)
             ReplaceText(line, "<font color=" + shownFoundText_ + ">", "<font color=" + found + ">",
                         true);

@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
+#include "app/printing.h"
 #include "app/search_pane.h"
 #include "app/shell/page_colours.h"
 #include "dialogs/copyright.h"
@@ -153,6 +154,11 @@ private slots:
         CheckPanesReadable(*form, kReadableContrast);
         // Nothing of the sort was chosen: the settings keep the bundled colours.
         QCOMPARE(form->Settings.DefBackground, TSettings{}.DefBackground);
+        // The mark of the verse gone to, for the screen only, is taken off the
+        // printout in the colour it is shown in.
+        const QColor mark(QString::fromStdString(form->PaneLayout->MarkedVerseColor()));
+        QVERIFY(mark != QColor("#FFF2B3"));
+        QCOMPARE(form->Printing->ReadingPaneLayout().ScreenOnlyBackground, mark);
     }
 
     void pagesFollowAChangeOfTheSchemeAtRunTime() {
