@@ -8,10 +8,12 @@
 #include "app/shell/page_colours.h"
 #include "dialogs/copyright.h"
 #include "platform/html_view.h"
+#include "platform/printed_pages.h"
 #include "platform/services.h"
 #include "support/gui_test_support.h"
 #include "support/program_fixture.h"
 #include "text/files.h"
+#include <QPrinter>
 
 #include <QAction>
 #include <QApplication>
@@ -141,6 +143,32 @@ class PageColoursTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Paper is white: the light links of a dark page are printed darker.
+    void aDarkPageIsPrintedReadable() {
+        PaletteScope dark(DarkPalette());
+        Program program;
+        auto form = Start(program);
+        form->ProcessCommand("go tst 2 3 16 0");
+        const QColor link = form->Ui().Browser->Style().LinkColor;
+        QVERIFY(Ratio(link, Qt::white) < kReadableContrast);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(program.dir.filePath("dark.pdf"));
+        const TPrintedPages pages(*form->Ui().Browser->document(), printer,
+                                  form->Printing->ReadingPaneLayout());
+        const QImage sheet = PrintedSheet(pages, 0, 0);
+        int inLinkColour = 0;
+        int readable = 0;
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = 0; x < sheet.width(); ++x) {
+                const QColor pixel = sheet.pixelColor(x, y);
+                inLinkColour += pixel == link;
+                readable += Ratio(pixel, Qt::white) >= kReadableContrast;
+            }
+        QCOMPARE(inLinkColour, 0);
+        QVERIFY(readable > 0);
+    }
+
     void pagesFollowADarkPalette() {
         PaletteScope dark(DarkPalette());
         Program program;

@@ -1,11 +1,14 @@
 #include "support/gui_test_support.h"
 
+#include "platform/printed_pages.h"
 #include "text/codepage.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
@@ -38,4 +41,16 @@ void WhenModal(QObject* context, std::function<void(QWidget*)> action) {
         while (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
     });
+}
+
+QImage PrintedSheet(const TPrintedPages& pages, int first, int last) {
+    QImage sheet(pages.PageSize() / 4, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.setWindow(QRect(QPoint(0, 0), pages.PageSize()));
+    painter.setViewport(sheet.rect());
+    for (int page = first; page <= last; ++page)
+        pages.DrawPage(painter, page);
+    painter.end();
+    return sheet;
 }
