@@ -1,8 +1,8 @@
 // The program's entry: the application object, the main window and the
 // windows that live as long as it, and the message loop.
 #include "app/main_form.h"
+#include "app/shell/user_files.h"
 #include "app/single_instance.h"
-#include "app/user_files.h"
 #include "platform/services.h"
 #include "platform/termination.h"
 #include "text/standard_options.h"

@@ -1,6 +1,6 @@
 // lectorix-install: turns SWORD modules into modules of Lectorix and removes
 // them again; a window, or the command line (install_cli.h).
-#include "app/user_files.h"
+#include "app/shell/user_files.h"
 #include "install/install_cli.h"
 #include "install/install_form.h"
 #include "platform/services.h"

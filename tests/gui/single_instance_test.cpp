@@ -2,8 +2,8 @@
 // to the running one and ends; a run that does not answer leaves the later one
 // running with a warning; a run that was killed is taken over.
 #include "app/main_form.h"
+#include "app/shell/user_files.h"
 #include "app/single_instance.h"
-#include "app/user_files.h"
 #include "support/gui_test_support.h"
 #include "support/program_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "app/preview_zoom.h"
+#include "app/shell/preview_zoom.h"
 
 #include <algorithm>
 #include <cmath>

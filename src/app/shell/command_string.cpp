@@ -1,4 +1,4 @@
-#include "text/command_string.h"
+#include "app/shell/command_string.h"
 
 #include "reference/dict_words.h"
 #include "text/convert.h"

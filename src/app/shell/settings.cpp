@@ -1,6 +1,6 @@
-#include "app/settings.h"
+#include "app/shell/settings.h"
 
-#include "app/error_report.h"
+#include "app/shell/error_report.h"
 #include "i18n/multi_language.h"
 #include "text/codepage.h"
 #include "text/convert.h"

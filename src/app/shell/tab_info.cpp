@@ -1,6 +1,6 @@
-#include "app/tab_info.h"
+#include "app/shell/tab_info.h"
 
-#include "app/error_report.h"
+#include "app/shell/error_report.h"
 #include "text/convert.h"
 #include "text/errors.h"
 #include "text/string_procs.h"

@@ -1,7 +1,7 @@
-#include "app/module_discovery.h"
+#include "app/shell/module_discovery.h"
 
-#include "app/error_report.h"
-#include "app/user_files.h"
+#include "app/shell/error_report.h"
+#include "app/shell/user_files.h"
 #include "i18n/multi_language.h"
 #include "module/bible.h"
 #include "reference/dict_folder.h"

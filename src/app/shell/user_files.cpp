@@ -1,6 +1,6 @@
-#include "app/user_files.h"
+#include "app/shell/user_files.h"
 
-#include "app/error_report.h"
+#include "app/shell/error_report.h"
 #include "text/data_folders.h"
 #include "text/string_procs.h"
 

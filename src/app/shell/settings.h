@@ -4,8 +4,9 @@
 // beside it. No widgets here: the main window copies the values to and from its
 // controls.
 
-#include "app/tab_info.h"
-#include "app/user_files.h"
+#include "app/shell/history.h"
+#include "app/shell/tab_info.h"
+#include "app/shell/user_files.h"
 #include "dialogs/config_options.h"
 #include "text/files.h"
 #include "text/string_procs.h"
@@ -102,9 +103,6 @@ StringList SettingsLines(const TSettings& settings, int screenWidth, int screenH
 // The module list file "lectorix_list.ini" of `userFolder`; always written empty.
 // False when it is kept or cannot be written.
 bool SaveModuleList(const std::string& userFolder, TErrorLog* log = nullptr);
-
-// The most entries the history holds, newest first.
-inline constexpr std::size_t kMaxHistoryEntries = 100;
 
 // History, bookmarks and memos of `userFolder`. A missing file gives an empty
 // list; memos are sorted byte-wise ascending (the memo lookup relies on it); of

@@ -1,6 +1,6 @@
-#include "app/chapter_page.h"
+#include "app/shell/chapter_page.h"
 
-#include "app/error_report.h"
+#include "app/shell/error_report.h"
 #include "i18n/multi_language.h"
 #include "module/bible.h"
 #include "text/codepage.h"
@@ -8,6 +8,7 @@
 #include "text/errors.h"
 #include "text/markup_text.h"
 #include "text/string_procs.h"
+#include "text/verse_text.h"
 
 const char* const kBuiltInPageTemplate =
     "<h1>%HEAD%</h1>\r\n\r\n<font size=+1>\r\n%TEXT%\r\n</font>\r\n\r\n"
@@ -84,15 +85,15 @@ TChapterPage BuildChapterPage(TBible& bible, const TPageOptions& options, int& b
 
     std::string body;
     for (int d = page.FirstShown; d <= page.LastShown; ++d) {
-        std::string text = bible.Verses[d - 1];
         std::string number;
-        CutLeadingNumber(text, number);
+        std::string text =
+            VerseText(bible.Verses[d - 1],
+                      {.StrongNumbers = bible.StrongNumbers,
+                       .Strong = options.ShowStrongNumbers ? TStrongNumbersShown::Links
+                                                           : TStrongNumbersShown::Deleted},
+                      &number);
         if (bible.Bible)
             number = "<a href=\"verse " + number + "\">" + number + "</a>";
-        if (bible.StrongNumbers)
-            text = options.ShowStrongNumbers
-                       ? StrongNumbersToLinks(StrongNumbersAfterPunctuation(text), true)
-                       : DeleteStrongNumbers(text);
         if (d == page.MarkedVerse) {
             ColourWords(text, options.MarkWords, options.SelTextColor, options.MarkCaseSensitive,
                         options.MarkWholeWords ? bible.CharClass.data() : nullptr,
