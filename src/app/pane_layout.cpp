@@ -53,6 +53,14 @@ TRgb FoundTextRgb(const std::string& text) {
     return colour.isValid() ? ToRgb(colour) : BundledPageColours().FoundText;
 }
 
+} // namespace
+
+QColor ReadableOn(const QColor& ink, const QColor& ground) {
+    return ToQColor(NearestReadable(ToRgb(ink), {ToRgb(ground)}));
+}
+
+namespace {
+
 TPaletteRoles RolesOf(const QPalette& palette) {
     return {ToRgb(palette.color(QPalette::Base)), ToRgb(palette.color(QPalette::Text)),
             ToRgb(palette.color(QPalette::Link))};
@@ -308,7 +316,7 @@ void TPaneLayout::miFontConfigClick() {
     if (!TFontDialog::Ask(&form_, Caption(form_.Ui().miFontConfig), choice, true,
                           &form_.InterfaceLanguage))
         return;
-    if (choice.Color != ToQColor(s.DefFontColor))
+    if (choice.Color != ToQColor(s.DefFontColor) && !s.NightScheme)
         choice.Color = ReadableChoice(choice.Color, {PageColours().Background},
                                       ShownWith(&TPageColours::Text, choice.Color).Text);
     s.DefFontName = TMainForm::Bytes(choice.Family);
@@ -327,7 +335,7 @@ void TPaneLayout::miRefFontConfigClick() {
     if (!TFontDialog::Ask(&form_, Caption(form_.Ui().miRefFontConfig), choice, true,
                           &form_.InterfaceLanguage))
         return;
-    if (choice.Color != ToQColor(s.RefFontColor))
+    if (choice.Color != ToQColor(s.RefFontColor) && !s.NightScheme)
         choice.Color =
             ReadableChoice(choice.Color, {PageColours().Background},
                            ShownWith(&TPageColours::ReferenceText, choice.Color).ReferenceText);

@@ -24,6 +24,9 @@ class QEvent;
 // when they are not to take the whole width.
 inline constexpr int kReadableLineCharacters = 75;
 
+// `ink` as near as it can stay while readable on `ground`.
+QColor ReadableOn(const QColor& ink, const QColor& ground);
+
 class TPaneLayout : public QObject {
     Q_OBJECT
 

@@ -3,7 +3,6 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
-#include "app/shell/page_colours.h"
 #include "app/shell/user_files.h"
 #include "platform/dialogs.h"
 #include "platform/html_view.h"
@@ -30,20 +29,6 @@ void TPrintCommands::Connect() {
     connect(ui.miSave, &QAction::triggered, this, &TPrintCommands::SaveButtonClick);
 }
 
-namespace {
-
-// Text colours of the screen as they read on paper.
-QColor ReadableOnPaper(const QColor& ink, const QColor& paper) {
-    auto rgb = [](const QColor& c) {
-        return TRgb{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
-                    static_cast<std::uint8_t>(c.blue())};
-    };
-    const TRgb readable = NearestReadable(rgb(ink), {rgb(paper)});
-    return QColor(readable.Red, readable.Green, readable.Blue);
-}
-
-} // namespace
-
 void TPrintCommands::Print(const QTextDocument& document, const QString& title,
                            const TPrintLayout& layout) {
     QPrinter printer(QPrinter::HighResolution);
@@ -53,7 +38,7 @@ void TPrintCommands::Print(const QTextDocument& document, const QString& title,
     if (printed.Header.isEmpty())
         printed.Header = title;
     if (!printed.PaperInk)
-        printed.PaperInk = ReadableOnPaper;
+        printed.PaperInk = ReadableOn;
     if (PrintDocument(document, printer, title.isEmpty() ? QStringLiteral("Lectorix") : title,
                       printed))
         return;
@@ -66,7 +51,7 @@ void TPrintCommands::Print(const QTextDocument& document, const QString& title,
 TPrintLayout TPrintCommands::ReadingPaneLayout() const {
     THtmlView* browser = form_.Ui().Browser;
     TPrintLayout layout;
-    layout.PaperInk = ReadableOnPaper;
+    layout.PaperInk = ReadableOn;
     layout.MaxLineCharacters = browser->MaxLineCharacters();
     // The verse gone to, in the colour the page shows it in.
     layout.ScreenOnlyBackground =
