@@ -56,12 +56,14 @@ void CheckPageColours(const TSettings& s, std::string_view palette) {
     for (std::size_t i = 0; i < words.size() && i < 3; ++i)
         if (const auto colour = RgbFromText(words[i]))
             *role[i] = *colour;
-    const TPageColours stored{RgbFromColor(s.DefBackground),   RgbFromColor(s.DefFontColor),
-                              RgbFromColor(s.RefFontColor),    RgbFromColor(s.DefHotSpotColor),
+    const TPageColours stored{RgbFromColor(s.DefBackground),
+                              RgbFromColor(s.DefFontColor),
+                              RgbFromColor(s.RefFontColor),
+                              RgbFromColor(s.DefHotSpotColor),
                               RgbFromText(s.SelTextColor).value_or(TRgb{255, 0, 0}),
                               RgbFromColor(s.MarkedVerseColor)};
-    for (const TPageColours& page : {ReadablePageColours(DesktopPageColours(roles, stored)),
-                                     ReadablePageColours(stored)}) {
+    for (const TPageColours& page :
+         {ReadablePageColours(DesktopPageColours(roles, stored)), ReadablePageColours(stored)}) {
         if (LowestContrast(page.Background, PageInks(page)) < kReadableContrast ||
             LowestContrast(page.MarkedVerse, {page.Text, page.Link, page.FoundText}) <
                 kReadableContrast)
