@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "panes/comparison_pane.h"
+#include "app/pane_layout.h"
 #include "app/shell/user_files.h"
 #include "platform/dialogs.h"
 #include "platform/html_view.h"
@@ -36,6 +37,8 @@ void TPrintCommands::Print(const QTextDocument& document, const QString& title,
     TPrintLayout printed = layout;
     if (printed.Header.isEmpty())
         printed.Header = title;
+    if (!printed.PaperInk)
+        printed.PaperInk = ReadableOn;
     if (PrintDocument(document, printer, title.isEmpty() ? QStringLiteral("Lectorix") : title,
                       printed))
         return;
@@ -48,11 +51,11 @@ void TPrintCommands::Print(const QTextDocument& document, const QString& title,
 TPrintLayout TPrintCommands::ReadingPaneLayout() const {
     THtmlView* browser = form_.Ui().Browser;
     TPrintLayout layout;
+    layout.PaperInk = ReadableOn;
     layout.MaxLineCharacters = browser->MaxLineCharacters();
-    const TColor mark = form_.Settings.MarkedVerseColor;
+    // The verse gone to, in the colour the page shows it in.
     layout.ScreenOnlyBackground =
-        QColor(static_cast<int>(mark & 0xFF), static_cast<int>((mark >> 8) & 0xFF),
-               static_cast<int>((mark >> 16) & 0xFF));
+        QColor(QString::fromStdString(form_.PaneLayout->MarkedVerseColor()));
     layout.Header = browser->DocumentTitle();
     // A chapter page's title is the passage: the module goes before it.
     if (form_.PageKind == 0 && !form_.ComparisonPane->Active() &&

@@ -21,7 +21,7 @@ void TMainForm::ShowChapter(int& book, int& chapter, int& to, int& from) {
     options.Memos = &MemoList;
     options.SelTextColor = PaneLayout->FoundTextColor();
     options.MarkSelectedVerse = MarkPlace;
-    options.MarkColor = ColorToHTML(Settings.MarkedVerseColor);
+    options.MarkColor = PaneLayout->MarkedVerseColor();
     options.MarkWords = MarkedWords.Words;
     options.MarkCaseSensitive = MarkedWords.CaseSensitive;
     options.MarkWholeWords = MarkedWords.WholeWords;

@@ -408,9 +408,10 @@ void TMainForm::ConnectHandlers() {
     connect(ui.tab_menu, &QMenu::aboutToShow, this,
             [this] { ui_->Close1->setEnabled(ui_->BibleTabs->count() > 1); });
     auto showCopyright = [this] {
+        const THtmlStyle style = PaneLayout->ReferenceStyle();
         ShowCopyright(this, MainBook, ui_->TitleLabel->toolTip(),
                       platform::DecodeSystem(InterfaceLanguage.Translate("FileNotFound")),
-                      platform::DecodeSystem(InterfaceLanguage.Translate("GoingOnline")));
+                      platform::DecodeSystem(InterfaceLanguage.Translate("GoingOnline")), &style);
     };
     connect(ui.TitleLabel, &TClickableLabel::clicked, this, showCopyright);
     connect(ui.CopyrightButton, &QAction::triggered, this, showCopyright);

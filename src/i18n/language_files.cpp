@@ -168,6 +168,7 @@ const StringList& FixedLanguageKeys() {
         "Restart",
         "CannotWriteFile",
         "AnotherRunNotAnswering",
+        "ColourHardToRead",
         "FileCannotBeRead",
         "FileDoesNotExist",
         "FileIsBinaryDocument",

@@ -64,6 +64,7 @@ void TSearchPane::Connect() {
     };
     host_.MainModule().OnSearchComplete = [this](TBible&) { MainBookSearchComplete(); };
 
+    connect(&host_, &TStudyHost::StylesChanged, this, &TSearchPane::RecolourFoundText);
     connect(ui_.FindButton, &QPushButton::clicked, this, &TSearchPane::FindButtonClick);
     if (ui_.SearchCB->lineEdit())
         connect(ui_.SearchCB->lineEdit(), &QLineEdit::returnPressed, this,
@@ -327,6 +328,19 @@ void TSearchPane::ShowResultPage(int page) {
 
 // With `evenIfEmpty`, a search without hits shows its header with the count 0
 // rather than leaving the previous search's page in view.
+void TSearchPane::RecolourFoundText() {
+    const std::string found = host_.FoundTextColor();
+    if (found == State.PageFoundColour || State.SearchPageLines.empty())
+        return;
+    for (std::string& line : State.SearchPageLines)
+        ReplaceText(line, "<font color=" + State.PageFoundColour + ">", "<font color=" + found + ">",
+                    true);
+    State.PageFoundColour = found;
+    const int position = ui_.SearchBrowser->Position();
+    ui_.SearchBrowser->LoadLines(State.SearchPageLines);
+    ui_.SearchBrowser->SetPosition(position);
+}
+
 void TSearchPane::ShowPage(int page, bool evenIfEmpty) {
     const bool empty = State.SearchResultLines.empty();
     if (!ResultPageExists(State.SearchResultLines.size(), page, State.ResultPageSize) &&
@@ -341,6 +355,7 @@ void TSearchPane::ShowPage(int page, bool evenIfEmpty) {
     style.SelTextColor = host_.FoundTextColor();
     State.SearchPageLines =
         ResultPageLines(State.SearchResultLines, page, State.ResultPageSize, style);
+    State.PageFoundColour = style.SelTextColor;
 
     ui_.SearchBrowser->SetCodePage(State.ResultCodePage);
     ui_.SearchBrowser->LoadLines(State.SearchPageLines);

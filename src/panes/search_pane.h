@@ -80,6 +80,8 @@ private:
                             std::string_view s);
     void MainBookSearchComplete();
     void ShowPage(int page, bool evenIfEmpty);
+    // The found-text colour changed: the shown result page takes the new one.
+    void RecolourFoundText();
     void ShowProgress();
     void AddToHistory(const QString& query);
     void SetWaitCursor(bool wait);

@@ -63,6 +63,7 @@ struct TSearchState {
     int ResultPageSize = 50;
     int ResultPage = 0;
     StringList SearchPageLines;
+    std::string PageFoundColour; // the colour SearchPageLines mark found words in
     bool StopRequested = false;
     // What the results were found with: the query as typed, the module's font
     // and code page (the main module may hold another module when they are paged).

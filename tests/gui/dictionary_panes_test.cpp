@@ -6,6 +6,8 @@
 #include "panes/dictionary_pane.h"
 #include "panes/search_pane.h"
 #include "panes/strong_pane.h"
+#include "app/pane_layout.h"
+#include "ui/widgets.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "support/gui_test_support.h"
@@ -318,7 +320,9 @@ private slots:
                  "(Bible Words)</i></small><br> Unmerited <*>favour</*>; see <a href=\"Gen 1:2\">"
                  "Gen 1:2</a></font><br><br><p style=\"margin:0\">");
         QVERIFY(Shows(ui.SearchBrowser, "(1) <p>"));
-        QVERIFY(Shows(ui.SearchBrowser, "Unmerited <font color=#FF0000>favour</font>"));
+        const std::string found =
+            "Unmerited <font color=" + form->PaneLayout->FoundTextColor() + ">favour</font>";
+        QVERIFY(Shows(ui.SearchBrowser, found.c_str()));
         QVERIFY(ui.SearchLabel->text().isEmpty());
         QCOMPARE(ui.SearchCB->itemText(0), QStringLiteral("favour"));
 

@@ -204,12 +204,12 @@ private slots:
             QCOMPARE(pane->palette().color(QPalette::Base), answers.colour);
         }
 
-        answers.colour = QColor(0x11, 0x88, 0x22);
+        answers.colour = QColor(0x11, 0x55, 0x22);
         ui.miHrefConfig->trigger();
         for (THtmlView* pane : panes.Linked)
             QCOMPARE(pane->Style().LinkColor, answers.colour);
         QVERIFY(ui.AbridgBrowser->Style().LinkColor != answers.colour);
-        QCOMPARE(form->Settings.DefHotSpotColor, TColor(0x228811));
+        QCOMPARE(form->Settings.DefHotSpotColor, TColor(0x225511));
 
         // Found words and memos: written into the page in the colour chosen.
         answers.colour = QColor(0x12, 0x34, 0x56);

@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "panes/search_pane.h"
+#include "app/pane_layout.h"
 #include "platform/html_view.h"
 #include "support/gui_test_support.h"
 #include "support/program_fixture.h"
@@ -104,7 +105,7 @@ private slots:
         QVERIFY(handled);
         QCOMPARE(form->MainBook.CurrentChapter, 1);
         QCOMPARE(MarkedVerses(*form), 1);
-        const QColor found(QString::fromStdString(form->Settings.SelTextColor));
+        const QColor found(QString::fromStdString(form->PaneLayout->FoundTextColor()));
         QCOMPARE(BackgroundOf(*form, "John 1:7"), mark);
         QCOMPARE(ForegroundOf(*form, "John 1:7"), found);
         QVERIFY(!ForegroundOf(*form, "John 1:6").isValid());
@@ -113,7 +114,8 @@ private slots:
         form->Settings.MarkedVerseColor = 0xCCFFCC;
         form->RedrawPage();
         QCOMPARE(BackgroundOf(*form, "John 1:7"), QColor("#CCFFCC"));
-        QCOMPARE(ForegroundOf(*form, "John 1:7"), found);
+        QCOMPARE(ForegroundOf(*form, "John 1:7"),
+                 QColor(QString::fromStdString(form->PaneLayout->FoundTextColor())));
 
         // A typed reference after it: its verse, without the search's words;
         // and back through the history to the hit's place.

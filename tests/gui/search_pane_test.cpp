@@ -2,6 +2,9 @@
 // stopping a running search, the query history and queries that find nothing.
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "app/pane_layout.h"
+#include "panes/search_pane.h"
+#include "ui/widgets.h"
 #include "dialogs/input.h"
 #include "panes/search_pane.h"
 #include "platform/html_view.h"
@@ -177,13 +180,14 @@ void VerifyIdle(TMainForm& form) {
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
-// Result `number` of the search for 'light' in Genesis: 40 hits a chapter.
-std::string LightItem(int number) {
+// Result `number` of the search for 'light' in Genesis: 40 hits a chapter,
+// the word in the found-text colour `found`.
+std::string LightItem(int number, const std::string& found) {
     const int chapter = (number - 1) / 40 + 1;
     const std::string v = std::to_string((number - 1) % 40 + 1);
     return "<font size=-1>" + std::to_string(number) + ".</font> <a href=\"go bbl 1 " +
            std::to_string(chapter) + " " + v + " 0\">Gen" + std::to_string(chapter) + ":" + v +
-           "</a> <font face=\"Fixture Serif\">Let there be <font color=#FF0000>light</font> in "
+           "</a> <font face=\"Fixture Serif\">Let there be <font color=" + found + ">light</font> in "
            "verse " +
            v + "</font><br>";
 }
@@ -336,7 +340,7 @@ private slots:
 
         StringList expected{"<b>\"<font face=\"Fixture Serif\">light</font>\"</b> (120) <p>"};
         for (int j = 1; j <= 50; ++j)
-            expected.push_back(LightItem(j));
+            expected.push_back(LightItem(j, form->PaneLayout->FoundTextColor()));
         expected.push_back("<a name=\"endofsearchresults\"><p>1-50 <a href=\"2\">51-100</a> "
                            "<a href=\"3\">101-120</a> <br><p>");
         QCOMPARE(pane.State.SearchPageLines, expected);
@@ -348,7 +352,7 @@ private slots:
         QCOMPARE(pane.State.ResultPage, 3);
         expected.resize(1);
         for (int j = 101; j <= 120; ++j)
-            expected.push_back(LightItem(j));
+            expected.push_back(LightItem(j, form->PaneLayout->FoundTextColor()));
         expected.push_back("<a name=\"endofsearchresults\"><p><a href=\"1\">1-50</a> "
                            "<a href=\"2\">51-100</a> 101-120 <br><p>");
         QCOMPARE(pane.State.SearchPageLines, expected);
@@ -362,24 +366,24 @@ private slots:
         QTest::addColumn<bool>("wholeWords");
         QTest::addColumn<QString>("colour");
         QTest::addColumn<QString>("text");
-        QTest::newRow("one word") << "light" << false << false << false << true << "#FF0000"
-                                  << "Let there be <font color=#FF0000>light</font> in verse 1";
+        QTest::newRow("one word") << "light" << false << false << false << true << "#CC0000"
+                                  << "Let there be <font color=#CC0000>light</font> in verse 1";
         QTest::newRow("case ignored keeps the text's case")
-            << "LET" << false << false << false << true << "#FF0000"
-            << "<font color=#FF0000>Let</font> there be light in verse 1";
-        QTest::newRow("two words") << "there light" << false << false << false << true << "#00AA00"
-                                   << "Let <font color=#00AA00>there</font> be "
-                                      "<font color=#00AA00>light</font> in verse 1";
+            << "LET" << false << false << false << true << "#CC0000"
+            << "<font color=#CC0000>Let</font> there be light in verse 1";
+        QTest::newRow("two words") << "there light" << false << false << false << true << "#007700"
+                                   << "Let <font color=#007700>there</font> be "
+                                      "<font color=#007700>light</font> in verse 1";
         QTest::newRow("exact phrase as a whole")
-            << "be light" << false << true << false << true << "#FF0000"
-            << "Let there <font color=#FF0000>be light</font> in verse 1";
-        QTest::newRow("case matters") << "Let" << true << false << false << true << "#FF0000"
-                                      << "<font color=#FF0000>Let</font> there be light in verse 1";
+            << "be light" << false << true << false << true << "#CC0000"
+            << "Let there <font color=#CC0000>be light</font> in verse 1";
+        QTest::newRow("case matters") << "Let" << true << false << false << true << "#CC0000"
+                                      << "<font color=#CC0000>Let</font> there be light in verse 1";
         QTest::newRow("whole words: not inside another word")
-            << "there he" << false << false << true << true << "#FF0000"
-            << "Let <font color=#FF0000>there</font> be light in verse 1";
-        QTest::newRow("parts of words") << "ght" << false << false << false << false << "#FF0000"
-                                        << "Let there be li<font color=#FF0000>ght</font> in "
+            << "there he" << false << false << true << true << "#CC0000"
+            << "Let <font color=#CC0000>there</font> be light in verse 1";
+        QTest::newRow("parts of words") << "ght" << false << false << false << false << "#CC0000"
+                                        << "Let there be li<font color=#CC0000>ght</font> in "
                                            "verse 1";
     }
 
@@ -738,7 +742,7 @@ private slots:
         QTest::addColumn<QByteArray>("verse");
         QTest::addColumn<QByteArray>("shown");
         QTest::addColumn<bool>("cut");
-        const QByteArray mark = "<font color=#FF0000>key</font> ";
+        const QByteArray mark = "<font color=#CC0000>key</font> ";
         QTest::newRow("ends inside a tag")
             << "key " + QByteArray(66, 'z') + "<i class=x>the rest</i>"
             << mark + QByteArray(66, 'z') << true;
@@ -760,6 +764,7 @@ private slots:
                         {{"Cut Book", "Cut", 1, "<h4>1</h4>\r\n<p>1 " + verse + "\r\n"}});
         });
         auto form = Start(program, "go cut 1 1");
+        form->Settings.SelTextColor = "#CC0000";
         form->Ui().CBCutResults->setChecked(true);
         QVERIFY(form->SearchPane->State.CutResults);
         Search(*form, QStringLiteral("key"));
