@@ -139,7 +139,6 @@ TEST(SwordModules, CodePageOfALanguage) {
 }
 
 TEST(SwordModules, ReasonsAModuleCannotBeConverted) {
-    TempDir root;
     struct {
         std::string conf;
         TSwordKind kind;
@@ -152,20 +151,27 @@ TEST(SwordModules, ReasonsAModuleCannotBeConverted) {
         {"[Cuv]\nModDrv=zText\nLang=zh-Hans\nDataPath=./modules/texts/ztext/cuv/\n",
          TSwordKind::Bible, "no 8-bit code page holds the language zh-Hans"},
         {"[Gone]\nModDrv=RawText\nDataPath=./modules/texts/rawtext/gone/\n", TSwordKind::Bible,
-         "its text files are missing"},
+         "SWORD finds no text in it"},
         {"[Dict]\nModDrv=RawLD\nLang=de\nDataPath=./modules/lexdict/rawld/dict/dict\n",
          TSwordKind::Dictionary, "Windows-1251"},
         {"[Lex]\nModDrv=RawLD4\nFeature=GreekDef\nDataPath=./modules/lexdict/rawld4/lex/lex\n",
-         TSwordKind::Lexicon, "lex.idx is missing"},
+         TSwordKind::Lexicon, "SWORD finds no text in it"},
         {"[Odd]\nModDrv=Unheard\n", TSwordKind::Other, "driver Unheard"},
         {"no name here\n", TSwordKind::Other, "names no module"},
     };
     for (const auto& c : cases) {
-        const TSwordModule module = ReadSwordModule(root.Path(), root.Path() + "x.conf", c.conf);
+        // Each alone in a SWORD folder, listed as the installer lists it.
+        TempDir root;
+        root.Write("mods.d/x.conf", c.conf);
+        const std::vector<TSwordModule> modules = ListSwordModules({root.Path()});
+        ASSERT_EQ(modules.size(), 1u) << c.conf;
+        const TSwordModule& module = modules[0];
         EXPECT_EQ(module.Kind, c.kind) << c.conf;
         EXPECT_NE(module.Problem.find(c.reason), std::string::npos)
             << c.conf << " -> " << module.Problem;
         EXPECT_NE(ListLine(module).find("\tno: "), std::string::npos);
+        // No path of the machine in what the user reads.
+        EXPECT_EQ(module.Problem.find(root.Path()), std::string::npos) << module.Problem;
     }
 }
 
