@@ -4,8 +4,8 @@
 #include "text/string_procs.h"
 #include "text/utf8_case.h"
 
-#include <swlog.h>
 #include <swconfig.h>
+#include <swlog.h>
 #include <swmgr.h>
 #include <swmodule.h>
 #include <utilstr.h>
@@ -313,9 +313,8 @@ TSwordModule ReadSwordModule(const std::string& root, const std::string& confFil
     }
     const bool compressed = d[0] == 'z';
     const bool wide = d.back() == '4';
-    const TModuleFiles files = dictionary
-                                   ? CheckDictionaryFiles(module.DataPath, compressed, wide)
-                                   : CheckVerseFiles(module.DataPath, wide);
+    const TModuleFiles files = dictionary ? CheckDictionaryFiles(module.DataPath, compressed, wide)
+                                          : CheckVerseFiles(module.DataPath, wide);
     module.Size = files.Size;
     module.Problem = files.Problem;
     return module;
