@@ -131,14 +131,19 @@ std::string CheckConverted(const std::string& path, TSwordKind kind) {
         }
         TBible bible;
         bible.LoadIniFile(path + "/lectorix.ini");
+        // The first chapter that holds verses, wherever it is: a New
+        // Testament or a Psalter has none in Genesis.
         for (int book = 1; book <= bible.BookQty; ++book)
-            if (bible.ChapterQty[book] > 0) {
-                bible.OpenChapter(book, 1);
-                return {};
-            }
-        return "the converted module has no chapters";
-    } catch (const std::exception& e) {
-        return std::string("the converted module does not open: ") + e.what();
+            for (int chapter = 1; chapter <= bible.ChapterQty[book]; ++chapter)
+                if (bible.CountVerses(book, chapter) > 0) {
+                    bible.OpenChapter(book, chapter);
+                    return {};
+                }
+        return "the converted module holds no text";
+    } catch (const std::exception&) {
+        // The engine's message names the scratch folder, which is gone by
+        // the time the user reads it.
+        return "the converted module does not open";
     }
 }
 
