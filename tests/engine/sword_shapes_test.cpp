@@ -1,0 +1,193 @@
+// SWORD modules of every shape the installer meets, made by SWORD's own tools
+// (osis2mod, tei2mod, imp2ld, imp2gbs) from the small sources in
+// tests/install/sword: each is listed, converted and read back, and every
+// entry reads as SWORD's own plain text of it.
+
+#include "cli/cli.h"
+#include "cli/cli_support.h"
+#include "install/install_cli.h"
+#include "install/module_installer.h"
+#include "install/sword_modules.h"
+#include "reference/dict.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <markupfiltmgr.h>
+#include <swmgr.h>
+#include <swmodule.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+const std::string kSource = LECTORIX_SOURCE_DIR;
+const std::string kFixtures = kSource + "/tests/install/sword/";
+
+TInstallOptions Options() {
+    TInstallOptions options;
+    options.Converter = kSource + "/src/install/sword_import.py";
+    return options;
+}
+
+void RunTool(const std::string& command) {
+    ASSERT_EQ(std::system((command + " > /dev/null 2>&1").c_str()), 0) << command;
+}
+
+std::string Replaced(std::string text, const std::string& what, const std::string& with) {
+    for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+// Words and nothing else: markup and the layout of lines are the readers' own.
+// SWORD's plain text marks emphasis with a '*' on each side.
+std::string Squeezed(std::string text) {
+    text = Replaced(Replaced(text, " * ", " "), " *", " ");
+    std::string out;
+    bool blank = false;
+    for (const char c : text) {
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank)
+            out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+std::string Cli(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCli(args, out, err), 0) << err.str();
+    return out.str();
+}
+
+struct TShape {
+    std::string Name;
+    std::string Conf; // after the name line; DataPath is added
+    std::string Tool; // the command that writes the data into DATA (FOLDER: its folder)
+    std::string Data; // the data path below the SWORD folder
+    TSwordKind Kind;
+};
+
+const TShape kShapes[] = {
+    {"ChapterBlocks", "ModDrv=zText\nSourceType=OSIS\nBlockType=CHAPTER\nCompressType=ZIP\n",
+     "osis2mod DATA " + kFixtures + "bible.osis.xml -z z -b 3", "modules/texts/ztext/chapter/",
+     TSwordKind::Bible},
+    {"BookBlocks", "ModDrv=zText\nSourceType=OSIS\nBlockType=BOOK\nCompressType=ZIP\n",
+     "osis2mod DATA " + kFixtures + "bible.osis.xml -z z -b 4", "modules/texts/ztext/book/",
+     TSwordKind::Bible},
+    {"RawBible", "ModDrv=RawText\nSourceType=OSIS\n",
+     "osis2mod DATA " + kFixtures + "bible.osis.xml", "modules/texts/rawtext/raw/",
+     TSwordKind::Bible},
+    {"NewTestament", "ModDrv=zText\nSourceType=OSIS\nBlockType=BOOK\nCompressType=ZIP\n",
+     "osis2mod DATA " + kFixtures + "nt.osis.xml -z z -b 4", "modules/texts/ztext/nt/",
+     TSwordKind::Bible},
+    {"BookNotes", "ModDrv=zCom\nSourceType=OSIS\nBlockType=BOOK\nCompressType=ZIP\n",
+     "osis2mod DATA " + kFixtures + "commentary.osis.xml -z z -b 4", "modules/comments/zcom/notes/",
+     TSwordKind::Commentary},
+    {"PsalmNotes", "ModDrv=zCom\nSourceType=OSIS\nBlockType=CHAPTER\nCompressType=ZIP\n",
+     "osis2mod DATA " + kFixtures + "psalms.osis.xml -z z -b 3", "modules/comments/zcom/psalms/",
+     TSwordKind::Commentary},
+    // No SourceType, as Debian's Strong's Hebrew lexicon: its TEI is seen.
+    {"TeiLexicon", "ModDrv=RawLD4\nFeature=HebrewDef\n",
+     "tei2mod FOLDER " + kFixtures + "lexicon.tei.xml", "modules/lexdict/rawld4/lex/dict",
+     TSwordKind::Lexicon},
+    {"Topics", "ModDrv=RawLD\n", "imp2ld " + kFixtures + "dictionary.imp -o DATA",
+     "modules/lexdict/rawld/topics/dict", TSwordKind::Dictionary},
+};
+
+void MakeShape(const TempDir& root, const TShape& shape) {
+    const std::string data = root.Path() + shape.Data;
+    std::filesystem::create_directories(shape.Data.back() == '/'
+                                            ? std::filesystem::path(data)
+                                            : std::filesystem::path(data).parent_path());
+    RunTool(Replaced(Replaced(shape.Tool, "DATA", data), "FOLDER",
+                     std::filesystem::path(data).parent_path().string()));
+    root.Write("mods.d/" + shape.Name + ".conf",
+               "[" + shape.Name + "]\nDataPath=./" + shape.Data + "\n" + shape.Conf +
+                   "Lang=en\nEncoding=UTF-8\nDescription=" + shape.Name + "\n");
+}
+
+} // namespace
+
+TEST(SwordShapes, EveryEntryReadsAsSwordReadsIt) {
+    TempDir sword, target;
+    for (const TShape& shape : kShapes)
+        MakeShape(sword, shape);
+    const std::vector<TSwordModule> modules = ListSwordModules({sword.Path()});
+    ASSERT_EQ(modules.size(), std::size(kShapes));
+    for (const TSwordModule& module : modules) {
+        const auto shape = std::find_if(std::begin(kShapes), std::end(kShapes),
+                                        [&](const TShape& s) { return s.Name == module.Name; });
+        ASSERT_NE(shape, std::end(kShapes));
+        EXPECT_EQ(module.Kind, shape->Kind) << module.Name;
+        EXPECT_TRUE(module.Convertible()) << module.Name << ": " << module.Problem;
+    }
+    TModuleFolder folder(target.Path());
+    const std::vector<TInstallOutcome> outcomes = folder.Install(modules, Options());
+    for (const TInstallOutcome& outcome : outcomes)
+        ASSERT_TRUE(outcome.Done) << outcome.Name << ": " << outcome.Message;
+
+    // SWORD's own plain text of each entry.
+    sword::SWMgr manager(sword.Path().c_str(), true, new sword::MarkupFilterMgr(sword::FMT_PLAIN),
+                         false, false);
+    for (const TSwordModule& module : modules) {
+        sword::SWModule* source = manager.getModule(module.Name.c_str());
+        ASSERT_NE(source, nullptr) << module.Name;
+        const std::string installed = target.Path() + DestinationOf(module);
+        int compared = 0;
+        for (source->setPosition(sword::TOP); !source->popError(); source->increment()) {
+            const std::string expected = Squeezed(source->renderText().c_str());
+            if (expected.empty())
+                continue;
+            const std::string key = source->getKeyText();
+            std::string shown;
+            if (module.Kind == TSwordKind::Bible) {
+                const std::string text = Cli({"show", installed, key});
+                // "Book c:v", then "v words".
+                const size_t line = text.find('\n');
+                shown = Squeezed(text.substr(line + 1));
+                shown = shown.substr(shown.find(' ') + 1);
+                EXPECT_EQ(shown, expected) << module.Name << " " << key;
+            } else if (module.Kind == TSwordKind::Commentary) {
+                shown = Squeezed(
+                    Cli({"comment", target.Path(), DestinationOf(module).substr(13), key}));
+                EXPECT_NE(shown.find(expected), std::string::npos)
+                    << module.Name << " " << key << ": " << shown;
+            } else {
+                TDict dictionary;
+                ASSERT_TRUE(dictionary.LoadDictionary(installed + ".idx", installed + ".htm"));
+                shown = Squeezed(PlainText(dictionary.GetArticle(key), dictionary.CodePage()));
+                EXPECT_NE(shown.find(expected), std::string::npos)
+                    << module.Name << " " << key << ": " << shown;
+            }
+            ++compared;
+        }
+        EXPECT_GT(compared, 0) << module.Name;
+    }
+}
+
+// A general book has no verses and no words to look up: it is listed, with
+// the reason, and not converted.
+TEST(SwordShapes, AGeneralBookIsRefusedWithItsReason) {
+    TempDir sword, target;
+    std::filesystem::create_directories(sword.Path() + "modules/genbook/rawgenbook/gb");
+    RunTool("imp2gbs " + kFixtures + "genbook.imp -o " + sword.Path() +
+            "modules/genbook/rawgenbook/gb/gb");
+    sword.Write("mods.d/gb.conf",
+                "[Gb]\nDataPath=./modules/genbook/rawgenbook/gb/gb\nModDrv=RawGenBook\n");
+    const std::vector<TSwordModule> modules = ListSwordModules({sword.Path()});
+    ASSERT_EQ(modules.size(), 1u);
+    EXPECT_EQ(ListLine(modules[0]),
+              "Gb\tother\ten\tno: a general book: it has no chapters and verses to convert");
+    const auto outcomes = TModuleFolder(target.Path()).Install(modules, Options());
+    EXPECT_FALSE(outcomes[0].Done);
+    EXPECT_EQ(outcomes[0].Message, modules[0].Problem);
+}
