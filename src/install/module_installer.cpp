@@ -232,11 +232,31 @@ std::vector<TInstallOutcome> TModuleFolder::Install(const std::vector<TSwordModu
         return failAll("cannot write in the folder " + folder_ + ": " + scratch.Error());
 
     std::vector<TInstalledModule> installed = Installed();
+    // A Strong's lexicon goes where the Strong's pane reads its language,
+    // "Strongs/hebrew" or "Strongs/greek", when no other lexicon is there;
+    // a second one stands beside it with the other dictionaries.
+    std::vector<std::string> destinations(modules.size());
+    for (size_t i = 0; i < modules.size(); ++i) {
+        const TSwordModule& m = modules[i];
+        destinations[i] = DestinationOf(m);
+        if (m.StrongsLexicon.empty() || !m.Convertible())
+            continue;
+        const std::string place = "Strongs/" + m.StrongsLexicon;
+        const auto parts = PartsOf(folder_ + place, true);
+        const bool taken =
+            std::any_of(parts.begin(), parts.end(), Exists) ||
+            std::any_of(installed.begin(), installed.end(),
+                        [&](const TInstalledModule& other) { return other.Path == place; }) ||
+            std::find(destinations.begin(), destinations.begin() + static_cast<long>(i), place) !=
+                destinations.begin() + static_cast<long>(i);
+        if (!taken)
+            destinations[i] = place;
+    }
     // The modules to convert, by SWORD folder: one converter run for each.
     std::map<std::string, std::vector<size_t>> byRoot;
     for (size_t i = 0; i < modules.size(); ++i) {
         const TSwordModule& m = modules[i];
-        const std::string destination = DestinationOf(m);
+        const std::string& destination = destinations[i];
         const bool dictionary = IsDictionaryKind(m.Kind);
         const bool repeated =
             std::any_of(modules.begin(), modules.begin() + static_cast<long>(i),
@@ -273,7 +293,7 @@ std::vector<TInstallOutcome> TModuleFolder::Install(const std::vector<TSwordModu
         for (size_t i : indexes) {
             const TSwordModule& m = modules[i];
             argv.insert(argv.end(), {m.Name, ConverterKind(m.Kind), std::to_string(m.CodePage),
-                                     DestinationOf(m)});
+                                     destinations[i]});
         }
         auto indexOf = [&](const std::string& name) -> long {
             for (size_t i : indexes)
@@ -283,7 +303,7 @@ std::vector<TInstallOutcome> TModuleFolder::Install(const std::vector<TSwordModu
         };
         auto place = [&](size_t i) {
             const TSwordModule& m = modules[i];
-            const std::string destination = DestinationOf(m);
+            const std::string& destination = destinations[i];
             const bool dictionary = IsDictionaryKind(m.Kind);
             std::string problem = CheckConverted(scratch.Path() + destination, m.Kind);
             std::vector<std::string> moved;

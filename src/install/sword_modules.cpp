@@ -265,10 +265,12 @@ TSwordModule ReadSwordModule(const std::string& root, const std::string& confFil
         module.Kind = TSwordKind::Bible;
     else if (commentary || d == "hrefcom" || d == "rawfiles")
         module.Kind = TSwordKind::Commentary;
-    else if (dictionary)
-        module.Kind = HasFeature(conf, "GreekDef") || HasFeature(conf, "HebrewDef")
-                          ? TSwordKind::Lexicon
-                          : TSwordKind::Dictionary;
+    else if (dictionary) {
+        module.StrongsLexicon = HasFeature(conf, "HebrewDef")  ? "hebrew"
+                                : HasFeature(conf, "GreekDef") ? "greek"
+                                                               : "";
+        module.Kind = module.StrongsLexicon.empty() ? TSwordKind::Dictionary : TSwordKind::Lexicon;
+    }
 
     if (d == "rawgenbook") {
         module.Problem = "a general book: it has no chapters and verses to convert";

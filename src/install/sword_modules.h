@@ -29,6 +29,9 @@ struct TSwordModule {
     std::uintmax_t Size = 0;
     int CodePage = 0;    // the Windows code page its text (a dictionary's articles) is written in
     std::string Problem; // why it cannot be converted; empty when it can
+    // "hebrew" or "greek" for a lexicon of Strong's numbers (Feature
+    // HebrewDef or GreekDef), else empty.
+    std::string StrongsLexicon;
 
     bool Convertible() const { return Problem.empty(); }
 };

@@ -259,7 +259,7 @@ TEST(InstallerDictionaries, AWesternLexiconDeclaresItsCodePage) {
     ASSERT_EQ(outcomes.size(), 1u);
     ASSERT_TRUE(outcomes[0].Done) << outcomes[0].Message;
     TDict lexicon;
-    const std::string base = target.Path() + "Dictionaries/tinylex";
+    const std::string base = target.Path() + "Strongs/hebrew";
     ASSERT_TRUE(lexicon.LoadDictionary(base + ".idx", base + ".htm"));
     EXPECT_EQ(lexicon.Name(), "A test lexicon");
     EXPECT_EQ(lexicon.DeclaredCodePage(), 1252);
@@ -268,6 +268,21 @@ TEST(InstallerDictionaries, AWesternLexiconDeclaresItsCodePage) {
               "\r\n'elôhîym plural of 0433; God\r\n");
     EXPECT_EQ(ToUtf8(lexicon.GetArticle("00433"), lexicon.CodePage()),
               "\r\n'&#277;lôahh a deity\r\n");
+}
+
+// The first Hebrew lexicon goes where the Strong's pane reads it; another one
+// stands beside it with the dictionaries.
+TEST(InstallerDictionaries, ASecondStrongsLexiconStandsBeside) {
+    TempDir sword, target;
+    MakeSwordLexicon(sword.Path(), "FirstLex");
+    MakeSwordLexicon(sword.Path(), "SecondLex");
+    const std::vector<TSwordModule> modules = ListSwordModules({sword.Path()});
+    ASSERT_EQ(modules.size(), 2u);
+    EXPECT_EQ(modules[0].StrongsLexicon, "hebrew");
+    const auto outcomes = TModuleFolder(target.Path()).Install(modules, Options());
+    ASSERT_TRUE(outcomes[0].Done && outcomes[1].Done) << outcomes[1].Message;
+    EXPECT_EQ(outcomes[0].Message, target.Path() + "Strongs/hebrew");
+    EXPECT_EQ(outcomes[1].Message, target.Path() + "Dictionaries/secondlex");
 }
 
 TEST_F(Installer, RefusesDamagedModulesAndLeavesNothingBehind) {
@@ -482,7 +497,7 @@ TEST(InstallerDictionaries, AnEmptyConversionIsNotInstalled) {
     EXPECT_NE(outcomes[0].Message.find("holds no article"), std::string::npos)
         << outcomes[0].Message;
     EXPECT_TRUE(folder.Installed().empty());
-    EXPECT_FALSE(fs::exists(target.Path() + "Dictionaries/tinylex.idx"));
+    EXPECT_FALSE(fs::exists(target.Path() + "Strongs/hebrew.idx"));
 }
 
 // Without a runtime folder of the user's, the lock goes to a folder only the

@@ -134,14 +134,17 @@ TEST(SwordShapes, EveryEntryReadsAsSwordReadsIt) {
     const std::vector<TInstallOutcome> outcomes = folder.Install(modules, Options());
     for (const TInstallOutcome& outcome : outcomes)
         ASSERT_TRUE(outcome.Done) << outcome.Name << ": " << outcome.Message;
+    // The Hebrew lexicon went where the Strong's pane reads it.
+    EXPECT_TRUE(std::filesystem::exists(target.Path() + "Strongs/hebrew.idx"));
 
     // SWORD's own plain text of each entry.
     sword::SWMgr manager(sword.Path().c_str(), true, new sword::MarkupFilterMgr(sword::FMT_PLAIN),
                          false, false);
-    for (const TSwordModule& module : modules) {
+    for (size_t m = 0; m < modules.size(); ++m) {
+        const TSwordModule& module = modules[m];
         sword::SWModule* source = manager.getModule(module.Name.c_str());
         ASSERT_NE(source, nullptr) << module.Name;
-        const std::string installed = target.Path() + DestinationOf(module);
+        const std::string& installed = outcomes[m].Message;
         int compared = 0;
         for (source->setPosition(sword::TOP); !source->popError(); source->increment()) {
             const std::string expected = Squeezed(source->renderText().c_str());
