@@ -605,16 +605,20 @@ class SwordLibrary:
         return data.startswith(root + os.sep)
 
     def _fix_driver(self, conf):
-        m = re.search(r"^ModDrv=zCom4\s*$", conf, re.M)
+        m = re.search(r"^ModDrv=(zCom|zText)4\s*$", conf, re.M)
         path = re.search(r"^DataPath=(.*?)\s*$", conf, re.M)
         if not m or not path:
             return conf
         data = os.path.normpath(os.path.join(self.sword_dir, path.group(1)))
-        bzv = os.path.join(data, "ot.bzv")
-        if os.path.exists(bzv) and os.path.getsize(bzv) == 10 * self._entries(1):
-            STATS.note("%s: the .conf says zCom4 but the index is zCom; "
-                       "reading it as zCom" % os.path.basename(data))
-            return conf[:m.start()] + "ModDrv=zCom" + conf[m.end():]
+        # The verse index of either testament, of any block size (b, c, v).
+        for testament, prefix in ((1, "ot"), (2, "nt")):
+            for block in "bcv":
+                index = os.path.join(data, "%s.%szv" % (prefix, block))
+                if (os.path.exists(index)
+                        and os.path.getsize(index) == 10 * self._entries(testament)):
+                    STATS.note("%s: the .conf says %s4 but the index is %s; reading it as %s"
+                               % (os.path.basename(data), m.group(1), m.group(1), m.group(1)))
+                    return conf[:m.start()] + "ModDrv=" + m.group(1) + conf[m.end():]
         return conf
 
     @staticmethod

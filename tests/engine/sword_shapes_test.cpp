@@ -74,6 +74,7 @@ struct TShape {
     std::string Tool; // the command that writes the data into DATA (FOLDER: its folder)
     std::string Data; // the data path below the SWORD folder
     TSwordKind Kind;
+    std::string ReadAs = {}; // the driver the files were written for, when the conf says another
 };
 
 const TShape kShapes[] = {
@@ -92,6 +93,11 @@ const TShape kShapes[] = {
     {"BookNotes", "ModDrv=zCom\nSourceType=OSIS\nBlockType=BOOK\nCompressType=ZIP\n",
      "osis2mod DATA " + kFixtures + "commentary.osis.xml -z z -b 4", "modules/comments/zcom/notes/",
      TSwordKind::Commentary},
+    // Declared with the wide index, written with the narrow one, as Debian's
+    // Matthew Henry: read as the files are.
+    {"WideDeclared", "ModDrv=zCom4\nSourceType=OSIS\nBlockType=CHAPTER\nCompressType=ZIP\n",
+     "osis2mod DATA " + kFixtures + "commentary.osis.xml -z z -b 3", "modules/comments/zcom/wide/",
+     TSwordKind::Commentary, "zCom"},
     {"PsalmNotes", "ModDrv=zCom\nSourceType=OSIS\nBlockType=CHAPTER\nCompressType=ZIP\n",
      "osis2mod DATA " + kFixtures + "psalms.osis.xml -z z -b 3", "modules/comments/zcom/psalms/",
      TSwordKind::Commentary},
@@ -103,6 +109,15 @@ const TShape kShapes[] = {
      "modules/lexdict/rawld/topics/dict", TSwordKind::Dictionary},
 };
 
+std::string ConfOf(const TShape& shape, bool asWritten) {
+    const std::string conf = asWritten && !shape.ReadAs.empty()
+                                 ? Replaced(shape.Conf, "ModDrv=" + shape.ReadAs + "4\n",
+                                            "ModDrv=" + shape.ReadAs + "\n")
+                                 : shape.Conf;
+    return "[" + shape.Name + "]\nDataPath=./" + shape.Data + "\n" + conf +
+           "Lang=en\nEncoding=UTF-8\nDescription=" + shape.Name + "\n";
+}
+
 void MakeShape(const TempDir& root, const TShape& shape) {
     const std::string data = root.Path() + shape.Data;
     std::filesystem::create_directories(shape.Data.back() == '/'
@@ -110,9 +125,7 @@ void MakeShape(const TempDir& root, const TShape& shape) {
                                             : std::filesystem::path(data).parent_path());
     RunTool(Replaced(Replaced(shape.Tool, "DATA", data), "FOLDER",
                      std::filesystem::path(data).parent_path().string()));
-    root.Write("mods.d/" + shape.Name + ".conf",
-               "[" + shape.Name + "]\nDataPath=./" + shape.Data + "\n" + shape.Conf +
-                   "Lang=en\nEncoding=UTF-8\nDescription=" + shape.Name + "\n");
+    root.Write("mods.d/" + shape.Name + ".conf", ConfOf(shape, false));
 }
 
 } // namespace
@@ -137,9 +150,14 @@ TEST(SwordShapes, EveryEntryReadsAsSwordReadsIt) {
     // The Hebrew lexicon went where the Strong's pane reads it.
     EXPECT_TRUE(std::filesystem::exists(target.Path() + "Strongs/hebrew.idx"));
 
-    // SWORD's own plain text of each entry.
-    sword::SWMgr manager(sword.Path().c_str(), true, new sword::MarkupFilterMgr(sword::FMT_PLAIN),
-                         false, false);
+    // SWORD's own plain text of each entry, each module read with the driver
+    // its files were written for.
+    TempDir reference;
+    std::filesystem::create_directory_symlink(sword.Path() + "modules", reference.Path() + "modules");
+    for (const TShape& shape : kShapes)
+        reference.Write("mods.d/" + shape.Name + ".conf", ConfOf(shape, true));
+    sword::SWMgr manager(reference.Path().c_str(), true,
+                         new sword::MarkupFilterMgr(sword::FMT_PLAIN), false, false);
     for (size_t m = 0; m < modules.size(); ++m) {
         const TSwordModule& module = modules[m];
         sword::SWModule* source = manager.getModule(module.Name.c_str());
