@@ -388,41 +388,6 @@ std::string DriverOfFiles(const TSwordModule& module, const std::string& declare
     return declared;
 }
 
-// SWORD's manager over one SWORD folder alone (not the user's other folders,
-// which are listed in their own turn), from the configurations SWORD itself
-// reads, with each module's driver the one its files were written with.
-struct TSwordFolder {
-    sword::SWConfig Config;
-    std::unique_ptr<sword::SWMgr> Manager;
-
-    TSwordFolder(const std::string& root, const std::vector<TSwordModule>& modules) {
-        for (const TSwordModule& module : modules) {
-            if (!module.Convertible())
-                continue;
-            sword::SWConfig one(module.ConfFile.c_str());
-            auto section = one.getSections().find(module.Name.c_str());
-            if (section == one.getSections().end())
-                continue;
-            sword::ConfigEntMap& entries = section->second;
-            const auto replace = [&entries](const char* key, const std::string& value) {
-                entries.erase(key);
-                entries.insert({key, value.c_str()});
-            };
-            const auto found = entries.find("Versification");
-            const std::string versification =
-                found == entries.end() ? std::string("KJV") : found->second.c_str();
-            const auto driver = entries.find("ModDrv");
-            if (driver != entries.end())
-                replace("ModDrv",
-                        DriverOfFiles(module, driver->second.c_str(), versification.c_str()));
-            Config.augment(one);
-        }
-        Manager = std::make_unique<sword::SWMgr>(&Config, nullptr, false, nullptr, false);
-        sword::stdstr(&Manager->prefixPath, root.c_str());
-        Manager->load();
-    }
-};
-
 // Why SWORD cannot read the module, or "" when it reads text from it.
 std::string OpenWithSword(sword::SWMgr& manager, const TSwordModule& module) {
     sword::SWModule* opened = manager.getModule(module.Name.c_str());
@@ -441,6 +406,46 @@ std::string OpenWithSword(sword::SWMgr& manager, const TSwordModule& module) {
 }
 
 } // namespace
+
+struct TSwordFolder::TParts {
+    sword::SWConfig Config;
+    std::unique_ptr<sword::SWMgr> Manager;
+};
+
+TSwordFolder::TSwordFolder(const std::string& root, const std::vector<TSwordModule>& modules,
+                           sword::SWFilterMgr* filters)
+    : parts_(std::make_unique<TParts>()) {
+    for (const TSwordModule& module : modules) {
+        if (!module.Convertible())
+            continue;
+        sword::SWConfig one(module.ConfFile.c_str());
+        auto section = one.getSections().find(module.Name.c_str());
+        if (section == one.getSections().end())
+            continue;
+        sword::ConfigEntMap& entries = section->second;
+        const auto replace = [&entries](const char* key, const std::string& value) {
+            entries.erase(key);
+            entries.insert({key, value.c_str()});
+        };
+        const auto found = entries.find("Versification");
+        const std::string versification =
+            found == entries.end() ? std::string("KJV") : found->second.c_str();
+        const auto driver = entries.find("ModDrv");
+        if (driver != entries.end())
+            replace("ModDrv", DriverOfFiles(module, driver->second.c_str(), versification.c_str()));
+        parts_->Config.augment(one);
+    }
+    parts_->Manager =
+        std::make_unique<sword::SWMgr>(&parts_->Config, nullptr, false, filters, false);
+    sword::stdstr(&parts_->Manager->prefixPath, WithTrailingSlash(root).c_str());
+    parts_->Manager->load();
+}
+
+TSwordFolder::~TSwordFolder() = default;
+
+sword::SWMgr& TSwordFolder::Manager() {
+    return *parts_->Manager;
+}
 
 std::vector<TSwordModule> ListSwordModules(const std::vector<std::string>& roots) {
     QuietSwordLog();
@@ -466,10 +471,10 @@ std::vector<TSwordModule> ListSwordModules(const std::vector<std::string>& roots
             if (seen.insert(Utf8LowerCase(module.Name)).second)
                 found.push_back(std::move(module));
         }
-        TSwordFolder folder(WithTrailingSlash(root), found);
+        TSwordFolder folder(root, found);
         for (TSwordModule& module : found) {
             if (module.Convertible())
-                module.Problem = OpenWithSword(*folder.Manager, module);
+                module.Problem = OpenWithSword(folder.Manager(), module);
             modules.push_back(std::move(module));
         }
     }

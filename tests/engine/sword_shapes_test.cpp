@@ -10,6 +10,7 @@
 #include "install/sword_modules.h"
 #include "reference/dict.h"
 #include "test_support.h"
+#include "text/string_procs.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,56 @@ void MakeShape(const TempDir& root, const TShape& shape) {
     root.Write("mods.d/" + shape.Name + ".conf", ConfOf(shape, false));
 }
 
+// Every entry of each module as SWORD reads it (in `manager`) against the
+// module installed in `target`: a verse's words are the same, a comment or
+// an article holds them. The first few that differ are named.
+void CompareWithSword(sword::SWMgr& manager, const std::string& target,
+                      const std::vector<TSwordModule>& modules,
+                      const std::vector<TInstallOutcome>& outcomes) {
+    for (size_t m = 0; m < modules.size(); ++m) {
+        const TSwordModule& module = modules[m];
+        if (!outcomes[m].Done)
+            continue;
+        sword::SWModule* source = manager.getModule(module.Name.c_str());
+        ASSERT_NE(source, nullptr) << module.Name;
+        const std::string& installed = outcomes[m].Message;
+        TDict dictionary;
+        if (module.Kind == TSwordKind::Dictionary || module.Kind == TSwordKind::Lexicon) {
+            ASSERT_TRUE(dictionary.LoadDictionary(installed + ".idx", installed + ".htm"));
+        }
+        int compared = 0, differing = 0;
+        for (source->setPosition(sword::TOP); !source->popError(); source->increment()) {
+            const std::string expected = Squeezed(source->renderText().c_str());
+            if (expected.empty())
+                continue;
+            const std::string key = source->getKeyText();
+            std::string shown;
+            bool same = false;
+            if (module.Kind == TSwordKind::Bible) {
+                const std::string text = Cli({"show", installed, key});
+                // "Book c:v", then "v words".
+                shown = Squeezed(text.substr(text.find('\n') + 1));
+                shown = shown.substr(shown.find(' ') + 1);
+                same = shown == expected;
+            } else if (module.Kind == TSwordKind::Commentary) {
+                shown = Squeezed(Cli({"comment", target,
+                                      std::filesystem::path(installed).filename().string(), key}));
+                same = shown.find(expected) != std::string::npos;
+            } else {
+                shown = Squeezed(PlainText(dictionary.GetArticle(key), dictionary.CodePage()));
+                same = shown.find(expected) != std::string::npos;
+            }
+            ++compared;
+            if (!same && ++differing <= 3)
+                ADD_FAILURE() << module.Name << " " << key << "\n  SWORD: " << expected
+                              << "\n  shown: " << shown;
+        }
+        EXPECT_GT(compared, 0) << module.Name;
+        EXPECT_EQ(differing, 0) << module.Name << ": " << differing << " of " << compared
+                                << " entries differ";
+    }
+}
+
 } // namespace
 
 TEST(SwordShapes, EveryEntryReadsAsSwordReadsIt) {
@@ -158,41 +209,7 @@ TEST(SwordShapes, EveryEntryReadsAsSwordReadsIt) {
         reference.Write("mods.d/" + shape.Name + ".conf", ConfOf(shape, true));
     sword::SWMgr manager(reference.Path().c_str(), true,
                          new sword::MarkupFilterMgr(sword::FMT_PLAIN), false, false);
-    for (size_t m = 0; m < modules.size(); ++m) {
-        const TSwordModule& module = modules[m];
-        sword::SWModule* source = manager.getModule(module.Name.c_str());
-        ASSERT_NE(source, nullptr) << module.Name;
-        const std::string& installed = outcomes[m].Message;
-        int compared = 0;
-        for (source->setPosition(sword::TOP); !source->popError(); source->increment()) {
-            const std::string expected = Squeezed(source->renderText().c_str());
-            if (expected.empty())
-                continue;
-            const std::string key = source->getKeyText();
-            std::string shown;
-            if (module.Kind == TSwordKind::Bible) {
-                const std::string text = Cli({"show", installed, key});
-                // "Book c:v", then "v words".
-                const size_t line = text.find('\n');
-                shown = Squeezed(text.substr(line + 1));
-                shown = shown.substr(shown.find(' ') + 1);
-                EXPECT_EQ(shown, expected) << module.Name << " " << key;
-            } else if (module.Kind == TSwordKind::Commentary) {
-                shown = Squeezed(
-                    Cli({"comment", target.Path(), DestinationOf(module).substr(13), key}));
-                EXPECT_NE(shown.find(expected), std::string::npos)
-                    << module.Name << " " << key << ": " << shown;
-            } else {
-                TDict dictionary;
-                ASSERT_TRUE(dictionary.LoadDictionary(installed + ".idx", installed + ".htm"));
-                shown = Squeezed(PlainText(dictionary.GetArticle(key), dictionary.CodePage()));
-                EXPECT_NE(shown.find(expected), std::string::npos)
-                    << module.Name << " " << key << ": " << shown;
-            }
-            ++compared;
-        }
-        EXPECT_GT(compared, 0) << module.Name;
-    }
+    CompareWithSword(manager, target.Path(), modules, outcomes);
 }
 
 // A general book has no verses and no words to look up: it is listed, with
@@ -211,4 +228,21 @@ TEST(SwordShapes, AGeneralBookIsRefusedWithItsReason) {
     const auto outcomes = TModuleFolder(target.Path()).Install(modules, Options());
     EXPECT_FALSE(outcomes[0].Done);
     EXPECT_EQ(outcomes[0].Message, modules[0].Problem);
+}
+
+// A developer's check over the modules of a real SWORD folder (Debian's
+// packages, say): LECTORIX_COMPARE_SWORD=/usr/share/sword. Each module that
+// is listed as installable is converted and compared entry by entry.
+TEST(SwordShapes, ModulesOfAGivenSwordFolder) {
+    const char* root = std::getenv("LECTORIX_COMPARE_SWORD");
+    if (!root || !*root)
+        GTEST_SKIP() << "LECTORIX_COMPARE_SWORD names no SWORD folder";
+    TempDir target;
+    const std::vector<TSwordModule> modules = ListSwordModules({WithTrailingSlash(root)});
+    const std::vector<TInstallOutcome> outcomes =
+        TModuleFolder(target.Path()).Install(modules, Options());
+    for (size_t m = 0; m < modules.size(); ++m)
+        EXPECT_TRUE(outcomes[m].Done) << modules[m].Name << ": " << outcomes[m].Message;
+    TSwordFolder folder(root, modules, new sword::MarkupFilterMgr(sword::FMT_PLAIN));
+    CompareWithSword(folder.Manager(), target.Path(), modules, outcomes);
 }
