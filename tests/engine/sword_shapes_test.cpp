@@ -159,7 +159,9 @@ void CompareWithSword(sword::SWMgr& manager, const std::string& target,
                 // "Book c:v", then "v words".
                 shown = Squeezed(text.substr(text.find('\n') + 1));
                 shown = shown.substr(shown.find(' ') + 1);
-                same = shown == expected;
+                // SWORD's plain text loses the blank between some words
+                // ("Godcreated"): words are then compared without blanks.
+                same = shown == expected || Replaced(shown, " ", "") == Replaced(expected, " ", "");
             } else if (module.Kind == TSwordKind::Commentary) {
                 shown = Squeezed(Cli({"comment", target,
                                       std::filesystem::path(installed).filename().string(), key}));
