@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -129,6 +130,30 @@ void MakeShape(const TempDir& root, const TShape& shape) {
     root.Write("mods.d/" + shape.Name + ".conf", ConfOf(shape, false));
 }
 
+// SWORD's plain text loses the blank between some words ("Godcreated") and
+// the readers of this program put one between others ("sabbath. (1-3)"):
+// words are compared without blanks where they differ.
+std::string Blankless(const std::string& text) {
+    return Replaced(text, " ", "");
+}
+
+// What SWORD's plain text shows that no reader of this program does: Strong's
+// numbers standing alone ("<H2416>"), a dictionary's headword before its
+// article ("AARON."), an emphasis mark at the start.
+std::string WithoutSwordMarks(std::string text, const std::string& key) {
+    text = std::regex_replace(text, std::regex(" ?<[HG][0-9]+>"), "");
+    if (text.rfind("* ", 0) == 0)
+        text.erase(0, 2);
+    if (!key.empty() && text.rfind(key, 0) == 0) {
+        text.erase(0, key.size());
+        if (!text.empty() && text[0] == '.')
+            text.erase(0, 1);
+        if (!text.empty() && text[0] == ' ')
+            text.erase(0, 1);
+    }
+    return text;
+}
+
 // Every entry of each module as SWORD reads it (in `manager`) against the
 // module installed in `target`: a verse's words are the same, a comment or
 // an article holds them. The first few that differ are named.
@@ -148,10 +173,11 @@ void CompareWithSword(sword::SWMgr& manager, const std::string& target,
         }
         int compared = 0, differing = 0;
         for (source->setPosition(sword::TOP); !source->popError(); source->increment()) {
-            const std::string expected = Squeezed(source->renderText().c_str());
+            const std::string key = source->getKeyText();
+            const std::string expected =
+                WithoutSwordMarks(Squeezed(source->renderText().c_str()), key);
             if (expected.empty())
                 continue;
-            const std::string key = source->getKeyText();
             std::string shown;
             bool same = false;
             if (module.Kind == TSwordKind::Bible) {
@@ -159,16 +185,14 @@ void CompareWithSword(sword::SWMgr& manager, const std::string& target,
                 // "Book c:v", then "v words".
                 shown = Squeezed(text.substr(text.find('\n') + 1));
                 shown = shown.substr(shown.find(' ') + 1);
-                // SWORD's plain text loses the blank between some words
-                // ("Godcreated"): words are then compared without blanks.
-                same = shown == expected || Replaced(shown, " ", "") == Replaced(expected, " ", "");
+                same = shown == expected || Blankless(shown) == Blankless(expected);
             } else if (module.Kind == TSwordKind::Commentary) {
                 shown = Squeezed(Cli({"comment", target,
                                       std::filesystem::path(installed).filename().string(), key}));
-                same = shown.find(expected) != std::string::npos;
+                same = Blankless(shown).find(Blankless(expected)) != std::string::npos;
             } else {
                 shown = Squeezed(PlainText(dictionary.GetArticle(key), dictionary.CodePage()));
-                same = shown.find(expected) != std::string::npos;
+                same = Blankless(shown).find(Blankless(expected)) != std::string::npos;
             }
             ++compared;
             if (!same && ++differing <= 3)
