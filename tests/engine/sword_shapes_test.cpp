@@ -47,8 +47,7 @@ std::string Replaced(std::string text, const std::string& what, const std::strin
 
 // Words and nothing else: markup and the layout of lines are the readers' own.
 // SWORD's plain text marks emphasis with a '*' on each side.
-std::string Squeezed(std::string text) {
-    text = Replaced(Replaced(text, " * ", " "), " *", " ");
+std::string Squeezed(const std::string& text) {
     std::string out;
     bool blank = false;
     for (const char c : text) {
@@ -61,6 +60,9 @@ std::string Squeezed(std::string text) {
         blank = false;
         out += c;
     }
+    out = Replaced(out, " * ", " ");
+    if (out.size() >= 2 && out.compare(out.size() - 2, 2, " *") == 0)
+        out.resize(out.size() - 2);
     return out;
 }
 
@@ -142,6 +144,8 @@ std::string Blankless(const std::string& text) {
 // article ("AARON."), an emphasis mark at the start.
 std::string WithoutSwordMarks(std::string text, const std::string& key) {
     text = std::regex_replace(text, std::regex(" ?<[HG][0-9]+>"), "");
+    // A lexicon's references: H0175, G427; the program shows 0175 and 427.
+    text = std::regex_replace(text, std::regex("\\b[HG]([0-9]+)"), "$1");
     if (text.rfind("* ", 0) == 0)
         text.erase(0, 2);
     if (!key.empty() && text.rfind(key, 0) == 0) {
