@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -99,6 +100,13 @@ std::string LastLine(const std::string& text) {
     std::string trimmed = Trim(text);
     const size_t newline = trimmed.find_last_of('\n');
     return newline == std::string::npos ? trimmed : Trim(trimmed.substr(newline + 1));
+}
+
+// The converter's reasons may name its scratch files, which are gone by the
+// time the user reads them.
+std::string WithoutScratchPaths(const std::string& reason) {
+    static const std::regex scratch(R"([^\s'"]*(\.lectorix-install-|lectorix-sword-)[^\s'"]*)");
+    return std::regex_replace(reason, scratch, "a temporary file");
 }
 
 std::string ConverterKind(TSwordKind kind) {
@@ -365,13 +373,13 @@ std::vector<TInstallOutcome> TModuleFolder::Install(const std::vector<TSwordModu
                     if (i >= 0)
                         outcomes[static_cast<size_t>(i)].Message = tab == std::string::npos
                                                                        ? "the conversion failed"
-                                                                       : line.substr(tab + 1);
+                                                                       : WithoutScratchPaths(line.substr(tab + 1));
                 }
             },
             errors);
         for (size_t i : indexes)
             if (!outcomes[i].Done && outcomes[i].Message.empty()) {
-                std::string reason = LastLine(errors);
+                std::string reason = WithoutScratchPaths(LastLine(errors));
                 outcomes[i].Message =
                     "the converter stopped" +
                     (reason.empty() ? " (status " + std::to_string(status) + ")" : ": " + reason);

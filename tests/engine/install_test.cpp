@@ -475,6 +475,27 @@ TEST_F(Installer, NamesAreNotReadAsOptions) {
     EXPECT_TRUE(outcomes[1].Done) << outcomes[1].Message;
 }
 
+// What the converter says names none of its scratch files.
+TEST(InstallerDictionaries, ReasonsNameNoScratchFiles) {
+    TempDir sword, target, tools;
+    MakeSwordLexicon(sword.Path(), "TinyLex");
+    const std::vector<TSwordModule> modules = ListSwordModules({sword.Path()});
+    ASSERT_EQ(modules.size(), 1u);
+    TInstallOptions options;
+    options.Python = "/bin/sh";
+    for (const std::string& script :
+         {std::string("echo \"@failed $5\tcannot open ${2#--out=}x/y.idx\"\n"),
+          std::string("echo \"No such file: '/tmp/lectorix-sword-ab12/mods.d/x.conf'\" >&2\n"
+                      "exit 1\n")}) {
+        options.Converter = tools.Write("convert.sh", script);
+        const auto outcomes = TModuleFolder(target.Path()).Install(modules, options);
+        EXPECT_FALSE(outcomes[0].Done);
+        EXPECT_NE(outcomes[0].Message.find("a temporary file"), std::string::npos)
+            << outcomes[0].Message;
+        EXPECT_EQ(outcomes[0].Message.find("lectorix-"), std::string::npos) << outcomes[0].Message;
+    }
+}
+
 // A converter that reports a dictionary done whose articles are all empty has
 // installed nothing.
 TEST(InstallerDictionaries, AnEmptyConversionIsNotInstalled) {
