@@ -19,6 +19,7 @@
 #include <swmodule.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -135,20 +136,27 @@ void MakeShape(const TempDir& root, const TShape& shape) {
 // SWORD's plain text loses the blank between some words ("Godcreated") and
 // the readers of this program put one between others ("sabbath. (1-3)"):
 // words are compared without blanks where they differ.
+// Quotation marks, which SWORD's plain text leaves out where the source marks
+// a quotation, and non-breaking blanks go the same way.
 std::string Blankless(const std::string& text) {
-    return Replaced(text, " ", "");
+    std::string out = Replaced(Replaced(text, "\u00a0", ""), " ", "");
+    return Replaced(Replaced(out, "\u201c", ""), "\u201d", "");
 }
 
 // What SWORD's plain text shows that no reader of this program does: Strong's
 // numbers standing alone ("<H2416>"), a dictionary's headword before its
-// article ("AARON."), an emphasis mark at the start.
+// article ("AARON.", its letters' case aside), emphasis marks ("*").
 std::string WithoutSwordMarks(std::string text, const std::string& key) {
     text = std::regex_replace(text, std::regex(" ?<[HG][0-9]+>"), "");
     // A lexicon's references: H0175, G427; the program shows 0175 and 427.
     text = std::regex_replace(text, std::regex("\\b[HG]([0-9]+)"), "$1");
-    if (text.rfind("* ", 0) == 0)
-        text.erase(0, 2);
-    if (!key.empty() && text.rfind(key, 0) == 0) {
+    text = Replaced(text, "*", "");
+    const auto sameLetters = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    };
+    if (!key.empty() && text.size() >= key.size() &&
+        std::equal(key.begin(), key.end(), text.begin(), sameLetters)) {
         text.erase(0, key.size());
         if (!text.empty() && text[0] == '.')
             text.erase(0, 1);
