@@ -51,6 +51,7 @@ private slots:
     void aGivenFolderLeavesTheProgramFolderAlone() {
         QTemporaryDir program, data;
         QVERIFY(QDir(program.path()).mkdir(QStringLiteral("users")));
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
         const std::string folder = program.path().toStdString() + "/";
         QCOMPARE(InstallerSettingsFile("/elsewhere/modules", folder), std::string());
@@ -59,7 +60,9 @@ private slots:
                     .isEmpty());
         const std::string settings = InstallerSettingsFile({}, folder);
         QVERIFY2(settings.rfind(folder + "users/", 0) == 0, settings.c_str());
-        QVERIFY(settings.size() > 12 && settings.compare(settings.size() - 12, 12, "lectorix.ini") == 0);
+        QVERIFY(settings.size() > 12 &&
+                settings.compare(settings.size() - 12, 12, "lectorix.ini") == 0);
+        qputenv("XDG_DATA_HOME", oldData);
     }
 };
 
