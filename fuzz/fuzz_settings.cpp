@@ -2,9 +2,9 @@
 // written back and read again. Input parts (cut at NUL): the settings file,
 // the history, bookmark and memo files, numbers "screenWidth screenHeight".
 
-#include "app/error_report.h"
-#include "app/settings.h"
-#include "app/tab_info.h"
+#include "app/shell/error_report.h"
+#include "app/shell/settings.h"
+#include "app/shell/tab_info.h"
 #include "fuzz_support.h"
 #include "reference/comparison_page.h"
 #include "text/errors.h"

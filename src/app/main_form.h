@@ -12,10 +12,11 @@
 // (reading_pane_input.h) and the key routing (key_router.h). Chapter audio:
 // chapter_audio.cpp.
 
-#include "app/error_report.h"
-#include "app/module_discovery.h"
-#include "app/settings.h"
-#include "app/tab_info.h"
+#include "app/shell/error_report.h"
+#include "app/shell/module_discovery.h"
+#include "app/shell/module_lookup.h"
+#include "app/shell/settings.h"
+#include "app/shell/tab_info.h"
 #include "i18n/multi_language.h"
 #include "module/bible.h"
 #include "reference/dict.h"
@@ -28,6 +29,7 @@
 #include <optional>
 #include <string>
 
+struct TCommand;
 struct TMainFormUi;
 class TCommentaryPane;
 class TComparisonPane;
@@ -133,6 +135,7 @@ public:
     std::string FindModuleDescriptor(const std::string& path);
     std::string FindModuleFile(const std::string& relativeName);
     std::string MainFileExists2(const std::string& relativeName);
+    TModuleLookup ModuleLookup() const;
 
     // Plays the current chapter's recording, or says that there is none.
     void SoundButtonClick();
@@ -196,11 +199,10 @@ public:
     std::string ScratchFolder;
     std::string PageTemplate;
     std::string HelpFileName = "Lectorix.chm";
-    StringList HistoryList;
+    THistory History; // shown in HistoryLB, which follows it
     StringList BookmarkList;
     StringList MemoList;
     StringList PageLines;
-    bool HistoryRecording = true;
     TErrorLog ErrorLog;
     TMultiLanguage InterfaceLanguage;
     std::string LanguageName;
@@ -293,6 +295,15 @@ private:
     void BooksCBChange(int index);
     void HistoryLBClick();
     void CommonTail();
+    // The steps of ProcessCommand.
+    bool RunShowWordCommand(const TCommand& read);
+    void RunGoCommand(const std::string& command, const TCommand& read,
+                      const std::optional<TFoundWords>& foundWords);
+    void LoadModuleToGo(const std::string& path, int& book, int& chapter);
+    void RecordPlace(int from, int to);
+    void RunFileCommand(const std::string& command, const TCommand& read);
+    void ShowFilePage(const std::string& resolved, bool marked);
+    void RunPageFileCommand(const std::string& command);
     void FillChapterList(int book);
     void SelectPlaceInLists();
     bool GoToTypedReference();
@@ -316,6 +327,8 @@ private:
     void SetBusy(bool busy);
     void ApplyLibraryToWidgets();
     void FillListBox(const StringList& commands, class QListWidget* box);
+    void ShowHistoryInList();
+    void GoToHistoryRow(int row);
     void SelectModuleInBooksCB();
     // The bytes an item of a module choice box stands for.
     static std::string ItemBytes(const class QComboBox* box, int index);

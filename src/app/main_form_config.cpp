@@ -5,7 +5,7 @@
 
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
-#include "app/user_files.h"
+#include "app/shell/user_files.h"
 #include "dialogs/config_form.h"
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"

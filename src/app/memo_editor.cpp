@@ -2,7 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
-#include "app/user_files.h"
+#include "app/shell/user_files.h"
 #include "platform/dialogs.h"
 #include "platform/printed_pages.h"
 #include "platform/rich_text.h"

@@ -9,13 +9,13 @@
 #include "reference/abbreviations_page.h"
 #include "reference/comparison_pane.h"
 #include "text/string_procs.h"
+#include "ui/ink_icon.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QPainter>
 #include <QSplitter>
 #include <QTabWidget>
 
@@ -42,22 +42,10 @@ QString Caption(const QAction* item) {
 // The toggle's picture: the window with the right-hand pane drawn on its side,
 // filled while the pane is shown.
 QIcon TogglePicture(bool left, bool shown, const QColor& ink) {
-    QIcon icon;
-    for (int size : {16, 24, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 16.0, size / 16.0);
-        painter.setPen(QPen(ink, 1.2));
-        painter.drawRect(QRectF(1.5, 2.5, 13, 11));
-        const QRectF pane(left ? 1.5 : 10, 2.5, 4.5, 11);
-        painter.setBrush(shown ? ink : QColor(Qt::transparent));
-        painter.drawRect(pane);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return InkIcon(
+        QStringLiteral(":/icons/panes/toggle_%1_%2.svg")
+            .arg(QLatin1String(left ? "left" : "right"), QLatin1String(shown ? "shown" : "hidden")),
+        ink);
 }
 
 } // namespace

@@ -1,15 +1,15 @@
 // The reading pane: the chapter page shown, and the information line under it.
-#include "app/chapter_page.h"
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
-#include "ui/widgets.h"
+#include "app/shell/chapter_page.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "reference/commentary_pane.h"
 #include "reference/comparison_pane.h"
 #include "reference/xref_pane.h"
 #include "text/codepage.h"
+#include "ui/widgets.h"
 
 #include <QAction>
 #include <QComboBox>

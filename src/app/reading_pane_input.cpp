@@ -1,9 +1,9 @@
 #include "app/reading_pane_input.h"
 
-#include "app/chapter_page.h"
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
+#include "app/shell/chapter_page.h"
 #include "dialogs/input.h"
 #include "platform/html_view.h"
 #include "reference/commentary_pane.h"
@@ -67,7 +67,7 @@ void TReadingPaneInput::Connect() {
 }
 
 bool TReadingPaneInput::ShowsChapterPage() const {
-    return form_.PageKind == 0 && !form_.PageLines.empty() && !form_.HistoryList.empty() &&
+    return form_.PageKind == 0 && !form_.PageLines.empty() && !form_.History.Empty() &&
            !form_.ComparisonPane->Active();
 }
 

@@ -2,7 +2,6 @@
 #include "app/main_form.h"
 
 #include "app/bookmarks.h"
-#include "app/chapter_page.h"
 #include "app/copying.h"
 #include "app/help_commands.h"
 #include "app/key_router.h"
@@ -15,6 +14,7 @@
 #include "app/printing.h"
 #include "app/reading_pane_input.h"
 #include "app/search_pane.h"
+#include "app/shell/chapter_page.h"
 #include "dialogs/config_form.h"
 #include "dialogs/copyright.h"
 #include "dialogs/splash_screen.h"
@@ -172,7 +172,7 @@ void TMainForm::FormCreate() {
 
     ShowStrongNumbers = false;
     ShowMemos = false;
-    HistoryRecording = true;
+    History.SetRecording(true);
     SearchRunning = false;
     ui_->MainPages->setCurrentWidget(ui_->GoTab);
 
@@ -237,7 +237,7 @@ void TMainForm::FormCreate() {
     });
 
     step([&] {
-        FillListBox(HistoryList, ui_->HistoryLB);
+        ShowHistoryInList();
         UpdateHistoryButtons();
     });
 

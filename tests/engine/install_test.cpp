@@ -283,6 +283,21 @@ TEST(InstallerDictionaries, ASecondStrongsLexiconStandsBeside) {
     ASSERT_TRUE(outcomes[0].Done && outcomes[1].Done) << outcomes[1].Message;
     EXPECT_EQ(outcomes[0].Message, target.Path() + "Strongs/hebrew");
     EXPECT_EQ(outcomes[1].Message, target.Path() + "Dictionaries/secondlex");
+
+    // A new version of the second, staged alone (and so in Strongs/), takes
+    // the old one's place, not the first one's.
+    TempDir staging;
+    TModuleFolder stage(staging.Path());
+    ASSERT_TRUE(stage.Install({modules[1]}, Options())[0].Done);
+    const TInstallOutcome adopted = TModuleFolder(target.Path()).Adopt(stage, "SecondLex");
+    ASSERT_TRUE(adopted.Done) << adopted.Message;
+    EXPECT_EQ(adopted.Message, target.Path() + "Dictionaries/secondlex");
+    std::vector<std::string> paths;
+    for (const TInstalledModule& m : TModuleFolder(target.Path()).Installed())
+        paths.push_back(m.Name + " " + m.Path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"FirstLex Strongs/hebrew",
+                                               "SecondLex Dictionaries/secondlex"}));
+    EXPECT_TRUE(fs::exists(target.Path() + "Strongs/hebrew.idx"));
 }
 
 TEST_F(Installer, RefusesDamagedModulesAndLeavesNothingBehind) {

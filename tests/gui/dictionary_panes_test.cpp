@@ -2,7 +2,7 @@
 // the main window: links, the "showword" command, typing into the word box,
 // the search button of the Strong's page and dictionary search results.
 #include "app/main_form.h"
-#include "app/user_files.h"
+#include "app/shell/user_files.h"
 #include "app/main_form_ui.h"
 #include "app/search_pane.h"
 #include "ui/widgets.h"

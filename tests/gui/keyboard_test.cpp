@@ -298,7 +298,7 @@ private slots:
         QVERIFY(!form->isVisible());
         // The hit is in the history, and the bookmark is saved.
         bool inHistory = false;
-        for (const std::string& entry : form->HistoryList)
+        for (const std::string& entry : form->History.Entries())
             inHistory = inHistory || entry.rfind("go alt 1 2 1", 0) == 0;
         QVERIFY(inHistory);
         QFile saved(QString::fromStdString(form->UserFolder) + "lectorix_bookmarks.ini");

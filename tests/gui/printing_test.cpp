@@ -1,13 +1,13 @@
 // Printing, the print preview, saving the page and the notes editor, on a
 // small program folder made here; printers print to PDF files.
-#include "app/error_report.h"
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/memo_editor.h"
 #include "app/pane_layout.h"
-#include "app/preview_zoom.h"
 #include "app/print_preview.h"
 #include "app/printing.h"
+#include "app/shell/error_report.h"
+#include "app/shell/preview_zoom.h"
 #include "platform/dialogs.h"
 #include "platform/html_view.h"
 #include "platform/printed_pages.h"
