@@ -90,8 +90,8 @@ void TBookmarks::BookmarksLBDblClick() {
 
 bool TBookmarks::Confirm(const char* textKey) {
     TMultiLanguage& language = form_.InterfaceLanguage;
-    return platform::ShowMessage(&form_, TMainForm::Text(language.Translate("AcceptDeleting")),
-                                 TMainForm::Text(language.Translate(textKey)),
+    return platform::ShowMessage(&form_, platform::DecodeSystem(language.Translate("AcceptDeleting")),
+                                 platform::DecodeSystem(language.Translate(textKey)),
                                  platform::Buttons::YesNo) == platform::Answer::Yes;
 }
 

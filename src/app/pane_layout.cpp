@@ -3,12 +3,12 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/print_preview.h"
-#include "ui/widgets.h"
 #include "dialogs/font_dialog.h"
+#include "panes/comparison_pane.h"
 #include "platform/services.h"
 #include "reference/abbreviations_page.h"
-#include "reference/comparison_pane.h"
 #include "text/string_procs.h"
+#include "ui/widgets.h"
 #include "ui/ink_icon.h"
 
 #include <QAction>
@@ -98,7 +98,7 @@ const std::string& TPaneLayout::FoundTextColor() const {
 THtmlStyle TPaneLayout::ReadingStyle() const {
     const TSettings& s = form_.Settings;
     THtmlStyle style;
-    style.FontFamily = TMainForm::Text(s.DefFontName);
+    style.FontFamily = platform::DecodeSystem(s.DefFontName);
     style.FontSize = s.DefFontSize;
     style.TextColor = ToQColor(s.DefFontColor);
     style.Background = ToQColor(s.DefBackground);
@@ -111,7 +111,7 @@ THtmlStyle TPaneLayout::ReadingStyle() const {
 THtmlStyle TPaneLayout::ReferenceStyle() const {
     const TSettings& s = form_.Settings;
     THtmlStyle style = ReadingStyle();
-    style.FontFamily = TMainForm::Text(s.RefFontName);
+    style.FontFamily = platform::DecodeSystem(s.RefFontName);
     style.FontSize = s.RefFontSize;
     style.TextColor = ToQColor(s.RefFontColor);
     style.UnderlineLinks = false;
@@ -127,7 +127,7 @@ THtmlStyle TPaneLayout::AbbreviationsStyle() const {
 
 std::string TPaneLayout::InstalledFont(const char* key, const std::string& name,
                                        const char* fallback) {
-    const QString family = TMainForm::Text(name);
+    const QString family = platform::DecodeSystem(name);
     // The generic families of fontconfig ("Sans Serif", "Serif", "Monospace")
     // are listed and offered by the font dialog but not reported by hasFamily.
     if (name == fallback || QFontDatabase::hasFamily(family) ||
@@ -154,7 +154,7 @@ void TPaneLayout::ApplySettings() {
     for (THtmlView* pane : ReferencePanes())
         pane->SetStyle(ReferenceStyle());
     ui.AbridgBrowser->SetStyle(AbbreviationsStyle());
-    form_.setFont(QFont(TMainForm::Text(s.MainFormFontName), s.MainFormFontSize));
+    form_.setFont(QFont(platform::DecodeSystem(s.MainFormFontName), s.MainFormFontSize));
 
     PlacePages();
     if (s.MainPagesWidth > 0)
@@ -174,12 +174,12 @@ void TPaneLayout::StoreLayout() {
 
 void TPaneLayout::miFontConfigClick() {
     TSettings& s = form_.Settings;
-    TFontChoice choice{TMainForm::Text(s.DefFontName), s.DefFontSize, ToQColor(s.DefFontColor),
+    TFontChoice choice{platform::DecodeSystem(s.DefFontName), s.DefFontSize, ToQColor(s.DefFontColor),
                        s.Charset};
     if (!TFontDialog::Ask(&form_, Caption(form_.Ui().miFontConfig), choice, true,
                           &form_.InterfaceLanguage))
         return;
-    s.DefFontName = TMainForm::Bytes(choice.Family);
+    s.DefFontName = platform::EncodeSystem(choice.Family);
     s.DefFontSize = std::clamp(choice.Size, kMinFontSize, kMaxFontSize);
     s.DefFontColor = FromQColor(choice.Color);
     s.Charset = choice.Charset;
@@ -190,13 +190,13 @@ void TPaneLayout::miFontConfigClick() {
 
 void TPaneLayout::miRefFontConfigClick() {
     TSettings& s = form_.Settings;
-    TFontChoice choice{TMainForm::Text(s.RefFontName), s.RefFontSize, ToQColor(s.RefFontColor),
+    TFontChoice choice{platform::DecodeSystem(s.RefFontName), s.RefFontSize, ToQColor(s.RefFontColor),
                        s.Charset};
     if (!TFontDialog::Ask(&form_, Caption(form_.Ui().miRefFontConfig), choice, true,
                           &form_.InterfaceLanguage))
         return;
     s.Charset = choice.Charset;
-    s.RefFontName = TMainForm::Bytes(choice.Family);
+    s.RefFontName = platform::EncodeSystem(choice.Family);
     s.RefFontSize = std::clamp(choice.Size, kMinFontSize, kMaxFontSize);
     s.RefFontColor = FromQColor(choice.Color);
     // Each pane shows its page again in the new font.
@@ -207,11 +207,11 @@ void TPaneLayout::miRefFontConfigClick() {
 
 void TPaneLayout::miDialogFontConfigClick() {
     TSettings& s = form_.Settings;
-    TFontChoice choice{TMainForm::Text(s.MainFormFontName), s.MainFormFontSize, Qt::black,
+    TFontChoice choice{platform::DecodeSystem(s.MainFormFontName), s.MainFormFontSize, Qt::black,
                        s.MainFormFontCharset};
     if (TFontDialog::Ask(&form_, Caption(form_.Ui().miDialogFontConfig), choice, false,
                          &form_.InterfaceLanguage)) {
-        s.MainFormFontName = TMainForm::Bytes(choice.Family);
+        s.MainFormFontName = platform::EncodeSystem(choice.Family);
         s.MainFormFontSize = std::clamp(choice.Size, kMinFontSize, kMaxFontSize);
         s.MainFormFontCharset = choice.Charset;
         form_.setFont(QFont(choice.Family, s.MainFormFontSize));
@@ -219,7 +219,7 @@ void TPaneLayout::miDialogFontConfigClick() {
     // The information line keeps its size and takes the window's font name.
     QLabel* title = form_.Ui().TitleLabel;
     QFont font = title->font();
-    font.setFamily(TMainForm::Text(s.MainFormFontName));
+    font.setFamily(platform::DecodeSystem(s.MainFormFontName));
     title->setFont(font);
 }
 

@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(ui.Browser->Style().FontSize, 16);
         QCOMPARE(ui.SearchBrowser->Style().FontFamily, family);
         QCOMPARE(ui.SearchBrowser->Style().FontSize, 13);
-        QCOMPARE(form->Settings.DefFontName, TMainForm::Bytes(family));
+        QCOMPARE(form->Settings.DefFontName, platform::EncodeSystem(family));
         for (const auto& line : form->ErrorLog.Lines())
             QVERIFY2(line.find("Font") == std::string::npos, line.c_str());
     }

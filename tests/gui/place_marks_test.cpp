@@ -2,7 +2,7 @@
 // with the found words in it after a search hit.
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
-#include "app/search_pane.h"
+#include "panes/search_pane.h"
 #include "platform/html_view.h"
 #include "support/gui_test_support.h"
 #include "support/program_fixture.h"
@@ -98,7 +98,7 @@ private slots:
         form->SearchPane->SearchButtonClick();
         form->Ui().SearchCB->setEditText(QStringLiteral("john"));
         form->Ui().FindButton->click();
-        QVERIFY(!form->SearchPane->SearchResultLines.empty());
+        QVERIFY(!form->SearchPane->State.SearchResultLines.empty());
         bool handled = false;
         emit form->Ui().SearchBrowser->HotSpotClicked(QStringLiteral("go alt 2 1 7 0"), &handled);
         QVERIFY(handled);

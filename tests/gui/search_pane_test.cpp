@@ -2,12 +2,12 @@
 // stopping a running search, the query history and queries that find nothing.
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
-#include "app/search_pane.h"
-#include "ui/widgets.h"
 #include "dialogs/input.h"
+#include "panes/search_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "support/gui_test_support.h"
+#include "ui/widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,7 +141,7 @@ std::string Bytes(const QString& text) {
 // The books of the results, from their links ("go <module> <book> ...").
 std::set<int> ResultBooks(const TSearchPane& pane) {
     std::set<int> books;
-    for (const auto& line : pane.SearchResultLines) {
+    for (const auto& line : pane.State.SearchResultLines) {
         const size_t go = line.find("\"go ");
         const size_t space = line.find(' ', go + 4);
         books.insert(std::stoi(line.substr(space + 1)));
@@ -171,7 +171,7 @@ std::set<int> Books(const TBookSet& set) {
 // The pane is idle: no search running, the button offers a new one, the
 // normal cursor.
 void VerifyIdle(TMainForm& form) {
-    QVERIFY(!form.SearchRunning);
+    QVERIFY(!form.SearchPane->State.Running);
     QVERIFY(!form.SearchPane->EngineBusy());
     QCOMPARE(form.Ui().FindButton->text(), QStringLiteral("Find"));
     QVERIFY(QApplication::overrideCursor() == nullptr);
@@ -230,7 +230,7 @@ private slots:
         ui.CBCase->setChecked(matchCase);
         QCOMPARE(int(form->SearchPane->OptionsFromCheckBoxes()), bits);
         Search(*form, QStringLiteral("Word of"));
-        QCOMPARE(int(form->SearchPane->SearchOptions), bits);
+        QCOMPARE(int(form->SearchPane->State.SearchOptions), bits);
     }
 
     void exactPhraseClearsTheOtherBoxes() {
@@ -329,8 +329,8 @@ private slots:
         auto form = Start(program, "go bbl 1 1");
         Search(*form, QStringLiteral("light"));
         TSearchPane& pane = *form->SearchPane;
-        QCOMPARE(pane.SearchResultLines.size(), size_t(120));
-        QCOMPARE(pane.ResultPage, 1);
+        QCOMPARE(pane.State.SearchResultLines.size(), size_t(120));
+        QCOMPARE(pane.State.ResultPage, 1);
         QVERIFY(form->Ui().SearchLabel->text().isEmpty()); // no progress left above the page
         VerifyIdle(*form);
 
@@ -339,19 +339,19 @@ private slots:
             expected.push_back(LightItem(j));
         expected.push_back("<a name=\"endofsearchresults\"><p>1-50 <a href=\"2\">51-100</a> "
                            "<a href=\"3\">101-120</a> <br><p>");
-        QCOMPARE(pane.SearchPageLines, expected);
+        QCOMPARE(pane.State.SearchPageLines, expected);
         QVERIFY(form->Ui().SearchBrowser->SourceText().find(expected[1]) != std::string::npos);
 
         bool handled = false;
         emit form->Ui().SearchBrowser->HotSpotClicked(QStringLiteral("3"), &handled);
         QVERIFY(handled);
-        QCOMPARE(pane.ResultPage, 3);
+        QCOMPARE(pane.State.ResultPage, 3);
         expected.resize(1);
         for (int j = 101; j <= 120; ++j)
             expected.push_back(LightItem(j));
         expected.push_back("<a name=\"endofsearchresults\"><p><a href=\"1\">1-50</a> "
                            "<a href=\"2\">51-100</a> 101-120 <br><p>");
-        QCOMPARE(pane.SearchPageLines, expected);
+        QCOMPARE(pane.State.SearchPageLines, expected);
     }
 
     void highlighting_data() {
@@ -400,12 +400,12 @@ private slots:
         form->Ui().CBParts->setChecked(wholeWords);
         form->Ui().CBList->setCurrentIndex(9); // Genesis
         Search(*form, query);
-        QCOMPARE(form->SearchPane->SearchResultLines.size(), size_t(120));
+        QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(120));
         const std::string expected =
             "<font size=-1>1.</font> <a href=\"go bbl 1 1 1 0\">Gen1:1</a> "
             "<font face=\"Fixture Serif\">" +
             Bytes(text) + "</font><br>";
-        QCOMPARE(form->SearchPane->SearchPageLines.at(1), expected);
+        QCOMPARE(form->SearchPane->State.SearchPageLines.at(1), expected);
     }
 
     // Window events are let through while the engine works, but at most once
@@ -422,7 +422,7 @@ private slots:
         Search(*form, QStringLiteral("Word")); // the 66 books of the Bible, a hit in each
         const qint64 elapsed = clock.elapsed();
         tick.stop();
-        QCOMPARE(form->SearchPane->SearchResultLines.size(), size_t(66));
+        QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(66));
         QVERIFY2(rounds <= elapsed / 15 + 1,
                  qPrintable(QStringLiteral("%1 rounds in %2 ms").arg(rounds).arg(elapsed)));
     }
@@ -435,16 +435,16 @@ private slots:
         Search(*form, QStringLiteral("light"));
 
         ui.CBQty->setCurrentIndex(1); // 100
-        QCOMPARE(pane.ResultPageSize, 100);
-        QCOMPARE(pane.ResultPage, 1);
-        QCOMPARE(pane.SearchPageLines.size(), size_t(1 + 100 + 1));
-        QCOMPARE(pane.SearchPageLines.back(),
+        QCOMPARE(pane.State.ResultPageSize, 100);
+        QCOMPARE(pane.State.ResultPage, 1);
+        QCOMPARE(pane.State.SearchPageLines.size(), size_t(1 + 100 + 1));
+        QCOMPARE(pane.State.SearchPageLines.back(),
                  std::string("<a name=\"endofsearchresults\"><p>1-100 <a href=\"2\">101-120</a> "
                              "<br><p>"));
         ui.CBQty->setCurrentIndex(ui.CBQty->count() - 1); // "*"
-        QCOMPARE(pane.ResultPageSize, 50000);
-        QCOMPARE(pane.SearchPageLines.size(), size_t(1 + 120 + 1));
-        QCOMPARE(pane.SearchPageLines.back(),
+        QCOMPARE(pane.State.ResultPageSize, 50000);
+        QCOMPARE(pane.State.SearchPageLines.size(), size_t(1 + 120 + 1));
+        QCOMPARE(pane.State.SearchPageLines.back(),
                  std::string("<a name=\"endofsearchresults\"><p>1-120 <br><p>"));
 
         ui.CBQty->setCurrentIndex(1);
@@ -453,30 +453,30 @@ private slots:
         QVERIFY(browser->verticalScrollBar()->maximum() > 0);
         // Page Down in the middle of a page only scrolls.
         QTest::keyClick(browser, Qt::Key_PageDown);
-        QCOMPARE(pane.ResultPage, 1);
+        QCOMPARE(pane.State.ResultPage, 1);
         QVERIFY(browser->Position() > 0);
         // At the end it moves on to the next page, shown from its top.
         browser->SetPosition(browser->verticalScrollBar()->maximum());
         QTest::keyClick(browser, Qt::Key_PageDown);
-        QCOMPARE(pane.ResultPage, 2);
-        QCOMPARE(pane.SearchPageLines.at(1).substr(0, 26),
+        QCOMPARE(pane.State.ResultPage, 2);
+        QCOMPARE(pane.State.SearchPageLines.at(1).substr(0, 26),
                  std::string("<font size=-1>101.</font> "));
         QCOMPARE(browser->Position(), 0);
         // There is no page 3: Page Down at the end of the last page does nothing.
-        const StringList lastPage = pane.SearchPageLines;
+        const StringList lastPage = pane.State.SearchPageLines;
         browser->SetPosition(browser->verticalScrollBar()->maximum());
         QTest::keyClick(browser, Qt::Key_PageDown);
-        QCOMPARE(pane.ResultPage, 2);
-        QCOMPARE(pane.SearchPageLines, lastPage);
+        QCOMPARE(pane.State.ResultPage, 2);
+        QCOMPARE(pane.State.SearchPageLines, lastPage);
         // Page Up at the top goes back to the end of the previous page.
         browser->SetPosition(0);
         QTest::keyClick(browser, Qt::Key_PageUp);
-        QCOMPARE(pane.ResultPage, 1);
+        QCOMPARE(pane.State.ResultPage, 1);
         QVERIFY(browser->Position() > 0);
         // ... and not further than page 1.
         browser->SetPosition(0);
         QTest::keyClick(browser, Qt::Key_PageUp);
-        QCOMPARE(pane.ResultPage, 1);
+        QCOMPARE(pane.State.ResultPage, 1);
         QCOMPARE(browser->Position(), 0);
     }
 
@@ -505,12 +505,12 @@ private slots:
         bool handled = false;
         emit form->Ui().SearchBrowser->HotSpotClicked(target, &handled);
         QVERIFY(handled);
-        QCOMPARE(form->SearchPane->ResultPage, page);
+        QCOMPARE(form->SearchPane->State.ResultPage, page);
         QCOMPARE(form->MainBook.ShortPath, std::string("bbl"));
         QCOMPARE(form->MainBook.CurrentBook, 1);
         QCOMPARE(form->MainBook.CurrentChapter, chapter);
         QCOMPARE(form->SelectedVerse, verse);
-        QCOMPARE(form->SearchPane->SearchResultLines.size(), size_t(120));
+        QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(120));
     }
 
     // A search with many hits, interrupted from within its own event processing.
@@ -556,7 +556,7 @@ private slots:
         answer.start(0);
         QTimer during;
         connect(&during, &QTimer::timeout, [&] {
-            if (!form->SearchRunning || form->MainBook.VersesFound() == 0)
+            if (!form->SearchPane->State.Running || form->MainBook.VersesFound() == 0)
                 return;
             fired = true;
             during.stop();
@@ -583,7 +583,7 @@ private slots:
         VerifyIdle(*form);
         TSearchPane& pane = *form->SearchPane;
         QCOMPARE(ui.SearchCB->currentText(), finalQuery);
-        const int hits = static_cast<int>(pane.SearchResultLines.size());
+        const int hits = static_cast<int>(pane.State.SearchResultLines.size());
         QCOMPARE(form->MainBook.VersesFound(), hits);
         if (finalHits < 0) {
             QVERIFY(hits > 0);
@@ -591,10 +591,10 @@ private slots:
         } else {
             QCOMPARE(hits, finalHits);
         }
-        QCOMPARE(pane.ResultPage, 1);
-        QCOMPARE(pane.SearchPageLines.front(), "<b>\"<font face=\"\">" + Bytes(finalQuery) +
-                                                   "</font>\"</b> (" + std::to_string(hits) +
-                                                   ") <p>");
+        QCOMPARE(pane.State.ResultPage, 1);
+        QCOMPARE(pane.State.SearchPageLines.front(), "<b>\"<font face=\"\">" + Bytes(finalQuery) +
+                                                         "</font>\"</b> (" + std::to_string(hits) +
+                                                         ") <p>");
         // The module is still usable afterwards.
         form->ProcessCommand("go big 2 1 5 0");
         QCOMPARE(form->MainBook.CurrentBook, 2);
@@ -609,7 +609,7 @@ private slots:
         QTimer during;
         bool tried = false;
         connect(&during, &QTimer::timeout, [&] {
-            if (!form->SearchRunning || tried)
+            if (!form->SearchPane->State.Running || tried)
                 return;
             tried = true;
             // A click on the book list and a key in it would open another book.
@@ -624,7 +624,7 @@ private slots:
         Search(*form, QStringLiteral("grace"));
         during.stop();
         QVERIFY(tried);
-        QCOMPARE(form->SearchPane->SearchResultLines.size(), size_t(3000));
+        QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(3000));
         QCOMPARE(form->MainBook.CurrentBook, 1);
         // Afterwards the list works again.
         ui.MainPages->setCurrentWidget(ui.GoTab);
@@ -671,7 +671,7 @@ private slots:
         TMainFormUi& ui = form->Ui();
         ui.CBCase->setChecked(true);
         Search(*form, QStringLiteral("Light"));
-        QVERIFY(form->SearchPane->SearchResultLines.empty());
+        QVERIFY(form->SearchPane->State.SearchResultLines.empty());
 
         // The completion follows the keys of the box that has the focus.
         QApplication::setActiveWindow(form.get());
@@ -687,7 +687,7 @@ private slots:
         QTest::keyClick(ui.SearchCB, Qt::Key_Return);
         VerifyIdle(*form);
         QCOMPARE(ui.SearchCB->currentText(), QStringLiteral("light"));
-        QCOMPARE(form->SearchPane->SearchResultLines.size(), size_t(120));
+        QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(120));
 
         // An entry of the same case is still offered.
         ui.SearchCB->setEditText(QString());
@@ -716,20 +716,20 @@ private slots:
         Program program;
         auto form = Start(program, "go bbl 1 1");
         Search(*form, QStringLiteral("light"));
-        const StringList before = form->SearchPane->SearchPageLines;
+        const StringList before = form->SearchPane->State.SearchPageLines;
         Search(*form, query);
         VerifyIdle(*form);
         QCOMPARE(form->Ui().SearchCB->count(), searched ? 2 : 1);
         if (!searched) {
             // Nothing was searched: the results stay.
-            QCOMPARE(form->SearchPane->SearchResultLines.size(), size_t(120));
-            QCOMPARE(form->SearchPane->SearchPageLines, before);
+            QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(120));
+            QCOMPARE(form->SearchPane->State.SearchPageLines, before);
             return;
         }
-        QVERIFY(form->SearchPane->SearchResultLines.empty());
+        QVERIFY(form->SearchPane->State.SearchResultLines.empty());
         // The page says so instead of showing the previous search's results.
         const std::string shown = header.isEmpty() ? Bytes(query) : Bytes(header);
-        QCOMPARE(form->SearchPane->SearchPageLines,
+        QCOMPARE(form->SearchPane->State.SearchPageLines,
                  (StringList{"<b>\"<font face=\"Fixture Serif\">" + shown + "</font>\"</b> (0) <p>",
                              "<a name=\"endofsearchresults\"><p><br><p>"}));
     }
@@ -761,17 +761,17 @@ private slots:
         });
         auto form = Start(program, "go cut 1 1");
         form->Ui().CBCutResults->setChecked(true);
-        QVERIFY(form->SearchPane->CutResults);
+        QVERIFY(form->SearchPane->State.CutResults);
         Search(*form, QStringLiteral("key"));
         const std::string link = "<a href=\"go cut 1 1 1 0\">";
         const std::string expected = "<font size=-1>1.</font> " + link +
                                      "Cut1:1</a> <font face=\"\">" + shown.toStdString() +
                                      "</font>" + (cut ? link + "...</a>" : std::string()) + "<br>";
-        QCOMPARE(form->SearchPane->SearchPageLines.at(1), expected);
+        QCOMPARE(form->SearchPane->State.SearchPageLines.at(1), expected);
         // Unticked, the same verse is shown whole.
         form->Ui().CBCutResults->setChecked(false);
         Search(*form, QStringLiteral("key"));
-        QVERIFY(form->SearchPane->SearchPageLines.at(1).find("...</a>") == std::string::npos);
+        QVERIFY(form->SearchPane->State.SearchPageLines.at(1).find("...</a>") == std::string::npos);
     }
 
     void unreadableBookEndsTheSearch() {
@@ -787,8 +787,8 @@ private slots:
         VerifyIdle(*form);
         QCOMPARE(form->ErrorLog.Lines().size(), size_t(1));
         QCOMPARE(ResultBooks(*form->SearchPane), (std::set<int>{1}));
-        QCOMPARE(form->SearchPane->ResultPage, 1);
-        QCOMPARE(form->SearchPane->SearchPageLines.size(), size_t(3));
+        QCOMPARE(form->SearchPane->State.ResultPage, 1);
+        QCOMPARE(form->SearchPane->State.SearchPageLines.size(), size_t(3));
     }
 
     void dictionaryRangesFollowTheFilter() {
@@ -796,7 +796,7 @@ private slots:
         auto form = Start(program, "go lib 1 1");
         TMainFormUi& ui = form->Ui();
         Search(*form, QStringLiteral("Word"));
-        QCOMPARE(form->SearchPane->SearchResultLines.size(), size_t(3));
+        QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(3));
 
         ui.RGSearchIn->setItemIndex(1);
         QStringList filter, list;
@@ -814,7 +814,7 @@ private slots:
         // There are no dictionaries here: nothing is found, and the page says so.
         Search(*form, QStringLiteral("Word"));
         VerifyIdle(*form);
-        QVERIFY(form->SearchPane->SearchResultLines.empty());
+        QVERIFY(form->SearchPane->State.SearchResultLines.empty());
         QVERIFY(ui.SearchBrowser->SourceText().find("Word</font>\"</b> (0)") != std::string::npos);
 
         ui.RGSearchIn->setItemIndex(0);

@@ -4,10 +4,10 @@
 // beside it. No widgets here: the main window copies the values to and from its
 // controls.
 
+#include "app/shell/config_options.h"
 #include "app/shell/history.h"
 #include "app/shell/tab_info.h"
 #include "app/shell/user_files.h"
-#include "dialogs/config_options.h"
 #include "text/files.h"
 #include "text/string_procs.h"
 

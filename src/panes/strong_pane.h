@@ -10,13 +10,31 @@
 
 #include <string>
 
-class TMainForm;
+class TStudyHost;
+class THtmlView;
+class QAction;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+struct TStrongWidgets {
+    QTabWidget* Pages = nullptr; // the study pane
+    QWidget* StrongTab = nullptr;
+    QLineEdit* StrongEdit = nullptr;
+    QListWidget* StrongLB = nullptr;
+    THtmlView* StrongBrowser = nullptr;
+    QPushButton* SearchStrongButton = nullptr;
+    QAction* miStrong = nullptr;
+    QAction* StrongNumbersButton = nullptr;
+};
 
 class TStrongPane : public QObject {
     Q_OBJECT
 
 public:
-    explicit TStrongPane(TMainForm& form);
+    TStrongPane(TStudyHost& host, const TStrongWidgets& widgets);
 
     void Connect();
 
@@ -48,5 +66,6 @@ private:
     // Shows the number a text reads as; false when it is not one.
     bool ShowTypedNumber(const QString& text);
 
-    TMainForm& form_;
+    TStudyHost& host_;
+    TStrongWidgets ui_;
 };

@@ -7,13 +7,26 @@
 
 #include <string>
 
-class TMainForm;
+class TStudyHost;
+class THtmlView;
+class QAction;
+class QLineEdit;
+class QToolBar;
+
+struct TPageSearchWidgets {
+    THtmlView* Browser = nullptr; // the reading pane
+    QToolBar* SearchToolbar = nullptr;
+    QLineEdit* SearchEdit = nullptr;
+    QAction* TBSearchForward = nullptr;
+    QAction* TBSearchBackward = nullptr;
+    QAction* ActSearchWindow = nullptr;
+};
 
 class TPageSearch : public QObject {
     Q_OBJECT
 
 public:
-    explicit TPageSearch(TMainForm& form);
+    TPageSearch(TStudyHost& host, const TPageSearchWidgets& widgets);
 
     // Connects the search bar's controls and the action that shows it.
     void Connect();
@@ -38,5 +51,6 @@ private:
     // Selects the match at `position` and scrolls it just below the top edge.
     void ShowMatch(const std::string& page, int position, int length);
 
-    TMainForm& form_;
+    TStudyHost& host_;
+    TPageSearchWidgets ui_;
 };

@@ -1,11 +1,10 @@
-#include "reference/dict_search_pane.h"
+#include "panes/dict_search_pane.h"
 
-#include "app/main_form.h"
-#include "app/main_form_ui.h"
-#include "app/pane_layout.h"
-#include "app/search_pane.h"
+#include "module/bible.h"
 #include "module/search_results.h"
+#include "panes/study_host.h"
 #include "platform/html_view.h"
+#include "platform/services.h"
 #include "reference/dict_search.h"
 #include "text/codepage.h"
 #include "text/string_procs.h"
@@ -17,52 +16,53 @@
 
 #include <map>
 
-TDictSearchPane::TDictSearchPane(TMainForm& form) : form_(form) {}
+TDictSearchPane::TDictSearchPane(TStudyHost& host, const TSearchWidgets& widgets,
+                                 TSearchState& state)
+    : host_(host), ui_(widgets), state_(state) {}
 
 void TDictSearchPane::Run() {
-    TMainFormUi& ui = form_.Ui();
-    TSearchPane& page = *form_.SearchPane;
-    const std::string typed = TMainForm::Bytes(ui.SearchCB->currentText());
+    TSearchState& page = state_;
+    const std::string typed = platform::EncodeSystem(ui_.SearchCB->currentText());
     // Dictionaries may be in other code pages than the system's: they are
     // searched for the text as typed (UTF-8), not as the system code page writes it.
-    const std::string typedUtf8 = ui.SearchCB->currentText().toStdString();
+    const std::string typedUtf8 = ui_.SearchCB->currentText().toStdString();
     const std::string query = PrepareSearchText(typedUtf8);
 
     // Every dictionary search goes to the top of the history.
-    const QString shown = ui.SearchCB->currentText();
-    ui.SearchCB->insertItem(0, QString::fromStdString(query));
-    ui.SearchCB->setEditText(shown);
+    const QString shown = ui_.SearchCB->currentText();
+    ui_.SearchCB->insertItem(0, QString::fromStdString(query));
+    ui_.SearchCB->setEditText(shown);
 
-    page.SetSearchWords(typed);
-    page.SearchOptions = page.OptionsFromCheckBoxes();
+    page.SearchWords = WordsToMark(typed, ui_.CBExactPhrase->isChecked());
+    page.SearchOptions = SearchOptionsFrom(ui_);
     const std::string font =
-        form_.MainBook.IniFile.empty() ? std::string() : form_.MainBook.DesiredFontName;
+        host_.MainModule().IniFile.empty() ? std::string() : host_.MainModule().DesiredFontName;
     page.BeginResults(Trim(typed), font, SystemCodePage());
 
     // Item 0 of the range list is every dictionary, item k dictionary k - 1.
     TDictSet chosen;
-    const int item = ui.CBList->currentIndex();
+    const int item = ui_.CBList->currentIndex();
     if (item <= 0)
         chosen.set();
     else if (static_cast<size_t>(item - 1) < chosen.size())
         chosen.set(static_cast<size_t>(item - 1));
 
     // The word characters of the module being read, as its own search has them.
-    const TWordCharTable wordChars = form_.MainBook.IniFile.empty()
+    const TWordCharTable wordChars = host_.MainModule().IniFile.empty()
                                          ? WordCharTable(TBible::DefaultAlphabet)
-                                         : form_.MainBook.CharClass;
+                                         : host_.MainModule().CharClass;
     TResultItemStyle style;
-    style.FontName = form_.PaneLayout->ReferenceFontName();
-    style.SearchWords = WordsToMark(typedUtf8, ui.CBExactPhrase->isChecked());
+    style.FontName = host_.ReferenceFontName();
+    style.SearchWords = WordsToMark(typedUtf8, ui_.CBExactPhrase->isChecked());
     style.WordsCodePage = kUtf8CodePage;
     style.PageCodePage = SystemCodePage();
-    style.CaseSensitive = ui.CBCase->isChecked();
+    style.CaseSensitive = ui_.CBCase->isChecked();
     style.Cut = page.CutResults;
     style.CutLength = page.CutLength;
     if (!(page.SearchOptions & sfPartsOfWords))
         style.WholeWords = wordChars;
 
-    TDictTable& table = form_.Library.Dictionaries;
+    TDictTable& table = host_.Library().Dictionaries;
     int lastDictionary = -1;
     TDictSearchEvents events;
     events.Stopped = [&page] { return page.StopRequested; };
@@ -88,20 +88,20 @@ void TDictSearchPane::Run() {
                                          kUtf8CodePage, events);
     if (lastDictionary >= 0)
         ShowProgress(found, lastDictionary, true);
-    page.CompleteResults();
 }
 
 void TDictSearchPane::ShowProgress(int found, int dictionary, bool always) {
     // The interval is the search page's, so that both searches let the
     // window work alike.
-    const qint64 interval = form_.SearchPane->EventInterval();
+    const qint64 interval = state_.EventInterval;
     if (!always && interval > 0 && !sinceEvents_.hasExpired(interval))
         return;
-    const TDictTable& table = form_.Library.Dictionaries;
-    const QString name = dictionary >= 0 && static_cast<size_t>(dictionary) < table.size()
-                             ? TMainForm::Text(table[static_cast<size_t>(dictionary)]->Name())
-                             : QString();
-    form_.Ui().SearchLabel->setText(QStringLiteral("[%1] %2").arg(found).arg(name));
+    const TDictTable& table = host_.Library().Dictionaries;
+    const QString name =
+        dictionary >= 0 && static_cast<size_t>(dictionary) < table.size()
+            ? platform::DecodeSystem(table[static_cast<size_t>(dictionary)]->Name())
+            : QString();
+    ui_.SearchLabel->setText(QStringLiteral("[%1] %2").arg(found).arg(name));
     if (always)
         return;
     QCoreApplication::processEvents();

@@ -4,17 +4,30 @@
 // the passages the cross-reference files list for it, each opening its place.
 // The page is built by BuildCrossReferencePage; this class shows it.
 
+#include "panes/chapter_follower.h"
+
 #include <QObject>
 
 #include <string>
 
-class TMainForm;
+class TStudyHost;
+class THtmlView;
+class QAction;
+class QTabWidget;
+class QWidget;
+
+struct TCrossReferenceWidgets {
+    QTabWidget* Pages = nullptr; // the study pane
+    QWidget* XRefTab = nullptr;
+    THtmlView* XRefBrowser = nullptr;
+    QAction* miXref = nullptr;
+};
 
 class TCrossReferencePane : public QObject {
     Q_OBJECT
 
 public:
-    explicit TCrossReferencePane(TMainForm& form);
+    TCrossReferencePane(TStudyHost& host, const TCrossReferenceWidgets& widgets);
 
     void Connect();
 
@@ -27,18 +40,22 @@ public:
     void miXrefClick();
     // A chapter page was shown: after a move to another chapter or verse the
     // page's verse is the one the move opened; a shown page built for another
-    // chapter follows once the move is done (as it does when the page is chosen).
+    // place follows once the move is done (as it does when the page is chosen).
     void ChapterShown();
+    // A verse (its position in the chapter) was chosen in the reading pane: the
+    // page, when shown, moves to it.
+    void VerseChosen(int verse);
+
+    // The verse position the page is at; 0 until a page is built.
+    int XRefVerse = 0;
 
 private:
     void XRefBrowserHotSpotClick(const QString& target, bool* handled);
-    // The module, book and chapter being read.
-    std::string ChapterKey() const;
-    void ScheduleRefresh();
-    void RefreshIfStale();
+    void Refresh();
+    // The module, book and chapter being read, and the page's verse.
+    std::string PlaceKey() const;
 
-    TMainForm& form_;
-    std::string shownFor_;       // ChapterKey() of the page shown
-    std::string readingChapter_; // ChapterKey() of the last chapter page
-    int readingVerse_ = 0;       // the verse that page opened at
+    TStudyHost& host_;
+    TCrossReferenceWidgets ui_;
+    TChapterFollower follower_;
 };

@@ -12,14 +12,34 @@
 
 #include <string>
 
-class TMainForm;
+class TStudyHost;
+class THtmlView;
+class QAction;
+class QComboBox;
 class QEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTabWidget;
+class QWidget;
+
+struct TDictionaryWidgets {
+    QTabWidget* Pages = nullptr; // the study pane
+    QWidget* DicTab = nullptr;
+    QComboBox* DicFilterCB = nullptr;
+    QLineEdit* DicEdit = nullptr;
+    QListWidget* DicLB = nullptr;
+    QComboBox* DicCB = nullptr;
+    QLabel* DicFoundSeveral = nullptr;
+    THtmlView* DicBrowser = nullptr;
+    QAction* miDic = nullptr;
+};
 
 class TDictionaryPane : public QObject {
     Q_OBJECT
 
 public:
-    explicit TDictionaryPane(TMainForm& form);
+    TDictionaryPane(TStudyHost& host, const TDictionaryWidgets& widgets);
 
     void Connect();
 
@@ -60,7 +80,8 @@ private:
     // The word selected in DicLB; empty when none.
     std::string SelectedWord() const;
 
-    TMainForm& form_;
+    TStudyHost& host_;
+    TDictionaryWidgets ui_;
     TDicWordList words_;
     bool wordsStale_ = true;
     // Table indexes of the dictionaries listed in DicCB.

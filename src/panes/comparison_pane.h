@@ -10,13 +10,19 @@
 
 #include <QObject>
 
-class TMainForm;
+class TStudyHost;
+class QAction;
+
+struct TComparisonWidgets {
+    QAction* miParal = nullptr;
+    QAction* miCompare = nullptr;
+};
 
 class TComparisonPane : public QObject {
     Q_OBJECT
 
 public:
-    explicit TComparisonPane(TMainForm& form);
+    TComparisonPane(TStudyHost& host, const TComparisonWidgets& widgets);
 
     void Connect();
 
@@ -35,7 +41,8 @@ public:
 private:
     bool LoadTranslation(const std::string& name, TBible& module) const;
 
-    TMainForm& form_;
+    TStudyHost& host_;
+    TComparisonWidgets ui_;
     TComparisonPlace place_;
     bool active_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "module/bible.h"
 #include "module/search_results.h"
+#include "panes/search_state.h"
 #include "text/files.h"
 
 #include <QElapsedTimer>
@@ -12,17 +13,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
-class TMainForm;
+class TStudyHost;
+class TDictSearchPane;
 class QEvent;
 
 class TSearchPane : public QObject {
     Q_OBJECT
 
 public:
-    explicit TSearchPane(TMainForm& form);
+    TSearchPane(TStudyHost& host, const TSearchWidgets& widgets);
+    ~TSearchPane() override;
 
     // Connects the page's controls and the engine's search events.
     void Connect();
@@ -51,32 +55,15 @@ public:
     void RGSearchInClick();
     void SearchBrowserHotSpotClick(const QString& target, bool* handled);
 
-    // The words to mark in results: the text as typed, as one phrase or word by word.
-    void SetSearchWords(const std::string& typed);
-    // A search of the dictionaries starts: the page header will show `query`
-    // in `font`, and the result items are in `codePage`.
-    void BeginResults(const std::string& query, const std::string& font, int codePage);
-    // It ended: the first page of what was found.
-    void CompleteResults();
-
     // The engine is inside a search of the main book or of the dictionaries
     // (also for the moment between a stop and its return).
     bool EngineBusy() const { return engineBusy_; }
     // Time between two rounds of window events while the engine searches, in
     // ms; 0 processes them at every report (tests use it to act mid-search).
-    void SetEventInterval(qint64 ms) { eventInterval_ = ms; }
-    qint64 EventInterval() const { return eventInterval_; }
+    void SetEventInterval(qint64 ms) { State.EventInterval = ms; }
 
-    // Shared with the dictionary search.
-    StringList SearchResultLines; // one HTML item per hit
-    StringList SearchWords;       // the query's words as typed, for highlighting
-    std::uint8_t SearchOptions = 0;
-    bool CutResults = false;
-    int CutLength = 80;
-    int ResultPageSize = 50;
-    int ResultPage = 0;
-    StringList SearchPageLines;
-    bool StopRequested = false;
+    // The results, shared with the dictionary search.
+    TSearchState State;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,19 +88,15 @@ private:
     bool FilterDuringSearch(QObject* watched, QEvent* event);
     void SearchWordAfterStop(const QString& text);
 
-    TMainForm& form_;
+    TStudyHost& host_;
+    TSearchWidgets ui_;
+    std::unique_ptr<TDictSearchPane> dictionaries_;
     bool engineBusy_ = false;
     bool waitCursor_ = false;
     TVerseItemStyle itemStyle_; // how this search's hits become result items
-    // What the results were found with: the query as typed, the module's font
-    // and code page (the main book may hold another module when they are paged).
-    std::string resultQuery_;
-    std::string resultFont_;
-    int resultCodePage_ = 1251;
     int scrollMark_ = -1;
     int progressCount_ = 0;
     int progressBook_ = 0;
-    qint64 eventInterval_;
     QElapsedTimer sinceEvents_;
     QElapsedTimer sinceProgress_;
     // A request that came while the engine was busy; run when it has returned.

@@ -5,18 +5,32 @@
 // is at. The page is built by BuildCommentaryPage; this class picks the module,
 // shows the page and answers its links.
 
+#include "panes/chapter_follower.h"
+
 #include <QObject>
 
 #include <string>
 
-class TMainForm;
+class TStudyHost;
 class THtmlView;
+class QAction;
+class QComboBox;
+class QTabWidget;
+class QWidget;
+
+struct TCommentaryWidgets {
+    QTabWidget* Pages = nullptr; // the study pane
+    QWidget* CommentsTab = nullptr;
+    QComboBox* CommentsCB = nullptr;
+    THtmlView* CommentsBrowser = nullptr;
+    QAction* miComments = nullptr;
+};
 
 class TCommentaryPane : public QObject {
     Q_OBJECT
 
 public:
-    explicit TCommentaryPane(TMainForm& form);
+    TCommentaryPane(TStudyHost& host, const TCommentaryWidgets& widgets);
 
     void Connect();
 
@@ -32,21 +46,23 @@ public:
     // the move opened; a shown page built for another chapter follows once the
     // move is done (as it does when the page is chosen).
     void ChapterShown();
+    // A verse (its position in the chapter) was chosen in the reading pane: the
+    // page, when shown, moves to it.
+    void VerseChosen(int verse);
+
+    // The verse number the page is at; 0 until a page is built.
+    int CommentsVerse = 0;
 
 private:
     void CommentsBrowserHotSpotClick(const QString& target, bool* handled);
-    // Loads the chosen module into SecondBook; false leaves the page as it is.
+    // Loads the chosen module into the second module; false leaves the page as it is.
     bool LoadChosenModule(int item, bool& isCommentary);
-    bool IsShown() const;
     // The page of a commentary that has nothing on the chapter being read.
-    std::string NothingOnChapterLine(const THtmlView& browser) const;
+    std::string NothingOnChapterLine();
     // The module, book and chapter being read; with the choice of CommentsCB.
-    std::string ChapterKey() const;
     std::string PlaceKey() const;
-    void ScheduleRefresh();
-    void RefreshIfStale();
 
-    TMainForm& form_;
-    std::string shownFor_;       // PlaceKey() of the page shown
-    std::string readingChapter_; // ChapterKey() of the last chapter page
+    TStudyHost& host_;
+    TCommentaryWidgets ui_;
+    TChapterFollower follower_;
 };

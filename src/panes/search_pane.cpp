@@ -1,17 +1,17 @@
-#include "app/search_pane.h"
+#include "panes/search_pane.h"
 
-#include "app/main_form.h"
-#include "app/main_form_ui.h"
-#include "app/pane_layout.h"
-#include "ui/widgets.h"
 #include "dialogs/input.h"
+#include "i18n/multi_language.h"
 #include "module/search_results.h"
+#include "panes/dict_search_pane.h"
+#include "panes/study_host.h"
 #include "platform/html_view.h"
+#include "platform/services.h"
 #include "reference/dict_search.h"
-#include "reference/dict_search_pane.h"
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/string_procs.h"
+#include "ui/widgets.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -32,7 +32,6 @@
 namespace {
 
 constexpr int kAllOnOnePage = 50000;
-constexpr qint64 kEventInterval = 15; // ms between two rounds of window events during a search
 // ms between two updates of the progress label: each one lays out the search
 // page again and repaints all of it.
 constexpr qint64 kProgressInterval = 100;
@@ -52,49 +51,51 @@ struct TSearchPane::TEngineGuard {
     }
 };
 
-TSearchPane::TSearchPane(TMainForm& form) : form_(form), eventInterval_(kEventInterval) {}
+TSearchPane::TSearchPane(TStudyHost& host, const TSearchWidgets& widgets)
+    : host_(host), ui_(widgets),
+      dictionaries_(std::make_unique<TDictSearchPane>(host, widgets, State)) {}
+
+TSearchPane::~TSearchPane() = default;
 
 void TSearchPane::Connect() {
-    TMainFormUi& ui = form_.Ui();
-    form_.MainBook.OnVerseFound = [this](TBible& sender, int found, int book, int chapter,
-                                         int verse, std::string_view s) {
+    host_.MainModule().OnVerseFound = [this](TBible& sender, int found, int book, int chapter,
+                                             int verse, std::string_view s) {
         MainBookVerseFound(sender, found, book, chapter, verse, s);
     };
-    form_.MainBook.OnSearchComplete = [this](TBible&) { MainBookSearchComplete(); };
+    host_.MainModule().OnSearchComplete = [this](TBible&) { MainBookSearchComplete(); };
 
-    connect(ui.FindButton, &QPushButton::clicked, this, &TSearchPane::FindButtonClick);
-    if (ui.SearchCB->lineEdit())
-        connect(ui.SearchCB->lineEdit(), &QLineEdit::returnPressed, this,
+    connect(ui_.FindButton, &QPushButton::clicked, this, &TSearchPane::FindButtonClick);
+    if (ui_.SearchCB->lineEdit())
+        connect(ui_.SearchCB->lineEdit(), &QLineEdit::returnPressed, this,
                 &TSearchPane::FindButtonClick);
-    connect(ui.miSearch, &QAction::triggered, this, &TSearchPane::SearchButtonClick);
-    connect(ui.miSearchWord, &QAction::triggered, this, &TSearchPane::miSearchWordClick);
-    connect(ui.miQuickSearch, &QAction::triggered, this, &TSearchPane::miQuickSearchClick);
-    connect(ui.SearchOptionsButton, &QPushButton::clicked, this,
+    connect(ui_.miSearch, &QAction::triggered, this, &TSearchPane::SearchButtonClick);
+    connect(ui_.miSearchWord, &QAction::triggered, this, &TSearchPane::miSearchWordClick);
+    connect(ui_.miQuickSearch, &QAction::triggered, this, &TSearchPane::miQuickSearchClick);
+    connect(ui_.SearchOptionsButton, &QPushButton::clicked, this,
             &TSearchPane::SearchOptionsButtonClick);
-    connect(ui.CBExactPhrase, &QCheckBox::toggled, this, &TSearchPane::CBExactPhraseClick);
-    connect(ui.CBCutResults, &QCheckBox::toggled, this, &TSearchPane::CBCutResultsClick);
-    connect(ui.CBQty, &QComboBox::currentIndexChanged, this, &TSearchPane::CBQtyChange);
-    connect(ui.RGSearchIn, &TRadioGroup::itemIndexChanged, this, &TSearchPane::RGSearchInClick);
-    connect(ui.SearchBrowser, &THtmlView::HotSpotClicked, this,
+    connect(ui_.CBExactPhrase, &QCheckBox::toggled, this, &TSearchPane::CBExactPhraseClick);
+    connect(ui_.CBCutResults, &QCheckBox::toggled, this, &TSearchPane::CBCutResultsClick);
+    connect(ui_.CBQty, &QComboBox::currentIndexChanged, this, &TSearchPane::CBQtyChange);
+    connect(ui_.RGSearchIn, &TRadioGroup::itemIndexChanged, this, &TSearchPane::RGSearchInClick);
+    connect(ui_.SearchBrowser, &THtmlView::HotSpotClicked, this,
             &TSearchPane::SearchBrowserHotSpotClick);
-    ui.SearchBrowser->installEventFilter(this);
+    ui_.SearchBrowser->installEventFilter(this);
     // Tab from the words goes to the results.
-    ui.SearchCB->installEventFilter(this);
+    ui_.SearchCB->installEventFilter(this);
 
-    ResultPageSize = ChosenPageSize();
-    CutResults = ui.CBCutResults->isChecked();
+    State.ResultPageSize = ChosenPageSize();
+    State.CutResults = ui_.CBCutResults->isChecked();
 }
 
 // Range items: the book groups of a Bible with both testaments, or "all books",
 // then every book.
 void TSearchPane::FillSearchRanges() {
-    TMainFormUi& ui = form_.Ui();
-    if (ui.RGSearchIn->itemIndex() == 1)
+    if (ui_.RGSearchIn->itemIndex() == 1)
         return;
-    const TBible& book = form_.MainBook;
+    const TBible& book = host_.MainModule();
     QStringList items;
     auto group = [&](const char* key) {
-        items << TMainForm::Text(form_.InterfaceLanguage.Translate(key));
+        items << platform::DecodeSystem(host_.Language().Translate(key));
     };
     if (book.Bible && book.OldTestament && book.NewTestament) {
         for (const char* key : {"SearchWholeBible", "SearchOT", "SearchNT", "SearchPT", "SearchHP",
@@ -108,13 +109,13 @@ void TSearchPane::FillSearchRanges() {
     const int codePage = book.TextCodePage();
     for (int b = 1; b <= std::min(book.BookQty, TBible::MaxBooks); ++b)
         items << QString::fromStdString(ToUtf8(book.FullName[static_cast<size_t>(b)], codePage));
-    ui.CBList->clear();
-    ui.CBList->addItems(items);
-    ui.CBList->setCurrentIndex(0);
+    ui_.CBList->clear();
+    ui_.CBList->addItems(items);
+    ui_.CBList->setCurrentIndex(0);
 }
 
 TBookSet TSearchPane::SearchBookSet(int item) const {
-    const TBible& book = form_.MainBook;
+    const TBible& book = host_.MainModule();
     const int qty = std::min(book.BookQty, TBible::MaxBooks);
     TBookSet books;
     auto range = [&](int from, int to) {
@@ -144,23 +145,11 @@ TBookSet TSearchPane::SearchBookSet(int item) const {
 }
 
 std::uint8_t TSearchPane::OptionsFromCheckBoxes() const {
-    const TMainFormUi& ui = form_.Ui();
-    unsigned options = 0;
-    if (!ui.CBParts->isChecked())
-        options |= sfPartsOfWords;
-    if (!ui.CBAll->isChecked())
-        options |= sfAllWords;
-    if (!ui.CBPhrase->isChecked())
-        options |= sfAnyOrder;
-    if (!ui.CBCase->isChecked())
-        options |= sfIgnoreCase;
-    if (ui.CBExactPhrase->isChecked()) // a phrase is always matched as whole words
-        options = (options | sfExactPhrase) & ~static_cast<unsigned>(sfPartsOfWords);
-    return static_cast<std::uint8_t>(options);
+    return SearchOptionsFrom(ui_);
 }
 
 int TSearchPane::ChosenPageSize() const {
-    const QComboBox* qty = form_.Ui().CBQty;
+    const QComboBox* qty = ui_.CBQty;
     const int index = qty->currentIndex();
     if (index < 0)
         return 50;
@@ -181,25 +170,25 @@ void TSearchPane::SetWaitCursor(bool wait) {
 }
 
 void TSearchPane::SetFindCaption(bool running) {
-    form_.Ui().FindButton->setText(
-        TMainForm::Text(form_.InterfaceLanguage.Translate(running ? "StopSearch" : "StartSearch")));
+    ui_.FindButton->setText(
+        platform::DecodeSystem(host_.Language().Translate(running ? "StopSearch" : "StartSearch")));
 }
 
 void TSearchPane::StopSearch() {
-    form_.SearchRunning = false;
-    form_.MainBook.CancelSearch();
-    StopRequested = true;
+    State.Running = false;
+    host_.MainModule().CancelSearch();
+    State.StopRequested = true;
     GoIdle();
 }
 
 void TSearchPane::GoIdle() {
-    form_.SearchRunning = false;
+    State.Running = false;
     SetWaitCursor(false);
     SetFindCaption(false);
 }
 
 void TSearchPane::FindButtonClick() {
-    if (form_.SearchRunning) {
+    if (State.Running) {
         StopSearch();
         return;
     }
@@ -208,7 +197,7 @@ void TSearchPane::FindButtonClick() {
         pending_ = [this] { FindButtonClick(); };
         return;
     }
-    if (form_.Ui().SearchCB->currentText().trimmed().isEmpty()) {
+    if (ui_.SearchCB->currentText().trimmed().isEmpty()) {
         StopSearch();
         return;
     }
@@ -216,42 +205,36 @@ void TSearchPane::FindButtonClick() {
 }
 
 void TSearchPane::RunSearch() {
-    TMainFormUi& ui = form_.Ui();
-    TBible& book = form_.MainBook;
+    TBible& book = host_.MainModule();
     SetFindCaption(true);
-    CutResults = ui.CBCutResults->isChecked();
-    ResultPageSize = ChosenPageSize();
+    State.CutResults = ui_.CBCutResults->isChecked();
+    State.ResultPageSize = ChosenPageSize();
     SetWaitCursor(true);
-    form_.SearchRunning = true;
+    State.Running = true;
 
-    const TBookSet books = SearchBookSet(ui.CBList->currentIndex());
+    const TBookSet books = SearchBookSet(ui_.CBList->currentIndex());
     const int codePage = book.TextCodePage();
-    const std::string typed = FromUtf8(ui.SearchCB->currentText().toStdString(), codePage);
+    const std::string typed = FromUtf8(ui_.SearchCB->currentText().toStdString(), codePage);
     const std::string query = PrepareSearchText(typed);
     if (query.empty()) {
         GoIdle();
         return;
     }
-    if (ui.RGSearchIn->itemIndex() == 1) {
+    if (ui_.RGSearchIn->itemIndex() == 1) {
         RunDictionarySearch();
         return;
     }
 
     AddToHistory(QString::fromStdString(ToUtf8(query, codePage)));
-    SearchResultLines.clear();
-    SetSearchWords(typed);
-    SearchOptions = OptionsFromCheckBoxes();
-    itemStyle_.Words = SearchWords;
-    itemStyle_.CaseSensitive = ui.CBCase->isChecked();
-    itemStyle_.WholeWords = !(SearchOptions & sfPartsOfWords);
-    itemStyle_.Cut = CutResults;
-    itemStyle_.CutLength = CutLength;
-    itemStyle_.ShowStrongNumbers = form_.ShowStrongNumbers;
-    resultQuery_ = Trim(typed);
-    resultFont_ = book.DesiredFontName;
-    resultCodePage_ = codePage;
-    ResultPage = 0;
-    StopRequested = false;
+    State.BeginResults(Trim(typed), book.DesiredFontName, codePage);
+    State.SearchWords = WordsToMark(typed, ui_.CBExactPhrase->isChecked());
+    State.SearchOptions = OptionsFromCheckBoxes();
+    itemStyle_.Words = State.SearchWords;
+    itemStyle_.CaseSensitive = ui_.CBCase->isChecked();
+    itemStyle_.WholeWords = !(State.SearchOptions & sfPartsOfWords);
+    itemStyle_.Cut = State.CutResults;
+    itemStyle_.CutLength = State.CutLength;
+    itemStyle_.ShowStrongNumbers = host_.Options().ShowStrongNumbers;
     progressCount_ = 0;
     progressBook_ = 0;
 
@@ -260,16 +243,16 @@ void TSearchPane::RunSearch() {
         sinceEvents_.start();
         sinceProgress_.invalidate();
         try {
-            book.Search(query, SearchOptions, books);
+            book.Search(query, State.SearchOptions, books);
         } catch (const std::exception& e) {
             // A book that cannot be read ends the search without the engine's
             // completion: end it here with what was found.
-            form_.HandleException(e);
+            host_.HandleException(e);
             MainBookSearchComplete();
         }
     }
     // The progress is over: the page's header gives the count.
-    form_.Ui().SearchLabel->clear();
+    ui_.SearchLabel->clear();
     SetFindCaption(false);
     RunPending();
 }
@@ -285,33 +268,17 @@ void TSearchPane::RunPending() {
 void TSearchPane::RunDictionarySearch() {
     {
         TEngineGuard guard(*this);
-        form_.DictionarySearch->Run();
+        dictionaries_->Run();
     }
-    form_.Ui().SearchLabel->clear();
+    State.Running = false;
+    ShowPage(1, true);
+    ui_.SearchLabel->clear();
     SetFindCaption(false);
     RunPending();
 }
 
-void TSearchPane::SetSearchWords(const std::string& typed) {
-    SearchWords = WordsToMark(typed, form_.Ui().CBExactPhrase->isChecked());
-}
-
-void TSearchPane::BeginResults(const std::string& query, const std::string& font, int codePage) {
-    SearchResultLines.clear();
-    resultQuery_ = query;
-    resultFont_ = font;
-    resultCodePage_ = codePage;
-    ResultPage = 0;
-    StopRequested = false;
-}
-
-void TSearchPane::CompleteResults() {
-    form_.SearchRunning = false;
-    ShowPage(1, true);
-}
-
 void TSearchPane::AddToHistory(const QString& query) {
-    QComboBox* box = form_.Ui().SearchCB;
+    QComboBox* box = ui_.SearchCB;
     for (int i = 0; i < box->count(); ++i)
         if (box->itemText(i).compare(query, Qt::CaseInsensitive) == 0)
             return;
@@ -326,10 +293,11 @@ void TSearchPane::MainBookVerseFound(TBible& sender, int numVersesFound, int boo
     progressCount_ = numVersesFound;
     progressBook_ = book;
     if (!s.empty())
-        SearchResultLines.push_back(SearchResultItem(sender, book, chapter, verse, s, itemStyle_));
+        State.SearchResultLines.push_back(
+            SearchResultItem(sender, book, chapter, verse, s, itemStyle_));
     // Every book and every hit of a whole Bible come here: let the window work
     // now and then, not at each call.
-    if (eventInterval_ <= 0 || sinceEvents_.hasExpired(eventInterval_)) {
+    if (State.EventInterval <= 0 || sinceEvents_.hasExpired(State.EventInterval)) {
         if (!sinceProgress_.isValid() || sinceProgress_.hasExpired(kProgressInterval)) {
             ShowProgress();
             sinceProgress_.start();
@@ -340,16 +308,16 @@ void TSearchPane::MainBookVerseFound(TBible& sender, int numVersesFound, int boo
 }
 
 void TSearchPane::ShowProgress() {
-    const TBible& book = form_.MainBook;
+    const TBible& book = host_.MainModule();
     QString name;
     if (progressBook_ >= 1 && progressBook_ <= TBible::MaxBooks)
         name = QString::fromStdString(
             ToUtf8(book.FullName[static_cast<size_t>(progressBook_)], book.TextCodePage()));
-    form_.Ui().SearchLabel->setText(QStringLiteral("[%1] %2").arg(progressCount_).arg(name));
+    ui_.SearchLabel->setText(QStringLiteral("[%1] %2").arg(progressCount_).arg(name));
 }
 
 void TSearchPane::MainBookSearchComplete() {
-    form_.SearchRunning = false;
+    State.Running = false;
     ShowPage(1, true);
 }
 
@@ -360,87 +328,81 @@ void TSearchPane::ShowResultPage(int page) {
 // With `evenIfEmpty`, a search without hits shows its header with the count 0
 // rather than leaving the previous search's page in view.
 void TSearchPane::ShowPage(int page, bool evenIfEmpty) {
-    TMainFormUi& ui = form_.Ui();
-    const bool empty = SearchResultLines.empty();
-    if (!ResultPageExists(SearchResultLines.size(), page, ResultPageSize) &&
+    const bool empty = State.SearchResultLines.empty();
+    if (!ResultPageExists(State.SearchResultLines.size(), page, State.ResultPageSize) &&
         !(evenIfEmpty && empty && page == 1)) {
         SetWaitCursor(false);
         return;
     }
-    ResultPage = page;
+    State.ResultPage = page;
     TResultPageStyle style;
-    style.Query = resultQuery_;
-    style.FontName = resultFont_;
-    style.SelTextColor = form_.PaneLayout->FoundTextColor();
-    SearchPageLines = ResultPageLines(SearchResultLines, page, ResultPageSize, style);
+    style.Query = State.ResultQuery;
+    style.FontName = State.ResultFont;
+    style.SelTextColor = host_.FoundTextColor();
+    State.SearchPageLines =
+        ResultPageLines(State.SearchResultLines, page, State.ResultPageSize, style);
 
-    ui.SearchBrowser->SetCodePage(resultCodePage_);
-    ui.SearchBrowser->LoadLines(SearchPageLines);
+    ui_.SearchBrowser->SetCodePage(State.ResultCodePage);
+    ui_.SearchBrowser->LoadLines(State.SearchPageLines);
     SetWaitCursor(false);
     // Searched from the words box, the focus stays there for a correction and
     // Tab goes to the first hit; otherwise the page takes it, its first hit
     // ready for Enter (turning the result pages in the page keeps its caret).
     const QWidget* focus = QApplication::focusWidget();
-    if (focus && (focus == ui.SearchCB || ui.SearchCB->isAncestorOf(focus)))
+    if (focus && (focus == ui_.SearchCB || ui_.SearchCB->isAncestorOf(focus)))
         return;
-    const bool arriving = focus != ui.SearchBrowser;
-    ui.SearchBrowser->setFocus();
-    if (arriving && ui.SearchBrowser->hasFocus())
-        ui.SearchBrowser->SelectLink(true);
+    const bool arriving = focus != ui_.SearchBrowser;
+    ui_.SearchBrowser->setFocus();
+    if (arriving && ui_.SearchBrowser->hasFocus())
+        ui_.SearchBrowser->SelectLink(true);
 }
 
 void TSearchPane::CBQtyChange() {
-    ResultPageSize = ChosenPageSize();
+    State.ResultPageSize = ChosenPageSize();
     if (!engineBusy_)
         ShowResultPage(1);
 }
 
 void TSearchPane::RGSearchInClick() {
-    TMainFormUi& ui = form_.Ui();
-    if (ui.RGSearchIn->itemIndex() != 1) {
+    if (ui_.RGSearchIn->itemIndex() != 1) {
         FillSearchRanges();
         return;
     }
     QStringList items;
-    for (int i = 0; i < ui.DicFilterCB->count(); ++i)
-        items << ui.DicFilterCB->itemText(i);
-    ui.CBList->clear();
-    ui.CBList->addItems(items);
-    ui.CBList->setCurrentIndex(0);
+    for (int i = 0; i < ui_.DicFilterCB->count(); ++i)
+        items << ui_.DicFilterCB->itemText(i);
+    ui_.CBList->clear();
+    ui_.CBList->addItems(items);
+    ui_.CBList->setCurrentIndex(0);
 }
 
 void TSearchPane::SearchBrowserHotSpotClick(const QString& target, bool* handled) {
     *handled = true;
-    if (engineBusy_ || form_.OpenOutsideLink(target))
+    if (engineBusy_ || host_.OpenOutsideLink(target))
         return;
-    TMainFormUi& ui = form_.Ui();
-    const std::string t = ui.SearchBrowser->Encode(target);
+    const std::string t = ui_.SearchBrowser->Encode(target);
     int page = 0;
     if (TryStrToInt(t, page)) {
         ShowResultPage(page);
         return;
     }
-    form_.FollowLink([&] {
-        if (TMainForm::IsCommand(t)) {
-            form_.SetFoundWords(
-                {itemStyle_.Words, itemStyle_.CaseSensitive, itemStyle_.WholeWords});
-            form_.ProcessCommand(t);
+    host_.FollowLink([&] {
+        if (host_.IsCommand(t)) {
+            host_.MarkFoundWords(itemStyle_.Words, itemStyle_.CaseSensitive, itemStyle_.WholeWords);
+            host_.OpenCommand(t);
         } else {
-            ui.GoEdit->setText(target);
-            form_.OpenTypedAddress();
+            host_.OpenTypedText(target);
         }
     });
 }
 
 void TSearchPane::SearchButtonClick() {
-    TMainFormUi& ui = form_.Ui();
-    form_.PaneLayout->ShowMainPages();
-    ui.MainPages->setCurrentWidget(ui.SearchTab);
-    ui.SearchCB->setFocus();
+    host_.ShowStudyPage(ui_.SearchTab);
+    ui_.SearchCB->setFocus();
 }
 
 void TSearchPane::miSearchWordClick() {
-    QString selected = form_.Ui().Browser->textCursor().selectedText();
+    QString selected = ui_.Browser->textCursor().selectedText();
     for (QChar& c : selected)
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\n' ||
             c == u'\r' || c == u'\t')
@@ -457,8 +419,8 @@ void TSearchPane::miSearchWordClick() {
 }
 
 void TSearchPane::SearchWordAfterStop(const QString& text) {
-    form_.SearchRunning = false;
-    form_.Ui().SearchCB->setEditText(text);
+    State.Running = false;
+    ui_.SearchCB->setEditText(text);
     SearchButtonClick();
     FindButtonClick();
 }
@@ -469,50 +431,45 @@ void TSearchPane::miQuickSearchClick() {
         pending_ = [this] { miQuickSearchClick(); };
         return;
     }
-    TMainFormUi& ui = form_.Ui();
-    QString caption = ui.miQuickSearch->text();
+    QString caption = ui_.miQuickSearch->text();
     caption.remove(u'&');
-    QString text = ui.SearchCB->currentText();
-    if (!TInputForm::Ask(&form_, caption, TInputForm::OneLine, text))
+    QString text = ui_.SearchCB->currentText();
+    if (!TInputForm::Ask(ui_.Window, caption, TInputForm::OneLine, text))
         return;
-    form_.PaneLayout->ShowMainPages();
-    ui.MainPages->setCurrentWidget(ui.SearchTab);
-    ui.SearchCB->setEditText(text);
-    ui.FindButton->click();
+    host_.ShowStudyPage(ui_.SearchTab);
+    ui_.SearchCB->setEditText(text);
+    ui_.FindButton->click();
 }
 
 void TSearchPane::SearchOptionsButtonClick() {
-    TMainFormUi& ui = form_.Ui();
-    ui.SearchOptionsPanel->setVisible(ui.SearchOptionsPanel->isHidden());
+    ui_.SearchOptionsPanel->setVisible(ui_.SearchOptionsPanel->isHidden());
     ShowOptionsCaption();
 }
 
 // The one rule for the button's caption, whatever set the panel's visibility.
 void TSearchPane::ShowOptionsCaption() {
-    TMainFormUi& ui = form_.Ui();
-    const bool shown = !ui.SearchOptionsPanel->isHidden();
-    ui.SearchOptionsButton->setText(
-        TMainForm::Text(shown ? form_.InterfaceLanguage.ReadValue("LessOptions", "<")
-                              : form_.InterfaceLanguage.ReadValue("MoreOptions", ">")));
+    const bool shown = !ui_.SearchOptionsPanel->isHidden();
+    ui_.SearchOptionsButton->setText(
+        platform::DecodeSystem(shown ? host_.Language().ReadValue("LessOptions", "<")
+                                     : host_.Language().ReadValue("MoreOptions", ">")));
 }
 
 void TSearchPane::CBExactPhraseClick() {
-    TMainFormUi& ui = form_.Ui();
-    if (!ui.CBExactPhrase->isChecked())
+    if (!ui_.CBExactPhrase->isChecked())
         return;
-    for (QCheckBox* box : {ui.CBAll, ui.CBPhrase, ui.CBParts, ui.CBCase})
+    for (QCheckBox* box : {ui_.CBAll, ui_.CBPhrase, ui_.CBParts, ui_.CBCase})
         box->setChecked(false);
 }
 
 void TSearchPane::CBCutResultsClick() {
-    CutResults = form_.Ui().CBCutResults->isChecked();
+    State.CutResults = ui_.CBCutResults->isChecked();
 }
 
 bool TSearchPane::eventFilter(QObject* watched, QEvent* event) {
     if (engineBusy_)
         return FilterDuringSearch(watched, event);
-    THtmlView* browser = form_.Ui().SearchBrowser;
-    if (watched == form_.Ui().SearchCB && event->type() == QEvent::KeyPress) {
+    THtmlView* browser = ui_.SearchBrowser;
+    if (watched == ui_.SearchCB && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier &&
             browser->isVisible()) {
@@ -530,9 +487,9 @@ bool TSearchPane::eventFilter(QObject* watched, QEvent* event) {
         // back to the end of the previous one.
         if (!key->isAutoRepeat() && browser->Position() == scrollMark_) {
             if (key->key() == Qt::Key_PageDown) {
-                ShowResultPage(ResultPage + 1);
-            } else if (key->key() == Qt::Key_PageUp && ResultPage > 1) {
-                ShowResultPage(ResultPage - 1);
+                ShowResultPage(State.ResultPage + 1);
+            } else if (key->key() == Qt::Key_PageUp && State.ResultPage > 1) {
+                ShowResultPage(State.ResultPage - 1);
                 browser->ScrollToAnchorName(QString::fromLatin1(kResultPageEndAnchor));
             }
         }
@@ -545,10 +502,9 @@ bool TSearchPane::eventFilter(QObject* watched, QEvent* event) {
 // search would run into the engine's state, so only the ways to stop the
 // search, scrolling, and the commands that stop it to start another get through.
 bool TSearchPane::FilterDuringSearch(QObject* watched, QEvent* event) {
-    TMainFormUi& ui = form_.Ui();
     const auto inWindow = [this](QObject* object) {
         const auto* widget = qobject_cast<QWidget*>(object);
-        return widget && widget->window() == &form_;
+        return widget && widget->window() == ui_.Window;
     };
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -558,25 +514,26 @@ bool TSearchPane::FilterDuringSearch(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::KeyPress) {
             if (key->key() == Qt::Key_Escape) {
-                if (form_.SearchRunning)
+                if (State.Running)
                     StopSearch();
                 return true;
             }
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                (ui.MainPages->currentWidget() == ui.SearchTab || watched == ui.FindButton)) {
+                (ui_.Pages->currentWidget() == ui_.SearchTab || watched == ui_.FindButton)) {
                 FindButtonClick();
                 return true;
             }
         }
-        return watched != ui.FindButton;
+        return watched != ui_.FindButton;
     }
     case QEvent::Shortcut:
-        return watched != ui.miQuickSearch && watched != ui.miSearch;
+        return watched != ui_.miQuickSearch && watched != ui_.miSearch;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::ContextMenu:
-        return inWindow(watched) && watched != ui.FindButton && !qobject_cast<QScrollBar*>(watched);
+        return inWindow(watched) && watched != ui_.FindButton &&
+               !qobject_cast<QScrollBar*>(watched);
     case QEvent::Wheel: {
         if (!inWindow(watched) || qobject_cast<QScrollBar*>(watched))
             return false;
@@ -587,7 +544,7 @@ bool TSearchPane::FilterDuringSearch(QObject* watched, QEvent* event) {
         return !(area && area->viewport() == widget);
     }
     case QEvent::Close:
-        if (watched == &form_ && form_.SearchRunning)
+        if (watched == ui_.Window && State.Running)
             StopSearch();
         return false;
     default:

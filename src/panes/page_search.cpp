@@ -1,7 +1,6 @@
-#include "app/page_search.h"
+#include "panes/page_search.h"
 
-#include "app/main_form.h"
-#include "app/main_form_ui.h"
+#include "panes/study_host.h"
 #include "platform/html_view.h"
 #include "text/codepage.h"
 #include "text/string_procs.h"
@@ -13,26 +12,26 @@
 
 #include <algorithm>
 
-TPageSearch::TPageSearch(TMainForm& form) : form_(form) {}
+TPageSearch::TPageSearch(TStudyHost& host, const TPageSearchWidgets& widgets)
+    : host_(host), ui_(widgets) {}
 
 void TPageSearch::Connect() {
-    TMainFormUi& ui = form_.Ui();
-    connect(ui.TBSearchForward, &QAction::triggered, this, [this] { TBSearchForwardClick(); });
-    connect(ui.TBSearchBackward, &QAction::triggered, this, [this] { TBSearchBackwardClick(); });
-    connect(ui.SearchEdit, &QLineEdit::returnPressed, this, [this] { TBSearchForwardClick(); });
-    connect(ui.ActSearchWindow, &QAction::triggered, this, [this] { ActSearchWindowExecute(); });
+    connect(ui_.TBSearchForward, &QAction::triggered, this, [this] { TBSearchForwardClick(); });
+    connect(ui_.TBSearchBackward, &QAction::triggered, this, [this] { TBSearchBackwardClick(); });
+    connect(ui_.SearchEdit, &QLineEdit::returnPressed, this, [this] { TBSearchForwardClick(); });
+    connect(ui_.ActSearchWindow, &QAction::triggered, this, [this] { ActSearchWindowExecute(); });
     // The bar can also be closed from the window's toolbar menu.
-    connect(ui.SearchToolbar, &QToolBar::visibilityChanged, this,
-            [&ui] { ui.ActSearchWindow->setChecked(!ui.SearchToolbar->isHidden()); });
+    connect(ui_.SearchToolbar, &QToolBar::visibilityChanged, this,
+            [this] { ui_.ActSearchWindow->setChecked(!ui_.SearchToolbar->isHidden()); });
 }
 
 std::string TPageSearch::PageText() const {
     std::string text;
     size_t size = 0;
-    for (const std::string& line : form_.PageLines)
+    for (const std::string& line : host_.ReadingPageLines())
         size += line.size() + 2;
     text.reserve(size);
-    for (const std::string& line : form_.PageLines) {
+    for (const std::string& line : host_.ReadingPageLines()) {
         text += line;
         text += "\r\n";
     }
@@ -42,11 +41,11 @@ std::string TPageSearch::PageText() const {
 // The page is in its own code page, which need not be the program's: the
 // text to find is encoded in the page's.
 std::string TPageSearch::SearchText() const {
-    return form_.Ui().Browser->Encode(form_.Ui().SearchEdit->text());
+    return ui_.Browser->Encode(ui_.SearchEdit->text());
 }
 
 void TPageSearch::TBSearchForwardClick() {
-    const int codePage = form_.Ui().Browser->CodePage();
+    const int codePage = ui_.Browser->CodePage();
     const std::string page = PageText();
     const std::string text = LowerCase(page, codePage);
     const std::string word = LowerCase(SearchText(), codePage);
@@ -62,7 +61,7 @@ void TPageSearch::TBSearchForwardClick() {
 }
 
 void TPageSearch::TBSearchBackwardClick() {
-    const int codePage = form_.Ui().Browser->CodePage();
+    const int codePage = ui_.Browser->CodePage();
     const std::string page = PageText();
     const std::string text = LowerCase(page, codePage);
     const std::string word = LowerCase(SearchText(), codePage);
@@ -75,7 +74,7 @@ void TPageSearch::TBSearchBackwardClick() {
 }
 
 void TPageSearch::ShowMatch(const std::string& page, int position, int length) {
-    THtmlView* browser = form_.Ui().Browser;
+    THtmlView* browser = ui_.Browser;
     const int start = browser->DisplayPosition(page, position);
     const int end = browser->DisplayPosition(page, position + length);
     browser->SelectDisplayRange(start - 1, end - start);
@@ -85,20 +84,19 @@ void TPageSearch::ShowMatch(const std::string& page, int position, int length) {
 }
 
 void TPageSearch::ActSearchWindowExecute() {
-    TMainFormUi& ui = form_.Ui();
-    const bool show = ui.SearchToolbar->isHidden();
-    ui.SearchToolbar->setVisible(show);
-    ui.ActSearchWindow->setChecked(show);
+    const bool show = ui_.SearchToolbar->isHidden();
+    ui_.SearchToolbar->setVisible(show);
+    ui_.ActSearchWindow->setChecked(show);
     if (show)
-        ui.SearchEdit->setFocus();
+        ui_.SearchEdit->setFocus();
 
-    const QTextCursor selection = ui.Browser->textCursor();
+    const QTextCursor selection = ui_.Browser->textCursor();
     if (!selection.hasSelection())
         return;
     // Line and paragraph breaks of a selection over several lines.
     QString text = selection.selectedText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
     text.replace(QChar::LineSeparator, QLatin1Char(' '));
-    ui.SearchEdit->setText(text.trimmed());
+    ui_.SearchEdit->setText(text.trimmed());
     TBSearchForwardClick();
 }

@@ -5,25 +5,29 @@
 // in the range list. Its results go into the search page's result list and are
 // paged by it; each opens its word in the dictionary page.
 
+#include "panes/search_state.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 
-class TMainForm;
+class TStudyHost;
 
 class TDictSearchPane : public QObject {
     Q_OBJECT
 
 public:
-    explicit TDictSearchPane(TMainForm& form);
+    TDictSearchPane(TStudyHost& host, const TSearchWidgets& widgets, TSearchState& state);
 
-    // Searches with the query and options of the page; returns when the scan
-    // is complete or stopped, after showing the first result page. Window
-    // events are processed while it runs, so the search can be stopped.
+    // Searches with the query and options of the page into the shared results;
+    // returns when the scan is complete or stopped. Window events are
+    // processed while it runs, so the search can be stopped.
     void Run();
 
 private:
     void ShowProgress(int found, int dictionary, bool always);
 
-    TMainForm& form_;
+    TStudyHost& host_;
+    TSearchWidgets ui_;
+    TSearchState& state_;
     QElapsedTimer sinceEvents_;
 };

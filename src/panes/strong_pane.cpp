@@ -1,11 +1,10 @@
-#include "reference/strong_pane.h"
+#include "panes/strong_pane.h"
 
-#include "app/main_form.h"
-#include "app/main_form_ui.h"
-#include "app/pane_layout.h"
-#include "ui/widgets.h"
+#include "module/bible.h"
+#include "panes/study_host.h"
 #include "platform/html_view.h"
-#include "reference/dictionary_pane.h"
+#include "platform/services.h"
+#include "reference/dict.h"
 #include "reference/strong.h"
 #include "text/codepage.h"
 
@@ -17,31 +16,28 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-TStrongPane::TStrongPane(TMainForm& form) : form_(form) {}
+TStrongPane::TStrongPane(TStudyHost& host, const TStrongWidgets& widgets)
+    : host_(host), ui_(widgets) {}
 
 void TStrongPane::Connect() {
-    TMainFormUi& ui = form_.Ui();
-    connect(ui.StrongEdit, &QLineEdit::returnPressed, this, &TStrongPane::StrongEditKeyPress);
-    connect(ui.StrongLB, &QListWidget::itemClicked, this, &TStrongPane::StrongLBClick);
-    connect(ui.StrongLB, &QListWidget::itemDoubleClicked, this, &TStrongPane::StrongLBDblClick);
-    connect(ui.StrongBrowser, &THtmlView::HotSpotClicked, this,
+    connect(ui_.StrongEdit, &QLineEdit::returnPressed, this, &TStrongPane::StrongEditKeyPress);
+    connect(ui_.StrongLB, &QListWidget::itemClicked, this, &TStrongPane::StrongLBClick);
+    connect(ui_.StrongLB, &QListWidget::itemDoubleClicked, this, &TStrongPane::StrongLBDblClick);
+    connect(ui_.StrongBrowser, &THtmlView::HotSpotClicked, this,
             &TStrongPane::StrongBrowserHotSpotClick);
-    connect(ui.StrongBrowser, &THtmlView::DoubleClicked, this,
+    connect(ui_.StrongBrowser, &THtmlView::DoubleClicked, this,
             &TStrongPane::StrongBrowserMouseDouble);
-    connect(ui.SearchStrongButton, &QPushButton::clicked, this,
+    connect(ui_.SearchStrongButton, &QPushButton::clicked, this,
             &TStrongPane::SearchStrongButtonClick);
-    for (QAction* strong : {ui.miStrong, ui.StrongNumbersButton})
+    for (QAction* strong : {ui_.miStrong, ui_.StrongNumbersButton})
         connect(strong, &QAction::triggered, this, &TStrongPane::miStrongClick);
-    ui.StrongBrowser->SetCodePage(SystemCodePage());
+    ui_.StrongBrowser->SetCodePage(SystemCodePage());
 }
 
 bool TStrongPane::ShowStrongNumber(int number, bool hebrew) {
-    TMainFormUi& ui = form_.Ui();
-    const TDict* lexicon =
-        InHebrewLexicon(number, hebrew) ? form_.HebrewLexicon.get() : form_.GreekLexicon.get();
+    const TDict* lexicon = host_.Lexicon(InHebrewLexicon(number, hebrew));
     const std::string article = lexicon ? lexicon->GetArticle(StrongKey(number)) : std::string();
-    form_.PaneLayout->ShowMainPages();
-    ui.MainPages->setCurrentWidget(ui.StrongTab);
+    host_.ShowStudyPage(ui_.StrongTab);
     if (article.empty())
         return false;
 
@@ -50,7 +46,7 @@ bool TStrongPane::ShowStrongNumber(int number, bool hebrew) {
     ShowPageAgain();
 
     const QString entry = QString::fromStdString(StrongListEntry(number, hebrew));
-    QListWidget* list = ui.StrongLB;
+    QListWidget* list = ui_.StrongLB;
     int row = -1;
     for (int i = 0; i < list->count() && row < 0; ++i)
         if (list->item(i)->text().compare(entry, Qt::CaseInsensitive) == 0)
@@ -60,13 +56,13 @@ bool TStrongPane::ShowStrongNumber(int number, bool hebrew) {
         row = list->count() - 1;
     }
     list->setCurrentRow(row);
-    ui.StrongEdit->setText(list->item(row)->text());
+    ui_.StrongEdit->setText(list->item(row)->text());
     return true;
 }
 
 void TStrongPane::FollowNumberLink(int number, bool hebrew) {
     if (!ShowStrongNumber(number, hebrew))
-        form_.SayNotOpened(
+        host_.SayNotOpened(
             "StrongNumberNotFound",
             "The link cannot be followed: Strong's number %s is not in the lexicon.",
             QString::fromStdString(StrongListEntry(number, InHebrewLexicon(number, hebrew))));
@@ -75,7 +71,7 @@ void TStrongPane::FollowNumberLink(int number, bool hebrew) {
 // An article begins with the word in Hebrew or Greek letters; the page reads
 // left to right all the same.
 void TStrongPane::ShowPageAgain() {
-    THtmlView* browser = form_.Ui().StrongBrowser;
+    THtmlView* browser = ui_.StrongBrowser;
     browser->SetCodePage(StrongPageCodePage > 0 ? StrongPageCodePage : SystemCodePage());
     StringList lines = StrongPageLines;
     lines.insert(lines.begin(), "<div dir=\"ltr\">");
@@ -93,17 +89,17 @@ bool TStrongPane::ShowTypedNumber(const QString& text) {
 }
 
 void TStrongPane::StrongEditKeyPress() {
-    ShowTypedNumber(form_.Ui().StrongEdit->text());
+    ShowTypedNumber(ui_.StrongEdit->text());
 }
 
 void TStrongPane::StrongLBClick() {
-    const QListWidgetItem* item = form_.Ui().StrongLB->currentItem();
+    const QListWidgetItem* item = ui_.StrongLB->currentItem();
     if (item)
-        form_.Ui().StrongEdit->setText(item->text());
+        ui_.StrongEdit->setText(item->text());
 }
 
 void TStrongPane::StrongLBDblClick() {
-    const QListWidgetItem* item = form_.Ui().StrongLB->currentItem();
+    const QListWidgetItem* item = ui_.StrongLB->currentItem();
     if (item)
         ShowTypedNumber(item->text());
 }
@@ -117,19 +113,18 @@ void TStrongPane::StrongBrowserHotSpotClick(const QString& target, bool*) {
 }
 
 void TStrongPane::StrongBrowserMouseDouble(const QString& word) {
-    QString text = form_.Ui().StrongBrowser->textCursor().selectedText().trimmed();
+    QString text = ui_.StrongBrowser->textCursor().selectedText().trimmed();
     if (text.isEmpty())
         text = word.trimmed();
-    if (!ShowTypedNumber(text) && form_.DictionaryPane)
-        form_.DictionaryPane->ShowWordInDictionaries(TMainForm::Bytes(text));
+    if (!ShowTypedNumber(text))
+        host_.ShowWord(platform::EncodeSystem(text));
 }
 
 // The search page looks for the number in the active module: Hebrew numbers
 // in the Old Testament, Greek ones in the New. Modules write Hebrew numbers
 // without the leading zero the pane uses, so the zero is not searched for.
 void TStrongPane::SearchStrongButtonClick() {
-    TMainFormUi& ui = form_.Ui();
-    const QString typed = ui.StrongEdit->text();
+    const QString typed = ui_.StrongEdit->text();
     if (typed.isEmpty())
         return;
     int number = 0;
@@ -137,24 +132,16 @@ void TStrongPane::SearchStrongButtonClick() {
     const bool isNumber = ReadStrongNumber(typed.toStdString(), number, hebrew);
     if (isNumber)
         ShowStrongNumber(number, hebrew);
-    form_.PaneLayout->ShowMainPages();
-    ui.MainPages->setCurrentWidget(ui.SearchTab);
-    ui.RGSearchIn->setItemIndex(0);
-    ui.SearchCB->setEditText(isNumber ? QString::number(number) : ui.StrongEdit->text());
-    ui.CBParts->setChecked(true);
-    const int range = ui.StrongEdit->text().trimmed().startsWith(u'0') ? 1 : 2;
-    if (range < ui.CBList->count())
-        ui.CBList->setCurrentIndex(range);
-    ui.FindButton->click();
+    const int range = ui_.StrongEdit->text().trimmed().startsWith(u'0') ? 1 : 2;
+    host_.SearchWordParts(isNumber ? QString::number(number) : ui_.StrongEdit->text(), range);
 }
 
 void TStrongPane::miStrongClick() {
-    TMainFormUi& ui = form_.Ui();
-    if (form_.MainBook.StrongNumbers) {
-        form_.ShowStrongNumbers = !form_.ShowStrongNumbers;
-        form_.RedrawChapter();
-    }
-    ui.miStrong->setChecked(form_.ShowStrongNumbers);
-    if (form_.MainBook.StrongNumbers && ui.MainPages->isVisible() && form_.ShowStrongNumbers)
-        ui.MainPages->setCurrentWidget(ui.StrongTab);
+    const bool numbers = host_.MainModule().StrongNumbers;
+    if (numbers)
+        host_.SetShowStrongNumbers(!host_.Options().ShowStrongNumbers);
+    const bool shown = host_.Options().ShowStrongNumbers;
+    ui_.miStrong->setChecked(shown);
+    if (numbers && ui_.Pages->isVisible() && shown)
+        ui_.Pages->setCurrentWidget(ui_.StrongTab);
 }

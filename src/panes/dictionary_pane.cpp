@@ -1,9 +1,10 @@
-#include "reference/dictionary_pane.h"
+#include "panes/dictionary_pane.h"
 
-#include "app/main_form.h"
-#include "app/main_form_ui.h"
-#include "app/pane_layout.h"
+#include "i18n/multi_language.h"
+#include "module/bible.h"
+#include "panes/study_host.h"
 #include "platform/html_view.h"
+#include "platform/services.h"
 #include "reference/dict_folder.h"
 #include "text/codepage.h"
 #include "text/string_procs.h"
@@ -23,38 +24,33 @@ constexpr std::string_view kLinkModule = "rststrong";
 
 } // namespace
 
-TDictionaryPane::TDictionaryPane(TMainForm& form) : form_(form) {}
+TDictionaryPane::TDictionaryPane(TStudyHost& host, const TDictionaryWidgets& widgets)
+    : host_(host), ui_(widgets) {}
 
 void TDictionaryPane::Connect() {
-    TMainFormUi& ui = form_.Ui();
-    connect(ui.DicFilterCB, &QComboBox::activated, this, [this] { DicFilterCBChange(); });
-    connect(ui.DicEdit, &QLineEdit::textEdited, this, [this] { DicEditKeyUp(); });
-    connect(ui.DicEdit, &QLineEdit::returnPressed, this,
-            [this] { ShowWordInDictionaries(TMainForm::Bytes(form_.Ui().DicEdit->text())); });
-    connect(ui.DicLB, &QListWidget::itemDoubleClicked, this, [this] { DicLBChosen(); });
-    ui.DicLB->installEventFilter(this);
-    connect(ui.DicCB, &QComboBox::activated, this, [this] { DicCBChange(); });
-    connect(ui.DicBrowser, &THtmlView::HotSpotClicked, this,
+    connect(ui_.DicFilterCB, &QComboBox::activated, this, [this] { DicFilterCBChange(); });
+    connect(ui_.DicEdit, &QLineEdit::textEdited, this, [this] { DicEditKeyUp(); });
+    connect(ui_.DicEdit, &QLineEdit::returnPressed, this,
+            [this] { ShowWordInDictionaries(platform::EncodeSystem(ui_.DicEdit->text())); });
+    connect(ui_.DicLB, &QListWidget::itemDoubleClicked, this, [this] { DicLBChosen(); });
+    ui_.DicLB->installEventFilter(this);
+    connect(ui_.DicCB, &QComboBox::activated, this, [this] { DicCBChange(); });
+    connect(ui_.DicBrowser, &THtmlView::HotSpotClicked, this,
             &TDictionaryPane::DicBrowserHotSpotClick);
-    connect(ui.DicBrowser, &THtmlView::DoubleClicked, this,
+    connect(ui_.DicBrowser, &THtmlView::DoubleClicked, this,
             &TDictionaryPane::DicBrowserMouseDouble);
-    connect(ui.MainPages, &QTabWidget::currentChanged, this, [this] { MainPagesChange(); });
-    connect(ui.miDic, &QAction::triggered, this, [this] {
-        TMainFormUi& u = form_.Ui();
-        form_.PaneLayout->ShowMainPages();
-        u.MainPages->setCurrentWidget(u.DicTab);
-    });
-    ui.DicBrowser->SetCodePage(SystemCodePage());
+    connect(ui_.Pages, &QTabWidget::currentChanged, this, [this] { MainPagesChange(); });
+    connect(ui_.miDic, &QAction::triggered, this, [this] { host_.ShowStudyPage(ui_.DicTab); });
+    ui_.DicBrowser->SetCodePage(SystemCodePage());
 }
 
 void TDictionaryPane::LibraryChanged() {
-    TMainFormUi& ui = form_.Ui();
     words_.Clear();
-    ui.DicLB->clear();
-    ui.DicCB->clear();
+    ui_.DicLB->clear();
+    ui_.DicCB->clear();
     foundIn_.clear();
     wordsStale_ = true;
-    if (ui.MainPages->isVisible() && ui.MainPages->currentWidget() == ui.DicTab)
+    if (ui_.Pages->isVisible() && ui_.Pages->currentWidget() == ui_.DicTab)
         EnsureWordList();
 }
 
@@ -66,9 +62,8 @@ void TDictionaryPane::EnsureWordList() {
 // Item 0 of the filter lists the words of all dictionaries, item i those of
 // dictionary i - 1.
 void TDictionaryPane::DicFilterCBChange() {
-    TMainFormUi& ui = form_.Ui();
-    const TDictTable& table = form_.Library.Dictionaries;
-    const int item = ui.DicFilterCB->currentIndex();
+    const TDictTable& table = host_.Library().Dictionaries;
+    const int item = ui_.DicFilterCB->currentIndex();
     std::vector<const TDict*> chosen;
     if (item <= 0) {
         for (const auto& dictionary : table)
@@ -82,34 +77,33 @@ void TDictionaryPane::DicFilterCBChange() {
     QStringList items;
     items.reserve(words_.Count());
     for (const auto& word : words_.Words())
-        items << TMainForm::Text(word);
-    ui.DicLB->setUpdatesEnabled(false);
-    ui.DicLB->clear();
-    ui.DicLB->addItems(items);
-    ui.DicLB->setUpdatesEnabled(true);
+        items << platform::DecodeSystem(word);
+    ui_.DicLB->setUpdatesEnabled(false);
+    ui_.DicLB->clear();
+    ui_.DicLB->addItems(items);
+    ui_.DicLB->setUpdatesEnabled(true);
 }
 
 void TDictionaryPane::MainPagesChange() {
-    TMainFormUi& ui = form_.Ui();
-    if (ui.MainPages->currentWidget() == ui.DicTab && ui.DicLB->count() == 0)
+    if (ui_.Pages->currentWidget() == ui_.DicTab && ui_.DicLB->count() == 0)
         EnsureWordList();
 }
 
 void TDictionaryPane::LocateDicWord() {
-    const int position = words_.LocateDicWord(TMainForm::Bytes(form_.Ui().DicEdit->text()));
+    const int position = words_.LocateDicWord(platform::EncodeSystem(ui_.DicEdit->text()));
     if (position >= 0)
-        form_.Ui().DicLB->setCurrentRow(position);
+        ui_.DicLB->setCurrentRow(position);
 }
 
 void TDictionaryPane::DicEditKeyUp() {
     EnsureWordList();
-    const int position = words_.LocateWhileTyping(TMainForm::Bytes(form_.Ui().DicEdit->text()));
+    const int position = words_.LocateWhileTyping(platform::EncodeSystem(ui_.DicEdit->text()));
     if (position >= 0)
-        form_.Ui().DicLB->setCurrentRow(position);
+        ui_.DicLB->setCurrentRow(position);
 }
 
 std::string TDictionaryPane::SelectedWord() const {
-    const QListWidget* list = form_.Ui().DicLB;
+    const QListWidget* list = ui_.DicLB;
     const int row = list->currentRow();
     if (row < 0 || row >= words_.Count() || !list->currentItem() ||
         !list->currentItem()->isSelected())
@@ -120,29 +114,27 @@ std::string TDictionaryPane::SelectedWord() const {
 void TDictionaryPane::ShowWordInDictionaries(const std::string& word) {
     if (Trim(word).empty())
         return;
-    TMainFormUi& ui = form_.Ui();
-    form_.PaneLayout->ShowMainPages();
-    ui.MainPages->setCurrentWidget(ui.DicTab);
+    host_.ShowStudyPage(ui_.DicTab);
     EnsureWordList();
-    ui.DicEdit->setText(TMainForm::Text(word));
+    ui_.DicEdit->setText(platform::DecodeSystem(word));
     LocateDicWord();
 
     const std::string selected = SelectedWord();
     TFoundIn found;
     if (!selected.empty())
-        found = FindHoldingDictionaries(form_.Library.Dictionaries, selected,
-                                        ui.DicFilterCB->currentIndex() - 1);
+        found = FindHoldingDictionaries(host_.Library().Dictionaries, selected,
+                                        ui_.DicFilterCB->currentIndex() - 1);
     foundIn_ = found.Dictionaries;
-    ui.DicCB->blockSignals(true);
-    ui.DicCB->clear();
+    ui_.DicCB->blockSignals(true);
+    ui_.DicCB->clear();
     for (int number : foundIn_)
-        ui.DicCB->addItem(
-            TMainForm::Text(form_.Library.Dictionaries[static_cast<size_t>(number)]->Name()));
+        ui_.DicCB->addItem(platform::DecodeSystem(
+            host_.Library().Dictionaries[static_cast<size_t>(number)]->Name()));
     if (found.Selected >= 0)
-        ui.DicCB->setCurrentIndex(found.Selected);
-    ui.DicCB->blockSignals(false);
-    ui.DicCB->setEnabled(foundIn_.size() != 1);
-    ui.DicFoundSeveral->setText(TMainForm::Text(form_.InterfaceLanguage.Translate(
+        ui_.DicCB->setCurrentIndex(found.Selected);
+    ui_.DicCB->blockSignals(false);
+    ui_.DicCB->setEnabled(foundIn_.size() != 1);
+    ui_.DicFoundSeveral->setText(platform::DecodeSystem(host_.Language().Translate(
         foundIn_.size() == 1 ? "FoundInOneDictionary" : "FoundInSeveralDictionaries")));
     if (!foundIn_.empty())
         DicCBChange();
@@ -151,13 +143,13 @@ void TDictionaryPane::ShowWordInDictionaries(const std::string& word) {
 void TDictionaryPane::ShowWordCommand(int dictionary, const std::string& word) {
     if (!word.empty())
         ShowWordInDictionaries(word);
-    const TDictTable& table = form_.Library.Dictionaries;
+    const TDictTable& table = host_.Library().Dictionaries;
     if (dictionary < 0 || static_cast<size_t>(dictionary) >= table.size())
         return;
     const std::string& name = table[static_cast<size_t>(dictionary)]->Name();
     for (size_t i = 0; i < foundIn_.size(); ++i) {
         if (AnsiSameText(table[static_cast<size_t>(foundIn_[i])]->Name(), name)) {
-            form_.Ui().DicCB->setCurrentIndex(static_cast<int>(i));
+            ui_.DicCB->setCurrentIndex(static_cast<int>(i));
             break;
         }
     }
@@ -167,11 +159,10 @@ void TDictionaryPane::ShowWordCommand(int dictionary, const std::string& word) {
 // The article of the selected word from the dictionary chosen in DicCB (the
 // first of that name), with the dictionary's related-material line.
 void TDictionaryPane::DicCBChange() {
-    TMainFormUi& ui = form_.Ui();
-    const int item = ui.DicCB->currentIndex();
+    const int item = ui_.DicCB->currentIndex();
     if (item < 0 || static_cast<size_t>(item) >= foundIn_.size())
         return;
-    const TDictTable& table = form_.Library.Dictionaries;
+    const TDictTable& table = host_.Library().Dictionaries;
     const std::string& name =
         table[static_cast<size_t>(foundIn_[static_cast<size_t>(item)])]->Name();
     const TDict* dictionary = DictionaryNamed(table, name);
@@ -181,14 +172,14 @@ void TDictionaryPane::DicCBChange() {
         return;
     DicPageLines = {article};
     DicPageCodePage = dictionary->CodePage();
-    for (auto& line : RelatedMaterialLines(form_.ProgramFolder + "Dictionaries", name))
+    for (auto& line : RelatedMaterialLines(host_.ProgramFolder() + "Dictionaries", name))
         DicPageLines.push_back(std::move(line));
     ShowPage();
-    ui.MainPages->setCurrentWidget(ui.DicTab);
+    ui_.Pages->setCurrentWidget(ui_.DicTab);
 }
 
 void TDictionaryPane::ShowPage() {
-    THtmlView* browser = form_.Ui().DicBrowser;
+    THtmlView* browser = ui_.DicBrowser;
     browser->SetCodePage(DicPageCodePage > 0 ? DicPageCodePage : SystemCodePage());
     browser->LoadLines(DicPageLines);
 }
@@ -205,7 +196,7 @@ void TDictionaryPane::DicLBChosen() {
 }
 
 bool TDictionaryPane::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == form_.Ui().DicLB && event->type() == QEvent::KeyPress) {
+    if (watched == ui_.DicLB && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             DicLBChosen();
@@ -222,13 +213,13 @@ void TDictionaryPane::DicBrowserHotSpotClick(const QString& target, bool* handle
         target.endsWith(QLatin1String(".html"), Qt::CaseInsensitive))
         return; // the view follows anchors and pages itself
     *handled = true;
-    if (form_.OpenOutsideLink(target))
+    if (host_.OpenOutsideLink(target))
         return;
-    TBible& book = form_.MainBook;
+    TBible& book = host_.MainModule();
     const std::string previous = book.IniFile;
-    form_.FollowLink([&] {
+    host_.FollowLink([&] {
         const std::string descriptor =
-            form_.FindModuleFile(std::string(kLinkModule) + "\\lectorix.ini");
+            host_.FindModuleFile(std::string(kLinkModule) + "\\lectorix.ini");
         if (!descriptor.empty() && descriptor != book.IniFile) {
             try {
                 book.LoadIniFile(descriptor);
@@ -238,14 +229,13 @@ void TDictionaryPane::DicBrowserHotSpotClick(const QString& target, bool* handle
                 throw;
             }
         }
-        form_.Ui().GoEdit->setText(target);
-        form_.OpenTypedAddress();
+        host_.OpenTypedText(target);
     });
 }
 
 void TDictionaryPane::DicBrowserMouseDouble(const QString& word) {
-    QString text = form_.Ui().DicBrowser->textCursor().selectedText().trimmed();
+    QString text = ui_.DicBrowser->textCursor().selectedText().trimmed();
     if (text.isEmpty())
         text = word.trimmed();
-    ShowWordInDictionaries(TMainForm::Bytes(text));
+    ShowWordInDictionaries(platform::EncodeSystem(text));
 }
