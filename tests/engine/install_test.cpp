@@ -52,6 +52,20 @@ void MakeSwordLexicon(const std::string& root, const std::string& name) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
+// The lexicon of the helper script alone in a SWORD folder, as listed.
+std::vector<TSwordModule> TinyLexiconAlone(const TempDir& sword) {
+    MakeSwordLexicon(sword.Path(), "TinyLex");
+    return ListSwordModules({sword.Path()});
+}
+
+// A converter that is the shell script `script` (written into `tools`).
+TInstallOptions ShellConverter(const TempDir& tools, const std::string& script) {
+    TInstallOptions options;
+    options.Python = "/bin/sh";
+    options.Converter = tools.Write("convert.sh", script);
+    return options;
+}
+
 std::vector<std::string> Entries(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -493,17 +507,14 @@ TEST_F(Installer, NamesAreNotReadAsOptions) {
 // What the converter says names none of its scratch files.
 TEST(InstallerDictionaries, ReasonsNameNoScratchFiles) {
     TempDir sword, target, tools;
-    MakeSwordLexicon(sword.Path(), "TinyLex");
-    const std::vector<TSwordModule> modules = ListSwordModules({sword.Path()});
+    const std::vector<TSwordModule> modules = TinyLexiconAlone(sword);
     ASSERT_EQ(modules.size(), 1u);
-    TInstallOptions options;
-    options.Python = "/bin/sh";
     for (const std::string& script :
          {std::string("echo \"@failed $5\tcannot open ${2#--out=}x/y.idx\"\n"),
           std::string("echo \"No such file: '/tmp/lectorix-sword-ab12/mods.d/x.conf'\" >&2\n"
                       "exit 1\n")}) {
-        options.Converter = tools.Write("convert.sh", script);
-        const auto outcomes = TModuleFolder(target.Path()).Install(modules, options);
+        const auto outcomes =
+            TModuleFolder(target.Path()).Install(modules, ShellConverter(tools, script));
         EXPECT_FALSE(outcomes[0].Done);
         EXPECT_NE(outcomes[0].Message.find("a temporary file"), std::string::npos)
             << outcomes[0].Message;
@@ -515,13 +526,10 @@ TEST(InstallerDictionaries, ReasonsNameNoScratchFiles) {
 // installed nothing.
 TEST(InstallerDictionaries, AnEmptyConversionIsNotInstalled) {
     TempDir sword, target, tools;
-    MakeSwordLexicon(sword.Path(), "TinyLex");
-    const std::vector<TSwordModule> modules = ListSwordModules({sword.Path()});
+    const std::vector<TSwordModule> modules = TinyLexiconAlone(sword);
     ASSERT_EQ(modules.size(), 1u);
-    TInstallOptions options;
-    options.Python = "/bin/sh";
     // convert --out=DIR --sword=ROOT -- NAME KIND CODEPAGE DEST
-    options.Converter = tools.Write("convert.sh", "out=${2#--out=}\n"
+    const TInstallOptions options = ShellConverter(tools, "out=${2#--out=}\n"
                                                   "mkdir -p \"$(dirname \"$out$8\")\"\n"
                                                   "printf 'Empty\\r\\nword\\r\\n0\\r\\n' > "
                                                   "\"$out$8.idx\"\n"
