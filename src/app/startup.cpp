@@ -230,7 +230,15 @@ void TMainForm::FormCreate() {
         splash_->AdvanceProgress("Initializing Strong's Numbers...", 10);
         auto openLexicon = [this](std::unique_ptr<TDict>& lexicon, const std::string& name) {
             lexicon = std::make_unique<TDict>();
-            const std::string base = ProgramFolder + "Strongs/" + name;
+            // A lexicon the user installed in the second module folder takes
+            // the place of the bundled one of its language.
+            const std::string second = Settings.Options.SecondPath.empty()
+                                           ? std::string()
+                                           : WithTrailingSlash(Settings.Options.SecondPath) +
+                                                 "Strongs/" + name;
+            const std::string base = !second.empty() && FileExists(second + ".idx")
+                                         ? second
+                                         : ProgramFolder + "Strongs/" + name;
             if (!lexicon->LoadDictionary(base + ".idx", base + ".htm"))
                 ReportError(errModuleFile, base + ".*");
             else if (!lexicon->CodePageProblem().empty())

@@ -1,5 +1,6 @@
 #include "install/install_form.h"
 
+#include "app/shell/user_files.h"
 #include "install/remote_form.h"
 #include "platform/services.h"
 #include "text/codepage.h"
@@ -83,6 +84,12 @@ std::string SecondPathOfSettings(const std::string& settingsFile) {
         if (Trim(KeyPart(line)) == "SecondPath")
             return Trim(ValuePart(line));
     return {};
+}
+
+std::string InstallerSettingsFile(const std::string& to, const std::string& programFolder) {
+    // With --to the window neither reads nor changes the program's settings,
+    // so it has no reason to make the user's folder in the program folder.
+    return to.empty() ? UserFolderFor(programFolder) + "lectorix.ini" : std::string();
 }
 
 bool SetSecondPathInSettings(const std::string& settingsFile, const std::string& folder,

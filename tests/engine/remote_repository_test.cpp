@@ -206,15 +206,14 @@ TEST_F(RemoteRepository, ListsInstallsAndUpdatesFromTheCommandLine) {
 
     TRun install = Cli({"--repository", server.Url(), "--batch", "tiny", "TinyLex", "--to", to});
     ASSERT_EQ(install.Status, 0) << install.Err;
+    // The Hebrew lexicon goes where the Strong's pane reads it.
     EXPECT_EQ(install.Out, "Tiny: installed in " + to + "tiny (version 1.2)\n" +
-                               "TinyLex: installed in " + to +
-                               "Dictionaries/tinylex (version 1.0)\n");
+                               "TinyLex: installed in " + to + "Strongs/hebrew (version 1.0)\n");
     TBible bible;
     bible.LoadIniFile(to + "tiny/lectorix.ini");
     TDict lexicon;
-    EXPECT_TRUE(
-        lexicon.LoadDictionary(to + "Dictionaries/tinylex.idx", to + "Dictionaries/tinylex.htm"));
-    EXPECT_EQ(Entries(to), (std::vector<std::string>{"Dictionaries", kInstalledListName,
+    EXPECT_TRUE(lexicon.LoadDictionary(to + "Strongs/hebrew.idx", to + "Strongs/hebrew.htm"));
+    EXPECT_EQ(Entries(to), (std::vector<std::string>{"Strongs", kInstalledListName,
                                                      kRemoteListName, "tiny"}));
     TRun again = Cli({"--repository", server.Url(), "--batch", "Tiny", "--to", to});
     EXPECT_EQ(again.Status, 1);
@@ -237,7 +236,7 @@ TEST_F(RemoteRepository, ListsInstallsAndUpdatesFromTheCommandLine) {
     EXPECT_EQ(update.Out, "Tiny: updated in " + to + "tiny (version 1.10)\n");
     EXPECT_FALSE(fs::exists(to + "tiny/left-by-the-old-version"));
     EXPECT_TRUE(fs::exists(to + "tiny/lectorix.ini"));
-    EXPECT_EQ(Entries(to), (std::vector<std::string>{"Dictionaries", kInstalledListName,
+    EXPECT_EQ(Entries(to), (std::vector<std::string>{"Strongs", kInstalledListName,
                                                      kRemoteListName, "tiny"}));
     const std::vector<TInstalledModule> installed = TModuleFolder(to).Installed();
     ASSERT_EQ(installed.size(), 2u);
