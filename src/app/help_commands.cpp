@@ -114,7 +114,7 @@ void THelpCommands::ShowSiteItems() {
         // Only the language's own sites: no English ones for a language without them.
         const std::string value = form_.InterfaceLanguage.Translate(key);
         if (form_.InterfaceLanguage.LastLine() > 0)
-            site->setData(TMainForm::Text(Trim(value)));
+            site->setData(platform::DecodeSystem(Trim(value)));
         const bool shown = !site->data().toString().isEmpty();
         site->setVisible(shown);
         if (site != ui.miSiteB && site != ui.miSiteMission)

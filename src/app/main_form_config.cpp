@@ -44,7 +44,7 @@ public:
     std::string FavouriteCaption(int k) const override {
         const QAction* item = FavouriteItems(form_.Ui())[k];
         const QVariant name = item->data();
-        return name.isValid() ? name.toByteArray().toStdString() : TMainForm::Bytes(item->text());
+        return name.isValid() ? name.toByteArray().toStdString() : platform::EncodeSystem(item->text());
     }
     void SetFavouriteCaption(int k, const std::string& name) override {
         QAction* item = FavouriteItems(form_.Ui())[k];
@@ -92,7 +92,7 @@ public:
         return false;
     }
     QString ModuleText(const std::string& name) const override {
-        return IsBooksCBHeading(name) ? TMainForm::Text(name) : form_.ModuleNameText(name);
+        return IsBooksCBHeading(name) ? platform::DecodeSystem(name) : form_.ModuleNameText(name);
     }
 
 private:
@@ -137,7 +137,7 @@ void TMainForm::ShowSettingsDialog(int page) {
 
 void TMainForm::FavoriteItemClick(QAction* item) {
     const QVariant name = item->data();
-    GoModuleName(name.isValid() ? name.toByteArray().toStdString() : Bytes(item->text()));
+    GoModuleName(name.isValid() ? name.toByteArray().toStdString() : platform::EncodeSystem(item->text()));
 }
 
 void TMainForm::SysHotKeyHotKey(int number) {

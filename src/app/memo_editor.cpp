@@ -45,7 +45,7 @@ std::string LocalPath(const QString& path) {
 QString PlainFileText(const std::string& bytes) {
     QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
     if (text.contains(QChar::ReplacementCharacter))
-        text = TMainForm::Text(bytes);
+        text = platform::DecodeSystem(bytes);
     return text;
 }
 
@@ -107,9 +107,7 @@ void TMemoEditor::Connect() {
 }
 
 void TMemoEditor::miNotepadClick() {
-    TMainFormUi& ui = form_.Ui();
-    ui.MainPages->setVisible(true);
-    ui.MainPages->setCurrentWidget(ui.MemoTab);
+    form_.ShowStudyPage(form_.Ui().MemoTab);
 }
 
 bool TMemoEditor::LoadFile(const QString& path, QString* error) {
@@ -190,7 +188,7 @@ void TMemoEditor::ShowFileName() {
 // The editor's text stays as it is; the user hears why nothing happened.
 void TMemoEditor::Failed(const QString& path, const QString& reason) {
     const QString text = path + QStringLiteral(": ") + reason;
-    form_.ReportError(errFileNotFound, TMainForm::Bytes(text));
+    form_.ReportError(errFileNotFound, platform::EncodeSystem(text));
     platform::ShowMessage(&form_, form_.windowTitle(), text);
 }
 
@@ -249,7 +247,7 @@ void TMemoEditor::TBMemoPrintClick() {
     const QString text =
         (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()) +
         QStringLiteral(": ") + LanguageText(form_.InterfaceLanguage.Translate("PrinterRefusedJob"));
-    form_.ReportError(errUnknown, TMainForm::Bytes(text));
+    form_.ReportError(errUnknown, platform::EncodeSystem(text));
     platform::ShowMessage(&form_, form_.windowTitle(), text);
 }
 

@@ -73,10 +73,6 @@ QMetaProperty ItemsProperty(const QObject* component) {
     return property;
 }
 
-std::string Bytes(const QString& text) {
-    return platform::Encode(text, SystemCodePage());
-}
-
 } // namespace
 
 QList<QObject*> FormComponents(QWidget* form) {
@@ -235,9 +231,9 @@ QString LanguageText(std::string_view text) {
 void TranslateForm(TMultiLanguage& language, QWidget* form) {
     if (!form)
         return;
-    const std::string formName = Bytes(form->objectName());
+    const std::string formName = platform::EncodeSystem(form->objectName());
     for (QObject* component : FormComponents(form)) {
-        const std::string prefix = formName + "." + Bytes(component->objectName()) + ".";
+        const std::string prefix = formName + "." + platform::EncodeSystem(component->objectName()) + ".";
 
         std::string key = prefix + "Caption";
         std::string value = language.Translate(key);

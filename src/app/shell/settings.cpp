@@ -198,6 +198,7 @@ void LoadSettings(TSettings& settings, const std::string& file, int screenWidth,
         s.SelTextColor = "#FF0000";
     }
     s.MarkedVerseColor = colour("MarkedVerseColor", "#FFF2B3");
+    s.NightScheme = flag("NightScheme", "0");
     s.HrefUnderline = flag("HrefUnderline", "0");
 
     s.Options.CopyVerseNumbers = flag("CopyOptionsCopyVerseNumbers", "1");
@@ -268,6 +269,7 @@ StringList SettingsLines(const TSettings& settings, int screenWidth, int screenH
     put("VersesPerPage", s.Options.VersesPerPage);
     put("MarkedVerseColor", LowerColor(s.MarkedVerseColor));
     put("LimitTextWidth", Flag(s.Options.LimitTextWidth));
+    put("NightScheme", Flag(s.NightScheme));
     return lines;
 }
 
