@@ -149,6 +149,9 @@ public:
     void HistoryLBDblClick();
     // Escape: the window goes out of the way.
     void MinimizeWindow();
+    // The first minimising on a desktop where no hot key can bring the window
+    // back (and no tray holds it) says how to find it again.
+    void ExplainMinimising();
 
     // Reading tabs.
     void RebindTabs();

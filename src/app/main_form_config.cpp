@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDBusConnection>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -123,7 +124,8 @@ void TMainForm::ConfigFormCreate() {
 void TMainForm::ShowSettingsDialog(int page) {
     if (!ConfigForm)
         ConfigFormCreate();
-    ConfigForm->SetTrayAvailable(TTrayIcon::Available());
+    ConfigForm->SetTrayAvailable(TTrayIcon::Available(), TTrayIcon::UnavailableReason());
+    ConfigForm->SetHotKeyState(SysHotKey ? SysHotKey->State() : THotKeyState::NoDesktop);
     // The dialog edits the settings themselves; modules of a new second folder
     // are found at the next start.
     if (!ConfigForm->Execute(static_cast<TConfigForm::Page>(page), Settings.Options))
@@ -157,6 +159,17 @@ void TMainForm::SysHotKeyHotKey(int number) {
             Tray->Minimise();
         break;
     }
+}
+
+void TMainForm::ExplainMinimising() {
+    if (Settings.MinimiseExplained || !SysHotKey || SysHotKey->State() != THotKeyState::Unavailable)
+        return;
+    if (Tray && Tray->MinimizeToTray() && TTrayIcon::Available())
+        return;
+    Settings.MinimiseExplained = true;
+    ScheduleSave();
+    platform::ShowMessage(this, windowTitle(),
+                          Text(InterfaceLanguage.Translate("MinimisedWithoutHotKey")));
 }
 
 void TMainForm::TrayIconClick() {
@@ -233,6 +246,8 @@ void TMainForm::ConnectConfigHandlers() {
     SysHotKey = std::make_unique<TSystemHotKey>();
     SysHotKey->Register(0, TSystemHotKey::Super, kKeysymB);
     SysHotKey->Register(1, TSystemHotKey::Control | TSystemHotKey::Alt, kKeysymB);
+    if (DesktopGrabsNoKeys())
+        SysHotKey->AskDesktop(QDBusConnection::sessionBus());
     connect(SysHotKey.get(), &TSystemHotKey::HotKey, this, &TMainForm::SysHotKeyHotKey);
 
     Tray = new TTrayIcon(ui.TrayIcon, this);

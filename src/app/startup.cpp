@@ -474,6 +474,7 @@ void TMainForm::RedrawPage() {
 }
 
 void TMainForm::MinimizeWindow() {
+    ExplainMinimising();
     // As the hot key does: into the tray when asked, and a maximised window too.
     if (Tray)
         Tray->Minimise();
