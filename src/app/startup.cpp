@@ -281,6 +281,8 @@ void TMainForm::FormShow() {
     if (formShowDone_)
         return;
     formShowDone_ = true;
+    // A size kept from a larger screen, or a small screen of high density.
+    FitToScreen(this);
     ui_->HistoryBookmarkPages->setCurrentWidget(ui_->HistoryTab);
     ui_->LinksCB->setVisible(false);
     if (ui_->CBQty->count() > 0)

@@ -231,6 +231,8 @@ QList<std::pair<QString, QObject*>> TConfigFormUi::Components() const {
     COMPONENT(MinimizeToTray);
     COMPONENT(LimitTextWidth);
     COMPONENT(HotKeyChoice);
+    COMPONENT(HotKeyNote);
+    COMPONENT(TrayNote);
     COMPONENT(MainPanelPosRG);
     COMPONENT(ActivateModules);
     COMPONENT(ActivateModules2);

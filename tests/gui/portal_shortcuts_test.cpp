@@ -8,6 +8,7 @@
 #include "app/user_files.h"
 #include "dialogs/config_form.h"
 #include "platform/system_hot_key.h"
+#include "support/private_bus.h"
 #include "support/program_fixture.h"
 #include "ui/widgets.h"
 
@@ -18,10 +19,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -35,43 +33,6 @@ const QString kInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcut
 
 // How the fake portal behaves.
 enum class TMode { Binds, Errs, Silent, RefusesSession, RefusesKeys, Absent };
-
-// A D-Bus daemon of the test's own, in a temporary folder.
-class TPrivateBus {
-public:
-    bool Start() {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty() || !folder_.isValid())
-            return false;
-        process_.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                QStringLiteral("--print-address=1"),
-                                QStringLiteral("--address=unix:dir=") + folder_.path()});
-        if (!process_.waitForStarted())
-            return false;
-        QByteArray printed;
-        while (!printed.contains('\n') && process_.state() == QProcess::Running &&
-               process_.waitForReadyRead(30000))
-            printed += process_.readAllStandardOutput();
-        address_ = QString::fromUtf8(printed.trimmed());
-        return !address_.isEmpty();
-    }
-    ~TPrivateBus() {
-        for (const QString& name : names_)
-            QDBusConnection::disconnectFromBus(name);
-        process_.terminate();
-        process_.waitForFinished(3000);
-    }
-    QDBusConnection Connect(const QString& name) {
-        names_ << name;
-        return QDBusConnection::connectToBus(address_, name);
-    }
-
-private:
-    QTemporaryDir folder_;
-    QProcess process_;
-    QString address_;
-    QStringList names_;
-};
 
 struct TShortcut {
     QString Id;

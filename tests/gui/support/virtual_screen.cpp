@@ -3,16 +3,15 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-bool TVirtualScreen::Start() {
+bool TVirtualScreen::Start(const QString& screen) {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())
         return false;
     // Xvfb picks a free display itself and writes its number to standard
     // output once it takes connections, so that runs side by side never meet.
-    process_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                          QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                          QStringLiteral("-screen"), QStringLiteral("0"),
-                          QStringLiteral("1024x768x24")});
+    process_.start(xvfb,
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"), screen});
     if (!process_.waitForStarted())
         return false;
     QByteArray printed;

@@ -10,7 +10,8 @@
 class TVirtualScreen {
 public:
     // False when Xvfb is not installed or no display could be started.
-    bool Start();
+    // `screen` is Xvfb's screen: width x height x depth.
+    bool Start(const QString& screen = QStringLiteral("1024x768x24"));
     ~TVirtualScreen();
     const QString& Name() const { return name_; }
 

@@ -1,0 +1,164 @@
+// Windows and dialogs on a small screen of high density: 1366 x 768 pixels at
+// a scale factor of 2 (683 x 384 of Qt's pixels), on an X server of the test's
+// own. Every top-level window the program opens fits the screen's free area.
+
+#include "app/main_form.h"
+#include "app/user_files.h"
+#include "dialogs/config_form.h"
+#include "dialogs/font_dialog.h"
+#include "dialogs/input.h"
+#include "support/program_fixture.h"
+#include "support/virtual_screen.h"
+#include "ui/widgets.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+bool OnVirtualScreen = false;
+
+// The screen's free area. A window manager's frame of an odd number of
+// device pixels is half a pixel of Qt's: its frame geometry may round up by one.
+QRect Area() {
+    return QGuiApplication::primaryScreen()->availableGeometry().adjusted(0, 0, 1, 1);
+}
+
+QString Text(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The top-level windows shown while `open` runs, seen once the event loop
+// runs in it (a modal dialog's), as name and frame; they are then closed.
+QList<std::pair<QString, QRect>> Shown(const std::function<void()>& open) {
+    QList<std::pair<QString, QRect>> shown;
+    QTimer::singleShot(200, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && !qobject_cast<QMainWindow*>(window))
+                shown.append(
+                    {window->objectName() + QLatin1Char(' ') + window->metaObject()->className(),
+                     window->frameGeometry()});
+        while (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    open();
+    return shown;
+}
+
+} // namespace
+
+class HighDensityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        if (!OnVirtualScreen)
+            QSKIP("needs Xvfb (installed by setup.sh)");
+        QCOMPARE(QGuiApplication::primaryScreen()->size(), QSize(683, 384));
+    }
+
+    // The main window, at its first start (maximised, which no window manager
+    // does here) and with a saved size larger than this screen.
+    void theMainWindowFits_data() {
+        QTest::addColumn<QStringList>("settings");
+        QTest::newRow("first start") << QStringList();
+        QTest::newRow("saved on a larger screen") << QStringList{"[Main]",
+                                                                 "MainFormWidth = 1800",
+                                                                 "MainFormHeight = 1400",
+                                                                 "MainFormLeft = 40",
+                                                                 "MainFormTop = 30",
+                                                                 "MainFormMaximized = 0"};
+    }
+    void theMainWindowFits() {
+        QFETCH(QStringList, settings);
+        Program program;
+        if (!settings.isEmpty()) {
+            StringList lines;
+            for (const QString& line : settings)
+                lines.push_back(line.toStdString());
+            QVERIFY(
+                WriteLines(UserFolderFor(program.Folder().toStdString()) + "lectorix.ini", lines));
+        }
+        auto form = Start(program);
+        // The window manager's frame and maximising come after the showing.
+        QTest::qWait(500);
+        QVERIFY2(Area().contains(form->frameGeometry()), qPrintable(Text(form->frameGeometry())));
+    }
+
+    // Every dialog the program opens, Qt's own among them.
+    void everyDialogFits_data() {
+        QTest::addColumn<int>("dialog");
+        QTest::newRow("settings, modules") << 0;
+        QTest::newRow("settings, other options") << 1;
+        QTest::newRow("font") << 2;
+        QTest::newRow("colour") << 3;
+        QTest::newRow("input") << 4;
+        QTest::newRow("file") << 5;
+    }
+    void everyDialogFits() {
+        QFETCH(int, dialog);
+        Program program;
+        auto form = Start(program);
+        const std::function<void()> open[] = {
+            [&] { form->ShowSettingsDialog(TConfigForm::ModulesPage); },
+            [&] { form->ShowSettingsDialog(TConfigForm::OtherOptionsPage); },
+            [&] {
+                TFontChoice choice;
+                TFontDialog::Ask(form.get(), QStringLiteral("Font"), choice, true, nullptr);
+            },
+            [&] { QColorDialog::getColor(Qt::white, form.get()); },
+            [&] {
+                QString text;
+                TInputForm::Ask(form.get(), QStringLiteral("Bookmark"), 0, text);
+            },
+            [&] {
+                QFileDialog::getOpenFileName(form.get(), QStringLiteral("Open"), program.Folder(),
+                                             QString(), nullptr, QFileDialog::DontUseNativeDialog);
+            },
+        };
+        const auto shown = Shown(open[dialog]);
+        QVERIFY(!shown.isEmpty());
+        for (const auto& [name, frame] : shown)
+            QVERIFY2(Area().contains(frame), qPrintable(name + QLatin1Char(' ') + Text(frame)));
+    }
+};
+
+int main(int argc, char** argv) {
+    TVirtualScreen screen;
+    QTemporaryDir scratch;
+    QProcess windowManager;
+    if (screen.Start(QStringLiteral("1366x768x24"))) {
+        OnVirtualScreen = true;
+        qputenv("DISPLAY", screen.Name().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        // A window manager, as on a desktop: it maximises and frames windows.
+        const QString jwm = QStandardPaths::findExecutable(QStringLiteral("jwm"));
+        QFile rc(scratch.filePath(QStringLiteral("jwmrc")));
+        if (!jwm.isEmpty() && rc.open(QIODevice::WriteOnly)) {
+            rc.write("<?xml version=\"1.0\"?>\n<JWM></JWM>\n");
+            rc.close();
+            windowManager.start(jwm, {QStringLiteral("-f"), rc.fileName()});
+            windowManager.waitForStarted();
+        }
+    }
+    qputenv("QT_SCALE_FACTOR", "2");
+    QApplication app(argc, argv);
+    HighDensityTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    const int status = QTest::qExec(&test, argc, argv);
+    windowManager.terminate();
+    windowManager.waitForFinished(3000);
+    return status;
+}
+
+#include "high_density_test.moc"

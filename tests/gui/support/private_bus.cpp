@@ -1,0 +1,33 @@
+#include "support/private_bus.h"
+
+#include <QStandardPaths>
+
+bool TPrivateBus::Start() {
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    if (daemon.isEmpty() || !folder_.isValid())
+        return false;
+    // The daemon prints its address once it takes connections.
+    process_.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                            QStringLiteral("--print-address=1"),
+                            QStringLiteral("--address=unix:dir=") + folder_.path()});
+    if (!process_.waitForStarted())
+        return false;
+    QByteArray printed;
+    while (!printed.contains('\n') && process_.state() == QProcess::Running &&
+           process_.waitForReadyRead(30000))
+        printed += process_.readAllStandardOutput();
+    address_ = QString::fromUtf8(printed.trimmed());
+    return !address_.isEmpty();
+}
+
+TPrivateBus::~TPrivateBus() {
+    for (const QString& name : names_)
+        QDBusConnection::disconnectFromBus(name);
+    process_.terminate();
+    process_.waitForFinished(3000);
+}
+
+QDBusConnection TPrivateBus::Connect(const QString& name) {
+    names_ << name;
+    return QDBusConnection::connectToBus(address_, name);
+}
