@@ -244,7 +244,7 @@ void DrawPanePicture(QPainter& painter, PanePicture picture, const QColor& ink) 
 
 QIcon PaneIcon(PanePicture picture, const QColor& ink) {
     QIcon icon;
-    for (int size : {16, 24, 32, 48}) {
+    for (int size : {16, 24, 32, 48, 64}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);

@@ -43,7 +43,7 @@ QString Caption(const QAction* item) {
 // filled while the pane is shown.
 QIcon TogglePicture(bool left, bool shown, const QColor& ink) {
     QIcon icon;
-    for (int size : {16, 24, 32}) {
+    for (int size : {16, 24, 32, 48, 64}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);

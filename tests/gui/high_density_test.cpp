@@ -3,6 +3,7 @@
 // own. Every top-level window the program opens fits the screen's free area.
 
 #include "app/main_form.h"
+#include "app/main_form_ui.h"
 #include "app/user_files.h"
 #include "dialogs/config_form.h"
 #include "dialogs/font_dialog.h"
@@ -18,8 +19,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 #include <functional>
@@ -93,6 +96,29 @@ private slots:
         // The window manager's frame and maximising come after the showing.
         QTest::qWait(500);
         QVERIFY2(Area().contains(form->frameGeometry()), qPrintable(Text(form->frameGeometry())));
+    }
+
+    // The pictures the program draws itself (the window's icon, the side
+    // panel's tabs, the pane toggle) have pixels for this density: none is a
+    // small picture enlarged. (Those of the icon theme are the desktop's.)
+    void theIconsAreSharp() {
+        Program program;
+        auto form = Start(program);
+        const qreal density = form->devicePixelRatioF();
+        QCOMPARE(density, 2.0);
+        const TMainFormUi& ui = form->Ui();
+        QList<std::tuple<QString, QIcon, QSize>> pictures{
+            {QStringLiteral("window"), form->windowIcon(), QSize(32, 32)},
+            {QStringLiteral("toggle"), ui.ToggleButton->icon(), ui.MainToolbar->iconSize()}};
+        for (int tab = 0; tab < ui.MainPages->count(); ++tab)
+            pictures.append({ui.MainPages->widget(tab)->objectName(), ui.MainPages->tabIcon(tab),
+                             ui.MainPages->iconSize()});
+        for (const auto& [name, icon, size] : pictures) {
+            const QSize pixels = icon.pixmap(size, density).size();
+            QVERIFY2(pixels == size * density,
+                     qPrintable(name +
+                                QStringLiteral(" %1x%2").arg(pixels.width()).arg(pixels.height())));
+        }
     }
 
     // Every dialog the program opens, Qt's own among them.
