@@ -1,37 +1,100 @@
 // The window on a Wayland compositor: weston's headless back end, started by
 // the test in a runtime folder of its own, with a session bus of the test's
-// own that has no desktop portal and no status-notifier host. The window
-// starts on Genesis 1, takes a typed reference, saves its files at close, and
-// its settings say why there is no global key and no tray.
+// own that has no desktop portal. The window starts on Genesis 1, takes a
+// typed reference, saves its files at close, and its settings say why there
+// is no global key. With LECTORIX_TEST_TRAY_HOST set, a status-notifier host
+// runs on the bus and the tray is there; without it the settings say why the
+// tray is off.
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/user_files.h"
 #include "dialogs/config_form.h"
 #include "platform/system_hot_key.h"
+#include "platform/tray_icon.h"
 #include "support/private_bus.h"
 #include "support/program_fixture.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMutex>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
 
 bool OnWeston = false;
+bool WithTrayHost = false;
+
+// A desktop's status-notifier watcher with a host registered. Qt asks it
+// while the program's thread waits.
+class TTrayHost : public QDBusVirtualObject {
+public:
+    QString introspect(const QString&) const override {
+        return QStringLiteral(
+            "<interface name=\"org.kde.StatusNotifierWatcher\">"
+            "<method name=\"RegisterStatusNotifierItem\"><arg type=\"s\" direction=\"in\"/>"
+            "</method>"
+            "<property name=\"RegisteredStatusNotifierItems\" type=\"as\" access=\"read\"/>"
+            "<property name=\"IsStatusNotifierHostRegistered\" type=\"b\" access=\"read\"/>"
+            "<property name=\"ProtocolVersion\" type=\"i\" access=\"read\"/>"
+            "<signal name=\"StatusNotifierItemRegistered\"><arg type=\"s\"/></signal>"
+            "</interface>");
+    }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        const QString member = message.member();
+        const QVariantMap properties{{QStringLiteral("RegisteredStatusNotifierItems"), Items()},
+                                     {QStringLiteral("IsStatusNotifierHostRegistered"), true},
+                                     {QStringLiteral("ProtocolVersion"), 0}};
+        if (member == QLatin1String("Get")) {
+            const QString name = message.arguments().value(1).toString();
+            connection.send(
+                message.createReply(QVariant::fromValue(QDBusVariant(properties.value(name)))));
+        } else if (member == QLatin1String("GetAll")) {
+            connection.send(message.createReply(properties));
+        } else if (member == QLatin1String("RegisterStatusNotifierItem")) {
+            {
+                const QMutexLocker lock(&mutex_);
+                items_ << message.arguments().value(0).toString();
+            }
+            connection.send(message.createReply());
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    QStringList Items() const {
+        const QMutexLocker lock(&mutex_);
+        return items_;
+    }
+
+private:
+    mutable QMutex mutex_;
+    QStringList items_;
+};
+
+TTrayHost* TheTrayHost = nullptr;
 
 std::string PageText(TMainForm& form) {
     std::string text;
@@ -54,6 +117,8 @@ public:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::MergedChannels);
+        // It ends with the test, also with one that crashes.
+        process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         process_.start(weston, {QStringLiteral("--backend=headless-backend.so"),
                                 QStringLiteral("--socket=") + socket_,
                                 QStringLiteral("--no-config"), QStringLiteral("--idle-time=0"),
@@ -117,9 +182,10 @@ private slots:
         QVERIFY(read("lectorix_history.ini").contains("go alt 2 3 16"));
     }
 
-    // No portal answers on this desktop's bus and no status-notifier host
-    // runs: the settings offer no key and say why, and say why the tray is off.
-    void theSettingsSayWhatTheDesktopLacks() {
+    // No portal answers on this desktop's bus: the settings offer no key and
+    // say why. The tray is there when a status-notifier host runs (the icon
+    // goes to it), and the settings say why it is off when none does.
+    void theSettingsSayWhatTheDesktopOffers() {
         Program program;
         auto form = Start(program);
         QTRY_COMPARE(form->SysHotKey->State(), THotKeyState::Unavailable);
@@ -135,9 +201,16 @@ private slots:
         });
         form->ShowSettingsDialog(TConfigForm::OtherOptionsPage);
         QVERIFY(!offered);
-        QVERIFY(!trayOn);
         QVERIFY2(hotKeyNote.contains(QStringLiteral("global key")), qPrintable(hotKeyNote));
-        QVERIFY2(trayNote.contains(QStringLiteral("status-notifier")), qPrintable(trayNote));
+        if (WithTrayHost) {
+            QVERIFY(trayOn);
+            QCOMPARE(trayNote, QString());
+            form->Tray->SetIconVisible(true);
+            QTRY_COMPARE(TheTrayHost->Items().size(), 1);
+        } else {
+            QVERIFY(!trayOn);
+            QVERIFY2(trayNote.contains(QStringLiteral("status-notifier")), qPrintable(trayNote));
+        }
     }
 };
 
@@ -162,9 +235,31 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         QApplication app(argc, argv);
+        // The host lives and answers in a thread of its own.
+        QThread hostThread;
+        QObject hostContext;
+        TTrayHost host;
+        WithTrayHost = OnWeston && !qEnvironmentVariableIsEmpty("LECTORIX_TEST_TRAY_HOST");
+        if (WithTrayHost) {
+            TheTrayHost = &host;
+            host.moveToThread(&hostThread);
+            hostContext.moveToThread(&hostThread);
+            hostThread.start();
+            QMetaObject::invokeMethod(
+                &hostContext,
+                [&] {
+                    QDBusConnection connection = bus.Connect(QStringLiteral("tray host"));
+                    connection.registerVirtualObject(QStringLiteral("/StatusNotifierWatcher"),
+                                                     &host);
+                    connection.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+                },
+                Qt::BlockingQueuedConnection);
+        }
         WaylandTest test;
         QTEST_SET_MAIN_SOURCE_PATH
         status = QTest::qExec(&test, argc, argv);
+        hostThread.quit();
+        hostThread.wait();
     }
     return status;
 }
