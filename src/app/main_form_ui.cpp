@@ -243,19 +243,7 @@ void DrawPanePicture(QPainter& painter, PanePicture picture, const QColor& ink) 
 }
 
 QIcon PaneIcon(PanePicture picture, const QColor& ink) {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.scale(size / 24.0, size / 24.0);
-        DrawPanePicture(painter, picture, ink);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return DrawnIcon(24, [&](QPainter& painter) { DrawPanePicture(painter, picture, ink); });
 }
 
 QVBoxLayout* PageLayout(QWidget* page) {

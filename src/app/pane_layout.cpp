@@ -3,12 +3,13 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/print_preview.h"
-#include "ui/widgets.h"
 #include "dialogs/font_dialog.h"
 #include "platform/services.h"
 #include "reference/abbreviations_page.h"
 #include "reference/comparison_pane.h"
 #include "text/string_procs.h"
+#include "ui/program_icon.h"
+#include "ui/widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,22 +43,13 @@ QString Caption(const QAction* item) {
 // The toggle's picture: the window with the right-hand pane drawn on its side,
 // filled while the pane is shown.
 QIcon TogglePicture(bool left, bool shown, const QColor& ink) {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 16.0, size / 16.0);
+    return DrawnIcon(16, [&](QPainter& painter) {
         painter.setPen(QPen(ink, 1.2));
         painter.drawRect(QRectF(1.5, 2.5, 13, 11));
         const QRectF pane(left ? 1.5 : 10, 2.5, 4.5, 11);
         painter.setBrush(shown ? ink : QColor(Qt::transparent));
         painter.drawRect(pane);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    });
 }
 
 } // namespace

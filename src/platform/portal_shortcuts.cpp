@@ -15,40 +15,32 @@ const QString kInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcut
 const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 const QString kIdPrefix = QStringLiteral("show-window-");
 
-// One entry of the portal's shortcut lists: an id and its properties.
-struct TShortcutEntry {
-    QString Id;
-    QVariantMap Properties;
-};
-
 } // namespace
 
-Q_DECLARE_METATYPE(TShortcutEntry)
-
-namespace {
-
-QDBusArgument& operator<<(QDBusArgument& argument, const TShortcutEntry& entry) {
+QDBusArgument& operator<<(QDBusArgument& argument, const TPortalShortcut& entry) {
     argument.beginStructure();
     argument << entry.Id << entry.Properties;
     argument.endStructure();
     return argument;
 }
 
-const QDBusArgument& operator>>(const QDBusArgument& argument, TShortcutEntry& entry) {
+const QDBusArgument& operator>>(const QDBusArgument& argument, TPortalShortcut& entry) {
     argument.beginStructure();
     argument >> entry.Id >> entry.Properties;
     argument.endStructure();
     return argument;
 }
 
-void RegisterTypes() {
+void RegisterPortalShortcutTypes() {
     static const bool registered = [] {
-        qDBusRegisterMetaType<TShortcutEntry>();
-        qDBusRegisterMetaType<QList<TShortcutEntry>>();
+        qDBusRegisterMetaType<TPortalShortcut>();
+        qDBusRegisterMetaType<QList<TPortalShortcut>>();
         return true;
     }();
     (void)registered;
 }
+
+namespace {
 
 // A results map of a signal's argument, whichever way D-Bus delivered it.
 QVariantMap MapOf(const QVariant& value) {
@@ -68,7 +60,7 @@ QString PathOf(const QVariant& value) {
 
 TPortalShortcuts::TPortalShortcuts(QDBusConnection bus, int timeLimit, QObject* parent)
     : QObject(parent), bus_(std::move(bus)), timeLimit_(timeLimit) {
-    RegisterTypes();
+    RegisterPortalShortcutTypes();
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { Fail("did not answer in time"); });
 }
@@ -177,7 +169,7 @@ void TPortalShortcuts::SessionCreated(const QVariantMap& results) {
     }
     bus_.connect(kService, kPath, kInterface, QStringLiteral("Activated"), this,
                  SLOT(OnActivated(QDBusMessage)));
-    QList<TShortcutEntry> shortcuts;
+    QList<TPortalShortcut> shortcuts;
     for (const TKey& key : keys_)
         shortcuts.push_back({kIdPrefix + QString::number(key.Number),
                              {{QStringLiteral("description"), key.Description},
@@ -193,7 +185,7 @@ void TPortalShortcuts::ShortcutsBound(const QVariantMap& results) {
     triggers_.clear();
     const QVariant bound = results.value(QStringLiteral("shortcuts"));
     if (bound.canConvert<QDBusArgument>())
-        for (const TShortcutEntry& entry : qdbus_cast<QList<TShortcutEntry>>(bound))
+        for (const TPortalShortcut& entry : qdbus_cast<QList<TPortalShortcut>>(bound))
             triggers_ << entry.Properties.value(QStringLiteral("trigger_description")).toString();
     step_ = TStep::None;
     timer_.stop();

@@ -12,11 +12,24 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <vector>
 
+class QDBusArgument;
 class QDBusMessage;
-class QDBusPendingCallWatcher;
+
+// One entry of the portal's shortcut lists (D-Bus "(sa{sv})"): an id and its
+// properties.
+struct TPortalShortcut {
+    QString Id;
+    QVariantMap Properties;
+};
+Q_DECLARE_METATYPE(TPortalShortcut)
+QDBusArgument& operator<<(QDBusArgument& argument, const TPortalShortcut& entry);
+const QDBusArgument& operator>>(const QDBusArgument& argument, TPortalShortcut& entry);
+// Makes the entry and its lists known to D-Bus.
+void RegisterPortalShortcutTypes();
 
 class TPortalShortcuts : public QObject {
     Q_OBJECT

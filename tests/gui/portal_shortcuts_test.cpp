@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "app/user_files.h"
 #include "dialogs/config_form.h"
+#include "platform/portal_shortcuts.h"
 #include "platform/system_hot_key.h"
 #include "support/private_bus.h"
 #include "support/program_fixture.h"
@@ -15,7 +16,6 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
 #include <QLabel>
@@ -34,38 +34,12 @@ const QString kInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcut
 // How the fake portal behaves.
 enum class TMode { Binds, Errs, Silent, RefusesSession, RefusesKeys, Absent };
 
-struct TShortcut {
-    QString Id;
-    QVariantMap Properties;
-};
-
-} // namespace
-
-Q_DECLARE_METATYPE(TShortcut)
-
-namespace {
-
-QDBusArgument& operator<<(QDBusArgument& argument, const TShortcut& entry) {
-    argument.beginStructure();
-    argument << entry.Id << entry.Properties;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& argument, TShortcut& entry) {
-    argument.beginStructure();
-    argument >> entry.Id >> entry.Properties;
-    argument.endStructure();
-    return argument;
-}
-
 // The portal's global shortcuts as a desktop offers them, answering as `mode`
 // says.
 class TFakePortal : public QDBusVirtualObject {
 public:
     TFakePortal(QDBusConnection bus, TMode mode) : bus_(std::move(bus)), mode_(mode) {
-        qDBusRegisterMetaType<TShortcut>();
-        qDBusRegisterMetaType<QList<TShortcut>>();
+        RegisterPortalShortcutTypes();
         if (mode_ == TMode::Absent)
             return;
         bus_.registerVirtualObject(kPath, this);
@@ -94,9 +68,9 @@ public:
             return true;
         }
         if (message.member() == QLatin1String("BindShortcuts")) {
-            const auto shortcuts = qdbus_cast<QList<TShortcut>>(arguments.value(1));
-            QList<TShortcut> bound;
-            for (const TShortcut& shortcut : shortcuts) {
+            const auto shortcuts = qdbus_cast<QList<TPortalShortcut>>(arguments.value(1));
+            QList<TPortalShortcut> bound;
+            for (const TPortalShortcut& shortcut : shortcuts) {
                 triggers_
                     << shortcut.Properties.value(QStringLiteral("preferred_trigger")).toString();
                 bound.push_back(

@@ -1,5 +1,7 @@
 #include "support/private_bus.h"
 
+#include "support/virtual_screen.h"
+
 #include <QStandardPaths>
 
 #include <csignal>
@@ -17,11 +19,7 @@ bool TPrivateBus::Start() {
                             QStringLiteral("--address=unix:dir=") + folder_.path()});
     if (!process_.waitForStarted())
         return false;
-    QByteArray printed;
-    while (!printed.contains('\n') && process_.state() == QProcess::Running &&
-           process_.waitForReadyRead(30000))
-        printed += process_.readAllStandardOutput();
-    address_ = QString::fromUtf8(printed.trimmed());
+    address_ = QString::fromUtf8(FirstLine(process_));
     return !address_.isEmpty();
 }
 

@@ -14,12 +14,8 @@ bool TVirtualScreen::Start(const QString& screen) {
                     QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"), screen});
     if (!process_.waitForStarted())
         return false;
-    QByteArray printed;
-    while (!printed.contains('\n') && process_.state() == QProcess::Running &&
-           process_.waitForReadyRead(30000))
-        printed += process_.readAllStandardOutput();
     bool ok = false;
-    const int display = printed.trimmed().toInt(&ok);
+    const int display = FirstLine(process_).toInt(&ok);
     if (!ok) {
         process_.kill();
         process_.waitForFinished();
@@ -32,6 +28,14 @@ bool TVirtualScreen::Start(const QString& screen) {
 TVirtualScreen::~TVirtualScreen() {
     process_.terminate();
     process_.waitForFinished(3000);
+}
+
+QByteArray FirstLine(QProcess& process) {
+    QByteArray printed;
+    while (!printed.contains('\n') && process.state() == QProcess::Running &&
+           process.waitForReadyRead(30000))
+        printed += process.readAllStandardOutput();
+    return printed.left(printed.indexOf('\n')).trimmed();
 }
 
 QString Run(const QString& program, const QStringList& arguments, const QString& display) {

@@ -20,5 +20,9 @@ private:
     QString name_;
 };
 
+// The first line the started `process` prints, without its end: what a
+// server prints once it takes connections. Empty when it ends first.
+QByteArray FirstLine(QProcess& process);
+
 // Runs `program` on `display` and returns what it printed, trimmed.
 QString Run(const QString& program, const QStringList& arguments, const QString& display);
