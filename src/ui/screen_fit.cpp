@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -86,8 +87,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
-            if (widget->isWindow() && qobject_cast<QDialog*>(widget))
+            if (widget->isWindow() && qobject_cast<QDialog*>(widget)) {
                 FitToScreen(widget);
+                // Again once the dialog's own showing is over: a message box
+                // fixes its size to its text then.
+                QTimer::singleShot(0, widget, [widget] { FitToScreen(widget); });
+            }
         }
         return QObject::eventFilter(watched, event);
     }

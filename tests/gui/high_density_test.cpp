@@ -6,6 +6,7 @@
 #include "app/main_form_ui.h"
 #include "app/user_files.h"
 #include "dialogs/config_form.h"
+#include "dialogs/copyright.h"
 #include "dialogs/font_dialog.h"
 #include "dialogs/input.h"
 #include "support/program_fixture.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -41,10 +43,12 @@ QString Text(const QRect& r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// The top-level windows shown while `open` runs, seen once the event loop
-// runs in it (a modal dialog's), as name and frame; they are then closed.
+// The top-level windows other than the main one, shown by `open` (a modal
+// dialog's once the event loop runs in it), as name and frame; they are then
+// closed.
 QList<std::pair<QString, QRect>> Shown(const std::function<void()>& open) {
     QList<std::pair<QString, QRect>> shown;
+    bool seen = false;
     QTimer::singleShot(200, [&] {
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window->isVisible() && !qobject_cast<QMainWindow*>(window))
@@ -53,8 +57,13 @@ QList<std::pair<QString, QRect>> Shown(const std::function<void()>& open) {
                      window->frameGeometry()});
         while (QWidget* modal = QApplication::activeModalWidget())
             modal->close();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (!qobject_cast<QMainWindow*>(window))
+                window->close();
+        seen = true;
     });
     open();
+    QTest::qWaitFor([&] { return seen; });
     return shown;
 }
 
@@ -130,6 +139,8 @@ private slots:
         QTest::newRow("colour") << 3;
         QTest::newRow("input") << 4;
         QTest::newRow("file") << 5;
+        QTest::newRow("copyright") << 6;
+        QTest::newRow("message of many lines") << 7;
     }
     void everyDialogFits() {
         QFETCH(int, dialog);
@@ -150,6 +161,14 @@ private slots:
             [&] {
                 QFileDialog::getOpenFileName(form.get(), QStringLiteral("Open"), program.Folder(),
                                              QString(), nullptr, QFileDialog::DontUseNativeDialog);
+            },
+            [&] {
+                TCopyrightForm copyright(form.get());
+                copyright.exec();
+            },
+            [&] {
+                QMessageBox::information(form.get(), QStringLiteral("Lectorix"),
+                                         QStringLiteral("A line of the message\n").repeated(40));
             },
         };
         const auto shown = Shown(open[dialog]);
