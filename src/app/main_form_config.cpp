@@ -162,7 +162,9 @@ void TMainForm::SysHotKeyHotKey(int number) {
 }
 
 void TMainForm::ExplainMinimising() {
-    if (Settings.MinimiseExplained || !SysHotKey || SysHotKey->State() != THotKeyState::Unavailable)
+    const THotKeyState hotKey = SysHotKey ? SysHotKey->State() : THotKeyState::NoDesktop;
+    if (Settings.MinimiseExplained ||
+        (hotKey != THotKeyState::Unavailable && hotKey != THotKeyState::Held))
         return;
     if (Tray && Tray->MinimizeToTray() && TTrayIcon::Available())
         return;

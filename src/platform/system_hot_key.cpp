@@ -106,7 +106,7 @@ THotKeyState TSystemHotKey::State() const {
         return THotKeyState::Unavailable;
 #ifdef LECTORIX_HAVE_XCB
     if (X11Connection())
-        return grabs_.empty() ? THotKeyState::Unavailable : THotKeyState::Registered;
+        return grabs_.empty() ? THotKeyState::Held : THotKeyState::Registered;
 #endif
     return THotKeyState::NoDesktop;
 }

@@ -20,6 +20,7 @@ enum class THotKeyState {
     Registered,  // grabbed, or bound by the desktop
     Asking,      // the desktop has not answered yet
     Unavailable, // the desktop refused, erred, did not answer, or has no way
+    Held,        // X11: other programs hold both keys
     NoDesktop,   // no desktop to ask (the offscreen platform)
 };
 

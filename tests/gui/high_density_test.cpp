@@ -63,7 +63,8 @@ QList<std::pair<QString, QRect>> Shown(const std::function<void()>& open) {
         seen = true;
     });
     open();
-    QTest::qWaitFor([&] { return seen; });
+    if (!QTest::qWaitFor([&] { return seen; }))
+        return {};
     return shown;
 }
 
