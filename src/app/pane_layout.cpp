@@ -3,13 +3,13 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/print_preview.h"
+#include "ui/program_icon.h"
+#include "ui/widgets.h"
 #include "dialogs/font_dialog.h"
 #include "platform/services.h"
 #include "reference/abbreviations_page.h"
 #include "reference/comparison_pane.h"
 #include "text/string_procs.h"
-#include "ui/program_icon.h"
-#include "ui/widgets.h"
 
 #include <QAction>
 #include <QApplication>
