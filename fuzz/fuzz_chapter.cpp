@@ -4,7 +4,7 @@
 // numbers "book chapter from to" for the passage calls, the verses' shown
 // numbers and typed verses; words to mark in the chapter page's verse gone to.
 
-#include "app/chapter_page.h"
+#include "app/shell/chapter_page.h"
 #include "fuzz_support.h"
 #include "module/bible.h"
 #include "module/numbering.h"

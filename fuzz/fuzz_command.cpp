@@ -2,8 +2,8 @@
 // reads them: no crash, a path word taken as plain never leads elsewhere, and
 // every place written reads back the same.
 
+#include "app/shell/command_string.h"
 #include "fuzz_support.h"
-#include "text/command_string.h"
 #include "text/errors.h"
 
 #include <cstdlib>

@@ -8,6 +8,7 @@
 #include "text/files.h"
 #include "text/markup_text.h"
 #include "text/string_procs.h"
+#include "text/verse_text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -61,6 +62,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     if (words(StrongNumbersAfterPunctuation(text)) != words(std::string(text)))
         std::abort();
+    // A verse's words: the number cut from the front, deleted Strong's numbers
+    // leave no digit outside the markup and nothing to trim.
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    for (const bool withoutMarkup : {false, true}) {
+        for (const TStrongNumbersShown shown :
+             {TStrongNumbersShown::Deleted, TStrongNumbersShown::AfterPunctuation,
+              TStrongNumbersShown::Links}) {
+            const TVerseTextOptions options{
+                .WithoutMarkup = withoutMarkup, .StrongNumbers = (n[0] & 2) != 0, .Strong = shown};
+            std::string verseNumber;
+            const std::string verse = VerseText(text, options, &verseNumber);
+            if (!std::all_of(verseNumber.begin(), verseNumber.end(), isDigit) ||
+                (!withoutMarkup && !text.starts_with(verseNumber)))
+                std::abort();
+            if (!options.StrongNumbers && !withoutMarkup &&
+                verse != Trim(text.substr(verseNumber.size())))
+                std::abort();
+            if (!options.StrongNumbers || shown != TStrongNumbersShown::Deleted)
+                continue;
+            bool digitLeft = false;
+            ForEachMarkupPiece(
+                verse,
+                [&](std::string_view piece) {
+                    digitLeft |= std::any_of(piece.begin(), piece.end(), isDigit);
+                },
+                [](std::string_view) {});
+            if (digitLeft || verse != Trim(verse))
+                std::abort();
+        }
+    }
     (void)ZeroPad4(n[0]);
     std::string name;
     int chapter = 0, from = 0, to = 0;

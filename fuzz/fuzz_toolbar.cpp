@@ -2,8 +2,8 @@
 // back in place of their sections, and read again unchanged. Input parts (cut
 // at NUL): the settings file, one more toolbar name.
 
-#include "app/error_report.h"
-#include "app/settings.h"
+#include "app/shell/error_report.h"
+#include "app/shell/settings.h"
 #include "fuzz_support.h"
 
 #include "text/files.h"

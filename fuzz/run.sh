@@ -5,7 +5,8 @@
 #   fuzz/run.sh SECONDS [TARGET...]      (targets: descriptor chapter reference
 #                                         search dict key_value strings xref pages
 #                                         dict_search settings toolbar utf8_case
-#                                         sword_conf rtf lists html_nesting command;
+#                                         sword_conf rtf lists html_nesting command
+#                                         repository;
 #                                         all when none)
 #
 # The corpora grow in build-fuzz/corpus/<target>/ (started from the bundled
@@ -20,7 +21,7 @@ seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
 ((${#targets[@]})) || targets=(descriptor chapter reference search dict key_value strings xref pages dict_search
-    settings toolbar utf8_case sword_conf rtf lists html_nesting command)
+    settings toolbar utf8_case sword_conf rtf lists html_nesting command repository)
 jobs=${JOBS:-2}
 out=build-fuzz
 

@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "text/markup_text.h"
 #include "text/string_procs.h"
+#include "text/verse_text.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -49,13 +50,10 @@ void TBookmarks::miAddBookmarkClick() {
     const int verse = form_.PointerVerse;
     if (book.Verses.empty() || verse < 1 || verse > static_cast<int>(book.Verses.size()))
         return;
-    std::string proposed = book.Verses[static_cast<size_t>(verse - 1)];
-    if (book.StrongNumbers)
-        proposed = DeleteStrongNumbers(proposed);
     // A note is plain text: the verse's markup is left out.
-    proposed = Trim(FilterHTML(proposed, ""));
-    std::string number;
-    CutLeadingNumber(proposed, number);
+    const std::string proposed =
+        VerseText(book.Verses[static_cast<size_t>(verse - 1)],
+                  {.WithoutMarkup = true, .StrongNumbers = book.StrongNumbers});
 
     // The note is kept in the module's code page, with references for what
     // it cannot hold.
@@ -92,34 +90,44 @@ void TBookmarks::BookmarksLBDblClick() {
 
 bool TBookmarks::Confirm(const char* textKey) {
     TMultiLanguage& language = form_.InterfaceLanguage;
-    return platform::ShowMessage(&form_, TMainForm::Text(language.Translate("AcceptDeleting")),
-                                 TMainForm::Text(language.Translate(textKey)),
+    return platform::ShowMessage(&form_, platform::DecodeSystem(language.Translate("AcceptDeleting")),
+                                 platform::DecodeSystem(language.Translate(textKey)),
                                  platform::Buttons::YesNo) == platform::Answer::Yes;
 }
 
-std::optional<int> TBookmarks::RemoveEntries(QListWidget* list, StringList& entries, bool all,
+std::optional<int> TBookmarks::RemoveEntries(QListWidget* list, size_t count,
+                                             const std::function<void(int row)>& remove, bool all,
                                              const char* allKey, const char* oneKey) {
-    if (entries.empty() || !Confirm(all ? allKey : oneKey))
+    if (count == 0 || !Confirm(all ? allKey : oneKey))
         return std::nullopt;
     if (all) {
-        entries.clear();
-        list->clear();
+        remove(-1);
         return -1;
     }
     const int row = list->currentRow();
-    if (row < 0 || row >= static_cast<int>(entries.size()))
+    if (row < 0 || row >= static_cast<int>(count))
         return std::nullopt;
-    entries.erase(entries.begin() + row);
     const int next = RowAfterRemoval(row, list->count() - 1);
     list->blockSignals(true);
-    delete list->takeItem(row);
+    remove(row);
     list->setCurrentRow(next);
     list->blockSignals(false);
     return next;
 }
 
 void TBookmarks::DeleteBookmarks(bool all) {
-    if (RemoveEntries(form_.Ui().BookmarksLB, form_.BookmarkList, all, "DeleteAllBookmarks",
+    QListWidget* list = form_.Ui().BookmarksLB;
+    StringList& entries = form_.BookmarkList;
+    const auto remove = [&](int row) {
+        if (row < 0) {
+            entries.clear();
+            list->clear();
+        } else {
+            entries.erase(entries.begin() + row);
+            delete list->takeItem(row);
+        }
+    };
+    if (RemoveEntries(list, entries.size(), remove, all, "DeleteAllBookmarks",
                       "DeleteBookmark")) {
         form_.SaveBookmarks();
         BookmarksLBClick();
@@ -135,19 +143,25 @@ void TBookmarks::BookmarksPopupMenuPopup() {
 void TBookmarks::HistoryLBDblClick() {
     QListWidget* list = form_.Ui().HistoryLB;
     const int row = list->currentRow();
-    if (row < 0 || row >= static_cast<int>(form_.HistoryList.size()))
+    if (row < 0 || row >= static_cast<int>(form_.History.Size()))
         return;
-    const std::string command = form_.HistoryList[static_cast<size_t>(row)];
-    form_.HistoryList.erase(form_.HistoryList.begin() + row);
-    delete list->takeItem(row);
+    const std::string command = form_.History.Entries()[static_cast<size_t>(row)];
+    form_.History.Remove(static_cast<size_t>(row));
     form_.ProcessCommand(command);
     form_.Ui().LinksCB->setVisible(false);
 }
 
 void TBookmarks::DeleteHistory(bool all) {
     QListWidget* list = form_.Ui().HistoryLB;
+    THistory& history = form_.History;
+    const auto remove = [&](int row) {
+        if (row < 0)
+            history.Clear();
+        else
+            history.Remove(static_cast<size_t>(row));
+    };
     const std::optional<int> next =
-        RemoveEntries(list, form_.HistoryList, all, "ClearHistory", "DeleteHistoryItem");
+        RemoveEntries(list, history.Size(), remove, all, "ClearHistory", "DeleteHistoryItem");
     if (next)
         form_.ScheduleSave();
     // The reading pane moves to the entry now selected, as a click on it does.
@@ -159,7 +173,7 @@ void TBookmarks::DeleteHistory(bool all) {
 void TBookmarks::HistoryPopupMenuPopup() {
     TMainFormUi& ui = form_.Ui();
     ui.miDeleteHistoryItem->setEnabled(ui.HistoryLB->currentRow() >= 0);
-    ui.miClearHistory->setEnabled(!form_.HistoryList.empty());
+    ui.miClearHistory->setEnabled(!form_.History.Empty());
 }
 
 // Any button selects the entry under the pointer, or nothing below the last

@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <optional>
 
 class QListWidget;
@@ -40,10 +41,12 @@ private:
     // a long note would push the book list up under the pointer.
     void FitNoteLabel();
     bool Confirm(const char* textKey);
-    // Removes, after asking with the text `allKey` or `oneKey`, every entry of
-    // `list` and `entries` or the selected one; the row selected after (-1:
-    // none), or nothing when nothing was removed.
-    std::optional<int> RemoveEntries(QListWidget* list, StringList& entries, bool all,
+    // Removes, after asking with the text `allKey` or `oneKey`, every one of
+    // the `count` entries that `list` shows or the selected one, by `remove`
+    // (given the row, -1 for all; it takes the entry out of the list too); the
+    // row selected after (-1: none), or nothing when nothing was removed.
+    std::optional<int> RemoveEntries(QListWidget* list, size_t count,
+                                     const std::function<void(int row)>& remove, bool all,
                                      const char* allKey, const char* oneKey);
 
     TMainForm& form_;

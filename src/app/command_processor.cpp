@@ -9,15 +9,15 @@
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
 #include "app/print_preview.h"
-#include "app/search_pane.h"
+#include "app/window_study_host.h"
+#include "app/shell/command_string.h"
+#include "app/shell/module_lookup.h"
 #include "module/reference_reading.h"
+#include "panes/dictionary_pane.h"
+#include "panes/strong_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
-#include "reference/commentary_pane.h"
-#include "reference/dictionary_pane.h"
-#include "reference/strong_pane.h"
 #include "text/codepage.h"
-#include "text/command_string.h"
 #include "text/convert.h"
 #include "text/errors.h"
 #include "text/links_parser.h"
@@ -36,19 +36,11 @@
 
 namespace {
 
-constexpr size_t kMaxHistory = kMaxHistoryEntries;
-
 std::string Slashed(std::string path) {
     for (char& c : path)
         if (c == '\\')
             c = '/';
     return path;
-}
-
-// The second module folder written with "/", "" when none is set.
-std::string SecondModuleFolder(const TSettings& settings) {
-    return settings.Options.SecondPath.empty() ? std::string()
-                                               : Slashed(settings.Options.SecondPath);
 }
 
 } // namespace
@@ -58,57 +50,27 @@ bool TMainForm::IsCommand(const std::string& text) {
     return word == "go" || word == "file" || word == "showword";
 }
 
-// The descriptor of a module by its path word: the program folder, the second
-// module folder, the commentaries, then the CD-ROM drives. A path word is the
-// name of a module's folder, nothing that leads elsewhere.
+// The module lookup over the program folder, the second module folder, the
+// commentaries and the discs mounted now.
+TModuleLookup TMainForm::ModuleLookup() const {
+    return TModuleLookup(ProgramFolder, Settings.Options.SecondPath, [] {
+        std::vector<std::string> roots;
+        for (const QString& root : platform::CdRomRoots())
+            roots.push_back(root.toStdString());
+        return roots;
+    });
+}
+
 std::string TMainForm::FindModuleDescriptor(const std::string& path) {
-    if (!IsPlainName(path))
-        return {};
-    const std::string relative = Slashed(path) + "/lectorix.ini";
-    for (const std::string& folder :
-         {ProgramFolder, SecondModuleFolder(Settings), ProgramFolder + "Commentaries/"}) {
-        if (!folder.empty() && FileExists(folder + relative))
-            return ResolvePath(folder + relative);
-    }
-    // No disc mounted is the usual state: the module is simply not found.
-    std::string found;
-    for (const QString& root : platform::CdRomRoots()) {
-        const std::string modules = root.toStdString() + "Modules/";
-        if (FileExists(modules + relative))
-            found = ResolvePath(modules + relative);
-        else if (FileExists(modules + "Commentaries/" + relative))
-            found = ResolvePath(modules + "Commentaries/" + relative);
-    }
-    return found;
+    return ModuleLookup().Descriptor(path);
 }
 
 std::string TMainForm::FindModuleFile(const std::string& relativeName) {
-    if (!IsRelativeInside(relativeName))
-        return {};
-    const std::string relative = Slashed(relativeName);
-    for (const std::string& folder : {ProgramFolder, SecondModuleFolder(Settings)}) {
-        if (!folder.empty() && FileExists(folder + relative))
-            return ResolvePath(folder + relative);
-    }
-    std::string found;
-    for (const QString& root : platform::CdRomRoots()) {
-        const std::string file = root.toStdString() + "Modules/" + relative;
-        if (FileExists(file))
-            found = ResolvePath(file);
-    }
-    return found;
+    return ModuleLookup().File(relativeName);
 }
 
 std::string TMainForm::MainFileExists2(const std::string& relativeName) {
-    if (!IsRelativeInside(relativeName))
-        return {};
-    const std::string relative = Slashed(relativeName);
-    for (const std::string& folder :
-         {ProgramFolder, SecondModuleFolder(Settings), ProgramFolder + "Commentaries/"}) {
-        if (!folder.empty() && FileExists(folder + relative))
-            return ResolvePath(folder + relative);
-    }
-    return {};
+    return ModuleLookup().FileInFolders(relativeName);
 }
 
 bool TMainForm::ProcessCommand(const std::string& command) {
@@ -117,113 +79,137 @@ bool TMainForm::ProcessCommand(const std::string& command) {
     if (command.empty())
         return false;
     const TCommand read = ParseCommand(command);
+    if (read.Kind == TCommandKind::ShowWord)
+        return RunShowWordCommand(read);
 
-    if (read.Kind == TCommandKind::ShowWord) {
-        if (read.Dictionary < 0 || read.Dictionary >= static_cast<int>(Library.Dictionaries.size()))
-            return false;
-        DictionaryPane->ShowWordCommand(read.Dictionary, read.Word);
-        return true;
-    }
-
-    const int position = ui_->Browser->Position();
     PageKind = 0;
-    const std::string previousIni = MainBook.IniFile;
-    const int previousBook = MainBook.CurrentBook, previousChapter = MainBook.CurrentChapter;
     SetBusy(true);
-
-    if (read.Kind == TCommandKind::Go) {
-        const std::string& path = read.Path;
-        int book = read.Book, chapter = read.Chapter, from = read.From, to = read.To;
-        // A command that names a verse goes to it (a typed reference, a hit, a
-        // bookmark, the history, a link); the chapter lists and paging name none.
-        const bool namesVerse = read.NamesVerse;
-        // Showing the same place again (a new font or colour) keeps its marks.
-        if (foundWords)
-            MarkedWords = *foundWords;
-        else if (command != PageCommand)
-            MarkedWords = TFoundWords{};
-        // The first verse of a chapter is where its page starts anyway.
-        MarkPlace = namesVerse && to == 0 && (from > 1 || !MarkedWords.Words.empty());
-
-        const std::string descriptor = FindModuleDescriptor(path);
-        if (descriptor.empty()) {
-            SetBusy(false);
-            throw EModuleNotFound(path);
-        }
-        if (descriptor != MainBook.IniFile) {
-            try {
-                MainBook.LoadIniFile(descriptor);
-            } catch (const std::exception&) {
-                ReportError(errIniFile, descriptor);
-                if (!previousIni.empty())
-                    MainBook.LoadIniFile(previousIni);
-                book = previousBook;
-                chapter = previousChapter;
-            }
-        }
-        try {
-            ShowChapter(book, chapter, to, from);
-            const std::string place = FormatGoCommand(MainBook.ShortPath, MainBook.CurrentBook,
-                                                      MainBook.CurrentChapter, from, to);
-            PageCommand = place;
-            AddToHistory(place + " $$$" + MainBook.BibleShortName + " " +
-                         MainBook.FullVersesText(from, to));
-            const int selected = ui_->BibleTabs->currentIndex();
-            if (selected >= 0 && selected < TTabTable::SlotCount) {
-                TabInfos[selected].SetCommand(place);
-                CurrentTab = selected;
-                LastAddress = TabInfos[selected].GetCommand();
-            }
-        } catch (const std::exception&) {
-            ReportError(errPassage);
-        }
-    } else if (read.Kind == TCommandKind::File) {
-        const bool marked = read.Marked;
-        if (marked) {
-            const std::string descriptor = FindModuleFile(read.MarkedModule + "\\lectorix.ini");
-            if (!descriptor.empty() && descriptor != MainBook.IniFile)
-                MainBook.LoadIniFile(descriptor);
-        }
-        const std::string& file = read.File;
-
-        if (file.empty() || !FileExists(file)) {
-            SetBusy(false);
-            platform::ShowMessage(
-                this, windowTitle(),
-                Text(FormatText(InterfaceLanguage.Translate("FileNotFound"), file)));
-            ReportError(errFileNotFound, file);
-        } else {
-            const std::string resolved = ResolvePath(Slashed(file));
-            ui_->Browser->SetBaseFolder(QString::fromStdString(ExtractFilePath(resolved)));
-            ui_->Browser->SetCharset(Settings.Charset);
-            ReadLines(resolved, PageLines, read_limits::Page);
-            if (marked) {
-                std::string text;
-                for (const auto& line : PageLines)
-                    text += line + "\r\n";
-                ReplaceText(text, "<*>", "<font color=\"" + PaneLayout->FoundTextColor() + "\">",
-                            true);
-                ReplaceText(text, "</*>", "</font>", true);
-                PageLines = SplitLines(text);
-            }
-            ui_->Browser->LoadLines(PageLines);
-            if (!HistoryList.empty() && HistoryList.front() == command)
-                ui_->Browser->SetPosition(position);
-            AddToHistory(command);
-            PageCommand = command;
-            PageKind = marked ? 5 : 1;
-        }
-    } else if (read.Kind == TCommandKind::PageFile) {
-        const std::string file = Bytes(ui_->Browser->BaseFolder()) + command;
-        if (ui_->Browser->LoadFile(QString::fromStdString(ResolvePath(file)))) {
-            PageLines = SplitLines(ui_->Browser->SourceText());
-            PageCommand = command;
-        } else
-            ReportError(errUnknown, file);
-    }
-
+    if (read.Kind == TCommandKind::Go)
+        RunGoCommand(command, read, foundWords);
+    else if (read.Kind == TCommandKind::File)
+        RunFileCommand(command, read);
+    else if (read.Kind == TCommandKind::PageFile)
+        RunPageFileCommand(command);
     CommonTail();
     return true;
+}
+
+bool TMainForm::RunShowWordCommand(const TCommand& read) {
+    if (read.Dictionary < 0 || read.Dictionary >= static_cast<int>(Library.Dictionaries.size()))
+        return false;
+    DictionaryPane->ShowWordCommand(read.Dictionary, read.Word);
+    return true;
+}
+
+void TMainForm::RunGoCommand(const std::string& command, const TCommand& read,
+                             const std::optional<TFoundWords>& foundWords) {
+    int book = read.Book, chapter = read.Chapter, from = read.From, to = read.To;
+    // Showing the same place again (a new font or colour) keeps its marks.
+    if (foundWords)
+        MarkedWords = *foundWords;
+    else if (command != PageCommand)
+        MarkedWords = TFoundWords{};
+    // A command that names a verse goes to it (a typed reference, a hit, a
+    // bookmark, the history, a link); the chapter lists and paging name none.
+    // The first verse of a chapter is where its page starts anyway.
+    MarkPlace = read.NamesVerse && to == 0 && (from > 1 || !MarkedWords.Words.empty());
+
+    LoadModuleToGo(read.Path, book, chapter);
+    try {
+        ShowChapter(book, chapter, to, from);
+        RecordPlace(from, to);
+    } catch (const std::exception&) {
+        ReportError(errPassage);
+    }
+}
+
+// The module of a "go" command becomes the main module; one that cannot be read
+// leaves the one before and its place.
+void TMainForm::LoadModuleToGo(const std::string& path, int& book, int& chapter) {
+    const std::string descriptor = FindModuleDescriptor(path);
+    if (descriptor.empty()) {
+        SetBusy(false);
+        throw EModuleNotFound(path);
+    }
+    if (descriptor == MainBook.IniFile)
+        return;
+    const std::string previousIni = MainBook.IniFile;
+    const int previousBook = MainBook.CurrentBook, previousChapter = MainBook.CurrentChapter;
+    try {
+        MainBook.LoadIniFile(descriptor);
+    } catch (const std::exception&) {
+        ReportError(errIniFile, descriptor);
+        if (!previousIni.empty())
+            MainBook.LoadIniFile(previousIni);
+        book = previousBook;
+        chapter = previousChapter;
+    }
+}
+
+// The place shown goes into the history and the current tab.
+void TMainForm::RecordPlace(int from, int to) {
+    const std::string place = FormatGoCommand(MainBook.ShortPath, MainBook.CurrentBook,
+                                              MainBook.CurrentChapter, from, to);
+    PageCommand = place;
+    AddToHistory(place + " $$$" + MainBook.BibleShortName + " " +
+                 MainBook.FullVersesText(from, to));
+    const int selected = ui_->BibleTabs->currentIndex();
+    if (selected >= 0 && selected < TTabTable::SlotCount) {
+        TabInfos[selected].SetCommand(place);
+        CurrentTab = selected;
+        LastAddress = TabInfos[selected].GetCommand();
+    }
+}
+
+void TMainForm::RunFileCommand(const std::string& command, const TCommand& read) {
+    const int position = ui_->Browser->Position();
+    if (read.Marked) {
+        const std::string descriptor = FindModuleFile(read.MarkedModule + "\\lectorix.ini");
+        if (!descriptor.empty() && descriptor != MainBook.IniFile)
+            MainBook.LoadIniFile(descriptor);
+    }
+    const std::string& file = read.File;
+    if (file.empty() || !FileExists(file)) {
+        SetBusy(false);
+        platform::ShowMessage(this, windowTitle(),
+                              platform::DecodeSystem(FormatText(InterfaceLanguage.Translate("FileNotFound"), file)));
+        ReportError(errFileNotFound, file);
+        return;
+    }
+    ShowFilePage(ResolvePath(Slashed(file)), read.Marked);
+    // The same page again keeps its place.
+    if (!History.Empty() && History.Entries().front() == command)
+        ui_->Browser->SetPosition(position);
+    AddToHistory(command);
+    PageCommand = command;
+    PageKind = read.Marked ? 5 : 1;
+}
+
+// A page file in the reading pane; in a marked one (search results saved as a
+// page) the words between <*> and </*> take the found-text colour.
+void TMainForm::ShowFilePage(const std::string& resolved, bool marked) {
+    ui_->Browser->SetBaseFolder(QString::fromStdString(ExtractFilePath(resolved)));
+    ui_->Browser->SetCharset(Settings.Charset);
+    ReadLines(resolved, PageLines, read_limits::Page);
+    if (marked) {
+        std::string text;
+        for (const auto& line : PageLines)
+            text += line + "\r\n";
+        ReplaceText(text, "<*>", "<font color=\"" + PaneLayout->FoundTextColor() + "\">", true);
+        ReplaceText(text, "</*>", "</font>", true);
+        PageLines = SplitLines(text);
+    }
+    ui_->Browser->LoadLines(PageLines);
+}
+
+// A file name alone (a link of a page) is read from the reading pane's folder.
+void TMainForm::RunPageFileCommand(const std::string& command) {
+    const std::string file = platform::EncodeSystem(ui_->Browser->BaseFolder()) + command;
+    if (ui_->Browser->LoadFile(QString::fromStdString(ResolvePath(file)))) {
+        PageLines = SplitLines(ui_->Browser->SourceText());
+        PageCommand = command;
+    } else
+        ReportError(errUnknown, file);
 }
 
 void TMainForm::SetFoundWords(const TFoundWords& words) {
@@ -258,9 +244,8 @@ void TMainForm::CommonTail() {
 
 void TMainForm::UpdateHistoryButtons() {
     const int current = ui_->HistoryLB->currentRow();
-    const int count = ui_->HistoryLB->count();
-    ui_->BackButton->setEnabled(current >= 0 && current < count - 1);
-    ui_->ForwardButton->setEnabled(current > 0 && current < count);
+    ui_->BackButton->setEnabled(History.Older(current) >= 0);
+    ui_->ForwardButton->setEnabled(History.Newer(current) >= 0);
 }
 
 // The book and chapter lists show the place of the reading pane. Selecting in
@@ -305,15 +290,21 @@ void TMainForm::FillBookList() {
 }
 
 void TMainForm::AddToHistory(const std::string& command) {
-    if (!HistoryRecording || (!HistoryList.empty() && HistoryList.front() == command))
-        return;
-    if (HistoryList.size() >= kMaxHistory) {
-        HistoryList.pop_back();
-        delete ui_->HistoryLB->takeItem(ui_->HistoryLB->count() - 1);
-    }
-    HistoryList.insert(HistoryList.begin(), command);
-    ui_->HistoryLB->insertItem(0, ListItemText(command));
-    ui_->HistoryLB->setCurrentRow(0);
+    History.Add(command);
+}
+
+// HistoryLB shows the history from now on, the newest entry selected.
+void TMainForm::ShowHistoryInList() {
+    QListWidget* list = ui_->HistoryLB;
+    History.SetView({
+        .Inserted =
+            [this, list](const std::string& entry) {
+                list->insertItem(0, ListItemText(entry));
+                list->setCurrentRow(0);
+            },
+        .Removed = [list](size_t row) { delete list->takeItem(static_cast<int>(row)); },
+        .Reset = [this, list](const StringList& entries) { FillListBox(entries, list); },
+    });
 }
 
 QString TMainForm::ModuleNameText(const std::string& name) const {
@@ -321,40 +312,37 @@ QString TMainForm::ModuleNameText(const std::string& name) const {
 }
 
 void TMainForm::RunWithoutHistory(const std::string& command) {
-    HistoryRecording = false;
+    History.SetRecording(false);
     try {
         ProcessCommand(command);
     } catch (...) {
-        HistoryRecording = true;
+        History.SetRecording(true);
         throw;
     }
-    HistoryRecording = true;
+    History.SetRecording(true);
+}
+
+// Back and Forward select the entry they go to, then open it.
+void TMainForm::GoToHistoryRow(int row) {
+    if (row >= 0) {
+        ui_->HistoryLB->setCurrentRow(row);
+        RunWithoutHistory(History.Entries()[static_cast<size_t>(row)]);
+    }
+    ui_->Browser->setFocus();
 }
 
 void TMainForm::BackButtonClick() {
-    const int current = ui_->HistoryLB->currentRow();
-    if (current >= 0 && current < ui_->HistoryLB->count() - 1) {
-        ui_->HistoryLB->setCurrentRow(current + 1);
-        RunWithoutHistory(HistoryList[static_cast<size_t>(current + 1)]);
-    }
-    ShowReferencePanes();
-    ui_->Browser->setFocus();
+    GoToHistoryRow(History.Older(ui_->HistoryLB->currentRow()));
 }
 
 void TMainForm::ForwardButtonClick() {
-    const int current = ui_->HistoryLB->currentRow();
-    if (current > 0) {
-        ui_->HistoryLB->setCurrentRow(current - 1);
-        RunWithoutHistory(HistoryList[static_cast<size_t>(current - 1)]);
-    }
-    ShowReferencePanes();
-    ui_->Browser->setFocus();
+    GoToHistoryRow(History.Newer(ui_->HistoryLB->currentRow()));
 }
 
 void TMainForm::HistoryLBClick() {
     const int row = ui_->HistoryLB->currentRow();
-    if (row >= 0 && row < static_cast<int>(HistoryList.size()))
-        RunWithoutHistory(HistoryList[static_cast<size_t>(row)]);
+    if (row >= 0 && row < static_cast<int>(History.Size()))
+        RunWithoutHistory(History.Entries()[static_cast<size_t>(row)]);
 }
 
 // The entry leaves its place and is recorded anew at the top.
@@ -379,8 +367,6 @@ void TMainForm::GoPrevChapter() {
     } else {
         RunWithoutHistory(Format("go %s %d %d", MainBook.ShortPath.c_str(), book, chapter - 1));
     }
-    CommentsVerse = 0;
-    CommentaryPane->ShowCommentary();
     ui_->Browser->setFocus();
 }
 
@@ -402,8 +388,6 @@ void TMainForm::GoNextChapter() {
         RunWithoutHistory(Format("go %s %d %d", MainBook.ShortPath.c_str(), book + 1, 1));
     else
         return;
-    CommentsVerse = 0;
-    CommentaryPane->ShowCommentary();
     ui_->Browser->setFocus();
 }
 
@@ -500,7 +484,7 @@ bool TMainForm::GoToTypedReference() {
     // A file name (a link of a page) is shown from the reading pane's folder.
     const std::string name = Trim(text);
     if (!name.empty() && ExtractFilePath(name).empty() &&
-        FileExists(ResolvePath(Bytes(ui_->Browser->BaseFolder()) + name))) {
+        FileExists(ResolvePath(platform::EncodeSystem(ui_->Browser->BaseFolder()) + name))) {
         ProcessCommand(name);
         return true;
     }
@@ -528,7 +512,7 @@ void TMainForm::OpenButtonClick() {
     if (file.isEmpty())
         return;
     lastOpenFolder_ = QFileInfo(file).absolutePath();
-    const std::string path = Bytes(file);
+    const std::string path = platform::EncodeSystem(file);
     ProcessCommand("file " + path + " $$$" + path);
 }
 
@@ -553,8 +537,7 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
             position = std::clamp(verse, 1, std::max(1, MainBook.VerseCount));
             verse = MainBook.VerseNumber(position);
         }
-        CommentsVerse = verse;
-        XRefVerse = PointerVerse = position;
+        PointerVerse = position;
         AddToHistory(
             Format("go %s %d %d %d %d $$$%s %s", MainBook.ShortPath.c_str(), MainBook.CurrentBook,
                    MainBook.CurrentChapter, PointerVerse, 0, MainBook.BibleShortName.c_str(),
@@ -562,10 +545,7 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
                        .c_str()));
         // The pane is shown first, so that the page it shows is built.
         ShowVerseStudyPane();
-        if (ui_->MainPages->currentWidget() == ui_->CommentsTab)
-            CommentaryPane->ShowCommentary();
-        else
-            ShowReferencePanes();
+        emit StudyHost->VerseChosen(position);
         *handled = true;
     } else if (t.size() > 1 && t[0] == 's') {
         int number = 0;
@@ -579,7 +559,7 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
 
 void TMainForm::SayNotOpened(const char* key, const char* english, const QString& what) {
     const TMessageFormat format = SplitMessageFormat(InterfaceLanguage.ReadValue(key, english));
-    platform::ShowMessage(this, windowTitle(), Text(format.Before) + what + Text(format.After));
+    platform::ShowMessage(this, windowTitle(), platform::DecodeSystem(format.Before) + what + platform::DecodeSystem(format.After));
 }
 
 bool TMainForm::OpenOrSay(const QString& target) {
@@ -604,11 +584,11 @@ void TMainForm::FollowLink(const std::function<void()>& follow) {
             AnsiLowerCase(path.substr(0, commentaries.size())) == commentaries)
             SayNotOpened("CommentaryNotInstalled",
                          "The link cannot be followed: the commentary %s is not installed.",
-                         Text(path.substr(commentaries.size())));
+                         platform::DecodeSystem(path.substr(commentaries.size())));
         else
             SayNotOpened("ModuleNotInstalled",
                          "The link cannot be followed: the module %s is not installed.",
-                         Text(path));
+                         platform::DecodeSystem(path));
     } catch (const std::exception& e) {
         HandleException(e);
     }
@@ -620,7 +600,7 @@ bool TMainForm::OpenOutsideLink(const QString& target) {
     // A mail link can name files to attach: it asks like a web link.
     const std::string question =
         FormatText(InterfaceLanguage.Translate("GoingOnline"), ui_->Browser->Encode(target));
-    platform::OpenLinkAfterAsking(this, target, Text(question),
+    platform::OpenLinkAfterAsking(this, target, platform::DecodeSystem(question),
                                   [this](const QString& link) { return OpenOrSay(link); });
     return true;
 }
@@ -691,8 +671,8 @@ void TMainForm::MainBookChangeModule() {
         return;
     SelectModuleInBooksCB();
     FillBookList();
-    if (SearchPane)
-        SearchPane->FillSearchRanges();
+    if (StudyHost)
+        emit StudyHost->ModuleChanged();
     PaneLayout->ModuleChanged();
 }
 

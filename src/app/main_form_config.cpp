@@ -5,7 +5,7 @@
 
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
-#include "app/user_files.h"
+#include "app/shell/user_files.h"
 #include "dialogs/config_form.h"
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
@@ -44,7 +44,8 @@ public:
     std::string FavouriteCaption(int k) const override {
         const QAction* item = FavouriteItems(form_.Ui())[k];
         const QVariant name = item->data();
-        return name.isValid() ? name.toByteArray().toStdString() : TMainForm::Bytes(item->text());
+        return name.isValid() ? name.toByteArray().toStdString()
+                              : platform::EncodeSystem(item->text());
     }
     void SetFavouriteCaption(int k, const std::string& name) override {
         QAction* item = FavouriteItems(form_.Ui())[k];
@@ -92,7 +93,7 @@ public:
         return false;
     }
     QString ModuleText(const std::string& name) const override {
-        return IsBooksCBHeading(name) ? TMainForm::Text(name) : form_.ModuleNameText(name);
+        return IsBooksCBHeading(name) ? platform::DecodeSystem(name) : form_.ModuleNameText(name);
     }
 
 private:
@@ -138,7 +139,8 @@ void TMainForm::ShowSettingsDialog(int page) {
 
 void TMainForm::FavoriteItemClick(QAction* item) {
     const QVariant name = item->data();
-    GoModuleName(name.isValid() ? name.toByteArray().toStdString() : Bytes(item->text()));
+    GoModuleName(name.isValid() ? name.toByteArray().toStdString()
+                                : platform::EncodeSystem(item->text()));
 }
 
 void TMainForm::SysHotKeyHotKey(int number) {
@@ -170,8 +172,9 @@ void TMainForm::ExplainMinimising() {
         return;
     Settings.MinimiseExplained = true;
     ScheduleSave();
-    platform::ShowMessage(this, windowTitle(),
-                          Text(InterfaceLanguage.Translate("MinimisedWithoutHotKey")));
+    platform::ShowMessage(
+        this, windowTitle(),
+        platform::DecodeSystem(InterfaceLanguage.Translate("MinimisedWithoutHotKey")));
 }
 
 void TMainForm::TrayIconClick() {
@@ -203,7 +206,7 @@ void TMainForm::WarnOfAnotherRun() {
         "this run and of the other may overwrite each other.");
     std::fprintf(stderr, "lectorix: %s (%s)\n", ToUtf8(text, SystemCodePage()).c_str(),
                  UserFolder.c_str());
-    platform::ShowMessage(this, windowTitle(), Text(text));
+    platform::ShowMessage(this, windowTitle(), platform::DecodeSystem(text));
 }
 
 void TMainForm::TranslateConfigForm() {
@@ -222,12 +225,13 @@ void TMainForm::TranslateConfigForm() {
         {dialog.CancelButton, "CopyOptions.CancelButton.Caption"},
     };
     for (const auto& [button, key] : captions)
-        button->setText(Text(InterfaceLanguage.Translate(key)));
+        button->setText(platform::DecodeSystem(InterfaceLanguage.Translate(key)));
     const char* items[] = {"CopyOptionsAddReference_ShortAtBeginning",
                            "CopyOptionsAddReference_ShortAtEnd",
                            "CopyOptionsAddReference_FullAtEnd"};
     for (int i = 0; i < 3; ++i)
-        dialog.AddReferenceRadio->setItem(i, Text(InterfaceLanguage.Translate(items[i])));
+        dialog.AddReferenceRadio->setItem(
+            i, platform::DecodeSystem(InterfaceLanguage.Translate(items[i])));
     // The "Choice" entry of the favourite boxes follows the language too.
     ConfigForm->UpdateLIST();
     ConfigForm->SelectFavourites();

@@ -66,7 +66,9 @@ void TMainForm::LoadSettings() {
     }
     // The lists are read whatever happened to the settings, so that the close
     // never writes empty lists over the user's.
-    LoadUserLists(UserFolder, HistoryList, BookmarkList, MemoList);
+    StringList history;
+    LoadUserLists(UserFolder, history, BookmarkList, MemoList);
+    History.Assign(std::move(history));
     LastAddress = Settings.LastAddress;
     CurrentTab = Settings.LastTab;
     if (Tray)
@@ -109,7 +111,7 @@ void TMainForm::SaveSettingsFile() {
 
 void TMainForm::SaveHistory() {
     if (!UserFolder.empty())
-        UserFiles.Save(UserFolder + "lectorix_history.ini", HistoryToKeep(HistoryList), &ErrorLog);
+        UserFiles.Save(UserFolder + "lectorix_history.ini", HistoryToKeep(History.Entries()), &ErrorLog);
 }
 
 void TMainForm::SaveBookmarks() {

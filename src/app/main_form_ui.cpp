@@ -1,9 +1,11 @@
 #include "app/main_form_ui.h"
 
 #include "app/key_map.h"
+#include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
 #include "ui/accessible_tabs.h"
 #include "ui/form_building.h"
+#include "ui/ink_icon.h"
 #include "ui/program_icon.h"
 #include "ui/widgets.h"
 
@@ -24,11 +26,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPalette>
-#include <QPixmap>
-#include <QPolygonF>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -119,131 +117,20 @@ QWidget* InHolder(QWidget* widget) {
     return holder;
 }
 
-// The pictures on the tabs of the study pane and of the notes editor, drawn so
-// that the pane looks the same whatever icon theme the desktop has.
-enum class PanePicture {
-    Passage,
-    Dictionary,
-    Search,
-    Strong,
-    Comments,
-    CrossReferences,
-    Notes,
-    Print,
-    Font,
-    Colour
-};
-
-void DrawPanePicture(QPainter& painter, PanePicture picture, const QColor& ink) {
-    const QColor paper(0xfb, 0xfa, 0xf5);
-    QPen pen(ink, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(paper);
-    switch (picture) {
-    case PanePicture::Passage: {
-        QPainterPath left;
-        left.moveTo(12, 7);
-        left.cubicTo(9, 5, 5, 5, 2.5, 6);
-        left.lineTo(2.5, 19);
-        left.cubicTo(5, 18, 9, 18, 12, 20);
-        left.closeSubpath();
-        QPainterPath right;
-        right.moveTo(12, 7);
-        right.cubicTo(15, 5, 19, 5, 21.5, 6);
-        right.lineTo(21.5, 19);
-        right.cubicTo(19, 18, 15, 18, 12, 20);
-        right.closeSubpath();
-        painter.drawPath(left);
-        painter.drawPath(right);
-        painter.setPen(QPen(ink, 1.0));
-        for (double y : {10.0, 13.0, 16.0}) {
-            painter.drawLine(QPointF(5, y), QPointF(9.5, y + 0.6));
-            painter.drawLine(QPointF(14.5, y + 0.6), QPointF(19, y));
-        }
-        break;
-    }
-    case PanePicture::Dictionary:
-        painter.drawRoundedRect(QRectF(5, 2.5, 14, 19), 1.5, 1.5);
-        painter.drawLine(QPointF(8, 2.5), QPointF(8, 21.5));
-        painter.setPen(QPen(ink, 1.2));
-        painter.drawLine(QPointF(11, 8), QPointF(16, 8));
-        painter.drawLine(QPointF(11, 11), QPointF(16, 11));
-        break;
-    case PanePicture::Search:
-        painter.drawEllipse(QPointF(10, 10), 6, 6);
-        painter.setPen(QPen(ink, 3.0, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(14.5, 14.5), QPointF(20.5, 20.5));
-        break;
-    case PanePicture::Strong: {
-        QFont font(QStringLiteral("Serif"));
-        font.setPixelSize(15);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, QStringLiteral("αω"));
-        break;
-    }
-    case PanePicture::Comments: {
-        QPainterPath bubble;
-        bubble.addRoundedRect(QRectF(2.5, 3.5, 19, 13), 3, 3);
-        QPainterPath tail;
-        tail.moveTo(6, 15);
-        tail.lineTo(6, 21);
-        tail.lineTo(11.5, 15);
-        tail.closeSubpath();
-        painter.drawPath(bubble.united(tail));
-        painter.setPen(QPen(ink, 1.2));
-        painter.drawLine(QPointF(6, 8), QPointF(18, 8));
-        painter.drawLine(QPointF(6, 11.5), QPointF(15, 11.5));
-        break;
-    }
-    case PanePicture::CrossReferences: {
-        painter.setBrush(ink);
-        painter.drawLine(QPointF(3, 8), QPointF(18, 8));
-        painter.drawPolygon(QPolygonF({QPointF(21, 8), QPointF(16.5, 5), QPointF(16.5, 11)}));
-        painter.drawLine(QPointF(21, 16), QPointF(6, 16));
-        painter.drawPolygon(QPolygonF({QPointF(3, 16), QPointF(7.5, 13), QPointF(7.5, 19)}));
-        break;
-    }
-    case PanePicture::Notes: {
-        QPainterPath sheet;
-        sheet.moveTo(5, 2.5);
-        sheet.lineTo(15, 2.5);
-        sheet.lineTo(19, 6.5);
-        sheet.lineTo(19, 21.5);
-        sheet.lineTo(5, 21.5);
-        sheet.closeSubpath();
-        painter.drawPath(sheet);
-        painter.drawPolyline(QPolygonF({QPointF(15, 2.5), QPointF(15, 6.5), QPointF(19, 6.5)}));
-        painter.setPen(QPen(ink, 1.2));
-        for (double y : {10.0, 13.5, 17.0})
-            painter.drawLine(QPointF(8, y), QPointF(16, y));
-        break;
-    }
-    case PanePicture::Print:
-        painter.drawRect(QRectF(7, 3, 10, 6));
-        painter.drawRoundedRect(QRectF(3, 9, 18, 8), 1.5, 1.5);
-        painter.drawRect(QRectF(7, 14, 10, 7));
-        break;
-    case PanePicture::Font:
-    case PanePicture::Colour: {
-        QFont font(QStringLiteral("Serif"));
-        font.setPixelSize(picture == PanePicture::Font ? 20 : 16);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.drawText(QRectF(0, picture == PanePicture::Font ? 0 : -3, 24, 24), Qt::AlignCenter,
-                         QStringLiteral("A"));
-        if (picture == PanePicture::Colour) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0xd0, 0x20, 0x20));
-            painter.drawRect(QRectF(3, 18, 18, 4));
-        }
-        break;
-    }
-    }
+// The pictures on the tabs of the study pane and of the notes editor, in the
+// colour of the text, so that the pane looks the same whatever icon theme the
+// desktop has.
+QIcon PaneIcon(const char* name, const QColor& ink) {
+    return InkIcon(QStringLiteral(":/icons/panes/%1.svg").arg(QLatin1String(name)), ink);
 }
 
-QIcon PaneIcon(PanePicture picture, const QColor& ink) {
-    return DrawnIcon(24, [&](QPainter& painter) { DrawPanePicture(painter, picture, ink); });
+// A button of the print preview's bar; it takes no focus, so the preview's
+// keys stay with the preview.
+QPushButton* PreviewBarButton(QWidget* bar, const QString& caption, const QString& hint) {
+    auto* button = new QPushButton(caption, bar);
+    button->setToolTip(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
 }
 
 QVBoxLayout* PageLayout(QWidget* page) {
@@ -253,18 +140,57 @@ QVBoxLayout* PageLayout(QWidget* page) {
 } // namespace
 
 void TMainFormUi::setupUi(QMainWindow* form) {
+    Form = form;
     form->setObjectName(QStringLiteral("MainForm"));
     form->setWindowTitle(QStringLiteral("Лекторикс"));
     form->setWindowIcon(ProgramIcon());
     form->resize(1024, 720);
 
+    // The menus and the toolbars.
+    BuildWindowActions(form);
+    BuildFileMenu(form);
+    BuildEditMenu(form);
+    BuildViewMenu(form);
+    BuildOperationsMenu(form);
+    BuildFavoritesMenu(form);
+    BuildHelpMenu(form);
+    for (QMenu* menu : {miFile, miEdit, miView, miOperations, miFavorites, miHelpMenu})
+        MenuToolbar->addMenu(menu);
+    BuildMainToolbar(form);
+    BuildSearchToolbar(form);
+
+    // The reading panel, the left panel and the study pages beside it.
+    BuildReadingPanel(form);
+    BuildReadingMenus(form);
+    BuildGoPage();
+    BuildLeftPanelMenus(form);
+    BuildDictionaryPage();
+    BuildSearchPage();
+    BuildStrongPage();
+    BuildCommentsPage();
+    BuildXRefPage();
+    BuildMemoPage(form);
+    BuildStudyTabs();
+    BuildReferenceMenu(form);
+    BuildPreview();
+    SizeSplitter(form);
+
+    NameForScreenReaders();
+    DescribeForScreenReaders();
+    BuildTray(form);
+    ApplyShortcuts();
+}
+
+void TMainFormUi::BuildWindowActions(QMainWindow* form) {
     // Actions of the window.
     MAKE(ActNewWindow, NewAction(form, QStringLiteral("Новая вкладка")));
     MAKE(ActCloseWindow, NewAction(form, QStringLiteral("Закрыть вкладку")));
     MAKE(ActSearchWindow, NewAction(form, QStringLiteral("Поиск в окне")));
     ActSearchWindow->setCheckable(true);
     form->addActions({ActNewWindow, ActCloseWindow, ActSearchWindow});
+}
 
+void TMainFormUi::BuildFileMenu(QMainWindow* form) {
     // Menu bar.
     MAKE(MenuToolbar, new QMenuBar(form));
     form->setMenuBar(MenuToolbar);
@@ -289,7 +215,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     miFile->addAction(miAddM);
     miFile->addSeparator();
     miFile->addAction(miExit);
+}
 
+void TMainFormUi::BuildEditMenu(QMainWindow* form) {
     MAKE(miEdit, NewMenu(form, QStringLiteral("П&равка")));
     MAKE(miCopy, NewAction(form, QStringLiteral("Копировать выделенный текст")));
     MAKE(miCopyOptions, NewAction(form, QStringLiteral("Параметры копирования...")));
@@ -298,7 +226,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     miEdit->addActions({miCopy, miCopyOptions});
     miEdit->addSeparator();
     miEdit->addActions({miSearch, miQuickSearch});
+}
 
+void TMainFormUi::BuildViewMenu(QMainWindow* form) {
     MAKE(miView, NewMenu(form, QStringLiteral("&Вид")));
     MAKE(miMainpanel, NewAction(form, QStringLiteral("Главная панель")));
     MAKE(miToggle, NewAction(form, QStringLiteral("Переместить главную панель на другую сторону")));
@@ -319,6 +249,8 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     MAKE(miFoundTextConfig, NewAction(form, QStringLiteral("Цвет найденного текста и заметок")));
     MAKE(miMarkedVerseConfig, NewAction(form, QStringLiteral("Цвет выделенного стиха")));
     miColors->addActions({miBGConfig, miHrefConfig, miFoundTextConfig, miMarkedVerseConfig});
+    MAKE(miNightScheme, NewAction(form, QStringLiteral("Ночные цвета")));
+    miNightScheme->setCheckable(true);
     MAKE(miLanguage, NewMenu(form, QStringLiteral("Выбор языка")));
     miView->addActions({miMainpanel, miToggle});
     miView->addSeparator();
@@ -326,9 +258,12 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     miView->addSeparator();
     miView->addMenu(miFonts);
     miView->addMenu(miColors);
+    miView->addAction(miNightScheme);
     miView->addSeparator();
     miView->addMenu(miLanguage);
+}
 
+void TMainFormUi::BuildOperationsMenu(QMainWindow* form) {
     MAKE(miOperations, NewMenu(form, QStringLiteral("&Операции")));
     MAKE(miOpenPassage, NewAction(form, QStringLiteral("Выбор отрывка")));
     MAKE(miQuickNav, NewAction(form, QStringLiteral("Быстрое открытие отрывка")));
@@ -347,23 +282,28 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     miOperations->addAction(miNotepad);
     miOperations->addSeparator();
     miOperations->addAction(miOptions);
+}
 
+void TMainFormUi::BuildFavoritesMenu(QMainWindow* form) {
     MAKE(miFavorites, NewMenu(form, QStringLiteral("&Любимые модули")));
     MAKE(miHotKey, NewAction(form, QStringLiteral("Выбрать любимые модули...")));
     miFavorites->addAction(miHotKey);
     miFavorites->addSeparator();
     // Until the favourites file names their modules, the items carry their own
     // names, which name no module.
-    QAction** favorites[] = {&miHot1, &miHot2, &miHot3, &miHot4, &miHot5,
-                             &miHot6, &miHot7, &miHot8, &miHot9, &miHot0};
-    for (int i = 0; i < 10; ++i) {
-        const int digit = (i + 1) % 10;
-        const QString name = QStringLiteral("miHot%1").arg(digit);
-        *favorites[i] = NewAction(form, name);
-        (*favorites[i])->setObjectName(name);
-        miFavorites->addAction(*favorites[i]);
+    const QList<QAction*> favorites = {
+        MAKE(miHot1, new QAction(form)), MAKE(miHot2, new QAction(form)),
+        MAKE(miHot3, new QAction(form)), MAKE(miHot4, new QAction(form)),
+        MAKE(miHot5, new QAction(form)), MAKE(miHot6, new QAction(form)),
+        MAKE(miHot7, new QAction(form)), MAKE(miHot8, new QAction(form)),
+        MAKE(miHot9, new QAction(form)), MAKE(miHot0, new QAction(form))};
+    for (QAction* item : favorites) {
+        item->setText(item->objectName());
+        miFavorites->addAction(item);
     }
+}
 
+void TMainFormUi::BuildHelpMenu(QMainWindow* form) {
     MAKE(miHelpMenu, NewMenu(form, QStringLiteral("&Помощь")));
     MAKE(miHelp, NewAction(form, QStringLiteral("Справка")));
     MAKE(miSiteB, NewAction(form, QStringLiteral("Сайт программы")));
@@ -385,10 +325,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     miHelpMenu->addAction(miSiteMission);
     miHelpMenu->addSeparator();
     miHelpMenu->addActions({miAboutMission, miAboutText, miAbout});
+}
 
-    for (QMenu* menu : {miFile, miEdit, miView, miOperations, miFavorites, miHelpMenu})
-        MenuToolbar->addMenu(menu);
-
+void TMainFormUi::BuildMainToolbar(QMainWindow* form) {
     // The operations toolbar.
     MAKE(MainToolbar, new QToolBar(QStringLiteral("Панель операций"), form));
     MainToolbar->setFloatable(true);
@@ -441,7 +380,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     MainToolbar->addActions({CopyButton, PrintButton, PreviewButton});
     MainToolbar->addSeparator();
     MainToolbar->addActions({StrongNumbersButton, MemosButton, SoundButton, CopyrightButton});
+}
 
+void TMainFormUi::BuildSearchToolbar(QMainWindow* form) {
     // The search bar of the reading pane, on a row of its own.
     form->addToolBarBreak(Qt::TopToolBarArea);
     MAKE(SearchToolbar, new QToolBar(QStringLiteral("Поиск в окне"), form));
@@ -463,7 +404,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     SearchToolbar->addWidget(InHolder(SearchEdit));
     SearchToolbar->addAction(TBSearchForward);
     SearchToolbar->hide();
+}
 
+void TMainFormUi::BuildReadingPanel(QMainWindow* form) {
     // Central area.
     MAKE(Splitter1, new QSplitter(Qt::Horizontal, form));
     Splitter1->setChildrenCollapsible(false);
@@ -494,7 +437,11 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     mainLayout->addWidget(BibleTabs);
     MAKE(TRE, new QTextEdit(MainPanel));
     TRE->hide();
+    // Only copies rich text; never shown, never focused.
+    TRE->setFocusPolicy(Qt::NoFocus);
+}
 
+void TMainFormUi::BuildReadingMenus(QMainWindow* form) {
     MAKE(tab_menu, NewMenu(form, QStringLiteral("Вкладки")));
     MAKE(Close1, NewAction(form, {}));
     BindToAction(Close1, ActCloseWindow);
@@ -520,7 +467,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     BrowserPopupMenu->addActions({miCompare, miSearchWord, miSearchWindow});
     AttachPopup(Browser, BrowserPopupMenu);
     AddWidgetShortcuts(Browser, {miCopySelection, miMemosToggle});
+}
 
+void TMainFormUi::BuildGoPage() {
     // The study pane.
     MAKE(MainPages, new QTabWidget(Splitter1));
     MainPages->setMinimumWidth(100);
@@ -556,6 +505,12 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     addressLayout->setRowStretch(1, 1);
     goLayout->addWidget(GroupBox1, 3);
 
+    BuildHistoryPages();
+    goLayout->addWidget(HistoryBookmarkPages, 2);
+}
+
+// History, bookmarks and abbreviations, under the passage choice.
+void TMainFormUi::BuildHistoryPages() {
     MAKE(HistoryBookmarkPages, new QTabWidget(GoTab));
     MAKE(HistoryTab, new QWidget);
     MAKE(HistoryLB, new QListWidget(HistoryTab));
@@ -578,8 +533,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     HistoryBookmarkPages->addTab(HistoryTab, QStringLiteral("История"));
     HistoryBookmarkPages->addTab(BookmarksTab, QStringLiteral("Закладки"));
     HistoryBookmarkPages->addTab(AbridgTab, QStringLiteral("Сокращения"));
-    goLayout->addWidget(HistoryBookmarkPages, 2);
+}
 
+void TMainFormUi::BuildLeftPanelMenus(QMainWindow* form) {
     MAKE(HistoryPopupMenu, NewMenu(form, QStringLiteral("История")));
     MAKE(miDeleteHistoryItem, NewAction(form, QStringLiteral("Удалить запись")));
     MAKE(miClearHistory, NewAction(form, QStringLiteral("Очистить историю")));
@@ -595,7 +551,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     BookmarksPopupMenu->addActions({miEditBookmark, miDeleteBookmark, miDeleteAllBookmarks});
     AttachPopup(BookmarksLB, BookmarksPopupMenu);
     AddWidgetShortcuts(BookmarksLB, {miDeleteBookmark, miDeleteAllBookmarks});
+}
 
+void TMainFormUi::BuildDictionaryPage() {
     // Dictionaries.
     MAKE(DicTab, new QWidget);
     auto* dicLayout = PageLayout(DicTab);
@@ -615,7 +573,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     dicLayout->addWidget(DicFoundSeveral);
     dicLayout->addWidget(DicCB);
     dicLayout->addWidget(DicBrowser, 3);
+}
 
+void TMainFormUi::BuildSearchPage() {
     // Search.
     MAKE(SearchTab, new QWidget);
     auto* searchLayout = PageLayout(SearchTab);
@@ -661,6 +621,14 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     queryLayout->addWidget(SearchOptionsButton, 2, 1);
     queryLayout->setColumnStretch(0, 1);
     searchLayout->addLayout(queryLayout);
+    BuildSearchOptions();
+    searchLayout->addWidget(SearchOptionsPanel);
+    MAKE(SearchBrowser, new THtmlView(SearchTab));
+    searchLayout->addWidget(SearchBrowser, 1);
+}
+
+// The options of the search, hidden until asked for.
+void TMainFormUi::BuildSearchOptions() {
     MAKE(SearchOptionsPanel, new QFrame(SearchTab));
     SearchOptionsPanel->setFrameShape(QFrame::StyledPanel);
     auto* optionsLayout = new QVBoxLayout(SearchOptionsPanel);
@@ -677,10 +645,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     for (QCheckBox* box : {CBAll, CBPhrase, CBExactPhrase, CBParts, CBCase, CBCutResults})
         optionsLayout->addWidget(box);
     SearchOptionsPanel->hide();
-    searchLayout->addWidget(SearchOptionsPanel);
-    MAKE(SearchBrowser, new THtmlView(SearchTab));
-    searchLayout->addWidget(SearchBrowser, 1);
+}
 
+void TMainFormUi::BuildStrongPage() {
     // Strong's lexicon.
     MAKE(StrongTab, new QWidget);
     auto* strongLayout = PageLayout(StrongTab);
@@ -701,7 +668,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     strongLayout->addWidget(DictChapterLabel);
     MAKE(StrongBrowser, new THtmlView(StrongTab));
     strongLayout->addWidget(StrongBrowser, 1);
+}
 
+void TMainFormUi::BuildCommentsPage() {
     // Commentaries.
     MAKE(CommentsTab, new QWidget);
     auto* commentsLayout = PageLayout(CommentsTab);
@@ -716,12 +685,16 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     commentsLayout->addWidget(Panel4);
     MAKE(CommentsBrowser, new THtmlView(CommentsTab));
     commentsLayout->addWidget(CommentsBrowser, 1);
+}
 
+void TMainFormUi::BuildXRefPage() {
     // Cross-references.
     MAKE(XRefTab, new QWidget);
     MAKE(XRefBrowser, new THtmlView(XRefTab));
     PageLayout(XRefTab)->addWidget(XRefBrowser);
+}
 
+void TMainFormUi::BuildMemoPage(QMainWindow* form) {
     // Personal notes.
     MAKE(MemoTab, new QWidget);
     auto* memoLayout = PageLayout(MemoTab);
@@ -733,6 +706,14 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     memoFont.setPixelSize(16);
     TREMemo->setFont(memoFont);
     TREMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    BuildMemoToolbar(form);
+    memoLayout->addWidget(MemoLabel);
+    memoLayout->addWidget(TREMemo, 1);
+    memoLayout->addWidget(MemosToolBar);
+}
+
+// The notes editor's own toolbar, under its text.
+void TMainFormUi::BuildMemoToolbar(QMainWindow* form) {
     MAKE(MemosToolBar, new QToolBar(QStringLiteral("Редактор"), MemoTab));
     MemosToolBar->setFloatable(false);
     MemosToolBar->setMovable(false);
@@ -747,11 +728,11 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     MAKE(TBMemoPrint,
          NewAction(form, QStringLiteral("Печать"), QStringLiteral("Напечатать заметки")));
     TBMemoPrint->setIcon(
-        QIcon::fromTheme(QStringLiteral("document-print"), PaneIcon(PanePicture::Print, memoInk)));
+        QIcon::fromTheme(QStringLiteral("document-print"), PaneIcon("print", memoInk)));
     MAKE(TBMemoFont,
          NewAction(form, QStringLiteral("Шрифт"), QStringLiteral("Шрифт выделенного текста")));
     TBMemoFont->setIcon(QIcon::fromTheme(QStringLiteral("preferences-desktop-font"),
-                                         PaneIcon(PanePicture::Font, memoInk)));
+                                         PaneIcon("font", memoInk)));
     MAKE(TBMemoBold, NewAction(form, QStringLiteral("Ж"), QStringLiteral("Полужирный")));
     TBMemoBold->setIcon(Icon("format-text-bold"));
     MAKE(TBMemoItalic, NewAction(form, QStringLiteral("К"), QStringLiteral("Курсив")));
@@ -761,7 +742,7 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     MAKE(TBMemoPainter,
          NewAction(form, QStringLiteral("Цвет"), QStringLiteral("Цвет выделенного текста")));
     TBMemoPainter->setIcon(QIcon::fromTheme(QStringLiteral("format-text-color"),
-                                            PaneIcon(PanePicture::Colour, memoInk)));
+                                            PaneIcon("colour", memoInk)));
     QFont styleFont = MemosToolBar->font();
     styleFont.setBold(true);
     TBMemoBold->setFont(styleFont);
@@ -775,23 +756,22 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     MemosToolBar->addSeparator();
     MemosToolBar->addActions(
         {TBMemoFont, TBMemoBold, TBMemoItalic, TBMemoUnderline, TBMemoPainter});
-    memoLayout->addWidget(MemoLabel);
-    memoLayout->addWidget(TREMemo, 1);
-    memoLayout->addWidget(MemosToolBar);
+}
 
+void TMainFormUi::BuildStudyTabs() {
     // The tabs show pictures only; their hints name the pages.
     const struct {
         QWidget* page;
-        PanePicture picture;
+        const char* picture;
         const char16_t* hint;
     } pages[] = {
-        {GoTab, PanePicture::Passage, u"Выбор книги для просмотра"},
-        {DicTab, PanePicture::Dictionary, u"Словари"},
-        {SearchTab, PanePicture::Search, u"Поиск"},
-        {StrongTab, PanePicture::Strong, u"Номера стронга"},
-        {CommentsTab, PanePicture::Comments, u"Комментарии к тексту Библии"},
-        {XRefTab, PanePicture::CrossReferences, u"Параллельные места"},
-        {MemoTab, PanePicture::Notes, u"Личные заметки"},
+        {GoTab, "passage", u"Выбор книги для просмотра"},
+        {DicTab, "dictionary", u"Словари"},
+        {SearchTab, "search", u"Поиск"},
+        {StrongTab, "strong", u"Номера стронга"},
+        {CommentsTab, "comments", u"Комментарии к тексту Библии"},
+        {XRefTab, "cross_references", u"Параллельные места"},
+        {MemoTab, "notes", u"Личные заметки"},
     };
     const QColor ink = MainPages->palette().color(QPalette::WindowText);
     MainPages->setIconSize(QSize(16, 16));
@@ -801,7 +781,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     }
     NameTabsByPage(MainPages->tabBar());
     MainPages->setCurrentWidget(GoTab);
+}
 
+void TMainFormUi::BuildReferenceMenu(QMainWindow* form) {
     MAKE(RefPopupMenu, NewMenu(form, QStringLiteral("Справочник")));
     MAKE(miRefCopy, NewAction(form, QStringLiteral("Копировать")));
     MAKE(miRefPrint, NewAction(form, QStringLiteral("Печатать")));
@@ -809,42 +791,48 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     for (THtmlView* pane :
          {DicBrowser, StrongBrowser, SearchBrowser, CommentsBrowser, XRefBrowser, AbridgBrowser})
         AttachPopup(pane, RefPopupMenu);
+}
 
+void TMainFormUi::BuildPreview() {
     // The print preview: a row of buttons over a page on a dark background in
     // a scroll box. The buttons take no focus: the preview's keys stay with it.
     MAKE(PreviewPanel, new QWidget(Splitter1));
     auto* previewLayout = new QVBoxLayout(PreviewPanel);
     previewLayout->setContentsMargins(0, 0, 0, 0);
     previewLayout->setSpacing(0);
+    BuildPreviewBar();
+    previewLayout->addWidget(PreviewBar);
+    BuildPreviewBox();
+    previewLayout->addWidget(PreviewBox, 1);
+    PreviewPanel->hide();
+}
+
+void TMainFormUi::BuildPreviewBar() {
     MAKE(PreviewBar, new QWidget(PreviewPanel));
     auto* barLayout = new QHBoxLayout(PreviewBar);
     barLayout->setContentsMargins(4, 2, 4, 2);
-    auto previewButton = [this](QPushButton*& button, const char* name, const QString& caption,
-                                const QString& hint) {
-        button = Named(new QPushButton(caption, PreviewBar), name);
-        button->setToolTip(hint);
-        button->setFocusPolicy(Qt::NoFocus);
-    };
-    previewButton(PreviewCloseButton, "PreviewCloseButton", QStringLiteral("Закрыть"),
-                  QStringLiteral("Закрыть просмотр (Esc, Ctrl+V)"));
-    previewButton(PreviewPrintButton, "PreviewPrintButton", QStringLiteral("Печать"),
-                  QStringLiteral("Печать (Ctrl+P)"));
-    previewButton(PreviewPrevPageButton, "PreviewPrevPageButton",
-                  QStringLiteral("Предыдущая страница"),
-                  QStringLiteral("Предыдущая страница (Page Up, Ctrl+Z)"));
+    MAKE(PreviewCloseButton, PreviewBarButton(PreviewBar, QStringLiteral("Закрыть"),
+                                              QStringLiteral("Закрыть просмотр (Esc, Ctrl+V)")));
+    MAKE(PreviewPrintButton,
+         PreviewBarButton(PreviewBar, QStringLiteral("Печать"), QStringLiteral("Печать (Ctrl+P)")));
+    MAKE(PreviewPrevPageButton,
+         PreviewBarButton(PreviewBar, QStringLiteral("Предыдущая страница"),
+                          QStringLiteral("Предыдущая страница (Page Up, Ctrl+Z)")));
     MAKE(PreviewPageLabel, new QLabel(PreviewBar));
     PreviewPageLabel->setAlignment(Qt::AlignCenter);
-    previewButton(PreviewNextPageButton, "PreviewNextPageButton",
-                  QStringLiteral("Следующая страница"),
-                  QStringLiteral("Следующая страница (Page Down, Ctrl+X)"));
-    previewButton(PreviewZoomOutButton, "PreviewZoomOutButton", QStringLiteral("Уменьшить"),
-                  QStringLiteral("Уменьшить (правая кнопка мыши на странице)"));
-    previewButton(PreviewZoomInButton, "PreviewZoomInButton", QStringLiteral("Увеличить"),
-                  QStringLiteral("Увеличить (левая кнопка мыши на странице)"));
-    previewButton(PreviewFitPageButton, "PreviewFitPageButton", QStringLiteral("Страница целиком"),
-                  QStringLiteral("Страница целиком по высоте окна"));
-    previewButton(PreviewFitWidthButton, "PreviewFitWidthButton", QStringLiteral("По ширине"),
-                  QStringLiteral("Страница по ширине окна"));
+    MAKE(PreviewNextPageButton,
+         PreviewBarButton(PreviewBar, QStringLiteral("Следующая страница"),
+                          QStringLiteral("Следующая страница (Page Down, Ctrl+X)")));
+    MAKE(PreviewZoomOutButton,
+         PreviewBarButton(PreviewBar, QStringLiteral("Уменьшить"),
+                          QStringLiteral("Уменьшить (правая кнопка мыши на странице)")));
+    MAKE(PreviewZoomInButton,
+         PreviewBarButton(PreviewBar, QStringLiteral("Увеличить"),
+                          QStringLiteral("Увеличить (левая кнопка мыши на странице)")));
+    MAKE(PreviewFitPageButton, PreviewBarButton(PreviewBar, QStringLiteral("Страница целиком"),
+                                                QStringLiteral("Страница целиком по высоте окна")));
+    MAKE(PreviewFitWidthButton, PreviewBarButton(PreviewBar, QStringLiteral("По ширине"),
+                                                 QStringLiteral("Страница по ширине окна")));
     const std::initializer_list<std::initializer_list<QWidget*>> groups = {
         {PreviewCloseButton, PreviewPrintButton},
         {PreviewPrevPageButton, PreviewPageLabel, PreviewNextPageButton},
@@ -856,9 +844,11 @@ void TMainFormUi::setupUi(QMainWindow* form) {
             barLayout->addWidget(item);
     }
     barLayout->addStretch(1);
-    previewLayout->addWidget(PreviewBar);
+}
+
+// The page on a dark background in a scroll box.
+void TMainFormUi::BuildPreviewBox() {
     MAKE(PreviewBox, new QScrollArea(PreviewPanel));
-    previewLayout->addWidget(PreviewBox, 1);
     PreviewBox->setWidgetResizable(false);
     MAKE(ContainPanel, new QWidget);
     ContainPanel->setAutoFillBackground(true);
@@ -878,14 +868,17 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     pageLayout->addWidget(PB1);
     PreviewBox->setWidget(ContainPanel);
     PreviewBox->hide();
-    PreviewPanel->hide();
+}
 
+void TMainFormUi::SizeSplitter(QMainWindow* form) {
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
     // The study pane's design width: room for all of its tabs.
     const int pagesWidth = qMax(300, MainPages->tabBar()->sizeHint().width() + 8);
     Splitter1->setSizes({form->width() - pagesWidth, pagesWidth});
+}
 
+void TMainFormUi::NameForScreenReaders() {
     // The names a screen reader gives the controls that show no caption of
     // their own, and the side panel's pages (their tabs show pictures only).
     const struct {
@@ -927,6 +920,9 @@ void TMainFormUi::setupUi(QMainWindow* form) {
         if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
             combo->lineEdit()->setAccessibleName(widget->accessibleName());
     }
+}
+
+void TMainFormUi::DescribeForScreenReaders() {
     // What the pages and lists are for, and the keys of a page's links.
     const struct {
         QWidget* widget;
@@ -948,12 +944,14 @@ void TMainFormUi::setupUi(QMainWindow* form) {
     };
     for (const auto& [widget, about] : descriptions)
         widget->setAccessibleDescription(QString::fromUtf16(about));
-    // Only copies rich text; never shown, never focused.
-    TRE->setFocusPolicy(Qt::NoFocus);
+}
 
+void TMainFormUi::BuildTray(QMainWindow* form) {
     MAKE(TrayIcon, new QSystemTrayIcon(form));
     TrayIcon->setToolTip(form->windowTitle());
+}
 
+void TMainFormUi::ApplyShortcuts() {
     // The items' shortcuts come from the keyboard map.
     const auto components = Components();
     for (const TShortcut& shortcut : MenuShortcuts()) {
@@ -969,203 +967,7 @@ void TMainFormUi::setupUi(QMainWindow* form) {
 
 QList<std::pair<QString, QObject*>> TMainFormUi::Components() const {
     QList<std::pair<QString, QObject*>> list;
-#define COMPONENT(member) list.append({QStringLiteral(#member), member})
-    COMPONENT(MenuToolbar);
-    COMPONENT(miFile);
-    COMPONENT(miOpen);
-    COMPONENT(miSave);
-    COMPONENT(miPrint);
-    COMPONENT(miPrintPreview);
-    COMPONENT(miNewWindow);
-    COMPONENT(miCloseWindow);
-    COMPONENT(miAddM);
-    COMPONENT(miExit);
-    COMPONENT(miEdit);
-    COMPONENT(miCopy);
-    COMPONENT(miCopyOptions);
-    COMPONENT(miSearch);
-    COMPONENT(miQuickSearch);
-    COMPONENT(miView);
-    COMPONENT(miMainpanel);
-    COMPONENT(miToggle);
-    COMPONENT(miA);
-    COMPONENT(miSearchWindowVisible);
-    COMPONENT(miZam);
-    COMPONENT(miFonts);
-    COMPONENT(miFontConfig);
-    COMPONENT(miRefFontConfig);
-    COMPONENT(miDialogFontConfig);
-    COMPONENT(miColors);
-    COMPONENT(miBGConfig);
-    COMPONENT(miHrefConfig);
-    COMPONENT(miFoundTextConfig);
-    COMPONENT(miMarkedVerseConfig);
-    COMPONENT(miLanguage);
-    COMPONENT(miOperations);
-    COMPONENT(miOpenPassage);
-    COMPONENT(miQuickNav);
-    COMPONENT(miDic);
-    COMPONENT(miStrong);
-    COMPONENT(miComments);
-    COMPONENT(miXref);
-    COMPONENT(miParal);
-    COMPONENT(miNotepad);
-    COMPONENT(miOptions);
-    COMPONENT(miFavorites);
-    COMPONENT(miHotKey);
-    COMPONENT(miHot1);
-    COMPONENT(miHot2);
-    COMPONENT(miHot3);
-    COMPONENT(miHot4);
-    COMPONENT(miHot5);
-    COMPONENT(miHot6);
-    COMPONENT(miHot7);
-    COMPONENT(miHot8);
-    COMPONENT(miHot9);
-    COMPONENT(miHot0);
-    COMPONENT(miHelpMenu);
-    COMPONENT(miHelp);
-    COMPONENT(miSiteB);
-    COMPONENT(miSites);
-    COMPONENT(mi1);
-    COMPONENT(mi2);
-    COMPONENT(mi3);
-    COMPONENT(mi4);
-    COMPONENT(mi5);
-    COMPONENT(miSiteMission);
-    COMPONENT(miAboutMission);
-    COMPONENT(miAboutText);
-    COMPONENT(miAbout);
-    COMPONENT(ActNewWindow);
-    COMPONENT(ActCloseWindow);
-    COMPONENT(ActSearchWindow);
-    COMPONENT(MainToolbar);
-    COMPONENT(BackButton);
-    COMPONENT(ForwardButton);
-    COMPONENT(PrevChapterButton);
-    COMPONENT(NextChapterButton);
-    COMPONENT(ToggleButton);
-    COMPONENT(CopyButton);
-    COMPONENT(PrintButton);
-    COMPONENT(PreviewButton);
-    COMPONENT(StrongNumbersButton);
-    COMPONENT(MemosButton);
-    COMPONENT(SoundButton);
-    COMPONENT(CopyrightButton);
-    COMPONENT(LinksCB);
-    COMPONENT(SearchToolbar);
-    COMPONENT(SearchInWindowPanel);
-    COMPONENT(TBSearchBackward);
-    COMPONENT(SearchEdit);
-    COMPONENT(TBSearchForward);
-    COMPONENT(Splitter1);
-    COMPONENT(MainPanel);
-    COMPONENT(Browser);
-    COMPONENT(ComplexLinksPanel);
-    COMPONENT(TitleLabel);
-    COMPONENT(BibleTabs);
-    COMPONENT(tab_menu);
-    COMPONENT(Close1);
-    COMPONENT(TRE);
-    COMPONENT(BrowserPopupMenu);
-    COMPONENT(miCopySelection);
-    COMPONENT(miCopyVerse);
-    COMPONENT(miCopyPassage);
-    COMPONENT(miAddBookmark);
-    COMPONENT(miAddMemo);
-    COMPONENT(miMemosToggle);
-    COMPONENT(miCompare);
-    COMPONENT(miSearchWord);
-    COMPONENT(miSearchWindow);
-    COMPONENT(RefPopupMenu);
-    COMPONENT(miRefCopy);
-    COMPONENT(miRefPrint);
-    COMPONENT(MainPages);
-    COMPONENT(GoTab);
-    COMPONENT(GroupBox1);
-    COMPONENT(BooksCB);
-    COMPONENT(BookLB);
-    COMPONENT(ChapterLB);
-    COMPONENT(GoEdit);
-    COMPONENT(AddressOKButton);
-    COMPONENT(HistoryBookmarkPages);
-    COMPONENT(HistoryTab);
-    COMPONENT(HistoryLB);
-    COMPONENT(BookmarksTab);
-    COMPONENT(BookmarksLB);
-    COMPONENT(BookmarkLabel);
-    COMPONENT(AbridgTab);
-    COMPONENT(AbridgBrowser);
-    COMPONENT(HistoryPopupMenu);
-    COMPONENT(miDeleteHistoryItem);
-    COMPONENT(miClearHistory);
-    COMPONENT(BookmarksPopupMenu);
-    COMPONENT(miEditBookmark);
-    COMPONENT(miDeleteBookmark);
-    COMPONENT(miDeleteAllBookmarks);
-    COMPONENT(DicTab);
-    COMPONENT(DicFilterCB);
-    COMPONENT(DicEdit);
-    COMPONENT(DicLB);
-    COMPONENT(DicFoundSeveral);
-    COMPONENT(DicCB);
-    COMPONENT(DicBrowser);
-    COMPONENT(SearchTab);
-    COMPONENT(RGSearchIn);
-    COMPONENT(SearchCB);
-    COMPONENT(FindButton);
-    COMPONENT(CBList);
-    COMPONENT(CBQty);
-    COMPONENT(SearchOptionsButton);
-    COMPONENT(SearchOptionsPanel);
-    COMPONENT(CBAll);
-    COMPONENT(CBPhrase);
-    COMPONENT(CBExactPhrase);
-    COMPONENT(CBParts);
-    COMPONENT(CBCase);
-    COMPONENT(CBCutResults);
-    COMPONENT(SearchLabel);
-    COMPONENT(SearchBrowser);
-    COMPONENT(StrongTab);
-    COMPONENT(StrongEdit);
-    COMPONENT(SearchStrongButton);
-    COMPONENT(StrongLB);
-    COMPONENT(DictChapterLabel);
-    COMPONENT(StrongBrowser);
-    COMPONENT(CommentsTab);
-    COMPONENT(Panel4);
-    COMPONENT(CommentsCB);
-    COMPONENT(CommentsBrowser);
-    COMPONENT(XRefTab);
-    COMPONENT(XRefBrowser);
-    COMPONENT(MemoTab);
-    COMPONENT(MemoLabel);
-    COMPONENT(TREMemo);
-    COMPONENT(MemosToolBar);
-    COMPONENT(TBMemoOpen);
-    COMPONENT(TBMemoSave);
-    COMPONENT(TBMemoPrint);
-    COMPONENT(TBMemoFont);
-    COMPONENT(TBMemoBold);
-    COMPONENT(TBMemoItalic);
-    COMPONENT(TBMemoUnderline);
-    COMPONENT(TBMemoPainter);
-    COMPONENT(PreviewPanel);
-    COMPONENT(PreviewBar);
-    COMPONENT(PreviewCloseButton);
-    COMPONENT(PreviewPrintButton);
-    COMPONENT(PreviewPrevPageButton);
-    COMPONENT(PreviewPageLabel);
-    COMPONENT(PreviewNextPageButton);
-    COMPONENT(PreviewZoomOutButton);
-    COMPONENT(PreviewZoomInButton);
-    COMPONENT(PreviewFitPageButton);
-    COMPONENT(PreviewFitWidthButton);
-    COMPONENT(PreviewBox);
-    COMPONENT(ContainPanel);
-    COMPONENT(PagePanel);
-    COMPONENT(PB1);
-    COMPONENT(TrayIcon);
-#undef COMPONENT
+    for (QObject* component : FormComponents(Form))
+        list.append({component->objectName(), component});
     return list;
 }

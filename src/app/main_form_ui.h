@@ -2,7 +2,9 @@
 
 // The widgets of the main window TMainForm, built in code: one member per
 // component, each object named after its member, because language files address
-// components by that name (MainForm.<name>.Caption / .Hint / .Items). The texts
+// components by that name (MainForm.<name>.Caption / .Hint / .Items). A name is
+// written only in its member: MAKE gives the object the member's name, and
+// Components() reads the names back from the form's object tree. The texts
 // are the Russian design texts; the interface language replaces them.
 //
 // What setupUi wires beyond building, as the form's design does:
@@ -89,6 +91,7 @@ struct TMainFormUi {
     QAction* miHrefConfig = nullptr;
     QAction* miFoundTextConfig = nullptr;
     QAction* miMarkedVerseConfig = nullptr;
+    QAction* miNightScheme = nullptr;
     QMenu* miLanguage = nullptr; // one item per language file, added at start-up
 
     QMenu* miOperations = nullptr;
@@ -285,6 +288,44 @@ struct TMainFormUi {
     // Builds the window's widgets into `form` (named "MainForm").
     void setupUi(QMainWindow* form);
 
-    // Every member as (member name, object), in declaration order.
+    // Every named object of the form as (name, object), found in its object
+    // tree; each member is there under its own name.
     QList<std::pair<QString, QObject*>> Components() const;
+
+private:
+    // The window's parts, built in this order by setupUi.
+    void BuildWindowActions(QMainWindow* form);
+    void BuildFileMenu(QMainWindow* form);
+    void BuildEditMenu(QMainWindow* form);
+    void BuildViewMenu(QMainWindow* form);
+    void BuildOperationsMenu(QMainWindow* form);
+    void BuildFavoritesMenu(QMainWindow* form);
+    void BuildHelpMenu(QMainWindow* form);
+    void BuildMainToolbar(QMainWindow* form);
+    void BuildSearchToolbar(QMainWindow* form);
+    void BuildReadingPanel(QMainWindow* form);
+    void BuildReadingMenus(QMainWindow* form);
+    void BuildGoPage();
+    void BuildHistoryPages();
+    void BuildLeftPanelMenus(QMainWindow* form);
+    void BuildDictionaryPage();
+    void BuildSearchPage();
+    void BuildSearchOptions();
+    void BuildStrongPage();
+    void BuildCommentsPage();
+    void BuildXRefPage();
+    void BuildMemoPage(QMainWindow* form);
+    void BuildMemoToolbar(QMainWindow* form);
+    void BuildStudyTabs();
+    void BuildReferenceMenu(QMainWindow* form);
+    void BuildPreview();
+    void BuildPreviewBar();
+    void BuildPreviewBox();
+    void SizeSplitter(QMainWindow* form);
+    void NameForScreenReaders();
+    void DescribeForScreenReaders();
+    void BuildTray(QMainWindow* form);
+    void ApplyShortcuts();
+
+    QMainWindow* Form = nullptr;
 };

@@ -6,7 +6,7 @@
 // to it while it is shown, and the menus and toolbars rest but for the preview
 // command.
 
-#include "app/preview_zoom.h"
+#include "app/shell/preview_zoom.h"
 
 #include <QObject>
 #include <QPointer>

@@ -11,7 +11,7 @@
 // FloatLeft and FloatTop are the screen position of the floating toolbar (kept
 // from before while it is docked).
 
-#include "app/settings.h"
+#include "app/shell/settings.h"
 
 #include <vector>
 

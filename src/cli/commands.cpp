@@ -4,6 +4,7 @@
 #include "cli/copy_command.h"
 #include "cli/dict_commands.h"
 #include "cli/language_command.h"
+#include "cli/page_command.h"
 #include "cli/reference_commands.h"
 
 #include "module/bible.h"
@@ -15,6 +16,7 @@
 #include "text/errors.h"
 #include "text/standard_options.h"
 #include "text/string_procs.h"
+#include "text/verse_text.h"
 
 #include <optional>
 #include <ostream>
@@ -25,6 +27,7 @@ constexpr const char* kUsage =
     "usage: lectorix-cli info FOLDER\n"
     "       lectorix-cli show FOLDER REFERENCE [--strong]\n"
     "       lectorix-cli chapter FOLDER BOOK CHAPTER [--strong]\n"
+    "       lectorix-cli page FOLDER REFERENCE [--strong]\n"
     "       lectorix-cli article IDXFILE WORD\n"
     "       lectorix-cli search FOLDER QUERY [--any] [--order] [--case] [--parts] [--phrase]\n"
     "                                        [--books RANGES] [--page N [--page-size SIZE]]\n"
@@ -57,6 +60,8 @@ constexpr const char* kUsage =
     "copy prints what copying the verses of REFERENCE puts on the clipboard: numbered\n"
     "verses, one a line, and the short reference at the end unless the options say\n"
     "otherwise (--reference each: before every verse; full: the book's full name).\n"
+    "page prints the page the reading pane shows for REFERENCE: the chapter as HTML, the\n"
+    "verse gone to marked.\n"
     "language checks an interface language file: whether the program can use it, and the\n"
     "keys looked up by name that it lacks (exit status 1 when it lacks any).\n";
 
@@ -146,37 +151,11 @@ namespace {
 
 // One verse for the terminal: markup gone, the leading verse number split off into
 // `number`, Strong's numbers removed unless kept (kept, they follow the word's
-// punctuation). Numeric character references are left whole when the numbers go.
-std::string VerseText(const TBible& bible, std::string_view raw, bool keepStrong,
-                      std::string& number) {
-    std::string text;
-    text.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) {
-        size_t end = raw[i] == '<' ? raw.find('>', i) : std::string_view::npos;
-        if (end != std::string_view::npos)
-            i = end;
-        else
-            text += raw[i];
-    }
-    text = Trim(text);
-    CutLeadingNumber(text, number);
-    if (bible.StrongNumbers && !keepStrong) {
-        std::string kept;
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t amp = text.find("&#", start);
-            size_t semi = amp == std::string::npos ? amp : text.find(';', amp);
-            size_t stop = semi == std::string::npos ? text.size() : amp;
-            kept += DeleteStrongNumbers(std::string_view(text).substr(start, stop - start));
-            if (stop == text.size())
-                break;
-            kept.append(text, amp, semi + 1 - amp);
-            start = semi + 1;
-        }
-        text = Trim(kept);
-    } else if (bible.StrongNumbers) {
-        text = StrongNumbersAfterPunctuation(text);
-    }
+// punctuation).
+std::string TerminalVerse(const TBible& bible, std::string_view raw, bool keepStrong,
+                          std::string& number) {
+    const std::string text =
+        VerseText(raw, ShownOrDeleted(bible.StrongNumbers, keepStrong, true), &number);
     return PlainText(text, bible.TextCodePage());
 }
 
@@ -218,7 +197,7 @@ void PrintPassage(TBible& bible, int book, int chapter, int from, int to, bool s
     out << Utf8(bible, bible.FullVersesText(from, from >= 1 && to == 0 ? from : to)) << '\n';
     for (int v = first; v <= last; ++v) {
         std::string number;
-        std::string text = VerseText(bible, bible.Verses[v - 1], strong, number);
+        const std::string text = TerminalVerse(bible, bible.Verses[v - 1], strong, number);
         out << (number.empty() ? std::to_string(v) : number) << ' ' << text << '\n';
     }
 }
@@ -397,7 +376,7 @@ int Search(const std::vector<std::string>& args, std::ostream& out) {
             return;
         // Named by the number the verse shows (a partial chapter may start at 16).
         std::string number;
-        const std::string shown = VerseText(b, text, false, number);
+        const std::string shown = TerminalVerse(b, text, false, number);
         int shownVerse = verse;
         if (number.empty() || !TryStrToInt(number, shownVerse))
             shownVerse = verse;
@@ -434,7 +413,8 @@ int RunCli(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostr
         if (args.empty())
             throw UsageError{};
         const std::string& command = args[0];
-        if (strong && command != "show" && command != "chapter" && command != "copy")
+        if (strong && command != "show" && command != "chapter" && command != "copy" &&
+            command != "page")
             throw UsageError{};
         if (command == "info")
             return Info(args, out);
@@ -458,6 +438,8 @@ int RunCli(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostr
             return CompareCommand(args, out);
         if (command == "copy")
             return CopyCommand(args, strong, out);
+        if (command == "page")
+            return PageCommand(args, strong, out);
         if (command == "comment")
             return CommentCommand(args, out);
         if (command == "language")

@@ -8,7 +8,7 @@
 // TConfigHost.
 
 #include "dialogs/config_form_ui.h"
-#include "dialogs/config_options.h"
+#include "app/shell/config_options.h"
 #include "platform/system_hot_key.h"
 #include "text/files.h"
 

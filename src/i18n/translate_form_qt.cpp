@@ -72,14 +72,6 @@ QMetaProperty ItemsProperty(const QObject* component) {
     return property;
 }
 
-std::string Bytes(const QString& text) {
-    return platform::Encode(text, SystemCodePage());
-}
-
-QString Text(std::string_view bytes) {
-    return platform::Decode(bytes, SystemCodePage());
-}
-
 } // namespace
 
 QList<QObject*> FormComponents(QWidget* form) {
@@ -234,43 +226,43 @@ bool SetComponentItems(QObject* component, const QStringList& items) {
 void TranslateForm(TMultiLanguage& language, QWidget* form) {
     if (!form)
         return;
-    const std::string formName = Bytes(form->objectName());
+    const std::string formName = platform::EncodeSystem(form->objectName());
     for (QObject* component : FormComponents(form)) {
-        const std::string prefix = formName + "." + Bytes(component->objectName()) + ".";
+        const std::string prefix = formName + "." + platform::EncodeSystem(component->objectName()) + ".";
 
         std::string key = prefix + "Caption";
         std::string value = language.Translate(key);
         if (value != key)
-            SetComponentCaption(component, Text(value));
+            SetComponentCaption(component, platform::DecodeSystem(value));
 
         key = prefix + "Hint";
         value = language.Translate(key);
         if (value != key)
-            SetComponentHint(component, Text(value));
+            SetComponentHint(component, platform::DecodeSystem(value));
 
         key = prefix + "AccessibleName";
         value = language.Translate(key);
         if (value != key)
-            SetComponentAccessibleName(component, Text(value));
+            SetComponentAccessibleName(component, platform::DecodeSystem(value));
 
         key = prefix + "AccessibleDescription";
         value = language.Translate(key);
         if (value != key)
-            SetComponentAccessibleDescription(component, Text(value));
+            SetComponentAccessibleDescription(component, platform::DecodeSystem(value));
 
         key = prefix + "Items";
         value = language.Translate(key);
         if (value != key) {
             QStringList items;
             for (const std::string& item : language.SplitItems(value))
-                items << Text(item);
+                items << platform::DecodeSystem(item);
             SetComponentItems(component, items);
         }
     }
     const std::string key = formName + ".Caption";
     const std::string value = language.Translate(key);
     if (value != key)
-        form->setWindowTitle(Text(value));
+        form->setWindowTitle(platform::DecodeSystem(value));
 }
 
 QList<std::pair<QString, QString>> FormTexts(QWidget* form) {

@@ -153,6 +153,10 @@ bool Exists(const std::string& path) {
     return FileExists(path) || DirectoryExists(path);
 }
 
+bool IsDictionaryKindWord(const std::string& kind) {
+    return kind == KindWord(TSwordKind::Dictionary) || kind == KindWord(TSwordKind::Lexicon);
+}
+
 } // namespace
 
 std::string DestinationOf(const TSwordModule& module) {
@@ -365,8 +369,7 @@ TInstallOutcome TModuleFolder::Remove(const std::string& name) {
         outcome.Message = "not installed in " + folder_ + " by lectorix-install";
         return outcome;
     }
-    const bool dictionary = found->Kind == KindWord(TSwordKind::Dictionary) ||
-                            found->Kind == KindWord(TSwordKind::Lexicon);
+    const bool dictionary = IsDictionaryKindWord(found->Kind);
     // Out of sight first, then deleted: the program never sees half a module.
     TScratchFolder scratch(folder_);
     if (scratch.Path().empty()) {
@@ -396,6 +399,47 @@ TInstallOutcome TModuleFolder::Remove(const std::string& name) {
     }
     outcome.Done = true;
     outcome.Message = folder_ + removed;
+    return outcome;
+}
+
+TInstallOutcome TModuleFolder::Adopt(const TModuleFolder& staging, const std::string& name) {
+    TInstallOutcome outcome{name, false, {}};
+    const std::vector<TInstalledModule> staged = staging.Installed();
+    const auto found = std::find_if(staged.begin(), staged.end(), [&](const TInstalledModule& m) {
+        return SameName(m.Name, name);
+    });
+    if (found == staged.end()) {
+        outcome.Message = "not installed in " + staging.folder_;
+        return outcome;
+    }
+    std::vector<TInstalledModule> installed = Installed();
+    if (std::any_of(installed.begin(), installed.end(),
+                    [&](const TInstalledModule& m) { return SameName(m.Name, name); })) {
+        const TInstallOutcome removed = Remove(name);
+        if (!removed.Done)
+            return removed;
+        installed = Installed();
+    }
+    const bool dictionary = IsDictionaryKindWord(found->Kind);
+    std::error_code e;
+    fs::create_directories(fs::path(folder_ + found->Path).parent_path(), e);
+    const auto from = PartsOf(staging.folder_ + found->Path, dictionary);
+    const auto to = PartsOf(folder_ + found->Path, dictionary);
+    for (size_t p = 0; p < from.size(); ++p) {
+        fs::rename(from[p], to[p], e);
+        if (e) {
+            outcome.Message = "cannot put it in " + to[p] + ": " + e.message();
+            return outcome;
+        }
+    }
+    installed.push_back(*found);
+    if (!WriteInstalled(installed, outcome.Message)) {
+        outcome.Message =
+            "cannot record it in " + folder_ + kInstalledListName + ": " + outcome.Message;
+        return outcome;
+    }
+    outcome.Done = true;
+    outcome.Message = folder_ + found->Path;
     return outcome;
 }
 

@@ -3,6 +3,7 @@
 #include "module/bible.h"
 #include "text/markup_text.h"
 #include "text/string_procs.h"
+#include "text/verse_text.h"
 
 #include <algorithm>
 
@@ -26,11 +27,8 @@ std::string PassageText(const TBible& bible, int from, int to, const TCopyOption
         options.ReferenceChoice == static_cast<int>(TReferencePlace::EachVerse);
 
     for (int n = first; n <= last; ++n) {
-        std::string s = bible.Verses[static_cast<size_t>(n - 1)];
-        std::string number;
-        CutLeadingNumber(s, number);
-        if (bible.StrongNumbers)
-            s = showStrongNumbers ? StrongNumbersAfterPunctuation(s) : DeleteStrongNumbers(s);
+        std::string s = VerseText(bible.Verses[static_cast<size_t>(n - 1)],
+                                  ShownOrDeleted(bible.StrongNumbers, showStrongNumbers));
         if (options.VerseNumbers) {
             // The verse is named by the number the page shows for it.
             if (referenceEachVerse) {

@@ -3,6 +3,7 @@
 #include "module/bible.h"
 #include "text/convert.h"
 #include "text/string_procs.h"
+#include "text/verse_text.h"
 
 #include <algorithm>
 
@@ -99,19 +100,15 @@ std::string SearchResultItem(const TBible& bible, int book, int chapter, int ver
                              std::string_view text, const TVerseItemStyle& style) {
     const size_t cutLength = static_cast<size_t>(std::max(style.CutLength, 0));
     const bool cut = style.Cut && text.size() > cutLength;
-    std::string shown;
+    std::string head;
     if (cut) {
-        std::string head(text.substr(0, cutLength));
+        head = text.substr(0, cutLength);
         DropUnfinishedMarkup(head);
-        shown = FilterHTML(head, std::string_view());
-    } else {
-        shown = FilterHTML(text, std::string_view());
+        text = head;
     }
-    if (bible.StrongNumbers)
-        shown = style.ShowStrongNumbers ? StrongNumbersAfterPunctuation(shown)
-                                        : DeleteStrongNumbers(shown);
     std::string number;
-    CutLeadingNumber(shown, number);
+    std::string shown = VerseText(
+        text, ShownOrDeleted(bible.StrongNumbers, style.ShowStrongNumbers, true), &number);
     MarkWords(shown, style.Words, style.CaseSensitive,
               style.WholeWords ? bible.CharClass.data() : nullptr);
 

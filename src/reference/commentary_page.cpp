@@ -4,6 +4,7 @@
 #include "reference/page_support.h"
 #include "text/convert.h"
 #include "text/string_procs.h"
+#include "text/verse_text.h"
 
 #include <cctype>
 #include <string_view>
@@ -61,7 +62,7 @@ void AddPieces(TCommentaryPage& page, const TBible& source, bool isCommentary,
             line = "<a name=" + piece.Anchor + ">" + fontOpen + piece.Text + "</font><br>";
         } else {
             piece.Anchor = anchorPrefix + std::to_string(n);
-            piece.Text = VerseWords(verse, source.StrongNumbers);
+            piece.Text = VerseText(verse, {.StrongNumbers = source.StrongNumbers});
             line = "<a name=" + piece.Anchor + ">" + std::to_string(n) + " " + fontOpen +
                    piece.Text + "</font><br>";
         }

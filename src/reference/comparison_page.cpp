@@ -5,6 +5,7 @@
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/string_procs.h"
+#include "text/verse_text.h"
 
 #include <algorithm>
 #include <set>
@@ -22,10 +23,8 @@ std::vector<TComparisonRow> Rows(const TBible& bible, int book, int chapter, int
         // start at 16); the link goes to its position.
         const int number = bible.VerseNumber(u);
         row.Passage = bible.ShortPassageText(book, chapter, number, number);
-        row.Text = VerseWords(bible.Verses[static_cast<size_t>(u - 1)],
-                              bible.StrongNumbers && !showStrongNumbers);
-        if (bible.StrongNumbers && showStrongNumbers)
-            row.Text = StrongNumbersAfterPunctuation(row.Text);
+        row.Text = VerseText(bible.Verses[static_cast<size_t>(u - 1)],
+                             ShownOrDeleted(bible.StrongNumbers, showStrongNumbers));
         row.CodePage = bible.TextCodePage();
         row.Command = Format("go %s %d %d %d 0", bible.ShortPath.c_str(), book, chapter, u);
         rows.push_back(std::move(row));

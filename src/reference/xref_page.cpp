@@ -8,6 +8,7 @@
 #include "text/errors.h"
 #include "text/links_parser.h"
 #include "text/string_procs.h"
+#include "text/verse_text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -109,7 +110,8 @@ TCrossReferencePage BuildCrossReferencePage(TBible& bible, const std::string& fo
     bible.OpenChapter(book, chapter);
     const int w = std::min(v, bible.VerseCount);
     page.Verse = w;
-    page.VerseText = VerseWords(bible.Verses[static_cast<size_t>(w - 1)], bible.StrongNumbers);
+    page.VerseText =
+        VerseText(bible.Verses[static_cast<size_t>(w - 1)], {.StrongNumbers = bible.StrongNumbers});
     // The files list verses by number: that of the verse at position w (a
     // partial module's chapter may start at 16).
     const int shown = bible.VerseNumber(w);
@@ -172,8 +174,8 @@ TCrossReferencePage BuildCrossReferencePage(TBible& bible, const std::string& fo
         std::string text;
         for (int u = from; u <= to; ++u) {
             std::string number;
-            const std::string words =
-                VerseWords(verses[static_cast<size_t>(u - 1)], bible.StrongNumbers, &number);
+            const std::string words = VerseText(verses[static_cast<size_t>(u - 1)],
+                                                {.StrongNumbers = bible.StrongNumbers}, &number);
             text += " " + number + " " + words;
         }
         text = Trim(text);

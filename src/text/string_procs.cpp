@@ -59,14 +59,18 @@ int ComparePrefix(std::string_view item, std::string_view key) {
 
 } // namespace
 
-std::string Trim(std::string_view text) {
+std::string_view TrimmedView(std::string_view text) {
     size_t b = 0;
     size_t e = text.size();
     while (b < e && static_cast<unsigned char>(text[b]) <= ' ')
         ++b;
     while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ')
         --e;
-    return std::string(text.substr(b, e - b));
+    return text.substr(b, e - b);
+}
+
+std::string Trim(std::string_view text) {
+    return std::string(TrimmedView(text));
 }
 
 std::string FirstWord(std::string_view text) {
@@ -232,9 +236,10 @@ void CutLeadingNumber(std::string& text, std::string& number) {
     text = Trim(std::string_view(text).substr(number.size()));
 }
 
-std::string DeleteStrongNumbers(std::string_view text) {
-    std::string out(text.size(), '\0');
-    char* kept = out.data();
+void AppendWithoutStrongNumbers(std::string_view text, std::string& out) {
+    const size_t start = out.size();
+    out.resize(start + text.size());
+    char* kept = out.data() + start;
     const size_t n = text.size();
     for (size_t i = 0; i < n; ++i) {
         const char c = text[i];
@@ -242,6 +247,11 @@ std::string DeleteStrongNumbers(std::string_view text) {
             *kept++ = c;
     }
     out.resize(static_cast<size_t>(kept - out.data()));
+}
+
+std::string DeleteStrongNumbers(std::string_view text) {
+    std::string out;
+    AppendWithoutStrongNumbers(text, out);
     return out;
 }
 

@@ -11,6 +11,7 @@
 
 // Removes every character with a code of 32 or less from both ends.
 std::string Trim(std::string_view text);
+std::string_view TrimmedView(std::string_view text);
 
 std::string FirstWord(std::string_view text);
 void CutFirstWord(std::string& text, std::string& word);
@@ -31,6 +32,8 @@ int FindByPrefix(const StringList& sorted, std::string_view key);
 std::string LeadingNumber(std::string_view text);
 void CutLeadingNumber(std::string& text, std::string& number);
 std::string DeleteStrongNumbers(std::string_view text);
+// DeleteStrongNumbers(text) appended to `out`.
+void AppendWithoutStrongNumbers(std::string_view text, std::string& out);
 std::string StrongNumbersToLinks(std::string_view text, bool small);
 // Verse text keeps a word's Strong's numbers after the word and before its
 // punctuation ("earth 776."); shown with the numbers, the text reads better with

@@ -5,13 +5,4 @@
 
 #include <QIcon>
 
-#include <functional>
-
-class QPainter;
-
 QIcon ProgramIcon();
-
-// A picture the program draws itself, designed `designSize` pixels square:
-// `draw` paints it at every size a tool bar or tab needs, also on a screen of
-// twice the density.
-QIcon DrawnIcon(qreal designSize, const std::function<void(QPainter&)>& draw);

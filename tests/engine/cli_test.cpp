@@ -273,3 +273,44 @@ TEST(Cli, ShowReadsTheVersesOfAPartialChapterByTheirNumbers) {
         EXPECT_NE(r.err.find("(its verses are 16-17)"), std::string::npos) << r.err;
     }
 }
+
+// The reading pane's page: the chapter laid into the page template in UTF-8,
+// the one verse gone to marked (by its position: the partial chapter's 17 is
+// its second verse), Strong's numbers as links only when asked for.
+TEST(Cli, PagePrintsTheReadingPanesPage) {
+    const std::string partial = std::string(LECTORIX_SOURCE_DIR) + "/tests/data/partial";
+    const std::string marked = "<a name=\"2\"><span style=\"background-color: #FFF2B3\">"
+                               "<a href=\"verse 17\">17</a>";
+    struct Case {
+        std::string reference;
+        bool marksSecond;
+    } cases[] = {
+        {"Ин 3:17", true},     {"Ин 3:16", false}, // the page starts there anyway
+        {"Ин 3:16-17", false}, {"Ин 3", false},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunTool({"page", partial, c.reference});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.out.starts_with("<title>От Иоанна 3")) << r.out;
+        EXPECT_NE(r.out.find("<a href=\"verse 16\">16</a> <font face=\"Times New Roman\">Ибо так"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find(marked) != std::string::npos, c.marksSecond) << c.reference;
+        EXPECT_EQ(r.out.find("background-color") != std::string::npos, c.marksSecond);
+        EXPECT_NE(r.out.find("#endofchapterNMFHJAHSTDGF123"), std::string::npos);
+    }
+
+    Library lib;
+    const Result plain = RunTool({"page", lib.latin, "Gn 1"});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.out.find("Au commencement, Dieu cr\xC3\xA9"), std::string::npos) << plain.out;
+    const Result strong = RunTool({"page", lib.latin, "Gn 1", "--strong"});
+    EXPECT_NE(strong.out.find("<a href=s7225>7225</a>"), std::string::npos) << strong.out;
+
+    for (const char* bad : {"Ин 4", "Ин 3:1", "nothing"}) {
+        const Result r = RunTool({"page", partial, bad});
+        EXPECT_EQ(r.status, 1) << bad;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(RunTool({"page", partial}).status, 2);
+}

@@ -1,6 +1,6 @@
 // The command strings of pages, links, tabs and the history, read the way the
 // reading pane follows them.
-#include "text/command_string.h"
+#include "app/shell/command_string.h"
 #include "text/errors.h"
 
 #include <gtest/gtest.h>

@@ -78,6 +78,21 @@ TEST(PassageCopy, StrongNumbersFollowTheViewAndReferencesBecomeCharacters) {
     EXPECT_EQ(PassageText(m.bible, 5, 5, plain, false), "5 A & B\r\n");
 }
 
+TEST(PassageCopy, StrongNumbersGoWithoutTakingCharacterReferences) {
+    TempDir dir;
+    dir.Write("s/lectorix.ini",
+              CrLf({"BibleName = Strong", "BibleShortName = S", "ChapterSign = <h4>",
+                    "VerseSign = <p>", "StrongNumbers = Y", "BookQty = 1", "PathName = 01.htm",
+                    "FullName = Genesis", "ShortName = Gen. Gen", "ChapterQty = 1"}));
+    dir.Write("s/01.htm", CrLf({"<h4>1</h4>", "<p>1 light 216 &#8212; <b>day</b> 3117"}));
+    TBible bible;
+    bible.LoadIniFile(dir.Path() + "s/lectorix.ini");
+    bible.OpenChapter(1, 1);
+    const TCopyOptions utf8{.AddReference = false, .Utf8 = true};
+    EXPECT_EQ(PassageText(bible, 1, 1, utf8, false), "1 light \u2014 day\r\n");
+    EXPECT_EQ(PassageText(bible, 1, 1, utf8, true), "1 light 216 \u2014 day 3117\r\n");
+}
+
 TEST(PassageCopy, RangesOutsideTheChapter) {
     RussianModule m;
     EXPECT_EQ(PassageText(m.bible, 4, 3, {}, false), "");

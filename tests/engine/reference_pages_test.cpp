@@ -167,17 +167,21 @@ TEST(CommentaryPage, ABibleIsNumberedWithoutStrongsNumbers) {
     TempDir dir;
     TBible reading, other;
     reading.LoadIniFile(WriteEnglishBible(dir));
-    other.LoadIniFile(WriteModule(
-        dir, "strong", {"Strong", "S", 0, {"StrongNumbers = Y"}, 1},
-        {{1,
-          "gen.htm",
-          "Genesis",
-          "Gen",
-          {{"1 In the beginning 7225 God 430 created", "2 And the earth 776 was", "3 And God"}}}}));
+    other.LoadIniFile(
+        WriteModule(dir, "strong", {"Strong", "S", 0, {"StrongNumbers = Y"}, 1},
+                    {{1,
+                      "gen.htm",
+                      "Genesis",
+                      "Gen",
+                      {{"1 In the beginning 7225 God 430 created", "2 And the earth 776 was",
+                        "3 And God 430 said &#8212; <h3>Light</h3> 216"}}}}));
     TCommentaryPage page = BuildCommentaryPage(reading, 1, 1, other, false, 2);
     ASSERT_EQ(page.Pieces.size(), 3u);
     EXPECT_EQ(page.Lines[0], "<a name=1>1 <font face=\"\">In the beginning God created</font><br>");
     EXPECT_EQ(page.Lines[1], "<a name=2>2 <font face=\"\">And the earth was</font><br>");
+    // The digits of markup are not Strong's numbers.
+    EXPECT_EQ(page.Lines[2],
+              "<a name=3>3 <font face=\"\">And God said &#8212; <h3>Light</h3></font><br>");
     EXPECT_EQ(page.ScrollAnchor, "2");
 }
 

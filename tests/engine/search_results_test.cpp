@@ -29,7 +29,7 @@ struct ResultModule {
 
 const char* const kLight =
     "<p>3 And God 430 said 559, Let there be light 216: and there was light 216.";
-const char* const kGodliness = "<p>1 God is the giver of godliness; godly men praise God's name";
+const char* const kGodliness = "<p>3 God is the giver of godliness; godly men praise God's name";
 
 } // namespace
 
@@ -60,6 +60,10 @@ TEST(SearchResults, AnItemShowsTheVerseTextWithTheQueryMarked) {
         // A word marked is not marked again inside.
         {kGodliness, "God od", "w",
          "<*>God</*> is the giver of godliness; godly men praise <*>God</*>'s name"},
+        // Going, the numbers leave character references whole.
+        {"<p>3 Light 216 &#8212; day 3117", "day", "w", "Light &#8212; <*>day</*>"},
+        // The verse number is no word whose numbers follow its punctuation.
+        {"<p>3 216, and there was light", "light", "sw", "216, and there was <*>light</*>"},
     };
     ResultModule module;
     for (const Case& c : cases) {
@@ -198,4 +202,9 @@ TEST(SearchResults, AVerseOfAPartialChapterIsNamedByItsNumber) {
         SearchResultItem(partial, 1, 3, 2, "<p>17 " + Cp1251("Ибо не послал"), TVerseItemStyle{});
     EXPECT_TRUE(item.starts_with("<a href=\"go partial 1 3 2 0\">" + Cp1251("Ин.3:17") + "</a>"))
         << item;
+    // Also where Strong's numbers go: the verse number is not one of them.
+    ResultModule strong;
+    const std::string withStrong =
+        SearchResultItem(strong.bible, 1, 1, 2, "<p>16 For God 2316 so loved", TVerseItemStyle{});
+    EXPECT_TRUE(withStrong.starts_with("<a href=\"go m 1 1 2 0\">Gn1:16</a>")) << withStrong;
 }

@@ -4,7 +4,7 @@
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
-#include "app/user_files.h"
+#include "app/shell/user_files.h"
 #include "dialogs/config_form.h"
 #include "platform/html_view.h"
 #include "platform/services.h"

@@ -4,7 +4,7 @@
 // user's folder.
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
-#include "app/user_files.h"
+#include "app/shell/user_files.h"
 #include "support/gui_test_support.h"
 #include "support/program_fixture.h"
 #include "text/string_procs.h"

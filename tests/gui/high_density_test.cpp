@@ -4,7 +4,7 @@
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
-#include "app/user_files.h"
+#include "app/shell/user_files.h"
 #include "dialogs/config_form.h"
 #include "dialogs/copyright.h"
 #include "dialogs/font_dialog.h"

@@ -1,7 +1,7 @@
 // The program's real window under an X server with a window manager and a tray
 // host: the system-wide hot key, sent through XTest while another window has
 // the focus, and a click on the tray icon, as a user meets them.
-#include "app/user_files.h"
+#include "app/shell/user_files.h"
 #include "support/gui_test_support.h"
 #include "support/program_fixture.h"
 #include "support/virtual_screen.h"

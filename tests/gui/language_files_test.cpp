@@ -191,6 +191,31 @@ private slots:
         QVERIFY2(stale.isEmpty(), qPrintable(file + " has keys of no text: " + stale.join(", ")));
     }
 
+    // Every MainForm key of a bundled file names a component of the main form.
+    void mainFormKeysFindTheirComponents_data() { bundledFilesAreComplete_data(); }
+    void mainFormKeysFindTheirComponents() {
+        QFETCH(QString, file);
+        QMainWindow main;
+        TMainFormUi ui;
+        ui.setupUi(&main);
+        QSet<QString> names;
+        for (const auto& [name, object] : ui.Components())
+            names.insert(name);
+        TMultiLanguage language;
+        language.LoadIniFile((kLibrary + file).toStdString());
+        QVERIFY(language.Translate("MainForm.miFile.Caption") != "MainForm.miFile.Caption");
+        QStringList lost;
+        for (const auto& line : language.Lines()) {
+            const QStringList parts = QString::fromStdString(KeyPart(line)).split(QLatin1Char('.'));
+            if (parts.size() != 3 || parts[0] != QLatin1String("MainForm"))
+                continue;
+            if (!names.contains(parts[1]))
+                lost << parts.join(QLatin1Char('.'));
+        }
+        QVERIFY2(lost.isEmpty(),
+                 qPrintable(file + " has keys of no component: " + lost.join(", ")));
+    }
+
     // What the command-line check calls the form keys are the texts of the
     // forms: the built-in English holds every one of them and nothing else.
     void builtInEnglishHoldsTheFormKeys() {

@@ -3,12 +3,13 @@
 // switches, and bad input that must not stop the program.
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
-#include "ui/widgets.h"
 #include "dialogs/splash_screen.h"
+#include "panes/xref_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "support/gui_test_support.h"
 #include "support/program_fixture.h"
+#include "ui/widgets.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -93,12 +94,12 @@ private slots:
         const int verseTop = browser->DisplayY(browser->AnchorPosition("16") + 1);
         QVERIFY(verseTop >= browser->Position());
         QVERIFY(verseTop < browser->Position() + browser->viewport()->height());
-        QCOMPARE(form->HistoryList.front(), std::string("go alt 2 3 16 0 $$$AB John 3:16"));
+        QCOMPARE(form->History.Entries().front(), std::string("go alt 2 3 16 0 $$$AB John 3:16"));
         QCOMPARE(form->Ui().HistoryLB->item(0)->text(), QStringLiteral("AB John 3:16"));
 
         emit form->Ui().BackButton->triggered();
         QCOMPARE(form->MainBook.CurrentBook, 1);
-        QCOMPARE(form->HistoryList.size(), size_t(2)); // moving back records nothing
+        QCOMPARE(form->History.Size(), size_t(2)); // moving back records nothing
         QCOMPARE(form->Ui().HistoryLB->currentRow(), 1);
         QVERIFY(form->Ui().ForwardButton->isEnabled());
         emit form->Ui().ForwardButton->triggered();
@@ -138,14 +139,14 @@ private slots:
         Program program;
         auto form = Start(program);
         TypeReference(*form, QStringLiteral("Jn 2:3"));
-        const size_t entries = form->HistoryList.size();
+        const size_t entries = form->History.Size();
         program.messages.clear();
         TypeReference(*form, typed);
         QCOMPARE(program.messages, QStringList{reason});
         QCOMPARE(form->Ui().GoEdit->text(), typed);
         QCOMPARE(form->MainBook.CurrentBook, 2);
         QCOMPARE(form->MainBook.CurrentChapter, 2);
-        QCOMPARE(form->HistoryList.size(), entries);
+        QCOMPARE(form->History.Size(), entries);
     }
 
     void booksAreReadAsPeopleWriteThem() {
@@ -214,14 +215,14 @@ private slots:
                       {"Address0 = Test Bible ||| go tst 2 2 7 0 bttNormal",
                        "Address1 = Test Bible ||| go tst 1 2 1 0 bttNormal", "LastTab = 0"});
         auto form = Start(program);
-        QCOMPARE(form->HistoryList, (StringList{"go tst 2 2 7 0 $$$TB John 2:7"}));
+        QCOMPARE(form->History.Entries(), (StringList{"go tst 2 2 7 0 $$$TB John 2:7"}));
 
         form->GoModuleName("Another Bible");
         form->Ui().BibleTabs->setCurrentIndex(1);
         QCOMPARE(form->MainBook.ShortPath, std::string("tst"));
         emit form->Ui().BackButton->triggered();
 
-        QCOMPARE(form->HistoryList,
+        QCOMPARE(form->History.Entries(),
                  (StringList{"go tst 1 2 1 0 $$$TB Genesis 2", "go alt 2 2 7 0 $$$AB John 2:7",
                              "go tst 2 2 7 0 $$$TB John 2:7"}));
         QCOMPARE(form->Ui().HistoryLB->count(), 3);
@@ -260,7 +261,7 @@ private slots:
         TMainFormUi& ui = form->Ui();
         QCOMPARE(ui.HistoryLB->count(), entries);
         QCOMPARE(ui.HistoryLB->currentRow(), 0);
-        QCOMPARE(form->HistoryList.front(), std::string("go tst 2 2 7 0 $$$TB John 2:7"));
+        QCOMPARE(form->History.Entries().front(), std::string("go tst 2 2 7 0 $$$TB John 2:7"));
         QCOMPARE(ui.BackButton->isEnabled(), entries > 1);
         QVERIFY(!ui.ForwardButton->isEnabled());
         if (entries == 1)
@@ -298,7 +299,7 @@ private slots:
                               form->FirstShownVerse, form->LastShownVerse};
         };
         QCOMPARE(shown(), (QList<int>{2, 1, 1, 3}));
-        QCOMPARE(form->HistoryList.front(), std::string("go tst 2 1 1 3 $$$TB John 1:1-3"));
+        QCOMPARE(form->History.Entries().front(), std::string("go tst 2 1 1 3 $$$TB John 1:1-3"));
         QCOMPARE(form->TabInfos[0].GetCommand(), std::string("go tst 2 1 1 3 bttNormal"));
 
         form->ProcessCommand("go tst 1 1");
@@ -395,10 +396,10 @@ private slots:
             bool handled = false;
             emit form->Ui().Browser->HotSpotClicked(QString::fromLatin1(c.link), &handled);
             QVERIFY(handled);
-            QCOMPARE(form->XRefVerse, c.verse);
+            QCOMPARE(form->CrossReferencePane->XRefVerse, c.verse);
             const std::string expected = "go tst 2 1 " + std::to_string(c.verse) + " 0 ";
-            QVERIFY2(form->HistoryList.front().rfind(expected, 0) == 0,
-                     form->HistoryList.front().c_str());
+            QVERIFY2(form->History.Entries().front().rfind(expected, 0) == 0,
+                     form->History.Entries().front().c_str());
         }
     }
 
@@ -544,7 +545,7 @@ private slots:
             form->ProcessCommand("go tst 2 1 " + std::to_string(i % 20 + 1) + " " +
                                  std::to_string(i % 20 + 1));
         form->ProcessCommand("go tst 2 1 20 20");
-        QCOMPARE(form->HistoryList.size(), size_t(100));
+        QCOMPARE(form->History.Size(), size_t(100));
         QCOMPARE(form->Ui().HistoryLB->count(), 100);
     }
 
@@ -580,8 +581,8 @@ private slots:
         QCOMPARE(form->Ui().BibleTabs->currentIndex(), 1);
         QCOMPARE(form->MainBook.ShortPath, std::string("alt"));
         QCOMPARE(form->MainBook.CurrentChapter, 2);
-        QVERIFY(form->HistoryList.size() >= 3);
-        QCOMPARE(form->HistoryList.front(), std::string("go alt 1 2 1 0 $$$AB Genesis 2"));
+        QVERIFY(form->History.Size() >= 3);
+        QCOMPARE(form->History.Entries().front(), std::string("go alt 1 2 1 0 $$$AB Genesis 2"));
 
         form->Ui().BibleTabs->setCurrentIndex(0);
         QCOMPARE(form->MainBook.ShortPath, std::string("tst"));
@@ -616,9 +617,9 @@ private slots:
         };
 
         strip->setCurrentIndex(1); // a tab in the middle
-        const StringList history = form->HistoryList;
+        const StringList history = form->History.Entries();
         emit form->Ui().ActCloseWindow->triggered();
-        QCOMPARE(form->HistoryList, history);
+        QCOMPARE(form->History.Entries(), history);
         QCOMPARE(captions(), (QStringList{"TB", "TB", "AB"}));
         QCOMPARE(strip->currentIndex(), 1);
         QCOMPARE(form->CurrentTab, 1);
@@ -627,16 +628,16 @@ private slots:
         QVERIFY(form->TabInfos[2].GetCommand().find("alt 2 2") != std::string::npos);
 
         strip->setCurrentIndex(2); // the last tab: the one before it is shown
-        const StringList again = form->HistoryList;
+        const StringList again = form->History.Entries();
         emit form->Ui().ActCloseWindow->triggered();
-        QCOMPARE(form->HistoryList, again);
+        QCOMPARE(form->History.Entries(), again);
         QCOMPARE(captions(), (QStringList{"TB", "TB"}));
         QCOMPARE(strip->currentIndex(), 1);
         QCOMPARE(shown(), std::string("tst 2 1"));
 
         // Moving on records as before.
         form->ProcessCommand("go alt 1 1");
-        QCOMPARE(form->HistoryList.size(), again.size() + 1);
+        QCOMPARE(form->History.Size(), again.size() + 1);
     }
 
     void errorsAreLoggedWithTheirCodes() {
@@ -705,7 +706,7 @@ private slots:
         form->ProcessCommand("go tst 1 2");
         const std::string ini = form->MainBook.IniFile;
         const std::string tab = form->TabInfos[form->CurrentTab].GetCommand();
-        const size_t history = form->HistoryList.size();
+        const size_t history = form->History.Size();
         for (const QString& command :
              {"go ../" + name + "/x 1 1", "go tst/../../" + name + "/x 1 1",
               "go ..\\" + name + "\\x 1 1", "go " + elsewhere.path() + "/x 1 1",
@@ -719,7 +720,7 @@ private slots:
             QVERIFY2(refused, qPrintable(command));
             QCOMPARE(form->MainBook.IniFile, ini);
             QCOMPARE(form->TabInfos[form->CurrentTab].GetCommand(), tab);
-            QCOMPARE(form->HistoryList.size(), history);
+            QCOMPARE(form->History.Size(), history);
         }
     }
 };

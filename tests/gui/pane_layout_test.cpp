@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(ui.Browser->Style().FontSize, 16);
         QCOMPARE(ui.SearchBrowser->Style().FontFamily, family);
         QCOMPARE(ui.SearchBrowser->Style().FontSize, 13);
-        QCOMPARE(form->Settings.DefFontName, TMainForm::Bytes(family));
+        QCOMPARE(form->Settings.DefFontName, platform::EncodeSystem(family));
         for (const auto& line : form->ErrorLog.Lines())
             QVERIFY2(line.find("Font") == std::string::npos, line.c_str());
     }
@@ -204,12 +204,12 @@ private slots:
             QCOMPARE(pane->palette().color(QPalette::Base), answers.colour);
         }
 
-        answers.colour = QColor(0x11, 0x88, 0x22);
+        answers.colour = QColor(0x11, 0x55, 0x22);
         ui.miHrefConfig->trigger();
         for (THtmlView* pane : panes.Linked)
             QCOMPARE(pane->Style().LinkColor, answers.colour);
         QVERIFY(ui.AbridgBrowser->Style().LinkColor != answers.colour);
-        QCOMPARE(form->Settings.DefHotSpotColor, TColor(0x228811));
+        QCOMPARE(form->Settings.DefHotSpotColor, TColor(0x225511));
 
         // Found words and memos: written into the page in the colour chosen.
         answers.colour = QColor(0x12, 0x34, 0x56);
@@ -234,14 +234,14 @@ private slots:
         form->GoNextChapter();
         form->GoNextChapter();
         QCOMPARE(ui.Browser->DocumentTitle(), QStringLiteral("John 2"));
-        const StringList history = form->HistoryList;
+        const StringList history = form->History.Entries();
 
         for (QAction* command : {ui.miFontConfig, ui.miFoundTextConfig}) {
             command->trigger();
             QCOMPARE(ui.Browser->DocumentTitle(), QStringLiteral("John 2"));
             QCOMPARE(form->MainBook.CurrentBook, 2);
             QCOMPARE(form->MainBook.CurrentChapter, 2);
-            QCOMPARE(form->HistoryList, history);
+            QCOMPARE(form->History.Entries(), history);
             QCOMPARE(ui.HistoryLB->currentRow(), 0);
         }
         QCOMPARE(ui.Browser->Style().FontSize, 14);
@@ -298,6 +298,31 @@ private slots:
         ui.ToggleButton->trigger();
         QApplication::processEvents();
         QCOMPARE(ui.MainPages->width(), 300);
+    }
+
+    // The toggle's picture is the window with the pane on its side, filled
+    // while the pane is shown; it follows the pane when it moves and hides.
+    void togglePictureShowsThePane() {
+        Program program;
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        const QColor ink = form->palette().color(QPalette::WindowText);
+        // The middle of the pane's strip at 32 pixels: x 24 on the right, 7 on the left.
+        auto paneFilled = [&ui, &ink](int x) {
+            const QImage image = ui.ToggleButton->icon().pixmap(32, 32).toImage();
+            return image.pixelColor(x, 16) == ink;
+        };
+        QVERIFY(paneFilled(24));
+        QVERIFY(!paneFilled(7));
+        ui.ToggleButton->trigger();
+        QVERIFY(!paneFilled(24));
+        ui.miToggle->trigger();
+        QVERIFY(!paneFilled(7));
+        ui.ToggleButton->trigger();
+        QVERIFY(paneFilled(7));
+        QVERIFY(!paneFilled(24));
+        QCOMPARE(ui.miMainpanel->icon().pixmap(32, 32).toImage(),
+                 ui.ToggleButton->icon().pixmap(32, 32).toImage());
     }
 
     void badSavedValuesGiveDefaults() {

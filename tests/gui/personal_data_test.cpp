@@ -6,8 +6,8 @@
 #include "app/main_form_ui.h"
 #include "app/memos.h"
 #include "app/reading_pane_input.h"
-#include "app/search_pane.h"
 #include "dialogs/input.h"
+#include "panes/search_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "support/gui_test_support.h"
@@ -147,7 +147,7 @@ private slots:
         form->SearchPane->SearchButtonClick();
         form->Ui().SearchCB->setEditText(QStringLiteral("beginning"));
         form->Ui().FindButton->click();
-        QVERIFY(!form->SearchPane->SearchResultLines.empty());
+        QVERIFY(!form->SearchPane->State.SearchResultLines.empty());
         QCOMPARE(form->MainBook.CurrentBook, 2);
 
         form->Copying->miCopyVerseClick();
@@ -211,12 +211,32 @@ private slots:
         emit form->Ui().Browser->HotSpotClicked(QStringLiteral("verse 17"), &handled);
         QVERIFY(handled);
         QCOMPARE(form->PointerVerse, 2);
-        QCOMPARE(form->HistoryList.front(), "go partial 1 3 2 0 $$$PRT " + ru("От Иоанна 3:17"));
+        QCOMPARE(form->History.Entries().front(), "go partial 1 3 2 0 $$$PRT " + ru("От Иоанна 3:17"));
 
         // A part of the chapter: its heading and its history entry.
         form->ProcessCommand("go partial 1 3 2 2");
         QCOMPARE(form->PageLines.front(), "<title>" + ru("От Иоанна 3:17") + "</title>");
         QCOMPARE(form->Ui().HistoryLB->item(0)->text(), QStringLiteral("PRT От Иоанна 3:17"));
+    }
+
+    // The note proposed for a verse with Strong's numbers keeps its character
+    // references, read as the characters they stand for.
+    void aBookmarkOfAVerseWithStrongNumbers() {
+        Program program;
+        WriteFile(program.dir, QStringLiteral("strong/lectorix.ini"),
+                  "BibleName = Strong Bible\r\nBibleShortName = SB\r\nChapterSign = <h4>\r\n"
+                  "VerseSign = <p>\r\nStrongNumbers = Y\r\nBookQty = 1\r\nPathName = gen.htm\r\n"
+                  "FullName = Genesis\r\nShortName = Gen. Gen\r\nChapterQty = 1\r\n");
+        WriteFile(
+            program.dir, QStringLiteral("strong/gen.htm"),
+            "Genesis\r\n<h4>1</h4>\r\n<p>1 Let there be light 216 &#8212; <b>day</b> 3117\r\n");
+        auto form = Start(program);
+        form->ProcessCommand("go strong 1 1 1 0");
+        OpenMenuAt(*form, QStringLiteral("Let there"));
+        QString proposed;
+        AnswerInput(QStringLiteral("note"), true, &proposed);
+        form->Bookmarks->miAddBookmarkClick();
+        QCOMPARE(proposed, QStringLiteral("Let there be light \u2014 day"));
     }
 
     void bookmarkSurvivesARestart() {
@@ -354,10 +374,10 @@ private slots:
         form->ProcessCommand("go tst 2 1");
         form->ProcessCommand("go tst 2 2");
         QListWidget* history = form->Ui().HistoryLB;
-        const std::string old = form->HistoryList[2];
+        const std::string old = form->History.Entries()[2];
         history->setCurrentRow(2);
         form->Bookmarks->HistoryLBDblClick();
-        QCOMPARE(form->HistoryList.front(), old);
+        QCOMPARE(form->History.Entries().front(), old);
         QCOMPARE(form->MainBook.CurrentBook, 1);
         QCOMPARE(form->MainBook.CurrentChapter, 2);
         history->setCurrentRow(0);
@@ -365,7 +385,7 @@ private slots:
         QCOMPARE(history->currentRow(), 0);
         QCOMPARE(form->MainBook.CurrentBook, 2);
         QCOMPARE(form->MainBook.CurrentChapter, 2);
-        QCOMPARE(form->HistoryList.size(), static_cast<size_t>(history->count()));
+        QCOMPARE(form->History.Size(), static_cast<size_t>(history->count()));
     }
 
     void contextMenuFindsTheVersesOfTheSelection() {

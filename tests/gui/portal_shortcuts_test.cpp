@@ -4,8 +4,8 @@
 // settings dialog and the first minimising say on such a desktop.
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
-#include "app/settings.h"
-#include "app/user_files.h"
+#include "app/shell/settings.h"
+#include "app/shell/user_files.h"
 #include "dialogs/config_form.h"
 #include "platform/portal_shortcuts.h"
 #include "platform/system_hot_key.h"

@@ -5,7 +5,7 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/memos.h"
-#include "app/user_files.h"
+#include "app/shell/user_files.h"
 #include "dialogs/input.h"
 #include "file_size_limit.h"
 #include "platform/services.h"
@@ -254,11 +254,11 @@ private slots:
         const QString history = WriteUserFile(program, "lectorix_history.ini", lines);
 
         auto form = Start(program);
-        QCOMPARE(form->HistoryList.size(), size_t{100});
+        QCOMPARE(form->History.Size(), size_t{100});
         QCOMPARE(form->Ui().HistoryLB->count(), 100);
         auto has = [&](const std::string& entry) {
-            return std::find(form->HistoryList.begin(), form->HistoryList.end(), entry) !=
-                   form->HistoryList.end();
+            return std::find(form->History.Entries().begin(), form->History.Entries().end(), entry) !=
+                   form->History.Entries().end();
         };
         // The start-up's own move came on top and pushed the oldest one out.
         QVERIFY(has("go tst 2 1 1 0 $$$entry 0"));

@@ -141,6 +141,70 @@ private slots:
         QCOMPARE(componentNames, memberNames);
     }
 
+    // The main form finds its components in its object tree: every member is
+    // there under its own name, and nothing else is, so the language files'
+    // MainForm.<name> keys keep reaching the same widgets.
+    void mainFormComponentsAreItsMembers() {
+        Forms forms;
+        const TMainFormUi& ui = forms.mainUi;
+#define M(member) std::pair<QString, QObject*>(QStringLiteral(#member), ui.member)
+        // clang-format off
+        const QList<std::pair<QString, QObject*>> members = {
+            M(MenuToolbar), M(miFile), M(miOpen), M(miSave), M(miPrint), M(miPrintPreview),
+            M(miNewWindow), M(miCloseWindow), M(miAddM), M(miExit), M(miEdit), M(miCopy),
+            M(miCopyOptions), M(miSearch), M(miQuickSearch), M(miView), M(miMainpanel), M(miToggle),
+            M(miA), M(miSearchWindowVisible), M(miZam), M(miFonts), M(miFontConfig),
+            M(miRefFontConfig), M(miDialogFontConfig), M(miColors), M(miBGConfig), M(miHrefConfig),
+            M(miFoundTextConfig), M(miMarkedVerseConfig), M(miNightScheme), M(miLanguage),
+            M(miOperations),
+            M(miOpenPassage), M(miQuickNav), M(miDic), M(miStrong), M(miComments), M(miXref),
+            M(miParal), M(miNotepad), M(miOptions), M(miFavorites), M(miHotKey), M(miHot1),
+            M(miHot2), M(miHot3), M(miHot4), M(miHot5), M(miHot6), M(miHot7), M(miHot8), M(miHot9),
+            M(miHot0), M(miHelpMenu), M(miHelp), M(miSiteB), M(miSites), M(mi1), M(mi2), M(mi3),
+            M(mi4), M(mi5), M(miSiteMission), M(miAboutMission), M(miAboutText), M(miAbout),
+            M(ActNewWindow), M(ActCloseWindow), M(ActSearchWindow), M(MainToolbar), M(BackButton),
+            M(ForwardButton), M(PrevChapterButton), M(NextChapterButton), M(ToggleButton),
+            M(CopyButton), M(PrintButton), M(PreviewButton), M(StrongNumbersButton), M(MemosButton),
+            M(SoundButton), M(CopyrightButton), M(LinksCB), M(SearchToolbar),
+            M(SearchInWindowPanel), M(TBSearchBackward), M(SearchEdit), M(TBSearchForward),
+            M(Splitter1), M(MainPanel), M(Browser), M(ComplexLinksPanel), M(TitleLabel),
+            M(BibleTabs), M(tab_menu), M(Close1), M(TRE), M(BrowserPopupMenu), M(miCopySelection),
+            M(miCopyVerse), M(miCopyPassage), M(miAddBookmark), M(miAddMemo), M(miMemosToggle),
+            M(miCompare), M(miSearchWord), M(miSearchWindow), M(RefPopupMenu), M(miRefCopy),
+            M(miRefPrint), M(MainPages), M(GoTab), M(GroupBox1), M(BooksCB), M(BookLB),
+            M(ChapterLB), M(GoEdit), M(AddressOKButton), M(HistoryBookmarkPages), M(HistoryTab),
+            M(HistoryLB), M(BookmarksTab), M(BookmarksLB), M(BookmarkLabel), M(AbridgTab),
+            M(AbridgBrowser), M(HistoryPopupMenu), M(miDeleteHistoryItem), M(miClearHistory),
+            M(BookmarksPopupMenu), M(miEditBookmark), M(miDeleteBookmark), M(miDeleteAllBookmarks),
+            M(DicTab), M(DicFilterCB), M(DicEdit), M(DicLB), M(DicFoundSeveral), M(DicCB),
+            M(DicBrowser), M(SearchTab), M(RGSearchIn), M(SearchCB), M(FindButton), M(CBList),
+            M(CBQty), M(SearchOptionsButton), M(SearchOptionsPanel), M(CBAll), M(CBPhrase),
+            M(CBExactPhrase), M(CBParts), M(CBCase), M(CBCutResults), M(SearchLabel),
+            M(SearchBrowser), M(StrongTab), M(StrongEdit), M(SearchStrongButton), M(StrongLB),
+            M(DictChapterLabel), M(StrongBrowser), M(CommentsTab), M(Panel4), M(CommentsCB),
+            M(CommentsBrowser), M(XRefTab), M(XRefBrowser), M(MemoTab), M(MemoLabel), M(TREMemo),
+            M(MemosToolBar), M(TBMemoOpen), M(TBMemoSave), M(TBMemoPrint), M(TBMemoFont),
+            M(TBMemoBold), M(TBMemoItalic), M(TBMemoUnderline), M(TBMemoPainter), M(PreviewPanel),
+            M(PreviewBar), M(PreviewCloseButton), M(PreviewPrintButton), M(PreviewPrevPageButton),
+            M(PreviewPageLabel), M(PreviewNextPageButton), M(PreviewZoomOutButton),
+            M(PreviewZoomInButton), M(PreviewFitPageButton), M(PreviewFitWidthButton),
+            M(PreviewBox), M(ContainPanel), M(PagePanel), M(PB1), M(TrayIcon),
+        };
+        // clang-format on
+#undef M
+        QMap<QString, QObject*> components;
+        for (const auto& [name, object] : ui.Components()) {
+            QVERIFY2(!components.contains(name), qPrintable(name + QStringLiteral(" twice")));
+            components.insert(name, object);
+        }
+        for (const auto& [name, object] : members) {
+            QVERIFY2(object, qPrintable(name + QStringLiteral(" was not created")));
+            QVERIFY2(components.value(name) == object,
+                     qPrintable(name + QStringLiteral(" is not its member")));
+        }
+        QCOMPARE(components.size(), members.size());
+    }
+
     void namedComponentsExist_data() {
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("name");

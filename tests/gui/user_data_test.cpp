@@ -166,8 +166,8 @@ private slots:
         auto form = Start(program);
         QCOMPARE(PathText(form->UserFolder), folder);
         QCOMPARE(form->Settings.DefFontSize, 17);
-        QVERIFY(std::find(form->HistoryList.begin(), form->HistoryList.end(),
-                          "go tst 2 1 4 0 $$$TB John 1:4") != form->HistoryList.end());
+        QVERIFY(std::find(form->History.Entries().begin(), form->History.Entries().end(),
+                          "go tst 2 1 4 0 $$$TB John 1:4") != form->History.Entries().end());
         form->ProcessCommand("go tst 2 3 5 0");
         form->close();
         const QString said = captured.Stop();

@@ -8,7 +8,7 @@
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
-#include "app/user_files.h"
+#include "app/shell/user_files.h"
 #include "dialogs/config_form.h"
 #include "platform/system_hot_key.h"
 #include "platform/tray_icon.h"
