@@ -6,6 +6,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QRegularExpression>
 
 namespace {
 
@@ -162,8 +163,10 @@ void TPortalShortcuts::OnResponse(const QDBusMessage& message) {
 }
 
 void TPortalShortcuts::SessionCreated(const QVariantMap& results) {
+    static const QRegularExpression objectPath(QStringLiteral("^(/[A-Za-z0-9_]+)+$"));
     session_ = PathOf(results.value(QStringLiteral("session_handle")));
-    if (session_.isEmpty()) {
+    if (!objectPath.match(session_).hasMatch()) {
+        session_.clear();
         Fail("made no session");
         return;
     }

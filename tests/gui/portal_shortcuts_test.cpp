@@ -20,6 +20,7 @@
 #include <QDBusVirtualObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -32,7 +33,7 @@ const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
 // How the fake portal behaves.
-enum class TMode { Binds, Errs, Silent, RefusesSession, RefusesKeys, Absent };
+enum class TMode { Binds, Errs, Silent, RefusesSession, RefusesKeys, NoSession, Absent };
 
 // The portal's global shortcuts as a desktop offers them, answering as `mode`
 // says.
@@ -63,8 +64,10 @@ public:
             const QVariantMap options = qdbus_cast<QVariantMap>(arguments.value(0));
             session_ = kPath + QStringLiteral("/session/") + Sender(message) + QLatin1Char('/') +
                        options.value(QStringLiteral("session_handle_token")).toString();
-            Answer(message, options, mode_ == TMode::RefusesSession ? 2 : 0,
-                   {{QStringLiteral("session_handle"), session_}});
+            QVariantMap results{{QStringLiteral("session_handle"), session_}};
+            if (mode_ == TMode::NoSession)
+                results = {{QStringLiteral("session_handle"), 7}};
+            Answer(message, options, mode_ == TMode::RefusesSession ? 2 : 0, results);
             return true;
         }
         if (message.member() == QLatin1String("BindShortcuts")) {
@@ -142,11 +145,14 @@ private slots:
         QTest::newRow("never answers") << int(TMode::Silent) << false;
         QTest::newRow("refuses a session") << int(TMode::RefusesSession) << false;
         QTest::newRow("the user refuses the keys") << int(TMode::RefusesKeys) << false;
+        QTest::newRow("answers with a number for a session") << int(TMode::NoSession) << false;
         QTest::newRow("no portal") << int(TMode::Absent) << false;
     }
     void thePortalsAnswer() {
         QFETCH(int, mode);
         QFETCH(bool, binds);
+        // Nothing the portal answers makes Qt complain of what the program sends.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
         TPrivateBus bus;
         if (!bus.Start())
             QSKIP("needs dbus-daemon (installed by setup.sh)");
