@@ -27,7 +27,9 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <csignal>
 #include <functional>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -193,6 +195,8 @@ int main(int argc, char** argv) {
         if (!jwm.isEmpty() && rc.open(QIODevice::WriteOnly)) {
             rc.write("<?xml version=\"1.0\"?>\n<JWM></JWM>\n");
             rc.close();
+            // It ends with the test, also with one that crashes.
+            windowManager.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
             windowManager.start(jwm, {QStringLiteral("-f"), rc.fileName()});
             windowManager.waitForStarted();
         }
