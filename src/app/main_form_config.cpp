@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDBusConnection>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -43,7 +44,8 @@ public:
     std::string FavouriteCaption(int k) const override {
         const QAction* item = FavouriteItems(form_.Ui())[k];
         const QVariant name = item->data();
-        return name.isValid() ? name.toByteArray().toStdString() : platform::EncodeSystem(item->text());
+        return name.isValid() ? name.toByteArray().toStdString()
+                              : platform::EncodeSystem(item->text());
     }
     void SetFavouriteCaption(int k, const std::string& name) override {
         QAction* item = FavouriteItems(form_.Ui())[k];
@@ -123,7 +125,8 @@ void TMainForm::ConfigFormCreate() {
 void TMainForm::ShowSettingsDialog(int page) {
     if (!ConfigForm)
         ConfigFormCreate();
-    ConfigForm->SetTrayAvailable(TTrayIcon::Available());
+    ConfigForm->SetTrayAvailable(TTrayIcon::Available(), TTrayIcon::UnavailableReason());
+    ConfigForm->SetHotKeyState(SysHotKey ? SysHotKey->State() : THotKeyState::NoDesktop);
     // The dialog edits the settings themselves; modules of a new second folder
     // are found at the next start.
     if (!ConfigForm->Execute(static_cast<TConfigForm::Page>(page), Settings.Options))
@@ -136,7 +139,8 @@ void TMainForm::ShowSettingsDialog(int page) {
 
 void TMainForm::FavoriteItemClick(QAction* item) {
     const QVariant name = item->data();
-    GoModuleName(name.isValid() ? name.toByteArray().toStdString() : platform::EncodeSystem(item->text()));
+    GoModuleName(name.isValid() ? name.toByteArray().toStdString()
+                                : platform::EncodeSystem(item->text()));
 }
 
 void TMainForm::SysHotKeyHotKey(int number) {
@@ -157,6 +161,20 @@ void TMainForm::SysHotKeyHotKey(int number) {
             Tray->Minimise();
         break;
     }
+}
+
+void TMainForm::ExplainMinimising() {
+    const THotKeyState hotKey = SysHotKey ? SysHotKey->State() : THotKeyState::NoDesktop;
+    if (Settings.MinimiseExplained ||
+        (hotKey != THotKeyState::Unavailable && hotKey != THotKeyState::Held))
+        return;
+    if (Tray && Tray->MinimizeToTray() && TTrayIcon::Available())
+        return;
+    Settings.MinimiseExplained = true;
+    ScheduleSave();
+    platform::ShowMessage(
+        this, windowTitle(),
+        platform::DecodeSystem(InterfaceLanguage.Translate("MinimisedWithoutHotKey")));
 }
 
 void TMainForm::TrayIconClick() {
@@ -212,7 +230,8 @@ void TMainForm::TranslateConfigForm() {
                            "CopyOptionsAddReference_ShortAtEnd",
                            "CopyOptionsAddReference_FullAtEnd"};
     for (int i = 0; i < 3; ++i)
-        dialog.AddReferenceRadio->setItem(i, platform::DecodeSystem(InterfaceLanguage.Translate(items[i])));
+        dialog.AddReferenceRadio->setItem(
+            i, platform::DecodeSystem(InterfaceLanguage.Translate(items[i])));
     // The "Choice" entry of the favourite boxes follows the language too.
     ConfigForm->UpdateLIST();
     ConfigForm->SelectFavourites();
@@ -233,6 +252,8 @@ void TMainForm::ConnectConfigHandlers() {
     SysHotKey = std::make_unique<TSystemHotKey>();
     SysHotKey->Register(0, TSystemHotKey::Super, kKeysymB);
     SysHotKey->Register(1, TSystemHotKey::Control | TSystemHotKey::Alt, kKeysymB);
+    if (DesktopGrabsNoKeys())
+        SysHotKey->AskDesktop(QDBusConnection::sessionBus());
     connect(SysHotKey.get(), &TSystemHotKey::HotKey, this, &TMainForm::SysHotKeyHotKey);
 
     Tray = new TTrayIcon(ui.TrayIcon, this);
