@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDBusConnection>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -44,7 +45,8 @@ public:
     std::string FavouriteCaption(int k) const override {
         const QAction* item = FavouriteItems(form_.Ui())[k];
         const QVariant name = item->data();
-        return name.isValid() ? name.toByteArray().toStdString() : platform::EncodeSystem(item->text());
+        return name.isValid() ? name.toByteArray().toStdString()
+                              : platform::EncodeSystem(item->text());
     }
     void SetFavouriteCaption(int k, const std::string& name) override {
         QAction* item = FavouriteItems(form_.Ui())[k];
@@ -124,7 +126,8 @@ void TMainForm::ConfigFormCreate() {
 void TMainForm::ShowSettingsDialog(int page) {
     if (!ConfigForm)
         ConfigFormCreate();
-    ConfigForm->SetTrayAvailable(TTrayIcon::Available());
+    ConfigForm->SetTrayAvailable(TTrayIcon::Available(), TTrayIcon::UnavailableReason());
+    ConfigForm->SetHotKeyState(SysHotKey ? SysHotKey->State() : THotKeyState::NoDesktop);
     // The dialog edits the settings themselves; modules of a new second folder
     // are found at the next start.
     if (!ConfigForm->Execute(static_cast<TConfigForm::Page>(page), Settings.Options))
@@ -137,7 +140,8 @@ void TMainForm::ShowSettingsDialog(int page) {
 
 void TMainForm::FavoriteItemClick(QAction* item) {
     const QVariant name = item->data();
-    GoModuleName(name.isValid() ? name.toByteArray().toStdString() : platform::EncodeSystem(item->text()));
+    GoModuleName(name.isValid() ? name.toByteArray().toStdString()
+                                : platform::EncodeSystem(item->text()));
 }
 
 void TMainForm::SysHotKeyHotKey(int number) {
@@ -158,6 +162,20 @@ void TMainForm::SysHotKeyHotKey(int number) {
             Tray->Minimise();
         break;
     }
+}
+
+void TMainForm::ExplainMinimising() {
+    const THotKeyState hotKey = SysHotKey ? SysHotKey->State() : THotKeyState::NoDesktop;
+    if (Settings.MinimiseExplained ||
+        (hotKey != THotKeyState::Unavailable && hotKey != THotKeyState::Held))
+        return;
+    if (Tray && Tray->MinimizeToTray() && TTrayIcon::Available())
+        return;
+    Settings.MinimiseExplained = true;
+    ScheduleSave();
+    platform::ShowMessage(
+        this, windowTitle(),
+        LanguageText(InterfaceLanguage.Translate("MinimisedWithoutHotKey")));
 }
 
 void TMainForm::TrayIconClick() {
@@ -234,6 +252,8 @@ void TMainForm::ConnectConfigHandlers() {
     SysHotKey = std::make_unique<TSystemHotKey>();
     SysHotKey->Register(0, TSystemHotKey::Super, kKeysymB);
     SysHotKey->Register(1, TSystemHotKey::Control | TSystemHotKey::Alt, kKeysymB);
+    if (DesktopGrabsNoKeys())
+        SysHotKey->AskDesktop(QDBusConnection::sessionBus());
     connect(SysHotKey.get(), &TSystemHotKey::HotKey, this, &TMainForm::SysHotKeyHotKey);
 
     Tray = new TTrayIcon(ui.TrayIcon, this);

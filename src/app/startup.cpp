@@ -267,6 +267,8 @@ void TMainForm::FormShow() {
     if (formShowDone_)
         return;
     formShowDone_ = true;
+    // A size kept from a larger screen, or a small screen of high density.
+    FitToScreen(this);
     ui_->HistoryBookmarkPages->setCurrentWidget(ui_->HistoryTab);
     ui_->LinksCB->setVisible(false);
     if (ui_->CBQty->count() > 0)
@@ -462,6 +464,7 @@ void TMainForm::RedrawPage() {
 }
 
 void TMainForm::MinimizeWindow() {
+    ExplainMinimising();
     // As the hot key does: into the tray when asked, and a maximised window too.
     if (Tray)
         Tray->Minimise();

@@ -301,8 +301,20 @@ bool TConfigForm::Accept() {
            WriteList("bibles_paral_view.ini", Ticked(ui_.List_));
 }
 
-void TConfigForm::SetTrayAvailable(bool available) {
+namespace {
+
+// A note under an option, hidden when there is nothing to say.
+void ShowNote(QLabel* note, const QString& text) {
+    note->setText(text);
+    note->setAccessibleName(text);
+    note->setVisible(!text.isEmpty());
+}
+
+} // namespace
+
+void TConfigForm::SetTrayAvailable(bool available, std::string reasonKey) {
     trayAvailable_ = available;
+    trayReason_ = std::move(reasonKey);
 }
 
 bool TConfigForm::Execute(Page page, TConfigOptions& options) {
@@ -315,13 +327,20 @@ bool TConfigForm::Execute(Page page, TConfigOptions& options) {
         for (int row = 0; row < list->count(); ++row)
             list->setChecked(row,
                              Contains(modules_.ActiveNames, (*names)[static_cast<size_t>(row)]));
-    adjustSize();
-    FitToScreen(this, true);
     ui_.SelectPathEdit->setText(QFile::decodeName(QByteArray::fromStdString(options.SecondPath)));
     ui_.MinimizeToTray->setChecked(options.MinimizeToTray);
     ui_.MinimizeToTray->setEnabled(trayAvailable_);
-    ui_.MinimizeToTray->setToolTip(trayAvailable_ ? QString() : Lang("NoTrayHint"));
+    ui_.MinimizeToTray->setToolTip(trayAvailable_ ? QString() : Lang(trayReason_));
+    ShowNote(ui_.TrayNote, trayAvailable_ ? QString() : Lang(trayReason_));
     ui_.HotKeyChoice->setItemIndex(options.HotKeyChoice);
+    ui_.HotKeyChoice->setVisible(hotKeyState_ != THotKeyState::Unavailable);
+    ui_.HotKeyChoice->setEnabled(hotKeyState_ != THotKeyState::Asking);
+    ShowNote(ui_.HotKeyNote, hotKeyState_ == THotKeyState::Unavailable ? Lang("NoHotKeyHint")
+                             : hotKeyState_ == THotKeyState::Asking    ? Lang("HotKeyAsking")
+                                                                       : QString());
+    // Sized once the notes are in.
+    adjustSize();
+    FitToScreen(this, true);
     ui_.LimitTextWidth->setChecked(options.LimitTextWidth);
     ui_.Maskedit1->setText(QString::fromStdString(options.VersesPerPage));
 
