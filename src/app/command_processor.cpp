@@ -173,8 +173,9 @@ void TMainForm::RunFileCommand(const std::string& command, const TCommand& read)
     const std::string& file = read.File;
     if (file.empty() || !FileExists(file)) {
         SetBusy(false);
-        platform::ShowMessage(this, windowTitle(),
-                              LanguageText(FormatText(InterfaceLanguage.Translate("FileNotFound"), file)));
+        platform::ShowMessage(
+            this, windowTitle(),
+            LanguageText(FormatText(InterfaceLanguage.Translate("FileNotFound"), file)));
         ReportError(errFileNotFound, file);
         return;
     }
@@ -561,7 +562,8 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
 
 void TMainForm::SayNotOpened(const char* key, const char* english, const QString& what) {
     const TMessageFormat format = SplitMessageFormat(InterfaceLanguage.ReadValue(key, english));
-    platform::ShowMessage(this, windowTitle(), LanguageText(format.Before) + what + LanguageText(format.After));
+    platform::ShowMessage(this, windowTitle(),
+                          LanguageText(format.Before) + what + LanguageText(format.After));
 }
 
 bool TMainForm::OpenOrSay(const QString& target) {

@@ -173,9 +173,8 @@ void TMainForm::ExplainMinimising() {
         return;
     Settings.MinimiseExplained = true;
     ScheduleSave();
-    platform::ShowMessage(
-        this, windowTitle(),
-        LanguageText(InterfaceLanguage.Translate("MinimisedWithoutHotKey")));
+    platform::ShowMessage(this, windowTitle(),
+                          LanguageText(InterfaceLanguage.Translate("MinimisedWithoutHotKey")));
 }
 
 void TMainForm::TrayIconClick() {

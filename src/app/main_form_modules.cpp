@@ -166,7 +166,7 @@ void TMainForm::LanguageItemClick(QAction* item) {
         platform::ShowMessage(
             this, windowTitle(),
             LanguageText(FormatText(InterfaceLanguage.Translate(LanguageFileProblemKey(file)),
-                            name + ".lng")));
+                                    name + ".lng")));
         return;
     }
     LanguageName = name;

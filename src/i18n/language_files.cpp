@@ -44,10 +44,10 @@ public:
             char units[256];
             char* to = units;
             size_t toLeft = sizeof units;
-            const size_t done = decoder_ == reinterpret_cast<iconv_t>(-1)
-                                    ? static_cast<size_t>(-1)
-                                    : iconv(decoder_, &in, &inLeft, &to, &toLeft);
-            const int error = done == static_cast<size_t>(-1) ? errno : 0;
+            // Without a decoder (never on glibc) every byte is a bad one.
+            const bool open = decoder_ != reinterpret_cast<iconv_t>(-1);
+            const size_t done = open ? iconv(decoder_, &in, &inLeft, &to, &toLeft) : 0;
+            const int error = !open ? EILSEQ : done == static_cast<size_t>(-1) ? errno : 0;
             for (const char* unit = units; unit + 4 <= to; unit += 4) {
                 const auto* b = reinterpret_cast<const unsigned char*>(unit);
                 AppendUtf8(out, static_cast<char32_t>(b[0] | b[1] << 8 | b[2] << 16 |
@@ -60,7 +60,7 @@ public:
                 ++bad;
                 ++in;
                 --inLeft;
-                if (decoder_ != reinterpret_cast<iconv_t>(-1))
+                if (open)
                     iconv(decoder_, nullptr, nullptr, nullptr, nullptr);
             }
         }

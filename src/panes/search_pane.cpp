@@ -96,9 +96,7 @@ void TSearchPane::FillSearchRanges() {
         return;
     const TBible& book = host_.MainModule();
     QStringList items;
-    auto group = [&](const char* key) {
-        items << LanguageText(host_.Language().Translate(key));
-    };
+    auto group = [&](const char* key) { items << LanguageText(host_.Language().Translate(key)); };
     if (book.Bible && book.OldTestament && book.NewTestament) {
         for (const char* key : {"SearchWholeBible", "SearchOT", "SearchNT", "SearchPT", "SearchHP",
                                 "SearchPR", "SearchGA", "SearchER"})
@@ -467,7 +465,7 @@ void TSearchPane::ShowOptionsCaption() {
     const bool shown = !ui_.SearchOptionsPanel->isHidden();
     ui_.SearchOptionsButton->setText(
         LanguageText(shown ? host_.Language().ReadValue("LessOptions", "<")
-                                     : host_.Language().ReadValue("MoreOptions", ">")));
+                           : host_.Language().ReadValue("MoreOptions", ">")));
 }
 
 void TSearchPane::CBExactPhraseClick() {
