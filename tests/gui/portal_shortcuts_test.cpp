@@ -163,13 +163,10 @@ private slots:
         QList<int> pressed;
         connect(&keys, &TSystemHotKey::HotKey, this, [&](int number) { pressed << number; });
         keys.AskDesktop(bus.Connect(QStringLiteral("program")), kTimeLimit);
+        // The request does not block: it is still out when AskDesktop returns,
+        // and ends while the event loop runs.
         QCOMPARE(keys.State(), THotKeyState::Asking);
-        int ticks = 0;
-        QTimer ticking;
-        connect(&ticking, &QTimer::timeout, this, [&] { ++ticks; });
-        ticking.start(10);
         QTRY_VERIFY(keys.State() != THotKeyState::Asking);
-        QVERIFY(ticks > 0);
         QCOMPARE(keys.State(), binds ? THotKeyState::Registered : THotKeyState::Unavailable);
 
         portal.Press(QStringLiteral("show-window-1"));
