@@ -13,12 +13,12 @@
 #include "app/memo_editor.h"
 #include "app/pane_layout.h"
 #include "app/print_preview.h"
-#include "app/search_pane.h"
+#include "panes/commentary_pane.h"
+#include "panes/dictionary_pane.h"
+#include "panes/search_pane.h"
+#include "panes/xref_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
-#include "reference/commentary_pane.h"
-#include "reference/dictionary_pane.h"
-#include "reference/xref_pane.h"
 #include "ui/widgets.h"
 
 #include <QAction>
@@ -80,7 +80,7 @@ void BibleSearchFirstPage(benchmark::State& state, const QString& query) {
         QApplication::processEvents();
     }
     state.counters["found"] =
-        static_cast<double>(window.form->SearchPane->SearchResultLines.size());
+        static_cast<double>(window.form->SearchPane->State.SearchResultLines.size());
 }
 
 void BM_SearchFirstPageOfThe(benchmark::State& state) {
@@ -120,7 +120,7 @@ void BM_DictionarySearchFirstPage(benchmark::State& state) {
         ui.FindButton->click(); // returns with the first page shown
     }
     state.counters["found"] =
-        static_cast<double>(window.form->SearchPane->SearchResultLines.size());
+        static_cast<double>(window.form->SearchPane->State.SearchResultLines.size());
 }
 BENCHMARK(BM_DictionarySearchFirstPage)->Unit(benchmark::kMillisecond);
 
@@ -193,7 +193,7 @@ void BM_CrossReferences20001(benchmark::State& state) {
     form.Ui().MainPages->setCurrentWidget(form.Ui().XRefTab);
     QApplication::processEvents();
     for (auto _ : state) {
-        form.XRefVerse = 16;
+        form.CrossReferencePane->XRefVerse = 16;
         form.CrossReferencePane->ShowCrossReferences();
         QApplication::processEvents();
     }

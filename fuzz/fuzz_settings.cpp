@@ -1,8 +1,11 @@
 // The settings file with its saved tabs, and the per-user list files: read,
-// written back and read again. Input parts (cut at NUL): the settings file,
-// the history, bookmark and memo files, numbers "screenWidth screenHeight".
+// written back and read again; the page colours of the settings on a palette,
+// every text colour readable. Input parts (cut at NUL): the settings file,
+// the history, bookmark and memo files, numbers "screenWidth screenHeight",
+// the palette's colour texts "base text link".
 
 #include "app/shell/error_report.h"
+#include "app/shell/page_colours.h"
 #include "app/shell/settings.h"
 #include "app/shell/tab_info.h"
 #include "fuzz_support.h"
@@ -37,6 +40,37 @@ void ReadSettings(TSettings& settings, TTabTable& tabs, const std::string& file,
     }
 }
 
+// The page colours of `s` on the palette of the words of `palette` (colour
+// texts; others leave the bundled colour): every text and link colour keeps a
+// readable contrast with the background, the reading pane's also with the
+// verse gone to.
+void CheckPageColours(const TSettings& s, std::string_view palette) {
+    TPaletteRoles roles{{255, 255, 255}, {0, 0, 0}, {0, 0, 255}};
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < palette.size();) {
+        const std::size_t end = std::min(palette.find(' ', at), palette.size());
+        words.emplace_back(palette.substr(at, end - at));
+        at = end + 1;
+    }
+    TRgb* role[] = {&roles.Base, &roles.Text, &roles.Link};
+    for (std::size_t i = 0; i < words.size() && i < 3; ++i)
+        if (const auto colour = RgbFromText(words[i]))
+            *role[i] = *colour;
+    const TPageColours stored{RgbFromColor(s.DefBackground),
+                              RgbFromColor(s.DefFontColor),
+                              RgbFromColor(s.RefFontColor),
+                              RgbFromColor(s.DefHotSpotColor),
+                              RgbFromText(s.SelTextColor).value_or(TRgb{255, 0, 0}),
+                              RgbFromColor(s.MarkedVerseColor)};
+    for (const TPageColours& page :
+         {ReadablePageColours(DesktopPageColours(roles, stored)), ReadablePageColours(stored)}) {
+        if (LowestContrast(page.Background, PageInks(page)) < kReadableContrast ||
+            LowestContrast(page.MarkedVerse, {page.Text, page.Link, page.FoundText}) <
+                kReadableContrast)
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TSettings again;
     TTabTable againTabs(&kEntries, &kShortNames);
     ReadSettings(again, againTabs, user + "again.ini", n[0], n[1], log);
+    CheckPageColours(again, parts[5]);
 
     StringList history, bookmarks, memos;
     LoadUserLists(user, history, bookmarks, memos);

@@ -2,7 +2,7 @@
 // windows that live as long as it, and the message loop.
 #include "app/main_form.h"
 #include "app/shell/user_files.h"
-#include "app/single_instance.h"
+#include "platform/single_instance.h"
 #include "platform/services.h"
 #include "platform/termination.h"
 #include "text/standard_options.h"
@@ -103,7 +103,13 @@ int main(int argc, char** argv) {
     TMainForm form(programFolder);
     app.MainForm = &form;
     QObject::connect(&instance, &TSingleInstance::RequestReceived, &form,
-                     &TMainForm::ShowForAnotherStart);
+                     [&form](const QStringList& arguments) {
+                         // The module installer's news, not a start of the program.
+                         if (arguments == QStringList{TSingleInstance::kModulesChanged})
+                             form.DiscoverModules();
+                         else
+                             form.ShowForAnotherStart(arguments);
+                     });
     form.FormCreate();
     form.show();
     form.EndWithSystem(termination);

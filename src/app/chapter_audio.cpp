@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 
 #include "app/main_form_ui.h"
+#include "i18n/translate_form_qt.h"
 #include "module/chapter_audio.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
@@ -26,8 +27,8 @@ void TMainForm::SoundButtonClick() {
     // The language text is a format with one %s for the chapter heading; it is
     // filled in as text, never handed to printf.
     std::string message = InterfaceLanguage.Translate("SoundNotFound");
-    const std::string title = Bytes(ui_->Browser->DocumentTitle());
+    const std::string title = platform::EncodeSystem(ui_->Browser->DocumentTitle());
     if (!ReplaceText(message, "%s", title, false) && !title.empty())
         message += ": " + title;
-    platform::ShowMessage(this, windowTitle(), Text(message));
+    platform::ShowMessage(this, windowTitle(), LanguageText(message));
 }

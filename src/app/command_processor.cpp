@@ -9,15 +9,16 @@
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
 #include "app/print_preview.h"
-#include "app/search_pane.h"
+#include "app/window_study_host.h"
 #include "app/shell/command_string.h"
 #include "app/shell/module_lookup.h"
+#include "i18n/language_files.h"
+#include "i18n/translate_form_qt.h"
 #include "module/reference_reading.h"
+#include "panes/dictionary_pane.h"
+#include "panes/strong_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
-#include "reference/commentary_pane.h"
-#include "reference/dictionary_pane.h"
-#include "reference/strong_pane.h"
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/errors.h"
@@ -172,8 +173,9 @@ void TMainForm::RunFileCommand(const std::string& command, const TCommand& read)
     const std::string& file = read.File;
     if (file.empty() || !FileExists(file)) {
         SetBusy(false);
-        platform::ShowMessage(this, windowTitle(),
-                              Text(FormatText(InterfaceLanguage.Translate("FileNotFound"), file)));
+        platform::ShowMessage(
+            this, windowTitle(),
+            LanguageText(FormatText(InterfaceLanguage.Translate("FileNotFound"), file)));
         ReportError(errFileNotFound, file);
         return;
     }
@@ -205,7 +207,7 @@ void TMainForm::ShowFilePage(const std::string& resolved, bool marked) {
 
 // A file name alone (a link of a page) is read from the reading pane's folder.
 void TMainForm::RunPageFileCommand(const std::string& command) {
-    const std::string file = Bytes(ui_->Browser->BaseFolder()) + command;
+    const std::string file = platform::EncodeSystem(ui_->Browser->BaseFolder()) + command;
     if (ui_->Browser->LoadFile(QString::fromStdString(ResolvePath(file)))) {
         PageLines = SplitLines(ui_->Browser->SourceText());
         PageCommand = command;
@@ -329,7 +331,6 @@ void TMainForm::GoToHistoryRow(int row) {
         ui_->HistoryLB->setCurrentRow(row);
         RunWithoutHistory(History.Entries()[static_cast<size_t>(row)]);
     }
-    ShowReferencePanes();
     ui_->Browser->setFocus();
 }
 
@@ -369,8 +370,6 @@ void TMainForm::GoPrevChapter() {
     } else {
         RunWithoutHistory(Format("go %s %d %d", MainBook.ShortPath.c_str(), book, chapter - 1));
     }
-    CommentsVerse = 0;
-    CommentaryPane->ShowCommentary();
     ui_->Browser->setFocus();
 }
 
@@ -392,8 +391,6 @@ void TMainForm::GoNextChapter() {
         RunWithoutHistory(Format("go %s %d %d", MainBook.ShortPath.c_str(), book + 1, 1));
     else
         return;
-    CommentsVerse = 0;
-    CommentaryPane->ShowCommentary();
     ui_->Browser->setFocus();
 }
 
@@ -490,13 +487,13 @@ bool TMainForm::GoToTypedReference() {
     // A file name (a link of a page) is shown from the reading pane's folder.
     const std::string name = Trim(text);
     if (!name.empty() && ExtractFilePath(name).empty() &&
-        FileExists(ResolvePath(Bytes(ui_->Browser->BaseFolder()) + name))) {
+        FileExists(ResolvePath(platform::EncodeSystem(ui_->Browser->BaseFolder()) + name))) {
         ProcessCommand(name);
         return true;
     }
     const std::string reason =
         ReferenceProblem(MainBook, reading, [this](const char* key, const char* english) {
-            return ToUtf8(InterfaceLanguage.ReadValue(key, english), SystemCodePage());
+            return LanguageTextToUtf8(InterfaceLanguage.ReadValue(key, english));
         });
     platform::ShowMessage(this, windowTitle(), QString::fromStdString(reason));
     return false;
@@ -518,7 +515,7 @@ void TMainForm::OpenButtonClick() {
     if (file.isEmpty())
         return;
     lastOpenFolder_ = QFileInfo(file).absolutePath();
-    const std::string path = Bytes(file);
+    const std::string path = platform::EncodeSystem(file);
     ProcessCommand("file " + path + " $$$" + path);
 }
 
@@ -543,8 +540,7 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
             position = std::clamp(verse, 1, std::max(1, MainBook.VerseCount));
             verse = MainBook.VerseNumber(position);
         }
-        CommentsVerse = verse;
-        XRefVerse = PointerVerse = position;
+        PointerVerse = position;
         AddToHistory(
             Format("go %s %d %d %d %d $$$%s %s", MainBook.ShortPath.c_str(), MainBook.CurrentBook,
                    MainBook.CurrentChapter, PointerVerse, 0, MainBook.BibleShortName.c_str(),
@@ -552,10 +548,7 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
                        .c_str()));
         // The pane is shown first, so that the page it shows is built.
         ShowVerseStudyPane();
-        if (ui_->MainPages->currentWidget() == ui_->CommentsTab)
-            CommentaryPane->ShowCommentary();
-        else
-            ShowReferencePanes();
+        emit StudyHost->VerseChosen(position);
         *handled = true;
     } else if (t.size() > 1 && t[0] == 's') {
         int number = 0;
@@ -569,7 +562,8 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
 
 void TMainForm::SayNotOpened(const char* key, const char* english, const QString& what) {
     const TMessageFormat format = SplitMessageFormat(InterfaceLanguage.ReadValue(key, english));
-    platform::ShowMessage(this, windowTitle(), Text(format.Before) + what + Text(format.After));
+    platform::ShowMessage(this, windowTitle(),
+                          LanguageText(format.Before) + what + LanguageText(format.After));
 }
 
 bool TMainForm::OpenOrSay(const QString& target) {
@@ -594,11 +588,11 @@ void TMainForm::FollowLink(const std::function<void()>& follow) {
             AnsiLowerCase(path.substr(0, commentaries.size())) == commentaries)
             SayNotOpened("CommentaryNotInstalled",
                          "The link cannot be followed: the commentary %s is not installed.",
-                         Text(path.substr(commentaries.size())));
+                         platform::DecodeSystem(path.substr(commentaries.size())));
         else
             SayNotOpened("ModuleNotInstalled",
                          "The link cannot be followed: the module %s is not installed.",
-                         Text(path));
+                         platform::DecodeSystem(path));
     } catch (const std::exception& e) {
         HandleException(e);
     }
@@ -610,7 +604,7 @@ bool TMainForm::OpenOutsideLink(const QString& target) {
     // A mail link can name files to attach: it asks like a web link.
     const std::string question =
         FormatText(InterfaceLanguage.Translate("GoingOnline"), ui_->Browser->Encode(target));
-    platform::OpenLinkAfterAsking(this, target, Text(question),
+    platform::OpenLinkAfterAsking(this, target, LanguageText(question),
                                   [this](const QString& link) { return OpenOrSay(link); });
     return true;
 }
@@ -681,8 +675,8 @@ void TMainForm::MainBookChangeModule() {
         return;
     SelectModuleInBooksCB();
     FillBookList();
-    if (SearchPane)
-        SearchPane->FillSearchRanges();
+    if (StudyHost)
+        emit StudyHost->ModuleChanged();
     PaneLayout->ModuleChanged();
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
-#include "app/search_pane.h"
+#include "panes/search_pane.h"
 #include "platform/html_view.h"
 
 #include <QAbstractSpinBox>
@@ -67,7 +67,7 @@ TKeyState TKeyRouter::State() const {
     state.PreviewShown = !ui.PreviewBox->isHidden();
     state.SearchTabActive =
         !ui.MainPages->isHidden() && ui.MainPages->currentWidget() == ui.SearchTab;
-    state.SearchRunning = form_.SearchRunning;
+    state.SearchRunning = form_.SearchPane->State.Running;
     state.FindBarShown = !ui.SearchToolbar->isHidden();
     if (const auto* pane = qobject_cast<const THtmlView*>(QApplication::focusWidget()))
         state.LinkSelected = !pane->SelectedLink().isEmpty();

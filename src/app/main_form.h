@@ -6,8 +6,9 @@
 // (command_processor.cpp), the chapter page (chapter_page.cpp) and the reading
 // tabs (reading_tabs.cpp). The study pages are classes of their own, held here:
 // the search page, the dictionaries and the Strong's lexicon, the commentaries,
-// the cross-references and the comparison of translations (src/reference), and
-// the Help menu (src/app/help_commands); so are the pane layout with the
+// the cross-references, the comparison of translations and the page search bar
+// (src/panes, reaching the window through StudyHost only; study_panes.cpp
+// connects them), and the Help menu (src/app/help_commands); so are the pane layout with the
 // fonts and colours (pane_layout.h), the reading pane's input
 // (reading_pane_input.h) and the key routing (key_router.h). Chapter audio:
 // chapter_audio.cpp.
@@ -38,7 +39,6 @@ class TPageSearch;
 class TSearchPane;
 class TDictionaryPane;
 class TStrongPane;
-class TDictSearchPane;
 class TKeyRouter;
 class TPaneLayout;
 class TReadingPaneInput;
@@ -54,6 +54,7 @@ class TConfigForm;
 class TConfigHost;
 class TSystemHotKey;
 class TTrayIcon;
+class TWindowStudyHost;
 class QTemporaryDir;
 class QTimer;
 namespace platform {
@@ -150,8 +151,13 @@ public:
     void RedrawPage();
     // Moves to the selected history entry again, as a new entry at the top.
     void HistoryLBDblClick();
+    // Shows the study pane with `page` as its current page.
+    void ShowStudyPage(QWidget* page);
     // Escape: the window goes out of the way.
     void MinimizeWindow();
+    // The first minimising on a desktop where no hot key can bring the window
+    // back (and no tray holds it) says how to find it again.
+    void ExplainMinimising();
 
     // Reading tabs.
     void RebindTabs();
@@ -181,9 +187,6 @@ public:
     // Texts of the dialog that follow the interface language.
     void TranslateConfigForm();
 
-    // Text of the program (8-bit, system code page) for widgets and back.
-    static QString Text(const std::string& bytes);
-    static std::string Bytes(const QString& text);
     // The text a list shows for a command (history, bookmarks): its display
     // text in the code page of its module, cut where a line of a list could
     // never show more (the command itself is kept whole).
@@ -192,12 +195,9 @@ public:
     QString ModuleNameText(const std::string& name) const;
 
     // The window's state, shared by its parts.
-    QString ProgramFolderQ;
     std::string ProgramFolder;
     std::string UserFolder;
-    std::string TemplateFolder;
     std::string ScratchFolder;
-    std::string PageTemplate;
     std::string HelpFileName = "Lectorix.chm";
     THistory History; // shown in HistoryLB, which follows it
     StringList BookmarkList;
@@ -207,7 +207,6 @@ public:
     TMultiLanguage InterfaceLanguage;
     std::string LanguageName;
     TSettings Settings;
-    TUserFiles UserFiles;
     TModuleLibrary Library;
     std::unique_ptr<TDict> HebrewLexicon;
     std::unique_ptr<TDict> GreekLexicon;
@@ -218,15 +217,10 @@ public:
     std::string LastAddress;
     bool ShowStrongNumbers = false;
     bool ShowMemos = false;
-    bool SearchRunning = false;
     int FirstShownVerse = 1;
     int LastShownVerse = 0;
     int SelectedVerse = 1;
-    int ShownTo = 0;
     int PageKind = 0; // 0 after a "go" command, 1 after a file, 5 after a file of marked hits
-    // The command that shows the reading pane's page again: the place of the
-    // last "go", or the last file command, whether or not it entered the history.
-    std::string PageCommand;
     // The verse gone to is marked on the page until the next move; the found
     // words are marked in it when the move was a search hit. SetFoundWords
     // gives the words for the next "go" command only.
@@ -237,25 +231,16 @@ public:
         bool IgnoreAccents = false;
     };
     void SetFoundWords(const TFoundWords& words);
-    bool MarkPlace = false;
-    TFoundWords MarkedWords;
-    std::optional<TFoundWords> NextFoundWords;
-    int CommentsVerse = 0;
-    int XRefVerse = 0;
     // The verses of the reading pane's context menu: the verse under the pointer
     // when it last opened on a chapter page (also the verse a move opened or a
     // clicked verse number), and the first and last verse of the selection then.
     int PointerVerse = 1;
     int SelectionFirstVerse = 1;
     int SelectionLastVerse = 1;
-    bool AddressFromLists = true;
-    bool DiscoveringAtStartup = false;
-    std::string RegisteredModuleFont;
     std::unique_ptr<TSearchPane> SearchPane;
     std::unique_ptr<TPageSearch> PageSearch;
     std::unique_ptr<TDictionaryPane> DictionaryPane;
     std::unique_ptr<TStrongPane> StrongPane;
-    std::unique_ptr<TDictSearchPane> DictionarySearch;
     // Personal data: the reading pane's context menu, copying, bookmarks and
     // history, memos, the notes editor, printing and saving, the preview.
     std::unique_ptr<TCopyCommands> Copying;
@@ -264,6 +249,8 @@ public:
     std::unique_ptr<TMemoEditor> MemoEditor;
     std::unique_ptr<TPrintCommands> Printing;
     std::unique_ptr<TPrintPreview> Preview;
+    // What the study panes ask of the window, and its signals to them.
+    std::unique_ptr<TWindowStudyHost> StudyHost;
     std::unique_ptr<TCommentaryPane> CommentaryPane;
     std::unique_ptr<TCrossReferencePane> CrossReferencePane;
     std::unique_ptr<TComparisonPane> ComparisonPane;
@@ -272,7 +259,6 @@ public:
     TTrayIcon* Tray = nullptr;
     std::unique_ptr<TPaneLayout> PaneLayout;
     std::unique_ptr<TReadingPaneInput> ReadingPaneInput;
-    std::unique_ptr<TKeyRouter> KeyRouter;
     std::unique_ptr<THelpCommands> HelpCommands;
 
 protected:
@@ -283,6 +269,9 @@ protected:
 private:
     void ConnectHandlers();
     void ConnectPersonalData();
+    // Makes the study panes and connects them to the window (study_panes.cpp).
+    void MakeStudyPanes();
+    void ConnectStudyPanes();
     void MainBookChangeModule();
     void BrowserHotSpotClick(const QString& target, bool* handled);
     void BackButtonClick();
@@ -321,9 +310,7 @@ private:
     void CreateConfigForm();
     void ConfigFormCreate();
     void ConnectConfigHandlers();
-    void ShowStudyPage(QWidget* page);
     void ShowVerseStudyPane();
-    void ShowReferencePanes();
     void RunWithoutHistory(const std::string& command);
     void SetBusy(bool busy);
     void ApplyLibraryToWidgets();
@@ -334,6 +321,23 @@ private:
     // The bytes an item of a module choice box stands for.
     static std::string ItemBytes(const class QComboBox* box, int index);
     bool IsPathRelativeToModule(const std::string& path) const;
+
+    // State of the window's own parts, which no other class reads.
+    QString ProgramFolderQ;
+    std::string TemplateFolder;
+    std::string PageTemplate;
+    TUserFiles UserFiles;
+    int ShownTo = 0;
+    // The command that shows the reading pane's page again: the place of the
+    // last "go", or the last file command, whether or not it entered the history.
+    std::string PageCommand;
+    bool MarkPlace = false;
+    TFoundWords MarkedWords;
+    std::optional<TFoundWords> NextFoundWords;
+    bool AddressFromLists = true;
+    bool DiscoveringAtStartup = false;
+    std::string RegisteredModuleFont;
+    std::unique_ptr<TKeyRouter> KeyRouter;
 
     std::unique_ptr<TMainFormUi> ui_;
     std::unique_ptr<TConfigHost> configHost_;

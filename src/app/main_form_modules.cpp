@@ -4,15 +4,15 @@
 
 #include "app/help_commands.h"
 #include "app/main_form_ui.h"
-#include "app/search_pane.h"
+#include "app/window_study_host.h"
 #include "dialogs/splash_screen.h"
 #include "i18n/language_files.h"
 #include "i18n/locale_language.h"
 #include "i18n/translate_form_qt.h"
+#include "panes/search_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "platform/tray_icon.h"
-#include "reference/dictionary_pane.h"
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/string_procs.h"
@@ -40,8 +40,8 @@ void TMainForm::DiscoverModules() {
     };
     ::DiscoverModules(Library, input);
     ApplyLibraryToWidgets();
-    if (DictionaryPane)
-        DictionaryPane->LibraryChanged();
+    if (StudyHost)
+        emit StudyHost->LibraryChanged();
 }
 
 // The module choice boxes show each name in its module's code page and keep
@@ -55,11 +55,12 @@ void TMainForm::ApplyLibraryToWidgets() {
         box->blockSignals(false);
     };
     auto moduleName = [this](const std::string& item) {
-        return IsBooksCBHeading(item) ? Text(item) : ModuleNameText(item);
+        return IsBooksCBHeading(item) ? LanguageText(item) : ModuleNameText(item);
     };
     fill(ui_->BooksCB, Library.BooksCBItems, moduleName);
     fill(ui_->CommentsCB, Library.CommentsCBItems, moduleName);
-    fill(ui_->DicFilterCB, Library.DictionaryFilterItems, &TMainForm::Text);
+    // The first item is a text of the language, the others dictionary names.
+    fill(ui_->DicFilterCB, Library.DictionaryFilterItems, &LanguageText);
     SelectModuleInBooksCB();
     if (ui_->CommentsCB->count() > 0)
         ui_->CommentsCB->setCurrentIndex(0);
@@ -79,7 +80,7 @@ void TMainForm::SelectModuleInBooksCB() {
 
 std::string TMainForm::ItemBytes(const QComboBox* box, int index) {
     const QVariant data = box->itemData(index);
-    return data.isValid() ? data.toByteArray().toStdString() : Bytes(box->itemText(index));
+    return data.isValid() ? data.toByteArray().toStdString() : platform::EncodeSystem(box->itemText(index));
 }
 
 // One item per language file of the program folder; the saved language, else
@@ -92,10 +93,10 @@ void TMainForm::SelectStartupLanguage() {
     });
     for (const QString& file : files) {
         // A file that cannot serve as a language is not offered.
-        if (!LanguageFileProblem(ProgramFolder + Bytes(file)).empty())
+        if (!LanguageFileProblem(ProgramFolder + platform::EncodeSystem(file)).empty())
             continue;
-        const std::string name = CapitalizeFirst(Bytes(file.left(file.size() - 4)));
-        QAction* item = ui_->miLanguage->addAction(Text(name));
+        const std::string name = CapitalizeFirst(platform::EncodeSystem(file.left(file.size() - 4)));
+        QAction* item = ui_->miLanguage->addAction(platform::DecodeSystem(name));
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, item] { LanguageItemClick(item); });
     }
@@ -111,17 +112,18 @@ void TMainForm::SelectStartupLanguage() {
 void TMainForm::TranslateInterface(const std::string& file) {
     // A missing file keeps the texts there are; an unusable one is not loaded.
     if (LanguageFileProblem(ProgramFolder + file).empty())
-        InterfaceLanguage.LoadIniFile(ProgramFolder + file);
+        for (const std::string& problem : LoadLanguageFile(InterfaceLanguage, ProgramFolder + file))
+            ErrorLog.ReportText(problem);
     for (QAction* item : ui_->miLanguage->actions())
-        item->setChecked(AnsiSameText(Bytes(item->text()) + ".lng", file));
-    InstallQtTranslation(this, Text(Trim(InterfaceLanguage.Translate("LanguageCode"))));
+        item->setChecked(AnsiSameText(platform::EncodeSystem(item->text()) + ".lng", file));
+    InstallQtTranslation(this, platform::DecodeSystem(Trim(InterfaceLanguage.Translate("LanguageCode"))));
     TranslateConfigForm();
     TranslateForm(InterfaceLanguage, this);
     TranslateCommandHints();
     if (Tray)
         Tray->SetHint(windowTitle());
-    if (SearchPane)
-        SearchPane->ShowOptionsCaption();
+    if (StudyHost)
+        emit StudyHost->LanguageChanged();
     const std::string help = InterfaceLanguage.Translate("HelpFileName");
     if (help != "HelpFileName")
         HelpFileName = help;
@@ -154,7 +156,7 @@ void TMainForm::TranslateCommandHints() {
 }
 
 void TMainForm::LanguageItemClick(QAction* item) {
-    const std::string name = Bytes(item->text());
+    const std::string name = platform::EncodeSystem(item->text());
     const std::string file = ProgramFolder + name + ".lng";
     // A file that went away or cannot serve (it would leave the interface half
     // translated) is refused, and the user is told why.
@@ -163,8 +165,8 @@ void TMainForm::LanguageItemClick(QAction* item) {
         item->setChecked(AnsiSameText(name, LanguageName));
         platform::ShowMessage(
             this, windowTitle(),
-            Text(FormatText(InterfaceLanguage.Translate(LanguageFileProblemKey(file)),
-                            name + ".lng")));
+            LanguageText(FormatText(InterfaceLanguage.Translate(LanguageFileProblemKey(file)),
+                                    name + ".lng")));
         return;
     }
     LanguageName = name;

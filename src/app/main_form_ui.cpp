@@ -249,6 +249,8 @@ void TMainFormUi::BuildViewMenu(QMainWindow* form) {
     MAKE(miFoundTextConfig, NewAction(form, QStringLiteral("Цвет найденного текста и заметок")));
     MAKE(miMarkedVerseConfig, NewAction(form, QStringLiteral("Цвет выделенного стиха")));
     miColors->addActions({miBGConfig, miHrefConfig, miFoundTextConfig, miMarkedVerseConfig});
+    MAKE(miNightScheme, NewAction(form, QStringLiteral("Ночные цвета")));
+    miNightScheme->setCheckable(true);
     MAKE(miLanguage, NewMenu(form, QStringLiteral("Выбор языка")));
     miView->addActions({miMainpanel, miToggle});
     miView->addSeparator();
@@ -256,6 +258,7 @@ void TMainFormUi::BuildViewMenu(QMainWindow* form) {
     miView->addSeparator();
     miView->addMenu(miFonts);
     miView->addMenu(miColors);
+    miView->addAction(miNightScheme);
     miView->addSeparator();
     miView->addMenu(miLanguage);
 }

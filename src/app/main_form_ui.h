@@ -91,6 +91,7 @@ struct TMainFormUi {
     QAction* miHrefConfig = nullptr;
     QAction* miFoundTextConfig = nullptr;
     QAction* miMarkedVerseConfig = nullptr;
+    QAction* miNightScheme = nullptr;
     QMenu* miLanguage = nullptr; // one item per language file, added at start-up
 
     QMenu* miOperations = nullptr;

@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/shell/user_files.h"
+#include "i18n/translate_form_qt.h"
 #include "platform/dialogs.h"
 #include "platform/printed_pages.h"
 #include "platform/rich_text.h"
@@ -44,7 +45,7 @@ std::string LocalPath(const QString& path) {
 QString PlainFileText(const std::string& bytes) {
     QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
     if (text.contains(QChar::ReplacementCharacter))
-        text = TMainForm::Text(bytes);
+        text = platform::DecodeSystem(bytes);
     return text;
 }
 
@@ -106,23 +107,21 @@ void TMemoEditor::Connect() {
 }
 
 void TMemoEditor::miNotepadClick() {
-    TMainFormUi& ui = form_.Ui();
-    ui.MainPages->setVisible(true);
-    ui.MainPages->setCurrentWidget(ui.MemoTab);
+    form_.ShowStudyPage(form_.Ui().MemoTab);
 }
 
 bool TMemoEditor::LoadFile(const QString& path, QString* error) {
     std::string bytes;
     if (!ReadFileBytes(LocalPath(path), bytes)) {
         if (error)
-            *error = TMainForm::Text(form_.InterfaceLanguage.Translate(
+            *error = LanguageText(form_.InterfaceLanguage.Translate(
                 QFile::exists(path) ? "FileCannotBeRead" : "FileDoesNotExist"));
         return false;
     }
     if (IsBinaryDocument(bytes)) {
         // Shown as text it would be garbage, and saving would replace it by RTF.
         if (error)
-            *error = TMainForm::Text(form_.InterfaceLanguage.Translate("FileIsBinaryDocument"));
+            *error = LanguageText(form_.InterfaceLanguage.Translate("FileIsBinaryDocument"));
         return false;
     }
     QTextEdit* editor = form_.Ui().TREMemo;
@@ -189,7 +188,7 @@ void TMemoEditor::ShowFileName() {
 // The editor's text stays as it is; the user hears why nothing happened.
 void TMemoEditor::Failed(const QString& path, const QString& reason) {
     const QString text = path + QStringLiteral(": ") + reason;
-    form_.ReportError(errFileNotFound, TMainForm::Bytes(text));
+    form_.ReportError(errFileNotFound, platform::EncodeSystem(text));
     platform::ShowMessage(&form_, form_.windowTitle(), text);
 }
 
@@ -247,8 +246,8 @@ void TMemoEditor::TBMemoPrintClick() {
     // A failed job is no missing file.
     const QString text =
         (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()) +
-        QStringLiteral(": ") + TMainForm::Text(form_.InterfaceLanguage.Translate("PrinterRefusedJob"));
-    form_.ReportError(errUnknown, TMainForm::Bytes(text));
+        QStringLiteral(": ") + LanguageText(form_.InterfaceLanguage.Translate("PrinterRefusedJob"));
+    form_.ReportError(errUnknown, platform::EncodeSystem(text));
     platform::ShowMessage(&form_, form_.windowTitle(), text);
 }
 

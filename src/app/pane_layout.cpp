@@ -3,12 +3,13 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/print_preview.h"
-#include "ui/widgets.h"
 #include "dialogs/font_dialog.h"
+#include "i18n/translate_form_qt.h"
+#include "panes/comparison_pane.h"
 #include "platform/services.h"
 #include "reference/abbreviations_page.h"
-#include "reference/comparison_pane.h"
 #include "text/string_procs.h"
+#include "ui/widgets.h"
 #include "ui/ink_icon.h"
 
 #include <QAction>
@@ -31,6 +32,38 @@ QColor ToQColor(TColor c) {
 TColor FromQColor(const QColor& c) {
     return static_cast<TColor>(c.red()) | static_cast<TColor>(c.green()) << 8 |
            static_cast<TColor>(c.blue()) << 16;
+}
+
+TRgb ToRgb(TColor c) {
+    return RgbFromColor(c);
+}
+
+TRgb ToRgb(const QColor& c) {
+    return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+            static_cast<std::uint8_t>(c.blue())};
+}
+
+QColor ToQColor(TRgb c) {
+    return QColor(c.Red, c.Green, c.Blue);
+}
+
+// The found-text colour is a colour text or the name of a colour.
+TRgb FoundTextRgb(const std::string& text) {
+    const QColor colour = QColor::fromString(QString::fromLatin1(text));
+    return colour.isValid() ? ToRgb(colour) : BundledPageColours().FoundText;
+}
+
+} // namespace
+
+QColor ReadableOn(const QColor& ink, const QColor& ground) {
+    return ToQColor(NearestReadable(ToRgb(ink), {ToRgb(ground)}));
+}
+
+namespace {
+
+TPaletteRoles RolesOf(const QPalette& palette) {
+    return {ToRgb(palette.color(QPalette::Base)), ToRgb(palette.color(QPalette::Text)),
+            ToRgb(palette.color(QPalette::Link))};
 }
 
 QString Caption(const QAction* item) {
@@ -63,11 +96,15 @@ void TPaneLayout::Connect() {
     connect(ui.miFoundTextConfig, &QAction::triggered, this, &TPaneLayout::miFoundTextConfigClick);
     connect(ui.miMarkedVerseConfig, &QAction::triggered, this,
             &TPaneLayout::miMarkedVerseConfigClick);
+    connect(ui.miNightScheme, &QAction::triggered, this, &TPaneLayout::miNightSchemeClick);
     for (QAction* toggle : {ui.ToggleButton, ui.miMainpanel})
         connect(toggle, &QAction::triggered, this, &TPaneLayout::ToggleButtonClick);
     connect(ui.miToggle, &QAction::triggered, this, &TPaneLayout::miToggleClick);
     ui.MainPages->installEventFilter(this);
     ui.AbridgBrowser->installEventFilter(this);
+    // The pages follow the desktop's colour scheme.
+    form_.installEventFilter(this);
+    qApp->installEventFilter(this);
     ShowTogglePictures();
 }
 
@@ -91,18 +128,49 @@ std::string TPaneLayout::ReferenceFontName() const {
     return form_.Settings.RefFontName;
 }
 
-const std::string& TPaneLayout::FoundTextColor() const {
-    return form_.Settings.SelTextColor;
+TPageColours TPaneLayout::StoredColours() const {
+    const TSettings& s = form_.Settings;
+    return {.Background = ToRgb(s.DefBackground),
+            .Text = ToRgb(s.DefFontColor),
+            .ReferenceText = ToRgb(s.RefFontColor),
+            .Link = ToRgb(s.DefHotSpotColor),
+            .FoundText = FoundTextRgb(s.SelTextColor),
+            .MarkedVerse = ToRgb(s.MarkedVerseColor)};
+}
+
+TPageColours TPaneLayout::PageColours() const {
+    if (form_.Settings.NightScheme)
+        return NightPageColours();
+    return ReadablePageColours(
+        DesktopPageColours(RolesOf(QApplication::palette()), StoredColours()));
+}
+
+TPageColours TPaneLayout::ShownWith(TRgb TPageColours::*field, const QColor& chosen) const {
+    TPageColours stored = StoredColours();
+    stored.*field = ToRgb(chosen);
+    return ReadablePageColours(DesktopPageColours(RolesOf(QApplication::palette()), stored));
+}
+
+// The colour as the user wrote it while it is shown as it is.
+std::string TPaneLayout::FoundTextColor() const {
+    const TRgb shown = PageColours().FoundText;
+    const std::string& stored = form_.Settings.SelTextColor;
+    return shown == FoundTextRgb(stored) ? stored : ColorToHTML(ColorFromRgb(shown));
+}
+
+std::string TPaneLayout::MarkedVerseColor() const {
+    return ColorToHTML(ColorFromRgb(PageColours().MarkedVerse));
 }
 
 THtmlStyle TPaneLayout::ReadingStyle() const {
     const TSettings& s = form_.Settings;
+    const TPageColours page = PageColours();
     THtmlStyle style;
-    style.FontFamily = TMainForm::Text(s.DefFontName);
+    style.FontFamily = platform::DecodeSystem(s.DefFontName);
     style.FontSize = s.DefFontSize;
-    style.TextColor = ToQColor(s.DefFontColor);
-    style.Background = ToQColor(s.DefBackground);
-    style.LinkColor = ToQColor(s.DefHotSpotColor);
+    style.TextColor = ToQColor(page.Text);
+    style.Background = ToQColor(page.Background);
+    style.LinkColor = ToQColor(page.Link);
     style.UnderlineLinks = s.HrefUnderline;
     return style;
 }
@@ -111,23 +179,78 @@ THtmlStyle TPaneLayout::ReadingStyle() const {
 THtmlStyle TPaneLayout::ReferenceStyle() const {
     const TSettings& s = form_.Settings;
     THtmlStyle style = ReadingStyle();
-    style.FontFamily = TMainForm::Text(s.RefFontName);
+    style.FontFamily = platform::DecodeSystem(s.RefFontName);
     style.FontSize = s.RefFontSize;
-    style.TextColor = ToQColor(s.RefFontColor);
+    style.TextColor = ToQColor(PageColours().ReferenceText);
     style.UnderlineLinks = false;
     return style;
 }
 
-// The abbreviations stand on the window's own background.
+// The abbreviations stand on the window's own background, in the night scheme
+// on its page.
 THtmlStyle TPaneLayout::AbbreviationsStyle() const {
-    THtmlStyle style = ReferenceStyle();
-    style.Background = form_.palette().color(QPalette::Window);
+    return AbbreviationsColours(ReferenceStyle());
+}
+
+THtmlStyle TPaneLayout::AbbreviationsColours(THtmlStyle style) const {
+    const TPageColours page = PageColours();
+    const TRgb ground = form_.Settings.NightScheme
+                            ? page.Background
+                            : ToRgb(QApplication::palette().color(QPalette::Window));
+    style.Background = ToQColor(ground);
+    style.TextColor = ToQColor(NearestReadable(page.ReferenceText, {ground}));
+    style.LinkColor = ToQColor(
+        form_.Settings.NightScheme ? page.Link : NearestReadable(ToRgb(style.LinkColor), {ground}));
     return style;
+}
+
+void TPaneLayout::ApplyPageColours() {
+    const TPageColours page = PageColours();
+    TMainFormUi& ui = form_.Ui();
+    for (THtmlView* pane : ReferencePanes(ui.Browser)) {
+        THtmlStyle style = pane->Style();
+        style.TextColor = ToQColor(pane == ui.Browser ? page.Text : page.ReferenceText);
+        style.Background = ToQColor(page.Background);
+        style.LinkColor = ToQColor(page.Link);
+        if (!(style == pane->Style()))
+            pane->SetStyle(style);
+    }
+    // The abbreviations keep their link colour, readable on the window.
+    const THtmlStyle abbreviations = AbbreviationsColours(ui.AbridgBrowser->Style());
+    if (!(abbreviations == ui.AbridgBrowser->Style()))
+        ui.AbridgBrowser->SetStyle(abbreviations);
+    // Found words, memos and the verse gone to are written into the pages: they
+    // are drawn again (the search page recolours its results on StylesChanged).
+    const bool pageColoursChanged =
+        page.FoundText != shownColours_.FoundText || page.MarkedVerse != shownColours_.MarkedVerse;
+    shownColours_ = page;
+    if (pageColoursChanged)
+        form_.RedrawPage();
+}
+
+QColor TPaneLayout::ReadableChoice(const QColor& chosen, const std::vector<TRgb>& against,
+                                   TRgb nearest) {
+    const double ratio = LowestContrast(ToRgb(chosen), against);
+    if (ratio >= kReadableContrast)
+        return chosen;
+    const QString text =
+        LanguageText(
+            form_.InterfaceLanguage.ReadValue(
+                "ColourHardToRead",
+                "This colour gives a contrast of only %1:1 between the page and its text; "
+                "easy reading needs at least %2:1, and the page will show its text lightened "
+                "or darkened. Take the nearest readable colour, %3, instead?"))
+            .arg(QString::number(ratio, 'f', 1), QString::number(kReadableContrast, 'f', 1),
+                 QString::fromStdString(RgbToText(nearest)));
+    if (platform::ShowMessage(&form_, form_.windowTitle(), text, platform::Buttons::YesNo) ==
+        platform::Answer::Yes)
+        return ToQColor(nearest);
+    return chosen;
 }
 
 std::string TPaneLayout::InstalledFont(const char* key, const std::string& name,
                                        const char* fallback) {
-    const QString family = TMainForm::Text(name);
+    const QString family = platform::DecodeSystem(name);
     // The generic families of fontconfig ("Sans Serif", "Serif", "Monospace")
     // are listed and offered by the font dialog but not reported by hasFamily.
     if (name == fallback || QFontDatabase::hasFamily(family) ||
@@ -149,17 +272,19 @@ void TPaneLayout::ApplySettings() {
         InstalledFont("MainFormFontName", s.MainFormFontName, defaults.MainFormFontName.c_str());
 
     TMainFormUi& ui = form_.Ui();
+    shownColours_ = PageColours();
     ui.Browser->SetStyle(ReadingStyle());
     ApplyTextWidth();
     for (THtmlView* pane : ReferencePanes())
         pane->SetStyle(ReferenceStyle());
     ui.AbridgBrowser->SetStyle(AbbreviationsStyle());
-    form_.setFont(QFont(TMainForm::Text(s.MainFormFontName), s.MainFormFontSize));
+    form_.setFont(QFont(platform::DecodeSystem(s.MainFormFontName), s.MainFormFontSize));
 
     PlacePages();
     if (s.MainPagesWidth > 0)
         SetPagesWidth(s.MainPagesWidth);
     ui.MainPages->setVisible(s.MainPagesVisible);
+    ui.miNightScheme->setChecked(s.NightScheme);
     ShowTogglePictures();
 }
 
@@ -174,12 +299,15 @@ void TPaneLayout::StoreLayout() {
 
 void TPaneLayout::miFontConfigClick() {
     TSettings& s = form_.Settings;
-    TFontChoice choice{TMainForm::Text(s.DefFontName), s.DefFontSize, ToQColor(s.DefFontColor),
+    TFontChoice choice{platform::DecodeSystem(s.DefFontName), s.DefFontSize, ToQColor(s.DefFontColor),
                        s.Charset};
     if (!TFontDialog::Ask(&form_, Caption(form_.Ui().miFontConfig), choice, true,
                           &form_.InterfaceLanguage))
         return;
-    s.DefFontName = TMainForm::Bytes(choice.Family);
+    if (choice.Color != ToQColor(s.DefFontColor) && !s.NightScheme)
+        choice.Color = ReadableChoice(choice.Color, {PageColours().Background},
+                                      ShownWith(&TPageColours::Text, choice.Color).Text);
+    s.DefFontName = platform::EncodeSystem(choice.Family);
     s.DefFontSize = std::clamp(choice.Size, kMinFontSize, kMaxFontSize);
     s.DefFontColor = FromQColor(choice.Color);
     s.Charset = choice.Charset;
@@ -190,13 +318,17 @@ void TPaneLayout::miFontConfigClick() {
 
 void TPaneLayout::miRefFontConfigClick() {
     TSettings& s = form_.Settings;
-    TFontChoice choice{TMainForm::Text(s.RefFontName), s.RefFontSize, ToQColor(s.RefFontColor),
+    TFontChoice choice{platform::DecodeSystem(s.RefFontName), s.RefFontSize, ToQColor(s.RefFontColor),
                        s.Charset};
     if (!TFontDialog::Ask(&form_, Caption(form_.Ui().miRefFontConfig), choice, true,
                           &form_.InterfaceLanguage))
         return;
+    if (choice.Color != ToQColor(s.RefFontColor) && !s.NightScheme)
+        choice.Color =
+            ReadableChoice(choice.Color, {PageColours().Background},
+                           ShownWith(&TPageColours::ReferenceText, choice.Color).ReferenceText);
     s.Charset = choice.Charset;
-    s.RefFontName = TMainForm::Bytes(choice.Family);
+    s.RefFontName = platform::EncodeSystem(choice.Family);
     s.RefFontSize = std::clamp(choice.Size, kMinFontSize, kMaxFontSize);
     s.RefFontColor = FromQColor(choice.Color);
     // Each pane shows its page again in the new font.
@@ -207,11 +339,11 @@ void TPaneLayout::miRefFontConfigClick() {
 
 void TPaneLayout::miDialogFontConfigClick() {
     TSettings& s = form_.Settings;
-    TFontChoice choice{TMainForm::Text(s.MainFormFontName), s.MainFormFontSize, Qt::black,
+    TFontChoice choice{platform::DecodeSystem(s.MainFormFontName), s.MainFormFontSize, Qt::black,
                        s.MainFormFontCharset};
     if (TFontDialog::Ask(&form_, Caption(form_.Ui().miDialogFontConfig), choice, false,
                          &form_.InterfaceLanguage)) {
-        s.MainFormFontName = TMainForm::Bytes(choice.Family);
+        s.MainFormFontName = platform::EncodeSystem(choice.Family);
         s.MainFormFontSize = std::clamp(choice.Size, kMinFontSize, kMaxFontSize);
         s.MainFormFontCharset = choice.Charset;
         form_.setFont(QFont(choice.Family, s.MainFormFontSize));
@@ -219,48 +351,74 @@ void TPaneLayout::miDialogFontConfigClick() {
     // The information line keeps its size and takes the window's font name.
     QLabel* title = form_.Ui().TitleLabel;
     QFont font = title->font();
-    font.setFamily(TMainForm::Text(s.MainFormFontName));
+    font.setFamily(platform::DecodeSystem(s.MainFormFontName));
     title->setFont(font);
 }
 
 // A cancelled dialog gives the other panes the reading pane's colour all the
 // same. Each pane keeps its font and size.
 void TPaneLayout::miBGConfigClick() {
-    PickPaneColour(form_.Settings.DefBackground, &THtmlStyle::Background);
+    PickPaneColour(form_.Settings.DefBackground, true);
 }
 
 // The abbreviations keep their link colour.
 void TPaneLayout::miHrefConfigClick() {
-    PickPaneColour(form_.Settings.DefHotSpotColor, &THtmlStyle::LinkColor);
+    PickPaneColour(form_.Settings.DefHotSpotColor, false);
 }
 
-void TPaneLayout::PickPaneColour(TColor& setting, QColor THtmlStyle::*colour) {
-    setting = FromQColor(platform::PickColor(&form_, ToQColor(setting)));
-    for (THtmlView* pane : ReferencePanes(form_.Ui().Browser)) {
-        THtmlStyle style = pane->Style();
-        style.*colour = ToQColor(setting);
-        pane->SetStyle(style);
+// A chosen colour that makes text hard to read is warned of: a background
+// against the text and links, a link colour against the background.
+void TPaneLayout::PickPaneColour(TColor& setting, bool background) {
+    const QColor initial = ToQColor(setting);
+    QColor chosen = platform::PickColor(&form_, initial);
+    if (chosen != initial && !form_.Settings.NightScheme) {
+        const TPageColours page =
+            DesktopPageColours(RolesOf(QApplication::palette()), StoredColours());
+        if (background) {
+            const std::vector<TRgb> inks{page.Text, page.ReferenceText, page.Link};
+            chosen = ReadableChoice(chosen, inks, NearestReadable(ToRgb(chosen), inks));
+        } else {
+            chosen = ReadableChoice(chosen, {page.Background},
+                                    ShownWith(&TPageColours::Link, chosen).Link);
+        }
     }
+    setting = FromQColor(chosen);
+    ApplyPageColours();
 }
 
 void TPaneLayout::miFoundTextConfigClick() {
     TSettings& s = form_.Settings;
     const QColor initial = ToQColor(HTMLToColor(s.SelTextColor));
-    const QColor chosen = platform::PickColor(&form_, initial);
+    QColor chosen = platform::PickColor(&form_, initial);
     if (chosen == initial)
         return;
+    if (!s.NightScheme)
+        chosen = ReadableChoice(chosen, {PageColours().Background},
+                                ShownWith(&TPageColours::FoundText, chosen).FoundText);
     s.SelTextColor = ColorToHTML(FromQColor(chosen));
-    form_.RedrawPage();
+    ApplyPageColours();
 }
 
+// The verse gone to is a background of the reading pane's text and links.
 void TPaneLayout::miMarkedVerseConfigClick() {
     TSettings& s = form_.Settings;
     const QColor initial = ToQColor(s.MarkedVerseColor);
-    const QColor chosen = platform::PickColor(&form_, initial);
+    QColor chosen = platform::PickColor(&form_, initial);
     if (chosen == initial)
         return;
+    if (!s.NightScheme) {
+        const TPageColours page = PageColours();
+        chosen = ReadableChoice(chosen, {page.Text, page.Link},
+                                ShownWith(&TPageColours::MarkedVerse, chosen).MarkedVerse);
+    }
     s.MarkedVerseColor = FromQColor(chosen);
-    form_.RedrawPage();
+    ApplyPageColours();
+}
+
+void TPaneLayout::miNightSchemeClick() {
+    form_.Settings.NightScheme = !form_.Settings.NightScheme;
+    form_.Ui().miNightScheme->setChecked(form_.Settings.NightScheme);
+    ApplyPageColours();
 }
 
 void TPaneLayout::ApplyTextWidth() {
@@ -344,15 +502,19 @@ void TPaneLayout::ShowTogglePictures() {
     TMainFormUi& ui = form_.Ui();
     const QIcon picture =
         TogglePicture(form_.Settings.MainPagesAlign == TAlign::Left, !ui.MainPages->isHidden(),
-                      form_.palette().color(QPalette::WindowText));
+                      QApplication::palette().color(QPalette::WindowText));
     ui.ToggleButton->setIcon(picture);
     ui.miMainpanel->setIcon(picture);
 }
 
 bool TPaneLayout::eventFilter(QObject* watched, QEvent* event) {
     const TMainFormUi& ui = form_.Ui();
-    if (watched == ui.MainPages &&
-        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+    if ((watched == qApp && event->type() == QEvent::ApplicationPaletteChange) ||
+        (watched == &form_ && event->type() == QEvent::PaletteChange)) {
+        ApplyPageColours();
+        ShowTogglePictures();
+    } else if (watched == ui.MainPages &&
+               (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
         // The width it had in sight is the one kept for the next run.
         if (event->type() == QEvent::HideToParent && ui.MainPages->width() > 0 && form_.isVisible())
             form_.Settings.MainPagesWidth = ui.MainPages->width();

@@ -8,6 +8,7 @@
 // class for their font and colours; the values live in the window's settings
 // so that they are saved at close.
 
+#include "app/shell/page_colours.h"
 #include "platform/html_view.h"
 #include "text/string_procs.h"
 
@@ -22,6 +23,9 @@ class QEvent;
 // The length of the reading pane's lines, in average characters of its font,
 // when they are not to take the whole width.
 inline constexpr int kReadableLineCharacters = 75;
+
+// `ink` as near as it can stay while readable on `ground`.
+QColor ReadableOn(const QColor& ink, const QColor& ground);
 
 class TPaneLayout : public QObject {
     Q_OBJECT
@@ -41,7 +45,12 @@ public:
     std::string ReadingFontName() const;
     std::string ReferenceFontName() const;
     // The colour found words and memos are drawn in, as pages write it.
-    const std::string& FoundTextColor() const;
+    std::string FoundTextColor() const;
+    // The background of the verse gone to, as pages write it.
+    std::string MarkedVerseColor() const;
+    // The colours the pages are shown in: the night scheme's, or the settings
+    // on the desktop's palette, made readable.
+    TPageColours PageColours() const;
     THtmlStyle ReadingStyle() const;
     THtmlStyle ReferenceStyle() const;
 
@@ -55,6 +64,11 @@ public:
     void miFoundTextConfigClick();
     // The background of the verse gone to.
     void miMarkedVerseConfigClick();
+    // The pages between the desktop's colours and the night scheme.
+    void miNightSchemeClick();
+    // The page colours on the panes again (the palette or a colour changed);
+    // pages that write colours of their own are built again.
+    void ApplyPageColours();
     // The reading pane's lines at a readable length, or the whole width, as
     // the settings ask; a comparison of translations has the whole width.
     void ApplyTextWidth();
@@ -86,7 +100,15 @@ private:
     THtmlStyle AbbreviationsStyle() const;
     // The colour dialog for a colour setting, and the reading and reference
     // panes given the colour chosen.
-    void PickPaneColour(TColor& setting, QColor THtmlStyle::*colour);
+    void PickPaneColour(TColor& setting, bool background);
+    // `chosen`, or `nearest` when `chosen` falls short of a readable contrast
+    // with `against` and the user takes `nearest` after the warning.
+    QColor ReadableChoice(const QColor& chosen, const std::vector<TRgb>& against, TRgb nearest);
+    // The colours a choice of `field` is shown in.
+    TPageColours ShownWith(TRgb TPageColours::*field, const QColor& chosen) const;
+    THtmlStyle AbbreviationsColours(THtmlStyle style) const;
+    // The colours of the settings, before the palette and readability.
+    TPageColours StoredColours() const;
     void PlacePages();
     void SetPagesWidth(int width);
     void ShowTogglePictures();
@@ -95,4 +117,5 @@ private:
 
     TMainForm& form_;
     std::string abbreviationsFor_; // descriptor of the module the page was built for
+    TPageColours shownColours_;    // what the panes were last given
 };

@@ -2,12 +2,14 @@
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "panes/comparison_pane.h"
+#include "app/pane_layout.h"
 #include "app/shell/user_files.h"
+#include "i18n/translate_form_qt.h"
 #include "platform/dialogs.h"
 #include "platform/html_view.h"
 #include "platform/printed_pages.h"
 #include "platform/services.h"
-#include "reference/comparison_pane.h"
 #include "text/codepage.h"
 #include "text/saved_page.h"
 #include "text/string_procs.h"
@@ -36,23 +38,25 @@ void TPrintCommands::Print(const QTextDocument& document, const QString& title,
     TPrintLayout printed = layout;
     if (printed.Header.isEmpty())
         printed.Header = title;
+    if (!printed.PaperInk)
+        printed.PaperInk = ReadableOn;
     if (PrintDocument(document, printer, title.isEmpty() ? QStringLiteral("Lectorix") : title,
                       printed))
         return;
     const QString text = printer.printerName() + QStringLiteral(": ") +
-                         TMainForm::Text(form_.InterfaceLanguage.Translate("PrinterRefusedJob"));
-    form_.ReportError(errUnknown, TMainForm::Bytes(text));
+                         LanguageText(form_.InterfaceLanguage.Translate("PrinterRefusedJob"));
+    form_.ReportError(errUnknown, platform::EncodeSystem(text));
     platform::ShowMessage(&form_, form_.windowTitle(), text);
 }
 
 TPrintLayout TPrintCommands::ReadingPaneLayout() const {
     THtmlView* browser = form_.Ui().Browser;
     TPrintLayout layout;
+    layout.PaperInk = ReadableOn;
     layout.MaxLineCharacters = browser->MaxLineCharacters();
-    const TColor mark = form_.Settings.MarkedVerseColor;
+    // The verse gone to, in the colour the page shows it in.
     layout.ScreenOnlyBackground =
-        QColor(static_cast<int>(mark & 0xFF), static_cast<int>((mark >> 8) & 0xFF),
-               static_cast<int>((mark >> 16) & 0xFF));
+        QColor(QString::fromStdString(form_.PaneLayout->MarkedVerseColor()));
     layout.Header = browser->DocumentTitle();
     // A chapter page's title is the passage: the module goes before it.
     if (form_.PageKind == 0 && !form_.ComparisonPane->Active() &&
@@ -96,7 +100,7 @@ bool TPrintCommands::SavePage(const QString& path, QString* error) {
 void TPrintCommands::SaveButtonClick() {
     THtmlView* browser = form_.Ui().Browser;
     const std::string title = SafeFileName(browser->Encode(browser->DocumentTitle()));
-    const QString folder = TMainForm::Text(WithTrailingSlash(form_.Settings.SaveDirectory));
+    const QString folder = platform::DecodeSystem(WithTrailingSlash(form_.Settings.SaveDirectory));
     platform::TFileQuestion question;
     question.Start = folder + browser->Decode(title) + QStringLiteral(".htm");
     question.Filters = QStringList{QStringLiteral("HTML (*.htm *.html)")};
@@ -108,9 +112,9 @@ void TPrintCommands::SaveButtonClick() {
     QString error;
     if (!SavePage(choice->Path, &error)) {
         const QString text = choice->Path + QStringLiteral(": ") + error;
-        form_.ReportError(errFileNotFound, TMainForm::Bytes(text));
+        form_.ReportError(errFileNotFound, platform::EncodeSystem(text));
         platform::ShowMessage(&form_, form_.windowTitle(), text);
         return;
     }
-    form_.Settings.SaveDirectory = TMainForm::Bytes(QFileInfo(choice->Path).absolutePath() + '/');
+    form_.Settings.SaveDirectory = platform::EncodeSystem(QFileInfo(choice->Path).absolutePath() + '/');
 }

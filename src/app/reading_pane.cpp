@@ -2,12 +2,10 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
+#include "app/window_study_host.h"
 #include "app/shell/chapter_page.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
-#include "reference/commentary_pane.h"
-#include "reference/comparison_pane.h"
-#include "reference/xref_pane.h"
 #include "text/codepage.h"
 #include "ui/widgets.h"
 
@@ -23,7 +21,7 @@ void TMainForm::ShowChapter(int& book, int& chapter, int& to, int& from) {
     options.Memos = &MemoList;
     options.SelTextColor = PaneLayout->FoundTextColor();
     options.MarkSelectedVerse = MarkPlace;
-    options.MarkColor = ColorToHTML(Settings.MarkedVerseColor);
+    options.MarkColor = PaneLayout->MarkedVerseColor();
     options.MarkWords = MarkedWords.Words;
     options.MarkCaseSensitive = MarkedWords.CaseSensitive;
     options.MarkWholeWords = MarkedWords.WholeWords;
@@ -55,7 +53,7 @@ void TMainForm::ShowChapter(int& book, int& chapter, int& to, int& from) {
     searchFont.setFamily(
         QString::fromStdString(page.FontName.empty() ? options.DefaultFontName : page.FontName));
     ui_->SearchCB->setFont(searchFont);
-    ComparisonPane->ChapterShown();
+    emit StudyHost->ChapterShown();
     PaneLayout->ApplyTextWidth();
     browser->LoadLines(PageLines);
     if (page.ScrollToVerse > 0)
@@ -64,8 +62,6 @@ void TMainForm::ShowChapter(int& book, int& chapter, int& to, int& from) {
     ShownTo = to;
     UpdateTitleLine();
     PointerVerse = SelectedVerse;
-    CommentaryPane->ChapterShown();
-    CrossReferencePane->ChapterShown();
 }
 
 // The information line under the reading pane: module, passage, and the
@@ -93,7 +89,7 @@ void TMainForm::NameReadingPane() {
     } else {
         name = ui_->Browser->DocumentTitle();
         if (name.isEmpty())
-            name = Text(PageCommand);
+            name = platform::DecodeSystem(PageCommand);
     }
     ui_->Browser->setAccessibleName(name);
 }

@@ -3,14 +3,14 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/pane_layout.h"
+#include "app/window_study_host.h"
 #include "app/shell/chapter_page.h"
 #include "dialogs/input.h"
+#include "panes/comparison_pane.h"
+#include "panes/dictionary_pane.h"
+#include "panes/strong_pane.h"
 #include "platform/html_view.h"
-#include "reference/commentary_pane.h"
-#include "reference/comparison_pane.h"
-#include "reference/dictionary_pane.h"
-#include "reference/strong_pane.h"
-#include "reference/xref_pane.h"
+#include "platform/services.h"
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/menu_verses.h"
@@ -163,13 +163,7 @@ void TReadingPaneInput::FollowVerseAtTop() {
         browser->cursorForPosition(QPoint(browser->viewport()->width() / 2, 10));
     const int verse = VerseAt(top.position() + 1);
 
-    const int xref = form_.XRefVerse, comments = form_.CommentsVerse;
-    form_.XRefVerse = form_.CommentsVerse = verse;
-    QWidget* page = ui.MainPages->currentWidget();
-    if (page == ui.XRefTab && verse != xref)
-        form_.CrossReferencePane->ShowCrossReferences();
-    if (page == ui.CommentsTab && verse != comments)
-        form_.CommentaryPane->ShowCommentary();
+    emit form_.StudyHost->VerseChosen(verse);
 }
 
 void TReadingPaneInput::BrowserMouseDouble(const QString& word) {
@@ -183,7 +177,7 @@ void TReadingPaneInput::BrowserMouseDouble(const QString& word) {
             const TBible& book = form_.MainBook;
             form_.StrongPane->ShowStrongNumber(number, book.CurrentBook < 40 && book.OldTestament);
         } else {
-            form_.DictionaryPane->ShowWordInDictionaries(TMainForm::Bytes(text));
+            form_.DictionaryPane->ShowWordInDictionaries(platform::EncodeSystem(text));
         }
     } catch (const std::exception& e) {
         form_.HandleException(e);

@@ -8,29 +8,29 @@
 #include "app/main_form_ui.h"
 #include "app/memo_editor.h"
 #include "app/memos.h"
-#include "app/page_search.h"
 #include "app/pane_layout.h"
 #include "app/print_preview.h"
 #include "app/printing.h"
 #include "app/reading_pane_input.h"
-#include "app/search_pane.h"
+#include "app/window_study_host.h"
 #include "app/shell/chapter_page.h"
 #include "dialogs/config_form.h"
 #include "dialogs/copyright.h"
 #include "dialogs/splash_screen.h"
 #include "i18n/language_files.h"
 #include "i18n/translate_form_qt.h"
+#include "panes/commentary_pane.h"
+#include "panes/comparison_pane.h"
+#include "panes/dictionary_pane.h"
+#include "panes/page_search.h"
+#include "panes/search_pane.h"
+#include "panes/strong_pane.h"
+#include "panes/xref_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "platform/system_hot_key.h"
 #include "platform/termination.h"
 #include "platform/tray_icon.h"
-#include "reference/commentary_pane.h"
-#include "reference/comparison_pane.h"
-#include "reference/dict_search_pane.h"
-#include "reference/dictionary_pane.h"
-#include "reference/strong_pane.h"
-#include "reference/xref_pane.h"
 #include "text/codepage.h"
 #include "text/markup_text.h"
 #include "text/string_procs.h"
@@ -82,22 +82,8 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
     PaneLayout = std::make_unique<TPaneLayout>(*this);
     PaneLayout->Connect();
     ConnectHandlers();
-    SearchPane = std::make_unique<TSearchPane>(*this);
-    SearchPane->Connect();
-    PageSearch = std::make_unique<TPageSearch>(*this);
-    PageSearch->Connect();
-    DictionaryPane = std::make_unique<TDictionaryPane>(*this);
-    DictionaryPane->Connect();
-    StrongPane = std::make_unique<TStrongPane>(*this);
-    StrongPane->Connect();
-    DictionarySearch = std::make_unique<TDictSearchPane>(*this);
     ConnectPersonalData();
-    CommentaryPane = std::make_unique<TCommentaryPane>(*this);
-    CommentaryPane->Connect();
-    CrossReferencePane = std::make_unique<TCrossReferencePane>(*this);
-    CrossReferencePane->Connect();
-    ComparisonPane = std::make_unique<TComparisonPane>(*this);
-    ComparisonPane->Connect();
+    MakeStudyPanes();
     ConnectConfigHandlers();
     CreateConfigForm();
     HelpCommands = std::make_unique<THelpCommands>(*this);
@@ -117,14 +103,6 @@ TMainForm::TMainForm(const QString& programFolder, QWidget* parent)
 
 TMainForm::~TMainForm() {
     delete splash_;
-}
-
-QString TMainForm::Text(const std::string& bytes) {
-    return QString::fromStdString(ToUtf8(bytes, SystemCodePage()));
-}
-
-std::string TMainForm::Bytes(const QString& text) {
-    return FromUtf8(text.toStdString(), SystemCodePage());
 }
 
 QString TMainForm::ListItemText(const std::string& command) const {
@@ -173,7 +151,7 @@ void TMainForm::FormCreate() {
     ShowStrongNumbers = false;
     ShowMemos = false;
     History.SetRecording(true);
-    SearchRunning = false;
+    SearchPane->State.Running = false;
     ui_->MainPages->setCurrentWidget(ui_->GoTab);
 
     step([&] {
@@ -252,7 +230,15 @@ void TMainForm::FormCreate() {
         splash_->AdvanceProgress("Initializing Strong's Numbers...", 10);
         auto openLexicon = [this](std::unique_ptr<TDict>& lexicon, const std::string& name) {
             lexicon = std::make_unique<TDict>();
-            const std::string base = ProgramFolder + "Strongs/" + name;
+            // A lexicon the user installed in the second module folder takes
+            // the place of the bundled one of its language.
+            const std::string second = Settings.Options.SecondPath.empty()
+                                           ? std::string()
+                                           : WithTrailingSlash(Settings.Options.SecondPath) +
+                                                 "Strongs/" + name;
+            const std::string base = !second.empty() && FileExists(second + ".idx")
+                                         ? second
+                                         : ProgramFolder + "Strongs/" + name;
             if (!lexicon->LoadDictionary(base + ".idx", base + ".htm"))
                 ReportError(errModuleFile, base + ".*");
             else if (!lexicon->CodePageProblem().empty())
@@ -281,6 +267,8 @@ void TMainForm::FormShow() {
     if (formShowDone_)
         return;
     formShowDone_ = true;
+    // A size kept from a larger screen, or a small screen of high density.
+    FitToScreen(this);
     ui_->HistoryBookmarkPages->setCurrentWidget(ui_->HistoryTab);
     ui_->LinksCB->setVisible(false);
     if (ui_->CBQty->count() > 0)
@@ -363,7 +351,8 @@ void TMainForm::ReportUnwrittenFiles(bool standardError) {
     const StringList failed = UserFiles.Failed();
     if (failed.empty())
         return;
-    QString text = Text(InterfaceLanguage.ReadValue("0016", ErrorCodeText(errUserConfig))) + ':';
+    QString text =
+        LanguageText(InterfaceLanguage.ReadValue("0016", ErrorCodeText(errUserConfig))) + ':';
     for (const std::string& file : failed)
         text += QLatin1Char('\n') + QFile::decodeName(QByteArray::fromStdString(file));
     if (standardError)
@@ -430,9 +419,10 @@ void TMainForm::ConnectHandlers() {
     connect(ui.tab_menu, &QMenu::aboutToShow, this,
             [this] { ui_->Close1->setEnabled(ui_->BibleTabs->count() > 1); });
     auto showCopyright = [this] {
+        const THtmlStyle style = PaneLayout->ReferenceStyle();
         ShowCopyright(this, MainBook, ui_->TitleLabel->toolTip(),
-                      Text(InterfaceLanguage.Translate("FileNotFound")),
-                      Text(InterfaceLanguage.Translate("GoingOnline")));
+                      LanguageText(InterfaceLanguage.Translate("FileNotFound")),
+                      LanguageText(InterfaceLanguage.Translate("GoingOnline")), &style);
     };
     connect(ui.TitleLabel, &TClickableLabel::clicked, this, showCopyright);
     connect(ui.CopyrightButton, &QAction::triggered, this, showCopyright);
@@ -460,6 +450,7 @@ void TMainForm::ShowStudyPage(QWidget* page) {
 }
 
 void TMainForm::RedrawPage() {
+    emit StudyHost->StylesChanged();
     if (ComparisonPane->Active()) {
         ComparisonPane->ShowComparison();
         return;
@@ -474,6 +465,7 @@ void TMainForm::RedrawPage() {
 }
 
 void TMainForm::MinimizeWindow() {
+    ExplainMinimising();
     // As the hot key does: into the tray when asked, and a maximised window too.
     if (Tray)
         Tray->Minimise();

@@ -77,7 +77,8 @@ bool TCopyrightForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ShowCopyright(QWidget* parent, const TBible& module, const QString& titleLineHint,
-                   const QString& fileNotFound, const QString& linkQuestion) {
+                   const QString& fileNotFound, const QString& linkQuestion,
+                   const THtmlStyle* style) {
     if (module.Copyright.empty()) {
         platform::ShowMessage(parent, MessageCaption(), titleLineHint);
         return;
@@ -108,6 +109,8 @@ void ShowCopyright(QWidget* parent, const TBible& module, const QString& titleLi
     const int codePage = module.TextCodePage();
     form->setWindowTitle(QStringLiteral("Copyright (c) ") +
                          QString::fromStdString(ToUtf8(module.Copyright, codePage)));
+    if (style)
+        form->Browser->SetStyle(*style);
     form->Browser->SetCodePage(codePage);
     form->Browser->LoadFile(FromPathBytes(ResolvePath(file)));
     form->exec();

@@ -7,6 +7,7 @@
 
 class TBible;
 class THtmlView;
+struct THtmlStyle;
 
 class TCopyrightForm : public QDialog {
     Q_OBJECT
@@ -32,7 +33,8 @@ protected:
 // copyright text shows `titleLineHint`, the title line of the reading pane; a
 // missing file is named in `fileNotFound` (the interface language's text, "%s"
 // standing for the file). A web link asks `linkQuestion` (a format whose %s is
-// the address) when given.
+// the address) when given. The page takes `style` (the colours of the other
+// pages) when given.
 void ShowCopyright(QWidget* parent, const TBible& module, const QString& titleLineHint,
                    const QString& fileNotFound = QStringLiteral("File not found: %s"),
-                   const QString& linkQuestion = QString());
+                   const QString& linkQuestion = QString(), const THtmlStyle* style = nullptr);

@@ -1,5 +1,6 @@
 #include "i18n/translate_form_qt.h"
 
+#include "i18n/language_files.h"
 #include "i18n/multi_language.h"
 #include "platform/services.h"
 #include "text/codepage.h"
@@ -70,14 +71,6 @@ QMetaProperty ItemsProperty(const QObject* component) {
     if (!property.isWritable() || property.metaType() != QMetaType::fromType<QStringList>())
         return {};
     return property;
-}
-
-std::string Bytes(const QString& text) {
-    return platform::Encode(text, SystemCodePage());
-}
-
-QString Text(std::string_view bytes) {
-    return platform::Decode(bytes, SystemCodePage());
 }
 
 } // namespace
@@ -231,46 +224,50 @@ bool SetComponentItems(QObject* component, const QStringList& items) {
     return false;
 }
 
+QString LanguageText(std::string_view text) {
+    return QString::fromStdString(LanguageTextToUtf8(text));
+}
+
 void TranslateForm(TMultiLanguage& language, QWidget* form) {
     if (!form)
         return;
-    const std::string formName = Bytes(form->objectName());
+    const std::string formName = platform::EncodeSystem(form->objectName());
     for (QObject* component : FormComponents(form)) {
-        const std::string prefix = formName + "." + Bytes(component->objectName()) + ".";
+        const std::string prefix = formName + "." + platform::EncodeSystem(component->objectName()) + ".";
 
         std::string key = prefix + "Caption";
         std::string value = language.Translate(key);
         if (value != key)
-            SetComponentCaption(component, Text(value));
+            SetComponentCaption(component, LanguageText(value));
 
         key = prefix + "Hint";
         value = language.Translate(key);
         if (value != key)
-            SetComponentHint(component, Text(value));
+            SetComponentHint(component, LanguageText(value));
 
         key = prefix + "AccessibleName";
         value = language.Translate(key);
         if (value != key)
-            SetComponentAccessibleName(component, Text(value));
+            SetComponentAccessibleName(component, LanguageText(value));
 
         key = prefix + "AccessibleDescription";
         value = language.Translate(key);
         if (value != key)
-            SetComponentAccessibleDescription(component, Text(value));
+            SetComponentAccessibleDescription(component, LanguageText(value));
 
         key = prefix + "Items";
         value = language.Translate(key);
         if (value != key) {
             QStringList items;
             for (const std::string& item : language.SplitItems(value))
-                items << Text(item);
+                items << LanguageText(item);
             SetComponentItems(component, items);
         }
     }
     const std::string key = formName + ".Caption";
     const std::string value = language.Translate(key);
     if (value != key)
-        form->setWindowTitle(Text(value));
+        form->setWindowTitle(LanguageText(value));
 }
 
 QList<std::pair<QString, QString>> FormTexts(QWidget* form) {

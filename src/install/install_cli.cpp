@@ -1,5 +1,6 @@
 #include "install/install_cli.h"
 
+#include "install/remote_repository.h"
 #include "text/codepage.h"
 #include "text/files.h"
 #include "text/standard_options.h"
@@ -17,11 +18,17 @@ constexpr const char* kUsage =
     "       lectorix-install --batch --library --to FOLDER\n"
     "       lectorix-install --remove NAME... --to FOLDER\n"
     "       lectorix-install --installed --to FOLDER\n"
+    "       lectorix-install --repository URL --list\n"
+    "       lectorix-install --repository URL --batch NAME... --to FOLDER\n"
+    "       lectorix-install --repository URL --update [NAME...] --to FOLDER\n"
     "       lectorix-install --help | --version\n"
     "Any of them may add --sword DIR (repeated) to read those SWORD folders instead of\n"
     "$SWORD_PATH, ~/.sword, /usr/local/share/sword and /usr/share/sword.\n"
     "--language FILE: the window's texts come from that interface language file\n"
-    "(the program passes its own); English without it.\n";
+    "(the program passes its own); English without it.\n"
+    "--repository URL: a remote SWORD repository's root (http://host/path, ftp://...);\n"
+    "its --list adds the remote version, --update installs the newer versions of the\n"
+    "modules installed from repositories in FOLDER.\n";
 
 struct TUsage {};
 
@@ -31,20 +38,24 @@ struct TCommand {
     std::string To;
     bool Library = false;
     std::vector<std::string> SwordRoots;
+    std::string Repository;
 };
 
 TCommand ParseCommand(const std::vector<std::string>& args) {
     TCommand command;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--list" || a == "--batch" || a == "--remove" || a == "--installed") {
+        if (a == "--list" || a == "--batch" || a == "--remove" || a == "--installed" ||
+            a == "--update") {
             if (!command.Verb.empty())
                 throw TUsage{};
             command.Verb = a;
-        } else if (a == "--to" || a == "--sword") {
+        } else if (a == "--to" || a == "--sword" || a == "--repository") {
             if (i + 1 >= args.size() || args[i + 1].empty())
                 throw TUsage{};
-            (a == "--to" ? command.To : command.SwordRoots.emplace_back()) = args[++i];
+            (a == "--to"           ? command.To
+             : a == "--repository" ? command.Repository
+                                   : command.SwordRoots.emplace_back()) = args[++i];
         } else if (a == "--library") {
             command.Library = true;
         } else if (!a.empty() && a[0] == '-') {
@@ -54,6 +65,14 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
         }
     }
     const std::string& v = command.Verb;
+    if (!command.Repository.empty() || v == "--update") {
+        const bool folder = !command.To.empty(), names = !command.Names.empty();
+        if (command.Repository.empty() || !command.SwordRoots.empty() || command.Library ||
+            !((v == "--list" && !folder && !names) || (v == "--batch" && folder && names) ||
+              (v == "--update" && folder)))
+            throw TUsage{};
+        return command;
+    }
     const bool needsFolder = v == "--batch" || v == "--remove" || v == "--installed";
     const bool takesNames = v == "--batch" || v == "--remove";
     if (v.empty() || needsFolder != !command.To.empty() ||
@@ -126,6 +145,42 @@ int Batch(const TCommand& command, const TInstallOptions& options, std::ostream&
     return status;
 }
 
+// The commands on a remote repository: its catalogue is fetched first. The
+// installer's lock is held for all but --list.
+int RemoteCommand(const TCommand& command, const TInstallOptions& options, std::ostream& out,
+                  std::ostream& err) {
+    TRemoteRepository repository(command.Repository);
+    if (const std::string problem = repository.Refresh(); !problem.empty()) {
+        err << "lectorix-install: " << problem << '\n';
+        return 1;
+    }
+    if (command.Verb == "--list") {
+        for (const TRemoteModule& module : repository.Modules())
+            out << ListLine(module.Module) << '\t' << module.Version << '\n';
+        return 0;
+    }
+    TRemoteEvents events;
+    events.Status = [&](const std::string& what) { err << what << '\n' << std::flush; };
+    const bool update = command.Verb == "--update";
+    const std::vector<TInstallOutcome> outcomes =
+        update ? repository.Update(command.Names, command.To, options, events)
+               : repository.Install(command.Names, command.To, options, events);
+    if (update && outcomes.empty())
+        out << "nothing to update in " << WithTrailingSlash(command.To) << '\n';
+    int status = 0;
+    for (const TInstallOutcome& outcome : outcomes) {
+        if (outcome.Done) {
+            const TRemoteModule* module = repository.Find(outcome.Name);
+            out << outcome.Name << ": " << (update ? "updated" : "installed") << " in "
+                << outcome.Message << " (version " << (module ? module->Version : "?") << ")\n";
+        } else {
+            err << "lectorix-install: " << outcome.Name << ": " << outcome.Message << '\n';
+            status = 1;
+        }
+    }
+    return status;
+}
+
 } // namespace
 
 std::string ListLine(const TSwordModule& module) {
@@ -136,7 +191,7 @@ std::string ListLine(const TSwordModule& module) {
 bool IsInstallCommand(const std::vector<std::string>& args) {
     return std::any_of(args.begin(), args.end(), [](const std::string& a) {
         return a == "--list" || a == "--batch" || a == "--remove" || a == "--installed" ||
-               a == "--help" || a == "-h" || a == "--version";
+               a == "--update" || a == "--help" || a == "-h" || a == "--version";
     });
 }
 
@@ -152,6 +207,9 @@ int RunInstallCli(const std::vector<std::string>& args, const TInstallOptions& o
         err << kUsage;
         return 2;
     }
+    const bool remote = !command.Repository.empty();
+    if (remote && command.Verb == "--list")
+        return RemoteCommand(command, options, out, err);
     if (command.Verb == "--list") {
         for (const TSwordModule& module : ListSwordModules(Roots(command)))
             out << ListLine(module) << '\n';
@@ -168,6 +226,8 @@ int RunInstallCli(const std::vector<std::string>& args, const TInstallOptions& o
         err << "lectorix-install: " << lockError << '\n';
         return 1;
     }
+    if (remote)
+        return RemoteCommand(command, options, out, err);
     if (command.Verb == "--batch")
         return Batch(command, options, out, err);
     int status = 0;

@@ -1,5 +1,8 @@
 #include "install/install_form.h"
 
+#include "app/shell/user_files.h"
+#include "i18n/language_files.h"
+#include "install/remote_form.h"
 #include "platform/services.h"
 #include "text/codepage.h"
 #include "text/files.h"
@@ -23,11 +26,16 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 namespace {
 
 enum Column { NameColumn, KindColumn, LanguageColumn, SizeColumn, StateColumn, ColumnCount };
+
+} // namespace
+
+namespace install_ui {
 
 QString Local(const std::string& bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -39,7 +47,36 @@ QTableWidgetItem* Cell(const QString& text) {
     return item;
 }
 
-} // namespace
+void LoadLanguage(TMultiLanguage& language, const std::string& file) {
+    if (file.empty())
+        return;
+    try {
+        for (const std::string& problem : LoadLanguageFile(language, file))
+            std::fprintf(stderr, "lectorix-install: %s\n", problem.c_str());
+    } catch (const std::exception&) {
+        language.Lines().clear(); // an unreadable file: English
+    }
+}
+
+// A text of the interface language, else the English one.
+QString FormText(TMultiLanguage& language, const char* form, const char* key, const char* english) {
+    return QString::fromStdString(
+        LanguageTextToUtf8(language.ReadValue(std::string(form) + '.' + key, english)));
+}
+
+QPlainTextEdit* MakeLogView(QWidget* parent, const QString& name) {
+    auto* log = new QPlainTextEdit(parent);
+    log->setObjectName(name);
+    log->setReadOnly(true);
+    log->setMaximumBlockCount(1000);
+    log->setFixedHeight(6 * log->fontMetrics().lineSpacing());
+    return log;
+}
+
+} // namespace install_ui
+
+using install_ui::Cell;
+using install_ui::Local;
 
 std::string SecondPathOfSettings(const std::string& settingsFile) {
     StringList lines;
@@ -49,6 +86,12 @@ std::string SecondPathOfSettings(const std::string& settingsFile) {
         if (Trim(KeyPart(line)) == "SecondPath")
             return Trim(ValuePart(line));
     return {};
+}
+
+std::string InstallerSettingsFile(const std::string& to, const std::string& programFolder) {
+    // With --to the window neither reads nor changes the program's settings,
+    // so it has no reason to make the user's folder in the program folder.
+    return to.empty() ? UserFolderFor(programFolder) + "lectorix.ini" : std::string();
 }
 
 bool SetSecondPathInSettings(const std::string& settingsFile, const std::string& folder,
@@ -66,19 +109,39 @@ bool SetSecondPathInSettings(const std::string& settingsFile, const std::string&
     return WriteLines(settingsFile, lines, &error);
 }
 
+bool AskAndRemove(QWidget* window, const std::string& folder, const std::vector<std::string>& names,
+                  const std::function<QString(const char*, const char*)>& text,
+                  const std::function<void(const QString&)>& log) {
+    if (names.empty()) {
+        log(text("TickToRemove", "Tick modules installed here to remove them."));
+        return false;
+    }
+    QStringList shown;
+    for (const std::string& name : names)
+        shown << Local(name);
+    if (platform::ShowMessage(window, window->windowTitle(),
+                              text("RemoveQuestion", "Remove %1 from %2?")
+                                  .arg(shown.join(QStringLiteral(", ")), Local(folder)),
+                              platform::Buttons::YesNo) != platform::Answer::Yes)
+        return false;
+    TModuleFolder modules(folder);
+    for (const std::string& name : names) {
+        const TInstallOutcome outcome = modules.Remove(name);
+        log(outcome.Done
+                ? text("Removed", "%1: removed %2").arg(Local(name), Local(outcome.Message))
+                : text("NotRemoved", "%1 was not removed: %2")
+                      .arg(Local(name), Local(outcome.Message)));
+    }
+    return true;
+}
+
 TInstallForm::TInstallForm(const TInstallOptions& options,
                            const std::vector<std::string>& swordRoots, const std::string& folder,
                            const std::string& settingsFile, const std::string& languageFile,
                            QWidget* parent)
     : QWidget(parent), options_(options), swordRoots_(swordRoots),
-      folder_(WithTrailingSlash(folder)), settingsFile_(settingsFile) {
-    if (!languageFile.empty()) {
-        try {
-            language_.LoadIniFile(languageFile);
-        } catch (const std::exception&) {
-            language_.Lines().clear(); // an unreadable file: English
-        }
-    }
+      folder_(WithTrailingSlash(folder)), settingsFile_(settingsFile), languageFile_(languageFile) {
+    install_ui::LoadLanguage(language_, languageFile);
     setObjectName(QStringLiteral("InstallForm"));
     setWindowTitle(T("Caption", "Install or remove modules"));
     resize(820, 560);
@@ -120,11 +183,7 @@ TInstallForm::TInstallForm(const TInstallOptions& options,
     ProgressBar->setValue(0);
     layout->addWidget(ProgressBar);
 
-    LogView = new QPlainTextEdit(this);
-    LogView->setObjectName(QStringLiteral("LogView"));
-    LogView->setReadOnly(true);
-    LogView->setMaximumBlockCount(1000);
-    LogView->setFixedHeight(6 * LogView->fontMetrics().lineSpacing());
+    LogView = install_ui::MakeLogView(this, QStringLiteral("LogView"));
     layout->addWidget(LogView);
 
     auto* buttons = new QHBoxLayout;
@@ -134,8 +193,11 @@ TInstallForm::TInstallForm(const TInstallOptions& options,
     RemoveButton->setObjectName(QStringLiteral("RemoveButton"));
     CloseButton = new QPushButton(T("CloseButton", "Close"), this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
+    RemoteButton = new QPushButton(T("RemoteButton", "Remote repositories..."), this);
+    RemoteButton->setObjectName(QStringLiteral("RemoteButton"));
     buttons->addWidget(InstallButton);
     buttons->addWidget(RemoveButton);
+    buttons->addWidget(RemoteButton);
     buttons->addStretch(1);
     buttons->addWidget(CloseButton);
     layout->addLayout(buttons);
@@ -144,6 +206,7 @@ TInstallForm::TInstallForm(const TInstallOptions& options,
     connect(RemoveButton, &QPushButton::clicked, this, &TInstallForm::RemoveButtonClick);
     connect(ChangeFolderButton, &QPushButton::clicked, this,
             &TInstallForm::ChangeFolderButtonClick);
+    connect(RemoteButton, &QPushButton::clicked, this, &TInstallForm::RemoteButtonClick);
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     FillModuleList();
 }
@@ -153,11 +216,8 @@ TInstallForm::~TInstallForm() {
         worker_->wait();
 }
 
-// A text of the interface language (a file of the system code page), else
-// the English one.
 QString TInstallForm::T(const char* key, const char* english) {
-    return QString::fromStdString(
-        ToUtf8(language_.ReadValue(std::string("InstallForm.") + key, english), SystemCodePage()));
+    return install_ui::FormText(language_, "InstallForm", key, english);
 }
 
 void TInstallForm::FillModuleList() {
@@ -230,11 +290,14 @@ void TInstallForm::Log(const QString& line) {
     LogView->appendPlainText(line);
 }
 
-void TInstallForm::SetBusy(bool busy) {
-    for (QWidget* w :
-         {static_cast<QWidget*>(InstallButton), static_cast<QWidget*>(RemoveButton),
-          static_cast<QWidget*>(ChangeFolderButton), static_cast<QWidget*>(ModulesTable)})
+void TInstallForm::SetBusy(bool busy, bool remoteToo) {
+    for (QWidget* w : {static_cast<QWidget*>(InstallButton), static_cast<QWidget*>(RemoveButton),
+                       static_cast<QWidget*>(ChangeFolderButton),
+                       static_cast<QWidget*>(ModulesTable), static_cast<QWidget*>(RemoteButton)})
         w->setEnabled(!busy);
+    // One of the two windows works on the folder at a time.
+    if (RemoteForm && remoteToo)
+        RemoteForm->setEnabled(!busy);
 }
 
 void TInstallForm::InstallButtonClick() {
@@ -319,25 +382,11 @@ void TInstallForm::RemoveButtonClick() {
         if (std::any_of(installed.begin(), installed.end(),
                         [&](const TInstalledModule& m) { return m.Name == name; }))
             names.push_back(name);
-    if (names.empty()) {
-        Log(T("TickToRemove", "Tick modules installed here to remove them."));
+    if (!AskAndRemove(
+            this, folder_, names,
+            [this](const char* key, const char* english) { return T(key, english); },
+            [this](const QString& line) { Log(line); }))
         return;
-    }
-    QStringList shown;
-    for (const std::string& name : names)
-        shown << Local(name);
-    if (platform::ShowMessage(this, windowTitle(),
-                              T("RemoveQuestion", "Remove %1 from %2?")
-                                  .arg(shown.join(QStringLiteral(", ")), Local(folder_)),
-                              platform::Buttons::YesNo) != platform::Answer::Yes)
-        return;
-    TModuleFolder folder(folder_);
-    for (const std::string& name : names) {
-        const TInstallOutcome outcome = folder.Remove(name);
-        Log(outcome.Done ? T("Removed", "%1: removed %2").arg(Local(name), Local(outcome.Message))
-                         : T("NotRemoved", "%1 was not removed: %2")
-                               .arg(Local(name), Local(outcome.Message)));
-    }
     FillModuleList();
     emit WorkDone();
 }
@@ -350,6 +399,24 @@ void TInstallForm::ChangeFolderButtonClick() {
     folder_ = WithTrailingSlash(QFile::encodeName(chosen).toStdString());
     FolderEdit->setText(Local(folder_));
     FillModuleList();
+}
+
+void TInstallForm::RemoteButtonClick() {
+    if (!RemoteForm) {
+        RemoteForm = new TRemoteForm(options_, folder_, InstallerSettingsFile(),
+                                     StandardRepositories(), languageFile_, this);
+        // What it installs shows here too, and the program hears of it.
+        connect(RemoteForm, &TRemoteForm::WorkDone, this, [this] {
+            FillModuleList();
+            emit WorkDone();
+        });
+        connect(RemoteForm, &TRemoteForm::BusyChanged, this,
+                [this](bool busy) { SetBusy(busy, false); });
+    }
+    RememberFolder();
+    RemoteForm->SetFolder(folder_);
+    RemoteForm->show();
+    RemoteForm->raise();
 }
 
 // The program reads modules from its second module folder: a folder proposed
@@ -368,7 +435,7 @@ void TInstallForm::RememberFolder() {
 }
 
 void TInstallForm::closeEvent(QCloseEvent* event) {
-    if (worker_) {
+    if (worker_ || (RemoteForm && RemoteForm->Busy())) {
         Log(T("WaitForConversion", "Wait until the conversion ends."));
         event->ignore();
         return;

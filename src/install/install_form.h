@@ -11,10 +11,12 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class QLabel;
+class QTableWidgetItem;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
@@ -40,6 +42,8 @@ public:
     void InstallButtonClick();
     void RemoveButtonClick();
     void ChangeFolderButtonClick();
+    // Opens the window on remote repositories (one, kept while this lives).
+    void RemoteButtonClick();
     bool Busy() const { return worker_ != nullptr; }
 
     // The widgets, named for tests.
@@ -50,7 +54,9 @@ public:
     QPlainTextEdit* LogView = nullptr;
     QPushButton* InstallButton = nullptr;
     QPushButton* RemoveButton = nullptr;
+    QPushButton* RemoteButton = nullptr;
     QPushButton* CloseButton = nullptr;
+    class TRemoteForm* RemoteForm = nullptr;
 
 signals:
     // A conversion or a removal has ended (the list is filled anew).
@@ -63,7 +69,7 @@ private:
     QString T(const char* key, const char* english);
     std::vector<std::string> CheckedNames() const;
     void Log(const QString& line);
-    void SetBusy(bool busy);
+    void SetBusy(bool busy, bool remoteToo = true);
     void InstallDone(const std::vector<TInstallOutcome>& outcomes);
     void RememberFolder();
 
@@ -74,7 +80,35 @@ private:
     std::vector<TSwordModule> modules_;
     QThread* worker_ = nullptr;
     TMultiLanguage language_;
+    std::string languageFile_;
 };
+
+// What both installer windows build their parts with.
+namespace install_ui {
+// UTF-8 bytes as text.
+QString Local(const std::string& bytes);
+// A table cell that can be selected, not edited.
+QTableWidgetItem* Cell(const QString& text);
+// The interface language file `file` (none or unreadable: English).
+void LoadLanguage(TMultiLanguage& language, const std::string& file);
+// The text "form.key" of the language, else `english`.
+QString FormText(TMultiLanguage& language, const char* form, const char* key, const char* english);
+// The read-only list of what was done, six lines high.
+QPlainTextEdit* MakeLogView(QWidget* parent, const QString& name);
+} // namespace install_ui
+
+// Asks whether to remove `names` (modules installed in `folder`) and removes
+// them, a line each to `log`; `text` gives the window's texts by key
+// (TickToRemove, RemoveQuestion, Removed, NotRemoved). False when nothing
+// was tried.
+bool AskAndRemove(QWidget* window, const std::string& folder, const std::vector<std::string>& names,
+                  const std::function<QString(const char*, const char*)>& text,
+                  const std::function<void(const QString&)>& log);
+
+// The program's settings file the window reads and sets "SecondPath" in: the
+// user's, in the program folder's user folder where that keeps them; none
+// when the folder is given (--to), and then nothing is made for the user.
+std::string InstallerSettingsFile(const std::string& to, const std::string& programFolder);
 
 // The "SecondPath" of a settings file ("" when none), and setting it in place
 // of the old value (the file written whole or not at all).

@@ -4,12 +4,16 @@
 #include "install/install_cli.h"
 #include "install/install_form.h"
 #include "platform/services.h"
+#include "platform/single_instance.h"
 #include "text/data_folders.h"
 #include "text/files.h"
 
 #include <QApplication>
 #include <QDir>
 
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -43,12 +47,28 @@ std::string TargetFolder(const std::string& given, const std::string& settingsFi
     return ProposedModuleFolder();
 }
 
+// The program run on the same user folder as this installer's program folder,
+// if one runs, reads its modules anew.
+void TellTheProgram() {
+    TSingleInstance::TellModulesChanged(QFile::decodeName(QByteArray::fromStdString(UserFolderFor(
+        QFile::encodeName(platform::ProgramFolder(QCoreApplication::arguments())).toStdString()))));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (IsInstallCommand(args))
-        return RunInstallCli(args, Options(), std::cout, std::cerr);
+    if (IsInstallCommand(args)) {
+        const int status = RunInstallCli(args, Options(), std::cout, std::cerr);
+        // Whatever came of it, some modules may have changed.
+        if (std::any_of(args.begin(), args.end(), [](const std::string& a) {
+                return a == "--batch" || a == "--remove" || a == "--update";
+            })) {
+            QCoreApplication core(argc, argv);
+            TellTheProgram();
+        }
+        return status;
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lectorix-install"));
@@ -75,9 +95,9 @@ int main(int argc, char** argv) {
     }
     const std::string programFolder =
         QFile::encodeName(platform::ProgramFolder(QApplication::arguments())).toStdString();
-    const std::string settingsFile = UserFolderFor(programFolder) + "lectorix.ini";
-    TInstallForm form(Options(), roots, TargetFolder(to, settingsFile),
-                      to.empty() ? settingsFile : std::string(), language);
+    const std::string settingsFile = InstallerSettingsFile(to, programFolder);
+    TInstallForm form(Options(), roots, TargetFolder(to, settingsFile), settingsFile, language);
+    QObject::connect(&form, &TInstallForm::WorkDone, &form, TellTheProgram);
     form.show();
     return app.exec();
 }

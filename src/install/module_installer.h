@@ -54,6 +54,9 @@ public:
                                          const TInstallEvents& events = {});
     // Removes a module this installer put here.
     TInstallOutcome Remove(const std::string& name);
+    // Moves the module `name` installed in `staging` (a folder on the same
+    // file system) here, in place of the one of that name installed here.
+    TInstallOutcome Adopt(const TModuleFolder& staging, const std::string& name);
 
     // Builds the bundled module library from `swordRoot` and puts each of its
     // parts in place of the old one. Returns "" or the reason it failed.

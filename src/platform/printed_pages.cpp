@@ -52,11 +52,12 @@ void RemoveTrailingBlanks(QTextDocument& document) {
     cursor.removeSelectedText();
 }
 
-// Takes the background of `colour` off the text that has it. The fragments
-// are found first: changing a format merges and splits them.
-void ClearBackground(QTextDocument& document, const QColor& colour) {
-    if (!colour.isValid())
-        return;
+// The page on white paper: the background of `colour` (when valid) taken off
+// the text that has it, and each text colour given as `paperInk` gives it for
+// what it is printed on. The fragments are found first: changing a format
+// merges and splits them.
+void FitForPaper(QTextDocument& document, const QColor& colour,
+                 const std::function<QColor(const QColor&, const QColor&)>& paperInk) {
     struct Piece {
         int from;
         int to;
@@ -67,9 +68,24 @@ void ClearBackground(QTextDocument& document, const QColor& colour) {
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             QTextCharFormat format = fragment.charFormat();
-            if (format.background().style() == Qt::NoBrush || format.background().color() != colour)
+            bool changed = false;
+            if (colour.isValid() && format.background().style() != Qt::NoBrush &&
+                format.background().color() == colour) {
+                format.clearBackground();
+                changed = true;
+            }
+            if (paperInk && format.foreground().style() != Qt::NoBrush) {
+                const QColor paper = format.background().style() != Qt::NoBrush
+                                         ? format.background().color()
+                                         : QColor(Qt::white);
+                const QColor ink = paperInk(format.foreground().color(), paper);
+                if (ink != format.foreground().color()) {
+                    format.setForeground(ink);
+                    changed = true;
+                }
+            }
+            if (!changed)
                 continue;
-            format.clearBackground();
             pieces.push_back(
                 {fragment.position(), fragment.position() + fragment.length(), format});
         }
@@ -87,7 +103,7 @@ TPrintedPages::TPrintedPages(const QTextDocument& document, QPrinter& printer,
                              const TPrintLayout& layout)
     : document_(document.clone()), header_(layout.Header) {
     RemoveTrailingBlanks(*document_);
-    ClearBackground(*document_, layout.ScreenOnlyBackground);
+    FitForPaper(*document_, layout.ScreenOnlyBackground, layout.PaperInk);
     printer.setFullPage(true);
     dpiX_ = std::max(1, printer.resolution());
     dpiY_ = dpiX_;

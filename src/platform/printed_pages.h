@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -24,6 +25,10 @@ struct TPrintLayout {
     // A background the screen shows that paper does not (the mark of the
     // verse gone to); none when invalid.
     QColor ScreenOnlyBackground;
+    // The colour a text colour of the screen is printed in on a paper colour
+    // (the light links of a dark page darkened for white paper); none keeps
+    // the colours.
+    std::function<QColor(const QColor& ink, const QColor& paper)> PaperInk;
 };
 
 class TPrintedPages {

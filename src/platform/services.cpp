@@ -281,4 +281,12 @@ std::string Encode(const QString& text, int codePage) {
     return FromUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), codePage);
 }
 
+QString DecodeSystem(std::string_view bytes) {
+    return Decode(bytes, SystemCodePage());
+}
+
+std::string EncodeSystem(const QString& text) {
+    return Encode(text, SystemCodePage());
+}
+
 } // namespace platform

@@ -75,5 +75,9 @@ QString ProgramFolder(const QStringList& arguments);
 // become '?').
 QString Decode(std::string_view bytes, int codePage);
 std::string Encode(const QString& text, int codePage);
+// The same in the system code page: the program's own 8-bit text (its
+// language texts, dictionary words, names) for widgets and back.
+QString DecodeSystem(std::string_view bytes);
+std::string EncodeSystem(const QString& text);
 
 } // namespace platform

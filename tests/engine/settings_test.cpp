@@ -117,6 +117,7 @@ TSettings Changed() {
     s.Options.VersesPerPage = "3";
     s.MarkedVerseColor = 0xCCEEDD;
     s.Options.LimitTextWidth = false;
+    s.NightScheme = true;
     return s;
 }
 
@@ -167,6 +168,7 @@ std::string ChangedFile() {
                "VersesPerPage = 3",
                "MarkedVerseColor = #ddeecc",
                "LimitTextWidth = 0",
+               "NightScheme = 1",
            });
 }
 
@@ -206,6 +208,7 @@ const FieldMap& Fields() {
         {"MarkedVerseColor", [](const TSettings& t) { return std::to_string(t.MarkedVerseColor); }},
         {"LimitTextWidth",
          [](const TSettings& t) { return std::to_string(t.Options.LimitTextWidth); }},
+        {"NightScheme", [](const TSettings& t) { return std::to_string(t.NightScheme); }},
     };
     return fields;
 }

@@ -25,17 +25,6 @@ std::string Bytes(const QByteArray& bytes) {
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-// Runs `action` on the modal window once the event loop of exec() runs, as
-// long as `context` lives. Should the window not close, a later call closes
-// every modal window so that a failing test ends instead of hanging.
-void WhenModal(QObject* context, std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, context, [action] { action(QApplication::activeModalWidget()); });
-    QTimer::singleShot(10000, context, [] {
-        while (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-}
-
 struct Message {
     QString caption;
     QString text;

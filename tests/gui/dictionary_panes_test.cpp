@@ -2,14 +2,17 @@
 // the main window: links, the "showword" command, typing into the word box,
 // the search button of the Strong's page and dictionary search results.
 #include "app/main_form.h"
+#include "app/shell/user_files.h"
 #include "app/main_form_ui.h"
-#include "app/search_pane.h"
+#include "panes/dictionary_pane.h"
+#include "panes/search_pane.h"
+#include "panes/strong_pane.h"
+#include "app/pane_layout.h"
 #include "ui/widgets.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
-#include "reference/dictionary_pane.h"
-#include "reference/strong_pane.h"
 #include "support/gui_test_support.h"
+#include "ui/widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -311,14 +314,16 @@ private slots:
         QCOMPARE(Items(ui.CBList), Items(ui.DicFilterCB));
         ui.SearchCB->setEditText(QStringLiteral("favour"));
         ui.FindButton->click();
-        QVERIFY(!form->SearchRunning);
-        QCOMPARE(pane.SearchResultLines.size(), size_t(1));
-        QCOMPARE(pane.SearchResultLines.front(),
+        QVERIFY(!form->SearchPane->State.Running);
+        QCOMPARE(pane.State.SearchResultLines.size(), size_t(1));
+        QCOMPARE(pane.State.SearchResultLines.front(),
                  "<font face=\"Times New Roman\"><a href=\"showword 0 Grace\">Grace</a><small><i> "
                  "(Bible Words)</i></small><br> Unmerited <*>favour</*>; see <a href=\"Gen 1:2\">"
                  "Gen 1:2</a></font><br><br><p style=\"margin:0\">");
         QVERIFY(Shows(ui.SearchBrowser, "(1) <p>"));
-        QVERIFY(Shows(ui.SearchBrowser, "Unmerited <font color=#FF0000>favour</font>"));
+        const std::string found =
+            "Unmerited <font color=" + form->PaneLayout->FoundTextColor() + ">favour</font>";
+        QVERIFY(Shows(ui.SearchBrowser, found.c_str()));
         QVERIFY(ui.SearchLabel->text().isEmpty());
         QCOMPARE(ui.SearchCB->itemText(0), QStringLiteral("favour"));
 
@@ -331,12 +336,12 @@ private slots:
         pane.SearchButtonClick();
         ui.SearchCB->setEditText(QStringLiteral("href"));
         ui.FindButton->click();
-        QVERIFY(pane.SearchResultLines.empty());
+        QVERIFY(pane.State.SearchResultLines.empty());
         ui.CBList->setCurrentIndex(2);
         ui.SearchCB->setEditText(QStringLiteral("law"));
         ui.FindButton->click();
-        QCOMPARE(pane.SearchResultLines.size(), size_t(1));
-        QVERIFY(pane.SearchResultLines.front().find("showword 1 Moses") != std::string::npos);
+        QCOMPARE(pane.State.SearchResultLines.size(), size_t(1));
+        QVERIFY(pane.State.SearchResultLines.front().find("showword 1 Moses") != std::string::npos);
     }
 
     void aHitWithAHeadwordOfSeveralWordsOpensItsOwnArticle() {
@@ -351,7 +356,7 @@ private slots:
         TSearchPane& pane = DictionarySearchPage(*form);
         ui.SearchCB->setEditText(QStringLiteral("hermon"));
         ui.FindButton->click();
-        QCOMPARE(pane.SearchResultLines.size(), size_t(2));
+        QCOMPARE(pane.State.SearchResultLines.size(), size_t(2));
         const struct {
             const char* link;
             const char* headword;
@@ -359,7 +364,7 @@ private slots:
         } hits[] = {{"showword 2 CESAREA PHILIPPI", "CESAREA PHILIPPI", "foot of Hermon"},
                     {"showword 2 BURNING BUSH", "BURNING BUSH", "Moses was called"}};
         for (size_t i = 0; i < 2; ++i) {
-            QVERIFY(pane.SearchResultLines[i].find(hits[i].link) != std::string::npos);
+            QVERIFY(pane.State.SearchResultLines[i].find(hits[i].link) != std::string::npos);
             Click(ui.SearchBrowser, QString::fromLatin1(hits[i].link));
             QCOMPARE(ui.MainPages->currentWidget(), ui.DicTab);
             QCOMPARE(ui.DicLB->currentItem()->text(), QString::fromLatin1(hits[i].headword));
@@ -390,6 +395,30 @@ private slots:
         QVERIFY(form->ProcessCommand("showword 1 moses"));
         QCOMPARE(ui.DicCB->currentText(), QStringLiteral("Names"));
         QVERIFY(!form->ProcessCommand("showword 2 moses"));
+    }
+
+    // A Hebrew lexicon the user installed in the second module folder takes
+    // the place of the bundled one; the Greek one stays the program's.
+    void anInstalledLexiconTakesTheBundledOnesPlace() {
+        Program program;
+        QTemporaryDir second, data;
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        WriteDictionary(second, "Strongs/hebrew", "Installed Hebrew",
+                        {{"00430", "the installed article"}});
+        const std::string settings =
+            UserFolderFor(program.dir.path().toStdString() + "/") + "lectorix.ini";
+        QVERIFY(WriteLines(settings, {"SecondPath = " + second.path().toStdString() + "/"}));
+        {
+            auto form = Start(program, "go stb 1 1");
+            TMainFormUi& ui = form->Ui();
+            form->StrongPane->ShowStrongNumber(430, true);
+            QVERIFY2(ui.StrongBrowser->toPlainText().contains("the installed article"),
+                     qPrintable(ui.StrongBrowser->toPlainText()));
+            form->StrongPane->ShowStrongNumber(430, false);
+            QVERIFY(ui.StrongBrowser->toPlainText().contains("endure"));
+        }
+        qputenv("XDG_DATA_HOME", oldData);
     }
 
     // A Western lexicon and dictionary declare Windows-1252: the panes and the
@@ -433,8 +462,9 @@ private slots:
         TSearchPane& pane = DictionarySearchPage(*form);
         ui.SearchCB->setEditText(QString::fromUtf8("ELÔHÎYM"));
         ui.FindButton->click();
-        QCOMPARE(pane.SearchResultLines.size(), size_t(1));
-        QVERIFY(pane.SearchResultLines.front().find("showword 2 ELOHIM") != std::string::npos);
+        QCOMPARE(pane.State.SearchResultLines.size(), size_t(1));
+        QVERIFY(pane.State.SearchResultLines.front().find("showword 2 ELOHIM") !=
+                std::string::npos);
         // The history keeps the letters the system code page lacks.
         QCOMPARE(ui.SearchCB->itemText(0), QString::fromUtf8("ELÔHÎYM"));
         QVERIFY2(ui.SearchBrowser->toPlainText().contains(word),
@@ -448,10 +478,10 @@ private slots:
         TSearchPane& pane = DictionarySearchPage(*form);
         ui.SearchCB->setEditText(QStringLiteral("favour"));
         ui.FindButton->click();
-        QCOMPARE(pane.SearchResultLines.size(), size_t(121));
+        QCOMPARE(pane.State.SearchResultLines.size(), size_t(121));
         QVERIFY(Shows(ui.SearchBrowser, "1-50 <a href=\"2\">51-100</a> <a href=\"3\">101-121</a>"));
         Click(ui.SearchBrowser, QStringLiteral("3"));
-        QCOMPARE(pane.ResultPage, 3);
+        QCOMPARE(pane.State.ResultPage, 3);
         QVERIFY(Shows(ui.SearchBrowser, "<font size=-1>101.</font> <font face="));
         QVERIFY(Shows(ui.SearchBrowser, "showword 2 w100119"));
     }
@@ -465,7 +495,7 @@ private slots:
         bool stopped = false;
         QTimer during;
         connect(&during, &QTimer::timeout, [&] {
-            if (form->SearchRunning && pane.SearchResultLines.size() > 1) {
+            if (form->SearchPane->State.Running && pane.State.SearchResultLines.size() > 1) {
                 stopped = true;
                 during.stop();
                 ui.FindButton->click();
@@ -476,12 +506,12 @@ private slots:
         ui.FindButton->click();
         during.stop();
         QVERIFY(stopped);
-        QVERIFY(!form->SearchRunning);
+        QVERIFY(!form->SearchPane->State.Running);
         QVERIFY(!pane.EngineBusy());
-        const size_t found = pane.SearchResultLines.size();
+        const size_t found = pane.State.SearchResultLines.size();
         QVERIFY(found > 1);
         QVERIFY(found < 20001);
-        QCOMPARE(pane.ResultPage, 1);
+        QCOMPARE(pane.State.ResultPage, 1);
         QVERIFY(Shows(ui.SearchBrowser, ("(" + std::to_string(found) + ") <p>").c_str()));
         QCOMPARE(ui.FindButton->text(), QStringLiteral("Find"));
         QVERIFY(QApplication::overrideCursor() == nullptr);

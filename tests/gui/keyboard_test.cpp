@@ -5,6 +5,7 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "dialogs/input.h"
+#include "panes/search_pane.h"
 #include "platform/html_view.h"
 #include "support/program_fixture.h"
 
@@ -107,7 +108,7 @@ private slots:
         QCOMPARE(ui.MainPages->currentWidget(), ui.SearchTab);
         QTest::keyClicks(Focus(form.get()), QStringLiteral("heavens"));
         Press(form.get(), Qt::Key_Return);
-        QVERIFY(!form->SearchRunning);
+        QVERIFY(!form->SearchPane->State.Running);
         const std::string results = ui.SearchBrowser->SourceText();
         QVERIFY(results.find("go tst 1 2 1") != std::string::npos);
 

@@ -3,12 +3,13 @@
 // switches, and bad input that must not stop the program.
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
-#include "ui/widgets.h"
 #include "dialogs/splash_screen.h"
+#include "panes/xref_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "support/gui_test_support.h"
 #include "support/program_fixture.h"
+#include "ui/widgets.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -395,7 +396,7 @@ private slots:
             bool handled = false;
             emit form->Ui().Browser->HotSpotClicked(QString::fromLatin1(c.link), &handled);
             QVERIFY(handled);
-            QCOMPARE(form->XRefVerse, c.verse);
+            QCOMPARE(form->CrossReferencePane->XRefVerse, c.verse);
             const std::string expected = "go tst 2 1 " + std::to_string(c.verse) + " 0 ";
             QVERIFY2(form->History.Entries().front().rfind(expected, 0) == 0,
                      form->History.Entries().front().c_str());

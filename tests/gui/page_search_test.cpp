@@ -5,7 +5,7 @@
 // kept across pages.
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
-#include "app/page_search.h"
+#include "panes/page_search.h"
 #include "platform/html_view.h"
 #include "support/gui_test_support.h"
 #include "text/codepage.h"

@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(ui.Browser->Style().FontSize, 16);
         QCOMPARE(ui.SearchBrowser->Style().FontFamily, family);
         QCOMPARE(ui.SearchBrowser->Style().FontSize, 13);
-        QCOMPARE(form->Settings.DefFontName, TMainForm::Bytes(family));
+        QCOMPARE(form->Settings.DefFontName, platform::EncodeSystem(family));
         for (const auto& line : form->ErrorLog.Lines())
             QVERIFY2(line.find("Font") == std::string::npos, line.c_str());
     }
@@ -204,12 +204,12 @@ private slots:
             QCOMPARE(pane->palette().color(QPalette::Base), answers.colour);
         }
 
-        answers.colour = QColor(0x11, 0x88, 0x22);
+        answers.colour = QColor(0x11, 0x55, 0x22);
         ui.miHrefConfig->trigger();
         for (THtmlView* pane : panes.Linked)
             QCOMPARE(pane->Style().LinkColor, answers.colour);
         QVERIFY(ui.AbridgBrowser->Style().LinkColor != answers.colour);
-        QCOMPARE(form->Settings.DefHotSpotColor, TColor(0x228811));
+        QCOMPARE(form->Settings.DefHotSpotColor, TColor(0x225511));
 
         // Found words and memos: written into the page in the colour chosen.
         answers.colour = QColor(0x12, 0x34, 0x56);

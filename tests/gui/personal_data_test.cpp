@@ -6,8 +6,8 @@
 #include "app/main_form_ui.h"
 #include "app/memos.h"
 #include "app/reading_pane_input.h"
-#include "app/search_pane.h"
 #include "dialogs/input.h"
+#include "panes/search_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "support/gui_test_support.h"
@@ -147,7 +147,7 @@ private slots:
         form->SearchPane->SearchButtonClick();
         form->Ui().SearchCB->setEditText(QStringLiteral("beginning"));
         form->Ui().FindButton->click();
-        QVERIFY(!form->SearchPane->SearchResultLines.empty());
+        QVERIFY(!form->SearchPane->State.SearchResultLines.empty());
         QCOMPARE(form->MainBook.CurrentBook, 2);
 
         form->Copying->miCopyVerseClick();

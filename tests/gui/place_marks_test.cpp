@@ -2,7 +2,8 @@
 // with the found words in it after a search hit.
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
-#include "app/search_pane.h"
+#include "panes/search_pane.h"
+#include "app/pane_layout.h"
 #include "platform/html_view.h"
 #include "support/gui_test_support.h"
 #include "support/program_fixture.h"
@@ -98,13 +99,13 @@ private slots:
         form->SearchPane->SearchButtonClick();
         form->Ui().SearchCB->setEditText(QStringLiteral("john"));
         form->Ui().FindButton->click();
-        QVERIFY(!form->SearchPane->SearchResultLines.empty());
+        QVERIFY(!form->SearchPane->State.SearchResultLines.empty());
         bool handled = false;
         emit form->Ui().SearchBrowser->HotSpotClicked(QStringLiteral("go alt 2 1 7 0"), &handled);
         QVERIFY(handled);
         QCOMPARE(form->MainBook.CurrentChapter, 1);
         QCOMPARE(MarkedVerses(*form), 1);
-        const QColor found(QString::fromStdString(form->Settings.SelTextColor));
+        const QColor found(QString::fromStdString(form->PaneLayout->FoundTextColor()));
         QCOMPARE(BackgroundOf(*form, "John 1:7"), mark);
         QCOMPARE(ForegroundOf(*form, "John 1:7"), found);
         QVERIFY(!ForegroundOf(*form, "John 1:6").isValid());
@@ -113,7 +114,8 @@ private slots:
         form->Settings.MarkedVerseColor = 0xCCFFCC;
         form->RedrawPage();
         QCOMPARE(BackgroundOf(*form, "John 1:7"), QColor("#CCFFCC"));
-        QCOMPARE(ForegroundOf(*form, "John 1:7"), found);
+        QCOMPARE(ForegroundOf(*form, "John 1:7"),
+                 QColor(QString::fromStdString(form->PaneLayout->FoundTextColor())));
 
         // A typed reference after it: its verse, without the search's words;
         // and back through the history to the hit's place.

@@ -111,17 +111,6 @@ struct Dialogs {
     ~Dialogs() { platform::SetDialogHooks({}); }
 };
 
-// Runs `action` on the modal window once the event loop of exec() runs. Should
-// the window not close, a later call closes every modal window so that a
-// failing test ends instead of hanging.
-void WhenModal(QObject* context, std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, context, [action] { action(QApplication::activeModalWidget()); });
-    QTimer::singleShot(10000, context, [] {
-        while (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-    });
-}
-
 // Chooses the entry `text` of a combo box as the user does.
 bool ChooseEntry(QComboBox* box, const QString& text) {
     const int index = box ? box->findText(text) : -1;
@@ -474,8 +463,10 @@ private slots:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(program.dir.filePath("pages.pdf"));
 
-        const TPrintedPages whole(document, printer, {QStringLiteral("TB John 3"), 0, QColor()});
-        const TPrintedPages capped(document, printer, {QStringLiteral("TB John 3"), 75, QColor()});
+        const TPrintedPages whole(document, printer,
+                                  {QStringLiteral("TB John 3"), 0, QColor(), {}});
+        const TPrintedPages capped(document, printer,
+                                   {QStringLiteral("TB John 3"), 75, QColor(), {}});
         const int count = capped.PageCount();
         QVERIFY(count >= 3);
         for (int page = 0; page < count; ++page) {
@@ -493,13 +484,7 @@ private slots:
                  qPrintable(QString::number(capped.ColumnWidthPoints())));
 
         // The header and the number are drawn in the margins.
-        QImage sheet(capped.PageSize() / 4, QImage::Format_RGB32);
-        sheet.fill(Qt::white);
-        QPainter painter(&sheet);
-        painter.setWindow(QRect(QPoint(0, 0), capped.PageSize()));
-        painter.setViewport(sheet.rect());
-        capped.DrawPage(painter, 1);
-        painter.end();
+        const QImage sheet = PrintedSheet(capped, 1, 1);
         auto inkIn = [&](double from, double to) {
             for (int y = qRound(sheet.height() * from); y < qRound(sheet.height() * to); ++y)
                 for (int x = 0; x < sheet.width(); ++x)
@@ -557,15 +542,8 @@ private slots:
         printer.setOutputFileName(program.dir.filePath("mark.pdf"));
         auto marked = [&](const QColor& screenOnly) {
             const TPrintedPages pages(*form->Ui().Browser->document(), printer,
-                                      {layout.Header, 0, screenOnly});
-            QImage sheet(pages.PageSize() / 4, QImage::Format_RGB32);
-            sheet.fill(Qt::white);
-            QPainter painter(&sheet);
-            painter.setWindow(QRect(QPoint(0, 0), pages.PageSize()));
-            painter.setViewport(sheet.rect());
-            for (int page = 0; page < pages.PageCount(); ++page)
-                pages.DrawPage(painter, page);
-            painter.end();
+                                      {layout.Header, 0, screenOnly, {}});
+            const QImage sheet = PrintedSheet(pages, 0, pages.PageCount() - 1);
             for (int y = 0; y < sheet.height(); ++y)
                 for (int x = 0; x < sheet.width(); ++x)
                     if (sheet.pixelColor(x, y) == QColor("#FFF2B3"))

@@ -6,6 +6,7 @@
 #include "app/main_form_ui.h"
 #include "app/reading_pane_input.h"
 #include "dialogs/input.h"
+#include "panes/xref_pane.h"
 #include "platform/html_view.h"
 #include "support/program_fixture.h"
 #include "ui/widgets.h"
@@ -334,7 +335,7 @@ private slots:
         bool handled = false;
         emit ui.Browser->HotSpotClicked(QStringLiteral("verse 17"), &handled);
         QVERIFY(handled);
-        QCOMPARE(form->XRefVerse, 2);
+        QCOMPARE(form->CrossReferencePane->XRefVerse, 2);
     }
 
     // The quick passage dialog asks again, with the text as typed, after a

@@ -3,8 +3,10 @@
 // comparison of translations stepping by verse.
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "panes/commentary_pane.h"
+#include "panes/comparison_pane.h"
+#include "panes/xref_pane.h"
 #include "platform/html_view.h"
-#include "reference/comparison_pane.h"
 #include "support/gui_test_support.h"
 
 #include <QAction>
@@ -141,7 +143,7 @@ private slots:
         const QString before = Shown(ui.XRefBrowser);
         ClickLink(ui.Browser, QStringLiteral("verse 9"));
         QCOMPARE(ui.MainPages->currentWidget(), ui.CommentsTab);
-        QCOMPARE(form->CommentsVerse, 9);
+        QCOMPARE(form->CommentaryPane->CommentsVerse, 9);
         QCOMPARE(Shown(ui.XRefBrowser), before);
     }
 
@@ -210,23 +212,23 @@ private slots:
         form->resize(500, 260); // so that a chapter is taller than the pane
         ClickLink(ui.Browser, QStringLiteral("go cyr 43 1 1 0"));
         emit ui.miXref->triggered();
-        QCOMPARE(form->XRefVerse, 1);
+        QCOMPARE(form->CrossReferencePane->XRefVerse, 1);
         QScrollBar* bar = ui.Browser->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
 
         Wheel(ui.Browser, 3);
-        QTRY_VERIFY(form->XRefVerse > 1);
-        const QString heading = QStringLiteral("John1:%1").arg(form->XRefVerse);
+        QTRY_VERIFY(form->CrossReferencePane->XRefVerse > 1);
+        const QString heading = QStringLiteral("John1:%1").arg(form->CrossReferencePane->XRefVerse);
         QVERIFY2(Shown(ui.XRefBrowser).contains(heading), qPrintable(Shown(ui.XRefBrowser)));
 
         // The commentary follows the scroll bar to the comment before the verse.
         ui.MainPages->setCurrentWidget(ui.CommentsTab);
         QTRY_VERIFY(Shown(ui.CommentsBrowser).contains(QStringLiteral("Note on four")));
         bar->triggerAction(QAbstractSlider::SliderToMinimum);
-        QTRY_COMPARE(form->CommentsVerse, 1);
+        QTRY_COMPARE(form->CommentaryPane->CommentsVerse, 1);
         const int atFirst = ui.CommentsBrowser->Position();
         bar->triggerAction(QAbstractSlider::SliderToMaximum);
-        QTRY_VERIFY(form->CommentsVerse >= 4);
+        QTRY_VERIFY(form->CommentaryPane->CommentsVerse >= 4);
         QVERIFY(ui.CommentsBrowser->Position() > atFirst);
         QCOMPARE(ui.MainPages->currentWidget(), ui.CommentsTab);
     }

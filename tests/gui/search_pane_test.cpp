@@ -2,12 +2,15 @@
 // stopping a running search, the query history and queries that find nothing.
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
-#include "app/search_pane.h"
+#include "app/pane_layout.h"
+#include "panes/search_pane.h"
 #include "ui/widgets.h"
 #include "dialogs/input.h"
+#include "panes/search_pane.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
 #include "support/gui_test_support.h"
+#include "ui/widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,7 +144,7 @@ std::string Bytes(const QString& text) {
 // The books of the results, from their links ("go <module> <book> ...").
 std::set<int> ResultBooks(const TSearchPane& pane) {
     std::set<int> books;
-    for (const auto& line : pane.SearchResultLines) {
+    for (const auto& line : pane.State.SearchResultLines) {
         const size_t go = line.find("\"go ");
         const size_t space = line.find(' ', go + 4);
         books.insert(std::stoi(line.substr(space + 1)));
@@ -171,19 +174,20 @@ std::set<int> Books(const TBookSet& set) {
 // The pane is idle: no search running, the button offers a new one, the
 // normal cursor.
 void VerifyIdle(TMainForm& form) {
-    QVERIFY(!form.SearchRunning);
+    QVERIFY(!form.SearchPane->State.Running);
     QVERIFY(!form.SearchPane->EngineBusy());
     QCOMPARE(form.Ui().FindButton->text(), QStringLiteral("Find"));
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
-// Result `number` of the search for 'light' in Genesis: 40 hits a chapter.
-std::string LightItem(int number) {
+// Result `number` of the search for 'light' in Genesis: 40 hits a chapter,
+// the word in the found-text colour `found`.
+std::string LightItem(int number, const std::string& found) {
     const int chapter = (number - 1) / 40 + 1;
     const std::string v = std::to_string((number - 1) % 40 + 1);
     return "<font size=-1>" + std::to_string(number) + ".</font> <a href=\"go bbl 1 " +
            std::to_string(chapter) + " " + v + " 0\">Gen" + std::to_string(chapter) + ":" + v +
-           "</a> <font face=\"Fixture Serif\">Let there be <font color=#FF0000>light</font> in "
+           "</a> <font face=\"Fixture Serif\">Let there be <font color=" + found + ">light</font> in "
            "verse " +
            v + "</font><br>";
 }
@@ -230,7 +234,7 @@ private slots:
         ui.CBCase->setChecked(matchCase);
         QCOMPARE(int(form->SearchPane->OptionsFromCheckBoxes()), bits);
         Search(*form, QStringLiteral("Word of"));
-        QCOMPARE(int(form->SearchPane->SearchOptions), bits);
+        QCOMPARE(int(form->SearchPane->State.SearchOptions), bits);
     }
 
     // Off at first; ticked, the search and the marks ignore accents.
@@ -243,7 +247,8 @@ private slots:
         ui.CBAccents->setChecked(true);
         QCOMPARE(form->SearchPane->OptionsFromCheckBoxes() & sfIgnoreAccents, int(sfIgnoreAccents));
         Search(*form, QStringLiteral("WORD of"));
-        QCOMPARE(int(form->SearchPane->SearchOptions & sfIgnoreAccents), int(sfIgnoreAccents));
+        QCOMPARE(int(form->SearchPane->State.SearchOptions & sfIgnoreAccents),
+                 int(sfIgnoreAccents));
         QCOMPARE(form->MainBook.VersesFound(), 66);
     }
 
@@ -343,29 +348,29 @@ private slots:
         auto form = Start(program, "go bbl 1 1");
         Search(*form, QStringLiteral("light"));
         TSearchPane& pane = *form->SearchPane;
-        QCOMPARE(pane.SearchResultLines.size(), size_t(120));
-        QCOMPARE(pane.ResultPage, 1);
+        QCOMPARE(pane.State.SearchResultLines.size(), size_t(120));
+        QCOMPARE(pane.State.ResultPage, 1);
         QVERIFY(form->Ui().SearchLabel->text().isEmpty()); // no progress left above the page
         VerifyIdle(*form);
 
         StringList expected{"<b>\"<font face=\"Fixture Serif\">light</font>\"</b> (120) <p>"};
         for (int j = 1; j <= 50; ++j)
-            expected.push_back(LightItem(j));
+            expected.push_back(LightItem(j, form->PaneLayout->FoundTextColor()));
         expected.push_back("<a name=\"endofsearchresults\"><p>1-50 <a href=\"2\">51-100</a> "
                            "<a href=\"3\">101-120</a> <br><p>");
-        QCOMPARE(pane.SearchPageLines, expected);
+        QCOMPARE(pane.State.SearchPageLines, expected);
         QVERIFY(form->Ui().SearchBrowser->SourceText().find(expected[1]) != std::string::npos);
 
         bool handled = false;
         emit form->Ui().SearchBrowser->HotSpotClicked(QStringLiteral("3"), &handled);
         QVERIFY(handled);
-        QCOMPARE(pane.ResultPage, 3);
+        QCOMPARE(pane.State.ResultPage, 3);
         expected.resize(1);
         for (int j = 101; j <= 120; ++j)
-            expected.push_back(LightItem(j));
+            expected.push_back(LightItem(j, form->PaneLayout->FoundTextColor()));
         expected.push_back("<a name=\"endofsearchresults\"><p><a href=\"1\">1-50</a> "
                            "<a href=\"2\">51-100</a> 101-120 <br><p>");
-        QCOMPARE(pane.SearchPageLines, expected);
+        QCOMPARE(pane.State.SearchPageLines, expected);
     }
 
     void highlighting_data() {
@@ -376,24 +381,24 @@ private slots:
         QTest::addColumn<bool>("wholeWords");
         QTest::addColumn<QString>("colour");
         QTest::addColumn<QString>("text");
-        QTest::newRow("one word") << "light" << false << false << false << true << "#FF0000"
-                                  << "Let there be <font color=#FF0000>light</font> in verse 1";
+        QTest::newRow("one word") << "light" << false << false << false << true << "#CC0000"
+                                  << "Let there be <font color=#CC0000>light</font> in verse 1";
         QTest::newRow("case ignored keeps the text's case")
-            << "LET" << false << false << false << true << "#FF0000"
-            << "<font color=#FF0000>Let</font> there be light in verse 1";
-        QTest::newRow("two words") << "there light" << false << false << false << true << "#00AA00"
-                                   << "Let <font color=#00AA00>there</font> be "
-                                      "<font color=#00AA00>light</font> in verse 1";
+            << "LET" << false << false << false << true << "#CC0000"
+            << "<font color=#CC0000>Let</font> there be light in verse 1";
+        QTest::newRow("two words") << "there light" << false << false << false << true << "#007700"
+                                   << "Let <font color=#007700>there</font> be "
+                                      "<font color=#007700>light</font> in verse 1";
         QTest::newRow("exact phrase as a whole")
-            << "be light" << false << true << false << true << "#FF0000"
-            << "Let there <font color=#FF0000>be light</font> in verse 1";
-        QTest::newRow("case matters") << "Let" << true << false << false << true << "#FF0000"
-                                      << "<font color=#FF0000>Let</font> there be light in verse 1";
+            << "be light" << false << true << false << true << "#CC0000"
+            << "Let there <font color=#CC0000>be light</font> in verse 1";
+        QTest::newRow("case matters") << "Let" << true << false << false << true << "#CC0000"
+                                      << "<font color=#CC0000>Let</font> there be light in verse 1";
         QTest::newRow("whole words: not inside another word")
-            << "there he" << false << false << true << true << "#FF0000"
-            << "Let <font color=#FF0000>there</font> be light in verse 1";
-        QTest::newRow("parts of words") << "ght" << false << false << false << false << "#FF0000"
-                                        << "Let there be li<font color=#FF0000>ght</font> in "
+            << "there he" << false << false << true << true << "#CC0000"
+            << "Let <font color=#CC0000>there</font> be light in verse 1";
+        QTest::newRow("parts of words") << "ght" << false << false << false << false << "#CC0000"
+                                        << "Let there be li<font color=#CC0000>ght</font> in "
                                            "verse 1";
     }
 
@@ -414,12 +419,12 @@ private slots:
         form->Ui().CBParts->setChecked(wholeWords);
         form->Ui().CBList->setCurrentIndex(9); // Genesis
         Search(*form, query);
-        QCOMPARE(form->SearchPane->SearchResultLines.size(), size_t(120));
+        QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(120));
         const std::string expected =
             "<font size=-1>1.</font> <a href=\"go bbl 1 1 1 0\">Gen1:1</a> "
             "<font face=\"Fixture Serif\">" +
             Bytes(text) + "</font><br>";
-        QCOMPARE(form->SearchPane->SearchPageLines.at(1), expected);
+        QCOMPARE(form->SearchPane->State.SearchPageLines.at(1), expected);
     }
 
     // Window events are let through while the engine works, but at most once
@@ -436,7 +441,7 @@ private slots:
         Search(*form, QStringLiteral("Word")); // the 66 books of the Bible, a hit in each
         const qint64 elapsed = clock.elapsed();
         tick.stop();
-        QCOMPARE(form->SearchPane->SearchResultLines.size(), size_t(66));
+        QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(66));
         QVERIFY2(rounds <= elapsed / 15 + 1,
                  qPrintable(QStringLiteral("%1 rounds in %2 ms").arg(rounds).arg(elapsed)));
     }
@@ -449,16 +454,16 @@ private slots:
         Search(*form, QStringLiteral("light"));
 
         ui.CBQty->setCurrentIndex(1); // 100
-        QCOMPARE(pane.ResultPageSize, 100);
-        QCOMPARE(pane.ResultPage, 1);
-        QCOMPARE(pane.SearchPageLines.size(), size_t(1 + 100 + 1));
-        QCOMPARE(pane.SearchPageLines.back(),
+        QCOMPARE(pane.State.ResultPageSize, 100);
+        QCOMPARE(pane.State.ResultPage, 1);
+        QCOMPARE(pane.State.SearchPageLines.size(), size_t(1 + 100 + 1));
+        QCOMPARE(pane.State.SearchPageLines.back(),
                  std::string("<a name=\"endofsearchresults\"><p>1-100 <a href=\"2\">101-120</a> "
                              "<br><p>"));
         ui.CBQty->setCurrentIndex(ui.CBQty->count() - 1); // "*"
-        QCOMPARE(pane.ResultPageSize, 50000);
-        QCOMPARE(pane.SearchPageLines.size(), size_t(1 + 120 + 1));
-        QCOMPARE(pane.SearchPageLines.back(),
+        QCOMPARE(pane.State.ResultPageSize, 50000);
+        QCOMPARE(pane.State.SearchPageLines.size(), size_t(1 + 120 + 1));
+        QCOMPARE(pane.State.SearchPageLines.back(),
                  std::string("<a name=\"endofsearchresults\"><p>1-120 <br><p>"));
 
         ui.CBQty->setCurrentIndex(1);
@@ -467,30 +472,30 @@ private slots:
         QVERIFY(browser->verticalScrollBar()->maximum() > 0);
         // Page Down in the middle of a page only scrolls.
         QTest::keyClick(browser, Qt::Key_PageDown);
-        QCOMPARE(pane.ResultPage, 1);
+        QCOMPARE(pane.State.ResultPage, 1);
         QVERIFY(browser->Position() > 0);
         // At the end it moves on to the next page, shown from its top.
         browser->SetPosition(browser->verticalScrollBar()->maximum());
         QTest::keyClick(browser, Qt::Key_PageDown);
-        QCOMPARE(pane.ResultPage, 2);
-        QCOMPARE(pane.SearchPageLines.at(1).substr(0, 26),
+        QCOMPARE(pane.State.ResultPage, 2);
+        QCOMPARE(pane.State.SearchPageLines.at(1).substr(0, 26),
                  std::string("<font size=-1>101.</font> "));
         QCOMPARE(browser->Position(), 0);
         // There is no page 3: Page Down at the end of the last page does nothing.
-        const StringList lastPage = pane.SearchPageLines;
+        const StringList lastPage = pane.State.SearchPageLines;
         browser->SetPosition(browser->verticalScrollBar()->maximum());
         QTest::keyClick(browser, Qt::Key_PageDown);
-        QCOMPARE(pane.ResultPage, 2);
-        QCOMPARE(pane.SearchPageLines, lastPage);
+        QCOMPARE(pane.State.ResultPage, 2);
+        QCOMPARE(pane.State.SearchPageLines, lastPage);
         // Page Up at the top goes back to the end of the previous page.
         browser->SetPosition(0);
         QTest::keyClick(browser, Qt::Key_PageUp);
-        QCOMPARE(pane.ResultPage, 1);
+        QCOMPARE(pane.State.ResultPage, 1);
         QVERIFY(browser->Position() > 0);
         // ... and not further than page 1.
         browser->SetPosition(0);
         QTest::keyClick(browser, Qt::Key_PageUp);
-        QCOMPARE(pane.ResultPage, 1);
+        QCOMPARE(pane.State.ResultPage, 1);
         QCOMPARE(browser->Position(), 0);
     }
 
@@ -519,12 +524,12 @@ private slots:
         bool handled = false;
         emit form->Ui().SearchBrowser->HotSpotClicked(target, &handled);
         QVERIFY(handled);
-        QCOMPARE(form->SearchPane->ResultPage, page);
+        QCOMPARE(form->SearchPane->State.ResultPage, page);
         QCOMPARE(form->MainBook.ShortPath, std::string("bbl"));
         QCOMPARE(form->MainBook.CurrentBook, 1);
         QCOMPARE(form->MainBook.CurrentChapter, chapter);
         QCOMPARE(form->SelectedVerse, verse);
-        QCOMPARE(form->SearchPane->SearchResultLines.size(), size_t(120));
+        QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(120));
     }
 
     // A search with many hits, interrupted from within its own event processing.
@@ -570,7 +575,7 @@ private slots:
         answer.start(0);
         QTimer during;
         connect(&during, &QTimer::timeout, [&] {
-            if (!form->SearchRunning || form->MainBook.VersesFound() == 0)
+            if (!form->SearchPane->State.Running || form->MainBook.VersesFound() == 0)
                 return;
             fired = true;
             during.stop();
@@ -597,7 +602,7 @@ private slots:
         VerifyIdle(*form);
         TSearchPane& pane = *form->SearchPane;
         QCOMPARE(ui.SearchCB->currentText(), finalQuery);
-        const int hits = static_cast<int>(pane.SearchResultLines.size());
+        const int hits = static_cast<int>(pane.State.SearchResultLines.size());
         QCOMPARE(form->MainBook.VersesFound(), hits);
         if (finalHits < 0) {
             QVERIFY(hits > 0);
@@ -605,10 +610,10 @@ private slots:
         } else {
             QCOMPARE(hits, finalHits);
         }
-        QCOMPARE(pane.ResultPage, 1);
-        QCOMPARE(pane.SearchPageLines.front(), "<b>\"<font face=\"\">" + Bytes(finalQuery) +
-                                                   "</font>\"</b> (" + std::to_string(hits) +
-                                                   ") <p>");
+        QCOMPARE(pane.State.ResultPage, 1);
+        QCOMPARE(pane.State.SearchPageLines.front(), "<b>\"<font face=\"\">" + Bytes(finalQuery) +
+                                                         "</font>\"</b> (" + std::to_string(hits) +
+                                                         ") <p>");
         // The module is still usable afterwards.
         form->ProcessCommand("go big 2 1 5 0");
         QCOMPARE(form->MainBook.CurrentBook, 2);
@@ -623,7 +628,7 @@ private slots:
         QTimer during;
         bool tried = false;
         connect(&during, &QTimer::timeout, [&] {
-            if (!form->SearchRunning || tried)
+            if (!form->SearchPane->State.Running || tried)
                 return;
             tried = true;
             // A click on the book list and a key in it would open another book.
@@ -638,7 +643,7 @@ private slots:
         Search(*form, QStringLiteral("grace"));
         during.stop();
         QVERIFY(tried);
-        QCOMPARE(form->SearchPane->SearchResultLines.size(), size_t(3000));
+        QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(3000));
         QCOMPARE(form->MainBook.CurrentBook, 1);
         // Afterwards the list works again.
         ui.MainPages->setCurrentWidget(ui.GoTab);
@@ -685,7 +690,7 @@ private slots:
         TMainFormUi& ui = form->Ui();
         ui.CBCase->setChecked(true);
         Search(*form, QStringLiteral("Light"));
-        QVERIFY(form->SearchPane->SearchResultLines.empty());
+        QVERIFY(form->SearchPane->State.SearchResultLines.empty());
 
         // The completion follows the keys of the box that has the focus.
         QApplication::setActiveWindow(form.get());
@@ -701,7 +706,7 @@ private slots:
         QTest::keyClick(ui.SearchCB, Qt::Key_Return);
         VerifyIdle(*form);
         QCOMPARE(ui.SearchCB->currentText(), QStringLiteral("light"));
-        QCOMPARE(form->SearchPane->SearchResultLines.size(), size_t(120));
+        QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(120));
 
         // An entry of the same case is still offered.
         ui.SearchCB->setEditText(QString());
@@ -730,20 +735,20 @@ private slots:
         Program program;
         auto form = Start(program, "go bbl 1 1");
         Search(*form, QStringLiteral("light"));
-        const StringList before = form->SearchPane->SearchPageLines;
+        const StringList before = form->SearchPane->State.SearchPageLines;
         Search(*form, query);
         VerifyIdle(*form);
         QCOMPARE(form->Ui().SearchCB->count(), searched ? 2 : 1);
         if (!searched) {
             // Nothing was searched: the results stay.
-            QCOMPARE(form->SearchPane->SearchResultLines.size(), size_t(120));
-            QCOMPARE(form->SearchPane->SearchPageLines, before);
+            QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(120));
+            QCOMPARE(form->SearchPane->State.SearchPageLines, before);
             return;
         }
-        QVERIFY(form->SearchPane->SearchResultLines.empty());
+        QVERIFY(form->SearchPane->State.SearchResultLines.empty());
         // The page says so instead of showing the previous search's results.
         const std::string shown = header.isEmpty() ? Bytes(query) : Bytes(header);
-        QCOMPARE(form->SearchPane->SearchPageLines,
+        QCOMPARE(form->SearchPane->State.SearchPageLines,
                  (StringList{"<b>\"<font face=\"Fixture Serif\">" + shown + "</font>\"</b> (0) <p>",
                              "<a name=\"endofsearchresults\"><p><br><p>"}));
     }
@@ -752,7 +757,7 @@ private slots:
         QTest::addColumn<QByteArray>("verse");
         QTest::addColumn<QByteArray>("shown");
         QTest::addColumn<bool>("cut");
-        const QByteArray mark = "<font color=#FF0000>key</font> ";
+        const QByteArray mark = "<font color=#CC0000>key</font> ";
         QTest::newRow("ends inside a tag")
             << "key " + QByteArray(66, 'z') + "<i class=x>the rest</i>"
             << mark + QByteArray(66, 'z') << true;
@@ -774,18 +779,19 @@ private slots:
                         {{"Cut Book", "Cut", 1, "<h4>1</h4>\r\n<p>1 " + verse + "\r\n"}});
         });
         auto form = Start(program, "go cut 1 1");
+        form->Settings.SelTextColor = "#CC0000";
         form->Ui().CBCutResults->setChecked(true);
-        QVERIFY(form->SearchPane->CutResults);
+        QVERIFY(form->SearchPane->State.CutResults);
         Search(*form, QStringLiteral("key"));
         const std::string link = "<a href=\"go cut 1 1 1 0\">";
         const std::string expected = "<font size=-1>1.</font> " + link +
                                      "Cut1:1</a> <font face=\"\">" + shown.toStdString() +
                                      "</font>" + (cut ? link + "...</a>" : std::string()) + "<br>";
-        QCOMPARE(form->SearchPane->SearchPageLines.at(1), expected);
+        QCOMPARE(form->SearchPane->State.SearchPageLines.at(1), expected);
         // Unticked, the same verse is shown whole.
         form->Ui().CBCutResults->setChecked(false);
         Search(*form, QStringLiteral("key"));
-        QVERIFY(form->SearchPane->SearchPageLines.at(1).find("...</a>") == std::string::npos);
+        QVERIFY(form->SearchPane->State.SearchPageLines.at(1).find("...</a>") == std::string::npos);
     }
 
     void unreadableBookEndsTheSearch() {
@@ -801,8 +807,8 @@ private slots:
         VerifyIdle(*form);
         QCOMPARE(form->ErrorLog.Lines().size(), size_t(1));
         QCOMPARE(ResultBooks(*form->SearchPane), (std::set<int>{1}));
-        QCOMPARE(form->SearchPane->ResultPage, 1);
-        QCOMPARE(form->SearchPane->SearchPageLines.size(), size_t(3));
+        QCOMPARE(form->SearchPane->State.ResultPage, 1);
+        QCOMPARE(form->SearchPane->State.SearchPageLines.size(), size_t(3));
     }
 
     void dictionaryRangesFollowTheFilter() {
@@ -810,7 +816,7 @@ private slots:
         auto form = Start(program, "go lib 1 1");
         TMainFormUi& ui = form->Ui();
         Search(*form, QStringLiteral("Word"));
-        QCOMPARE(form->SearchPane->SearchResultLines.size(), size_t(3));
+        QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(3));
 
         ui.RGSearchIn->setItemIndex(1);
         QStringList filter, list;
@@ -828,7 +834,7 @@ private slots:
         // There are no dictionaries here: nothing is found, and the page says so.
         Search(*form, QStringLiteral("Word"));
         VerifyIdle(*form);
-        QVERIFY(form->SearchPane->SearchResultLines.empty());
+        QVERIFY(form->SearchPane->State.SearchResultLines.empty());
         QVERIFY(ui.SearchBrowser->SourceText().find("Word</font>\"</b> (0)") != std::string::npos);
 
         ui.RGSearchIn->setItemIndex(0);

@@ -1,5 +1,6 @@
 #include "platform/services.h"
 #include "support/gui_test_support.h"
+#include "text/codepage.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -305,6 +307,12 @@ void ServicesTest::codePages() {
     QCOMPARE(platform::Decode(raw, codePage), text);
     QCOMPARE(platform::Encode(text, codePage), raw);
     QCOMPARE(platform::Encode(QStringLiteral("a\u4E2Db"), codePage), std::string("a?b"));
+    // The program's own 8-bit text is the same conversion in the system code page.
+    const int system = SystemCodePage();
+    SetSystemCodePage(codePage);
+    const auto restore = qScopeGuard([system] { SetSystemCodePage(system); });
+    QCOMPARE(platform::DecodeSystem(raw), text);
+    QCOMPARE(platform::EncodeSystem(text), raw);
 
     // Every byte the code page defines comes back unchanged.
     for (int b = 1; b < 256; ++b) {

@@ -3,7 +3,7 @@
 // running with a warning; a run that was killed is taken over.
 #include "app/main_form.h"
 #include "app/shell/user_files.h"
-#include "app/single_instance.h"
+#include "platform/single_instance.h"
 #include "support/gui_test_support.h"
 #include "support/program_fixture.h"
 
@@ -13,6 +13,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -113,6 +114,35 @@ private slots:
         QCOMPARE(first.exitCode(), 0);
         // The socket goes with its program.
         QVERIFY(!QFileInfo::exists(TSingleInstance::SocketPath(UserFolder(program))));
+    }
+
+    // The module installer, from the command line (as from its window), has
+    // the running program read its modules anew: module discovery writes the
+    // list of Bibles again.
+    void installerTellsTheRunningProgram() {
+        Program program;
+        QProcess running;
+        StartProgram(running, program);
+        QVERIFY(running.waitForStarted());
+        const QString list = UserFolder(program) + "bibles_checked.ini";
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(list), 60000);
+        QVERIFY(QFile::remove(list));
+
+        QTemporaryDir folder;
+        QProcess installer;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LECTORIX_PROGRAM_FOLDER", program.Folder());
+        installer.setProcessEnvironment(environment);
+        installer.start(LECTORIX_INSTALLER, {"--remove", "Nothing", "--to", folder.path()});
+        QVERIFY(installer.waitForFinished(60000));
+        QCOMPARE(installer.exitCode(), 1); // nothing to remove: it tells all the same
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(list), 60000);
+        QCOMPARE(running.state(), QProcess::Running);
+
+        QVERIFY(::kill(static_cast<pid_t>(running.processId()), SIGTERM) == 0);
+        QVERIFY(running.waitForFinished(60000));
+        // With no program running there is no one to tell, and nothing waits.
+        QVERIFY(!TSingleInstance::TellModulesChanged(UserFolder(program)));
     }
 
     void runThatDoesNotAnswerLeavesTheLaterOneRunningWarned() {

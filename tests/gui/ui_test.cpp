@@ -3,11 +3,11 @@
 // the bundled English file covers every text, and the small widget kinds behave.
 
 #include "app/main_form_ui.h"
-#include "ui/widgets.h"
 #include "dialogs/config_form_ui.h"
 #include "i18n/multi_language.h"
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
+#include "ui/widgets.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -155,7 +155,8 @@ private slots:
             M(miCopyOptions), M(miSearch), M(miQuickSearch), M(miView), M(miMainpanel), M(miToggle),
             M(miA), M(miSearchWindowVisible), M(miZam), M(miFonts), M(miFontConfig),
             M(miRefFontConfig), M(miDialogFontConfig), M(miColors), M(miBGConfig), M(miHrefConfig),
-            M(miFoundTextConfig), M(miMarkedVerseConfig), M(miLanguage), M(miOperations),
+            M(miFoundTextConfig), M(miMarkedVerseConfig), M(miNightScheme), M(miLanguage),
+            M(miOperations),
             M(miOpenPassage), M(miQuickNav), M(miDic), M(miStrong), M(miComments), M(miXref),
             M(miParal), M(miNotepad), M(miOptions), M(miFavorites), M(miHotKey), M(miHot1),
             M(miHot2), M(miHot3), M(miHot4), M(miHot5), M(miHot6), M(miHot7), M(miHot8), M(miHot9),
@@ -529,8 +530,9 @@ private slots:
         Forms forms;
         // Labels that show what the program puts there, and nothing before.
         const QStringList filledLater = {
-            QStringLiteral("TitleLabel"), QStringLiteral("BookmarkLabel"),
-            QStringLiteral("SearchLabel"), QStringLiteral("PreviewPageLabel")};
+            QStringLiteral("TitleLabel"),  QStringLiteral("BookmarkLabel"),
+            QStringLiteral("SearchLabel"), QStringLiteral("PreviewPageLabel"),
+            QStringLiteral("TrayNote"),    QStringLiteral("HotKeyNote")};
         for (QObject* component : FormComponents(forms.Form(form))) {
             const QString name = component->objectName();
             QString caption;

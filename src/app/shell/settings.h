@@ -4,10 +4,10 @@
 // beside it. No widgets here: the main window copies the values to and from its
 // controls.
 
+#include "app/shell/config_options.h"
 #include "app/shell/history.h"
 #include "app/shell/tab_info.h"
 #include "app/shell/user_files.h"
-#include "dialogs/config_options.h"
 #include "text/files.h"
 #include "text/string_procs.h"
 
@@ -51,6 +51,8 @@ struct TSettings {
     std::string SelTextColor = "#FF0000";
     // The background of the verse gone to ("MarkedVerseColor", "#FFF2B3").
     TColor MarkedVerseColor = 0xB3F2FF;
+    // The pages in the night colours instead of the desktop's ("NightScheme").
+    bool NightScheme = false;
     // The saved reading tabs "Address0".."Address9". AddressCount: how many keys
     // are written (the tabs on the strip); after loading, one past the last key
     // present. AddressLine: the 1-based line of each key read, -1 when missing.
@@ -68,6 +70,9 @@ struct TSettings {
     int MainFormFontSize = 9;
     int MainFormFontCharset = 204;
     std::string SaveDirectory = DefaultSaveDirectory();
+    // The user has been told how to bring back a window that no hot key can
+    // ("MinimiseExplained", written only once it has been said).
+    bool MinimiseExplained = false;
 
     bool operator==(const TSettings&) const = default;
 };

@@ -1,0 +1,109 @@
+#include "panes/dict_search_pane.h"
+
+#include "module/bible.h"
+#include "module/search_results.h"
+#include "panes/study_host.h"
+#include "platform/html_view.h"
+#include "platform/services.h"
+#include "reference/dict_search.h"
+#include "text/codepage.h"
+#include "text/string_procs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+
+#include <map>
+
+TDictSearchPane::TDictSearchPane(TStudyHost& host, const TSearchWidgets& widgets,
+                                 TSearchState& state)
+    : host_(host), ui_(widgets), state_(state) {}
+
+void TDictSearchPane::Run() {
+    TSearchState& page = state_;
+    const std::string typed = platform::EncodeSystem(ui_.SearchCB->currentText());
+    // Dictionaries may be in other code pages than the system's: they are
+    // searched for the text as typed (UTF-8), not as the system code page writes it.
+    const std::string typedUtf8 = ui_.SearchCB->currentText().toStdString();
+    const std::string query = PrepareSearchText(typedUtf8);
+
+    // Every dictionary search goes to the top of the history.
+    const QString shown = ui_.SearchCB->currentText();
+    ui_.SearchCB->insertItem(0, QString::fromStdString(query));
+    ui_.SearchCB->setEditText(shown);
+
+    page.SearchWords = WordsToMark(typed, ui_.CBExactPhrase->isChecked());
+    page.SearchOptions = SearchOptionsFrom(ui_);
+    const std::string font =
+        host_.MainModule().IniFile.empty() ? std::string() : host_.MainModule().DesiredFontName;
+    page.BeginResults(Trim(typed), font, SystemCodePage());
+
+    // Item 0 of the range list is every dictionary, item k dictionary k - 1.
+    TDictSet chosen;
+    const int item = ui_.CBList->currentIndex();
+    if (item <= 0)
+        chosen.set();
+    else if (static_cast<size_t>(item - 1) < chosen.size())
+        chosen.set(static_cast<size_t>(item - 1));
+
+    // The word characters of the module being read, as its own search has them.
+    const TWordCharTable wordChars = host_.MainModule().IniFile.empty()
+                                         ? WordCharTable(TBible::DefaultAlphabet)
+                                         : host_.MainModule().CharClass;
+    TResultItemStyle style;
+    style.FontName = host_.ReferenceFontName();
+    style.SearchWords = WordsToMark(typedUtf8, ui_.CBExactPhrase->isChecked());
+    style.WordsCodePage = kUtf8CodePage;
+    style.PageCodePage = SystemCodePage();
+    style.CaseSensitive = ui_.CBCase->isChecked();
+    style.Cut = page.CutResults;
+    style.CutLength = page.CutLength;
+    if (!(page.SearchOptions & sfPartsOfWords))
+        style.WholeWords = wordChars;
+
+    TDictTable& table = host_.Library().Dictionaries;
+    int lastDictionary = -1;
+    TDictSearchEvents events;
+    events.Stopped = [&page] { return page.StopRequested; };
+    events.Progress = [&](int found, int dictionary) {
+        lastDictionary = dictionary;
+        ShowProgress(found, dictionary, false);
+    };
+    // The search words as each code page met writes them, worked out once.
+    std::map<int, TResultItemStyle> styles;
+    events.Found = [&](int found, int dictionary, const std::string& article, int entry) {
+        const TDict& source = *table[static_cast<size_t>(dictionary)];
+        const int codePage = source.CodePage();
+        auto written = styles.find(codePage);
+        if (written == styles.end())
+            written = styles.emplace(codePage, ResultItemStyleFor(style, codePage)).first;
+        page.SearchResultLines.push_back(DictionaryResultItem(
+            article, dictionary, source.Words()[static_cast<size_t>(entry)].word, source.Name(),
+            written->second, codePage));
+        ShowProgress(found, dictionary, false);
+    };
+    sinceEvents_.start();
+    const int found = SearchDictionaries(table, chosen, query, page.SearchOptions, wordChars,
+                                         kUtf8CodePage, events);
+    if (lastDictionary >= 0)
+        ShowProgress(found, lastDictionary, true);
+}
+
+void TDictSearchPane::ShowProgress(int found, int dictionary, bool always) {
+    // The interval is the search page's, so that both searches let the
+    // window work alike.
+    const qint64 interval = state_.EventInterval;
+    if (!always && interval > 0 && !sinceEvents_.hasExpired(interval))
+        return;
+    const TDictTable& table = host_.Library().Dictionaries;
+    const QString name =
+        dictionary >= 0 && static_cast<size_t>(dictionary) < table.size()
+            ? platform::DecodeSystem(table[static_cast<size_t>(dictionary)]->Name())
+            : QString();
+    ui_.SearchLabel->setText(QStringLiteral("[%1] %2").arg(found).arg(name));
+    if (always)
+        return;
+    QCoreApplication::processEvents();
+    sinceEvents_.restart();
+}
