@@ -137,8 +137,10 @@ std::string FormatValues(std::string_view format, const std::vector<std::string>
 } // namespace
 
 int ModuleBookOfEnglish(const TBible& bible, int englishBook) {
-    if (!bible.Bible || englishBook < 1 || englishBook > 66)
+    if (!bible.Bible || englishBook < 1 || englishBook > kLastEnglishBook)
         return 0;
+    if (englishBook >= kFirstDeuterocanonical)
+        return bible.BookOfDeuterocanonical(englishBook);
     for (int b = 1; b <= bible.BookQty; ++b)
         if (ExactEnglishBook(bible.FullName[b]) == englishBook)
             return b;
