@@ -134,6 +134,11 @@ int Batch(const TCommand& command, const TInstallOptions& options, std::ostream&
             status = 1;
         }
     }
+    // What cannot be carried is said before the conversion starts.
+    for (const TSwordModule& module : chosen)
+        if (module.Convertible() && !module.LeftOut.empty())
+            err << "lectorix-install: " << module.Name << ": " << LeftOutText(module).substr(2)
+                << '\n';
     for (const TInstallOutcome& outcome : folder.Install(chosen, options, events)) {
         if (outcome.Done) {
             out << outcome.Name << ": installed in " << outcome.Message << '\n';
@@ -159,6 +164,11 @@ int RemoteCommand(const TCommand& command, const TInstallOptions& options, std::
             out << ListLine(module.Module) << '\t' << module.Version << '\n';
         return 0;
     }
+    for (const std::string& name : command.Names)
+        if (const TRemoteModule* module = repository.Find(name);
+            module && module->Module.Convertible() && !module->Module.LeftOut.empty())
+            err << "lectorix-install: " << name << ": " << LeftOutText(module->Module).substr(2)
+                << '\n';
     TRemoteEvents events;
     events.Status = [&](const std::string& what) { err << what << '\n' << std::flush; };
     const bool update = command.Verb == "--update";
@@ -185,7 +195,7 @@ int RemoteCommand(const TCommand& command, const TInstallOptions& options, std::
 
 std::string ListLine(const TSwordModule& module) {
     return module.Name + '\t' + KindWord(module.Kind) + '\t' + module.Language + '\t' +
-           (module.Convertible() ? std::string("yes") : "no: " + module.Problem);
+           (module.Convertible() ? "yes" + LeftOutText(module) : "no: " + module.Problem);
 }
 
 bool IsInstallCommand(const std::vector<std::string>& args) {
