@@ -137,7 +137,7 @@ int Batch(const TCommand& command, const TInstallOptions& options, std::ostream&
     // What cannot be carried is said before the conversion starts.
     for (const TSwordModule& module : chosen)
         if (module.Convertible() && !module.LeftOut.empty())
-            err << "lectorix-install: " << module.Name << ": " << LeftOutText(module).substr(2)
+            err << "lectorix-install: " << module.Name << ": left out: " << LeftOutList(module)
                 << '\n';
     for (const TInstallOutcome& outcome : folder.Install(chosen, options, events)) {
         if (outcome.Done) {
@@ -167,7 +167,7 @@ int RemoteCommand(const TCommand& command, const TInstallOptions& options, std::
     for (const std::string& name : command.Names)
         if (const TRemoteModule* module = repository.Find(name);
             module && module->Module.Convertible() && !module->Module.LeftOut.empty())
-            err << "lectorix-install: " << name << ": " << LeftOutText(module->Module).substr(2)
+            err << "lectorix-install: " << name << ": left out: " << LeftOutList(module->Module)
                 << '\n';
     TRemoteEvents events;
     events.Status = [&](const std::string& what) { err << what << '\n' << std::flush; };
@@ -191,11 +191,15 @@ int RemoteCommand(const TCommand& command, const TInstallOptions& options, std::
     return status;
 }
 
+std::string LeftOutNote(const TSwordModule& module) {
+    return module.LeftOut.empty() ? std::string() : "; left out: " + LeftOutList(module);
+}
+
 } // namespace
 
 std::string ListLine(const TSwordModule& module) {
     return module.Name + '\t' + KindWord(module.Kind) + '\t' + module.Language + '\t' +
-           (module.Convertible() ? "yes" + LeftOutText(module) : "no: " + module.Problem);
+           (module.Convertible() ? "yes" + LeftOutNote(module) : "no: " + module.Problem);
 }
 
 bool IsInstallCommand(const std::vector<std::string>& args) {

@@ -274,10 +274,10 @@ std::vector<std::string> LeftOutOf(const TSwordConf& conf, TSwordKind kind) {
     return out;
 }
 
-std::string LeftOutText(const TSwordModule& module) {
+std::string LeftOutList(const TSwordModule& module) {
     std::string text;
     for (const std::string& what : module.LeftOut)
-        text += (text.empty() ? "; left out: " : ", ") + what;
+        text += (text.empty() ? "" : ", ") + what;
     return text;
 }
 

@@ -79,8 +79,8 @@ private:
 // are carried (as a commentary beside it) and are not listed.
 std::vector<std::string> LeftOutOf(const TSwordConf& conf, TSwordKind kind);
 
-// "; left out: section headings, ..." when the module leaves anything out, else "".
-std::string LeftOutText(const TSwordModule& module);
+// What the module leaves out as one line ("section headings, glosses"), "" for nothing.
+std::string LeftOutList(const TSwordModule& module);
 
 // One module from its configuration text; `root` ends in '/'.
 TSwordModule ReadSwordModule(const std::string& root, const std::string& confFile,
