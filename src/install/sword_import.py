@@ -953,7 +953,7 @@ def import_bible(lib, module_name, out_dir, name, short, strongs, books=BOOKS, c
 # Versifications that number the psalms as the Greek Bible does.
 _OLD_GREEK_PSALMS = {"Synodal", "SynodalProt", "Vulg", "LXX", "Orthodox"}
 
-_NOTE = re.compile(r"<note\b([^>]*)>(.*?)</note>", re.S)
+_NOTE = re.compile(r"<note\b([^>]*?)(?<!/)>(.*?)</note>", re.S)
 _NOTE_LABEL = re.compile(r"""\bn\s*=\s*(?:"([^"]*)"|'([^']*)')""")
 
 
@@ -1045,7 +1045,7 @@ def localized_books(sword_dir, locale):
     locale_names = _locale_names(sword_dir, locale)
     books = []
     for book in BOOKS:
-        name, short = _localized(book, locale_names)
+        name, short = _localized(book, locale_names) or (book.name, book.short)
         books.append(book._replace(name=name, short=short))
     return books
 
