@@ -1642,9 +1642,9 @@ verses. The books beyond the 66 (the WEB's deuterocanonical books) follow
 Revelation, from book 67 on (`Apocrypha = Y`). Left out of the Bibles: section
 headings (also the Hebrew letters of Psalm 119 and the WEB's speaker labels in
 the Song of Solomon), book introductions, red-letter markup, preface and
-glossary. Psalm titles stand in italics at the start of
-verse 1; the KJV keeps its paragraph signs and, in italics after the last
-verse of the epistles, their subscriptions.
+glossary. Psalm titles stand in italics at the start of verse 1; the KJV keeps
+its paragraph signs and, in italics after the last verse of the epistles, their
+subscriptions.
 
 Commentaries keep line breaks and make their scripture references links
 (`HTMLFilter = <br><a></a>`). In MHCC and the Scofield notes, book and chapter
