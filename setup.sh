@@ -17,6 +17,7 @@ packages=(
     desktop-file-utils appstream dpkg-dev
     unrtf
     poppler-utils
+    weston qt6-wayland dbus-daemon
 )
 
 log=build/setup.log

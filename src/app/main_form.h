@@ -155,6 +155,9 @@ public:
     void ShowStudyPage(QWidget* page);
     // Escape: the window goes out of the way.
     void MinimizeWindow();
+    // The first minimising on a desktop where no hot key can bring the window
+    // back (and no tray holds it) says how to find it again.
+    void ExplainMinimising();
 
     // Reading tabs.
     void RebindTabs();

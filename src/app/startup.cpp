@@ -267,6 +267,8 @@ void TMainForm::FormShow() {
     if (formShowDone_)
         return;
     formShowDone_ = true;
+    // A size kept from a larger screen, or a small screen of high density.
+    FitToScreen(this);
     ui_->HistoryBookmarkPages->setCurrentWidget(ui_->HistoryTab);
     ui_->LinksCB->setVisible(false);
     if (ui_->CBQty->count() > 0)
@@ -349,7 +351,8 @@ void TMainForm::ReportUnwrittenFiles(bool standardError) {
     const StringList failed = UserFiles.Failed();
     if (failed.empty())
         return;
-    QString text = platform::DecodeSystem(InterfaceLanguage.ReadValue("0016", ErrorCodeText(errUserConfig))) + ':';
+    QString text =
+        LanguageText(InterfaceLanguage.ReadValue("0016", ErrorCodeText(errUserConfig))) + ':';
     for (const std::string& file : failed)
         text += QLatin1Char('\n') + QFile::decodeName(QByteArray::fromStdString(file));
     if (standardError)
@@ -418,8 +421,8 @@ void TMainForm::ConnectHandlers() {
     auto showCopyright = [this] {
         const THtmlStyle style = PaneLayout->ReferenceStyle();
         ShowCopyright(this, MainBook, ui_->TitleLabel->toolTip(),
-                      platform::DecodeSystem(InterfaceLanguage.Translate("FileNotFound")),
-                      platform::DecodeSystem(InterfaceLanguage.Translate("GoingOnline")), &style);
+                      LanguageText(InterfaceLanguage.Translate("FileNotFound")),
+                      LanguageText(InterfaceLanguage.Translate("GoingOnline")), &style);
     };
     connect(ui.TitleLabel, &TClickableLabel::clicked, this, showCopyright);
     connect(ui.CopyrightButton, &QAction::triggered, this, showCopyright);
@@ -462,6 +465,7 @@ void TMainForm::RedrawPage() {
 }
 
 void TMainForm::MinimizeWindow() {
+    ExplainMinimising();
     // As the hot key does: into the tray when asked, and a maximised window too.
     if (Tray)
         Tray->Minimise();

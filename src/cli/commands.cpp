@@ -443,7 +443,7 @@ int RunCli(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostr
         if (command == "comment")
             return CommentCommand(args, out);
         if (command == "language")
-            return LanguageCommand(args, out);
+            return LanguageCommand(args, out, err);
         throw UsageError{};
     } catch (const UsageError&) {
         err << kUsage;

@@ -149,9 +149,10 @@ TEST(Cli, BadInputGetsOneLineAndStatusOne) {
 // by name or without texts of the forms lists them, and one that is no
 // language file at all is refused.
 TEST(Cli, LanguageChecksAFileForTheFixedAndTheFormKeys) {
-    for (const char* name : {"english.lng", "russian.lng"}) {
+    for (const char* name : {"english.lng", "russian.lng", "spanish.lng"}) {
         Result r = RunTool({"language", std::string(LECTORIX_SOURCE_DIR) + "/library/" + name});
         EXPECT_EQ(r.status, 0) << name << r.out << r.err;
+        EXPECT_EQ(r.err, "") << name;
     }
     TempDir dir;
     dir.Write("short.lng", CrLf({"Choice = " + Cp1251("Выбор"), "Line = Line"}));
@@ -174,6 +175,15 @@ TEST(Cli, LanguageChecksAFileForTheFixedAndTheFormKeys) {
     r = RunTool({"language", dir.Path() + "utf8.lng"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("UTF-8"), std::string::npos) << r.err;
+    // A file marked UTF-8 is checked; its bytes that are not UTF-8 are told.
+    dir.Write("marked.lng", "\xEF\xBB\xBF"
+                            "Choice = Elecci\xC3\xB3n\r\nLine = l\xC3nea\r\n");
+    r = RunTool({"language", dir.Path() + "marked.lng"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.find("missing: Choice"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("missing: Line"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "lectorix-cli: " + dir.Path() +
+                         "marked.lng: line 2: 1 byte that is not UTF-8, shown as U+FFFD\n");
     r = RunTool({"language", dir.Path() + "none.lng"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("missing or cannot be read"), std::string::npos) << r.err;

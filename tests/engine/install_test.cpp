@@ -39,17 +39,12 @@ TInstallOptions Options() {
 
 // A SWORD folder holding the raw-text Bible `name` of the helper script.
 void MakeSwordBible(const std::string& root, const std::string& name) {
-    const std::string command =
-        "/usr/bin/python3 " + kSource + "/tests/support/make_sword_module.py " + root + " " + name;
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    MakeSwordModule(root, name);
 }
 
 // A SWORD folder holding the English Hebrew lexicon `name` of the helper script.
 void MakeSwordLexicon(const std::string& root, const std::string& name) {
-    const std::string command = "/usr/bin/python3 " + kSource +
-                                "/tests/support/make_sword_module.py " + root + " " + name +
-                                " lexicon";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    MakeSwordModule(root, name + " lexicon");
 }
 
 // The lexicon of the helper script alone in a SWORD folder, as listed.

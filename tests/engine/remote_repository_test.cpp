@@ -44,11 +44,8 @@ TInstallOptions Options() {
 // A repository of a Bible (Tiny, version 1.2) and a lexicon (TinyLex, no
 // version) under `root`, its catalogue packed as repositories pack it.
 void MakeRepository(const std::string& root) {
-    for (const char* args : {" Tiny", " TinyLex lexicon"}) {
-        const std::string command =
-            "/usr/bin/python3 " + kSource + "/tests/support/make_sword_module.py " + root + args;
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
+    MakeSwordModule(root, "Tiny");
+    MakeSwordModule(root, "TinyLex lexicon");
     std::ofstream(root + "mods.d/tiny.conf", std::ios::app) << "Version=1.2\n";
 }
 

@@ -1,6 +1,6 @@
 // The installer's window speaks the interface language it is given: the
-// texts of the Russian language file (Windows-1251) with that file, English
-// without one or with a file that is not there.
+// texts of the Russian language file (Windows-1251) or of the Spanish one
+// (UTF-8) with that file, English without one or with a file that is not there.
 #include "install/install_form.h"
 
 #include <QDir>
@@ -23,6 +23,10 @@ private slots:
         QTest::newRow("russian") << LECTORIX_SOURCE_DIR "/library/russian.lng"
                                  << QStringLiteral(u"Установка и удаление модулей")
                                  << QStringLiteral(u"Установить") << QStringLiteral(u"Модуль");
+        QTest::newRow("spanish, in UTF-8")
+            << LECTORIX_SOURCE_DIR "/library/spanish.lng"
+            << QStringLiteral(u"Instalar o quitar módulos") << QStringLiteral(u"Instalar")
+            << QStringLiteral(u"Módulo");
         QTest::newRow("none") << QString() << "Install or remove modules"
                               << "Install"
                               << "Module";

@@ -3,11 +3,11 @@
 // the bundled English file covers every text, and the small widget kinds behave.
 
 #include "app/main_form_ui.h"
-#include "ui/widgets.h"
 #include "dialogs/config_form_ui.h"
 #include "i18n/multi_language.h"
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
+#include "ui/widgets.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -529,8 +529,9 @@ private slots:
         Forms forms;
         // Labels that show what the program puts there, and nothing before.
         const QStringList filledLater = {
-            QStringLiteral("TitleLabel"), QStringLiteral("BookmarkLabel"),
-            QStringLiteral("SearchLabel"), QStringLiteral("PreviewPageLabel")};
+            QStringLiteral("TitleLabel"),  QStringLiteral("BookmarkLabel"),
+            QStringLiteral("SearchLabel"), QStringLiteral("PreviewPageLabel"),
+            QStringLiteral("TrayNote"),    QStringLiteral("HotKeyNote")};
         for (QObject* component : FormComponents(forms.Form(form))) {
             const QString name = component->objectName();
             QString caption;

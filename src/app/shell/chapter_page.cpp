@@ -1,6 +1,7 @@
 #include "app/shell/chapter_page.h"
 
 #include "app/shell/error_report.h"
+#include "i18n/language_files.h"
 #include "i18n/multi_language.h"
 #include "module/bible.h"
 #include "text/codepage.h"
@@ -153,7 +154,7 @@ std::string InformationLine(const TBible& bible, int book, int chapter, int from
         module += "; \xA9 " + bible.Copyright;
     std::string info = ToUtf8(module, bible.TextCodePage());
     if (bible.Copyright.empty())
-        info += "; " + ToUtf8(Translated(language, "PublicDomainText"), SystemCodePage());
+        info += "; " + LanguageTextToUtf8(Translated(language, "PublicDomainText"));
     return info;
 }
 
