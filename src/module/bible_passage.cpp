@@ -258,8 +258,7 @@ bool TBible::EnglishOrder() const {
 int TBible::DeuterocanonicalOf(int book) const {
     if (!Bible || book <= 66 || book > BookQty || book > MaxBooks)
         return 0;
-    const int named = NamedEnglishBook(FullName[book], ShortName[book]);
-    return named >= kFirstDeuterocanonical ? named : 0;
+    return NamedEnglishBook(FullName[book], ShortName[book], kFirstDeuterocanonical);
 }
 
 int TBible::BookOfDeuterocanonical(int deuterocanonical) const {

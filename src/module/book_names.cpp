@@ -368,12 +368,12 @@ std::string_view EnglishBookName(int book) {
                : std::string_view();
 }
 
-int NamedEnglishBook(std::string_view fullName, std::string_view shortNames) {
-    if (const int book = ExactEnglishBook(fullName))
+int NamedEnglishBook(std::string_view fullName, std::string_view shortNames, int firstBook) {
+    if (const int book = ExactEnglishBook(fullName); book >= firstBook)
         return book;
     while (!shortNames.empty()) {
         const size_t blank = shortNames.find(' ');
-        if (const int book = ExactEnglishBook(shortNames.substr(0, blank)))
+        if (const int book = ExactEnglishBook(shortNames.substr(0, blank)); book >= firstBook)
             return book;
         shortNames =
             blank == std::string_view::npos ? std::string_view() : shortNames.substr(blank + 1);

@@ -39,6 +39,7 @@ int ExactEnglishBook(std::string_view name);
 // outside 1..kLastEnglishBook.
 std::string_view EnglishBookName(int book);
 
-// The book a module's book names exactly: by its full name, else by the first
-// of its abbreviations (separated by blanks) that names one; 0 for none.
-int NamedEnglishBook(std::string_view fullName, std::string_view shortNames);
+// The book from `firstBook` on that a module's book names exactly: by its full
+// name, else by the first of its abbreviations (separated by blanks) that names
+// one; 0 for none.
+int NamedEnglishBook(std::string_view fullName, std::string_view shortNames, int firstBook = 1);

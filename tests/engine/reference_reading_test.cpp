@@ -434,9 +434,9 @@ TEST(ReferenceReading, TheEnglishNamesNameOneBookEach) {
 namespace {
 
 // Descriptor-only Bibles with books beyond the 66: Tobit, Sirach and 1 Esdras
-// after Revelation in one; Sirach before Tobit under Spanish names, with the
-// English abbreviation closing each list (as the installer writes them), in
-// the other.
+// after Revelation in one; Sirach, Tobit and the Greek Esther under Spanish
+// names, with the English abbreviation closing each list (as the installer
+// writes them), in the other.
 struct BiblesWithDeuterocanon {
     TempDir dir;
     TBible english, spanish;
@@ -460,7 +460,9 @@ struct BiblesWithDeuterocanon {
             Descriptor({{"Tobit", "Tob. Tob"}, {"Sirach", "Sir. Sir"}, {"I Esdras", "1Esd"}})));
         spanish.LoadIniFile(dir.Write(
             "es/lectorix.ini",
-            Descriptor({{Cp1252("Eclesiástico"), "Eclo Sir"}, {Cp1252("Tobías"), "Tb Tob"}})));
+            Descriptor({{Cp1252("Eclesiástico"), "Eclo Sir"},
+                        {Cp1252("Tobías"), "Tb Tob"},
+                        {"Ester (griego)", "Est Esg"}})));
     }
 };
 
@@ -518,6 +520,11 @@ TEST(Numbering, BooksBeyondTheSixtySixCarryByTheirNames) {
     ASSERT_TRUE(bibles.spanish.ModuleToRussian(67, 51, 1, b, c, v)); // Sirach
     ASSERT_TRUE(bibles.english.RussianToModule(b, c, v, b, c, v));
     EXPECT_EQ((std::vector<int>{b, c, v}), (std::vector<int>{68, 51, 1}));
+    // A localized abbreviation that is an English name of one of the 66 ("Est")
+    // does not hide the one that names the book.
+    ASSERT_TRUE(bibles.spanish.ModuleToRussian(69, 4, 6, b, c, v));
+    EXPECT_EQ((std::vector<int>{b, c, v}), (std::vector<int>{69, 4, 6}));
+    EXPECT_EQ(ReadTyped(bibles.spanish, "Greek Esther 4:6").Book, 69);
     // A book the other has not, and a module of the 66 alone, have no counterpart.
     ASSERT_TRUE(bibles.english.ModuleToRussian(69, 1, 1, b, c, v));
     EXPECT_FALSE(bibles.spanish.RussianToModule(b, c, v, b, c, v));
