@@ -433,10 +433,10 @@ TEST(ReferenceReading, TheEnglishNamesNameOneBookEach) {
 
 namespace {
 
-// Descriptor-only Bibles with books beyond the 66: Tobit, Sirach and 1 Esdras
-// after Revelation in one; Sirach, Tobit and the Greek Esther under Spanish
-// names, with the English abbreviation closing each list (as the installer
-// writes them), in the other.
+// Descriptor-only Bibles with books beyond the 66: Tobit, Sirach, 1 Esdras and
+// Psalm 151 after Revelation in one; Sirach, Tobit and the Greek Esther under
+// Spanish names, with the English abbreviation closing each list (as the
+// installer writes them), in the other.
 struct BiblesWithDeuterocanon {
     TempDir dir;
     TBible english, spanish;
@@ -457,7 +457,10 @@ struct BiblesWithDeuterocanon {
     BiblesWithDeuterocanon() {
         english.LoadIniFile(dir.Write(
             "en/lectorix.ini",
-            Descriptor({{"Tobit", "Tob. Tob"}, {"Sirach", "Sir. Sir"}, {"I Esdras", "1Esd"}})));
+            Descriptor({{"Tobit", "Tob. Tob"},
+                        {"Sirach", "Sir. Sir"},
+                        {"I Esdras", "1Esd"},
+                        {"Psalm 151", "Ps151"}})));
         spanish.LoadIniFile(dir.Write(
             "es/lectorix.ini",
             Descriptor({{Cp1252("Eclesiástico"), "Eclo Sir"},
@@ -507,6 +510,15 @@ TEST(ReferenceReading, BooksBeyondTheSixtySixAreReadByTheirNames) {
     EXPECT_EQ(FindEnglishBook("Maccabees").Books, (std::vector<int>{77, 78, 82, 84}));
     EXPECT_EQ(FindEnglishBook("4 Macc").Books, std::vector<int>{84});
     EXPECT_EQ(ReadTyped(Kjv(), "Judith 1:1").Status, TStatus::BookNotInModule);
+    // Psalm 151 is its own book where a Bible has it, a chapter Psalms lacks elsewhere.
+    for (const char* typed : {"Psalm 151:3", "Ps 151:3", "Ps151 1:3"}) {
+        const TReferenceReading psalm = ReadTyped(bibles.english, typed);
+        EXPECT_TRUE(psalm.Found()) << typed;
+        EXPECT_EQ((std::vector<int>{psalm.Book, psalm.Chapter, psalm.FromVerse}),
+                  (std::vector<int>{70, 1, 3}))
+            << typed;
+    }
+    EXPECT_EQ(ReadTyped(bibles.spanish, "Psalm 151:3").Status, TStatus::NoSuchChapter);
 }
 
 TEST(Numbering, BooksBeyondTheSixtySixCarryByTheirNames) {
