@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const TEnglishBookMatch match = FindEnglishBook(reference);
         for (int b : match.Books)
-            if (b < 1 || b > 66)
+            if (b < 1 || b > kLastEnglishBook)
                 std::abort();
         (void)kjv.ShortPassageText(book, chapter, from, to);
     }

@@ -124,13 +124,19 @@ def find(module, book_no, chapter, verse):
 
 
 def check_bible(report, folder, short, strongs, omitted=(), romans="Romans",
-                john316="For God so loved the world"):
-    """omitted: verses the translation leaves out (a bare verse number)."""
+                john316="For God so loved the world", extra=()):
+    """omitted: verses the translation leaves out (a bare verse number);
+    extra: the full names of its books beyond the 66, in order."""
     mod = read_module(folder, report)
     books = mod["books"]
-    chapters = sum(len(ch) for _, ch in books)
+    chapters = sum(len(ch) for _, ch in books[:66])
     verses = sum(len(c) for _, ch in books for c in ch)
-    report.check(len(books) == 66, "%s: 66 books (%d)" % (short, len(books)))
+    report.check(len(books) == 66 + len(extra), "%s: %d books (%d)"
+                 % (short, 66 + len(extra), len(books)))
+    report.check([name for name, _ in books[66:]] == list(extra),
+                 "%s: the books beyond the 66 are %s" % (short, list(extra) or "none"))
+    report.check(mod["ini"].get("Apocrypha") == ("Y" if extra else "N"),
+                 "%s: Apocrypha flag" % short)
     report.check(chapters == 1189, "%s: 1,189 chapters (%d)" % (short, chapters))
     report.check(mod["ini"].get("StrongNumbers") == ("Y" if strongs else "N"),
                  "%s: StrongNumbers flag" % short)
@@ -138,12 +144,14 @@ def check_bible(report, folder, short, strongs, omitted=(), romans="Romans",
     report.check(names[44] == romans and len(books[44][1]) == 16,
                  "%s: book 45 is %s with 16 chapters" % (short, romans))
     # only <i> and <b>, entities well formed, digits only as Strong's numbers
+    # (The books beyond the 66 follow a versification with verses of the Greek
+    # text that a translation may leave out: their empty verses are not counted.)
     bad_markup, bad_digits, empty = [], [], []
-    for (name, chs) in books:
+    for number, (name, chs) in enumerate(books, 1):
         for c, chapter in enumerate(chs, 1):
             for v, text in chapter:
                 where = "%s %d:%d" % (name, c, v)
-                if not text:
+                if not text and number <= 66:
                     empty.append(where)
                 rest = re.sub(r"</?[ib]>", "", text)
                 rest = re.sub(r"&(?:amp|lt|gt|#\d+);", "", rest)
@@ -311,7 +319,10 @@ def main(argv):
     kjv, kjv_verses, kjv_chapters = check_bible(report, os.path.join(lib, "kjv"), "KJV", True)
     web, web_verses, web_chapters = check_bible(
         report, os.path.join(lib, "web"), "WEB", False,
-        omitted=("Luke 17:36", "Acts 8:37", "Acts 15:34", "Acts 24:7"))
+        omitted=("Luke 17:36", "Acts 8:37", "Acts 15:34", "Acts 24:7"),
+        extra=("Tobit", "Judith", "Esther (Greek)", "Wisdom", "Sirach", "Baruch",
+               "1 Maccabees", "2 Maccabees", "1 Esdras", "Prayer of Manasseh", "Psalm 151",
+               "3 Maccabees", "2 Esdras", "4 Maccabees"))
     gen1 = len(kjv["books"][0][1][0]) if kjv["books"][0][1] else 0
     ps119 = len(kjv["books"][18][1][118]) if len(kjv["books"][18][1]) > 118 else 0
     for what, got, want in [("KJV Genesis 1 verses", gen1, 31),
@@ -339,6 +350,15 @@ def main(argv):
     tdavid = check_commentary(report, os.path.join(commentaries, "tdavid"), "TDavid", kjv, [19])
     report.check(tdavid > 2000, "TDavid: has a piece for most verses (%d)" % tdavid)
     tsk_refs, tsk_verses = check_tsk(report, os.path.join(lib, "TSK"), kjv)
+    # The notes of each Bible: its books and chapters, a piece at each verse with notes.
+    for bible, folder, short, least in ((kjv, "kjv-notes", "KJV notes", 5000),
+                                        (web, "web-notes", "WEB notes", 1500)):
+        notes = read_module(os.path.join(commentaries, folder), report)
+        report.check([(n, len(ch)) for n, ch in notes["books"]] ==
+                     [(n, len(ch)) for n, ch in bible["books"]],
+                     "%s: the books and chapters of its Bible" % short)
+        count = sum(len(c) for _, ch in notes["books"] for c in ch)
+        report.check(count > least, "%s: verses with notes (%d)" % (short, count))
 
     heb = check_dictionary(report, os.path.join(lib, "Strongs", "hebrew"),
                            "Strong's Hebrew Lexicon", ["00001", "00430", "08674"])

@@ -134,6 +134,11 @@ int Batch(const TCommand& command, const TInstallOptions& options, std::ostream&
             status = 1;
         }
     }
+    // What cannot be carried is said before the conversion starts.
+    for (const TSwordModule& module : chosen)
+        if (module.Convertible() && !module.LeftOut.empty())
+            err << "lectorix-install: " << module.Name << ": left out: " << LeftOutList(module)
+                << '\n';
     for (const TInstallOutcome& outcome : folder.Install(chosen, options, events)) {
         if (outcome.Done) {
             out << outcome.Name << ": installed in " << outcome.Message << '\n';
@@ -159,6 +164,11 @@ int RemoteCommand(const TCommand& command, const TInstallOptions& options, std::
             out << ListLine(module.Module) << '\t' << module.Version << '\n';
         return 0;
     }
+    for (const std::string& name : command.Names)
+        if (const TRemoteModule* module = repository.Find(name);
+            module && module->Module.Convertible() && !module->Module.LeftOut.empty())
+            err << "lectorix-install: " << name << ": left out: " << LeftOutList(module->Module)
+                << '\n';
     TRemoteEvents events;
     events.Status = [&](const std::string& what) { err << what << '\n' << std::flush; };
     const bool update = command.Verb == "--update";
@@ -181,11 +191,15 @@ int RemoteCommand(const TCommand& command, const TInstallOptions& options, std::
     return status;
 }
 
+std::string LeftOutNote(const TSwordModule& module) {
+    return module.LeftOut.empty() ? std::string() : "; left out: " + LeftOutList(module);
+}
+
 } // namespace
 
 std::string ListLine(const TSwordModule& module) {
     return module.Name + '\t' + KindWord(module.Kind) + '\t' + module.Language + '\t' +
-           (module.Convertible() ? std::string("yes") : "no: " + module.Problem);
+           (module.Convertible() ? "yes" + LeftOutNote(module) : "no: " + module.Problem);
 }
 
 bool IsInstallCommand(const std::vector<std::string>& args) {

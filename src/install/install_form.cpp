@@ -251,7 +251,9 @@ void TInstallForm::FillModuleList() {
         QString state =
             here ? T("InstalledHere", "installed here")
             : m.Convertible()
-                ? T("CanBeInstalled", "can be installed")
+                ? (m.LeftOut.empty() ? T("CanBeInstalled", "can be installed")
+                                     : T("CanBeInstalledLeavingOut", "can be installed; left out: %1")
+                                           .arg(Local(LeftOutList(m))))
                 : T("CannotBeInstalled", "cannot be installed: %1").arg(Local(m.Problem));
         QString name = Local(m.Name);
         if (!m.Description.empty())

@@ -124,8 +124,22 @@ bool IsDictionaryKind(TSwordKind kind) {
     return kind == TSwordKind::Dictionary || kind == TSwordKind::Lexicon;
 }
 
+bool Exists(const std::string& path) {
+    return FileExists(path) || DirectoryExists(path);
+}
+
+// The commentary of the footnotes and cross-reference notes of the Bible at
+// `bible` (a folder): "Commentaries/<name>-notes" beside it.
+std::string NotesOf(const std::string& bible) {
+    const fs::path path(bible);
+    return (path.parent_path() / "Commentaries" / (path.filename().string() + "-notes")).string();
+}
+
 // Whether what was converted opens with the engine; the reason when not.
 std::string CheckConverted(const std::string& path, TSwordKind kind) {
+    if (kind == TSwordKind::Bible && DirectoryExists(NotesOf(path)) &&
+        !CheckConverted(NotesOf(path), TSwordKind::Commentary).empty())
+        return "the converted notes do not open";
     try {
         if (IsDictionaryKind(kind)) {
             TDict dict;
@@ -155,15 +169,30 @@ std::string CheckConverted(const std::string& path, TSwordKind kind) {
     }
 }
 
-// The paths of a module at `base` (a folder, or a dictionary's two files).
+// The paths of a module at `base` (a folder, or a dictionary's two files); a
+// Bible's notes go with it. Only the first part is always there.
 std::vector<std::string> PartsOf(const std::string& base, bool dictionary) {
     if (dictionary)
         return {base + ".htm", base + ".idx"}; // the index last: it is what makes a dictionary
-    return {base};
+    return {base, NotesOf(base)};
 }
 
-bool Exists(const std::string& path) {
-    return FileExists(path) || DirectoryExists(path);
+// Moves the parts of a module from `from` to `to`; the parts moved are added
+// to `moved`. Returns "" or the reason it stopped.
+std::string MoveParts(const std::vector<std::string>& from, const std::vector<std::string>& to,
+                      std::vector<std::string>* moved = nullptr) {
+    for (size_t p = 0; p < from.size(); ++p) {
+        if (p > 0 && !Exists(from[p]))
+            continue;
+        std::error_code e;
+        fs::create_directories(fs::path(to[p]).parent_path(), e);
+        fs::rename(from[p], to[p], e);
+        if (e)
+            return "cannot put it in " + to[p] + ": " + e.message();
+        if (moved)
+            moved->push_back(to[p]);
+    }
+    return {};
 }
 
 bool IsDictionaryKindWord(const std::string& kind) {
@@ -319,19 +348,9 @@ std::vector<TInstallOutcome> TModuleFolder::Install(const std::vector<TSwordModu
             const bool dictionary = IsDictionaryKind(m.Kind);
             std::string problem = CheckConverted(scratch.Path() + destination, m.Kind);
             std::vector<std::string> moved;
-            if (problem.empty()) {
-                std::error_code e;
-                fs::create_directories(fs::path(folder_ + destination).parent_path(), e);
-                const auto from = PartsOf(scratch.Path() + destination, dictionary);
-                const auto to = PartsOf(folder_ + destination, dictionary);
-                for (size_t p = 0; p < from.size() && problem.empty(); ++p) {
-                    fs::rename(from[p], to[p], e);
-                    if (e)
-                        problem = "cannot put it in " + to[p] + ": " + e.message();
-                    else
-                        moved.push_back(to[p]);
-                }
-            }
+            if (problem.empty())
+                problem = MoveParts(PartsOf(scratch.Path() + destination, dictionary),
+                                    PartsOf(folder_ + destination, dictionary), &moved);
             if (problem.empty()) {
                 installed.push_back({m.Name, KindWord(m.Kind), destination});
                 std::string writeError;
@@ -459,17 +478,10 @@ TInstallOutcome TModuleFolder::Adopt(const TModuleFolder& staging, const std::st
         installed = Installed();
     }
     const bool dictionary = IsDictionaryKindWord(found->Kind);
-    std::error_code e;
-    fs::create_directories(fs::path(folder_ + adopted.Path).parent_path(), e);
-    const auto from = PartsOf(staging.folder_ + found->Path, dictionary);
-    const auto to = PartsOf(folder_ + adopted.Path, dictionary);
-    for (size_t p = 0; p < from.size(); ++p) {
-        fs::rename(from[p], to[p], e);
-        if (e) {
-            outcome.Message = "cannot put it in " + to[p] + ": " + e.message();
-            return outcome;
-        }
-    }
+    outcome.Message = MoveParts(PartsOf(staging.folder_ + found->Path, dictionary),
+                                PartsOf(folder_ + adopted.Path, dictionary));
+    if (!outcome.Message.empty())
+        return outcome;
     installed.push_back(adopted);
     if (!WriteInstalled(installed, outcome.Message)) {
         outcome.Message =

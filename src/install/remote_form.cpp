@@ -288,7 +288,9 @@ void TRemoteForm::FillModuleList() {
             newer  ? T("NewerVersion", "a newer version can be installed")
             : here ? T("InstalledHere", "installed here")
             : m.Convertible()
-                ? T("CanBeInstalled", "can be installed")
+                ? (m.LeftOut.empty() ? T("CanBeInstalled", "can be installed")
+                                     : T("CanBeInstalledLeavingOut", "can be installed; left out: %1")
+                                           .arg(Local(LeftOutList(m))))
                 : T("CannotBeInstalled", "cannot be installed: %1").arg(Local(m.Problem));
         const int row = ModulesTable->rowCount();
         ModulesTable->insertRow(row);

@@ -12,7 +12,9 @@ Usage:  /usr/bin/python3 sword_import.py library --out DIR [--sword /usr/share/s
 dictionary; CODEPAGE the Windows code page of its text) and reports on
 standard output, one line each: "@step I N NAME" as it starts module I of N,
 "@book NAME K M" as it goes, "@done NAME" and "@failed NAME<TAB>reason".
-Other lines are notes for the developer.
+Other lines are notes for the developer.  The footnotes and cross-reference
+notes of a Bible at DEST go to a commentary beside it, Commentaries/DEST-notes
+(when it has any).
 
 The library needs the Debian packages python3-sword, sword-text-kjv, sword-text-web,
 sword-text-sparv, sword-comm-mhcc, sword-comm-scofield, sword-comm-tdavid,
@@ -27,6 +29,7 @@ What is written (all paths below --out):
   Commentaries/mhcc/   Matthew Henry's Concise Commentary
   Commentaries/scofield/  Scofield Reference Notes (1917)
   Commentaries/tdavid/ Spurgeon's Treasury of David
+  Commentaries/kjv-notes/, web-notes/  the footnotes and cross-reference notes of the Bibles
   TSK/                 cross-references gathered from the notes above and the WEB
   Strongs/hebrew.*     Strong's Hebrew lexicon   (dictionary pair .idx/.htm)
   Strongs/greek.*      Strong's Greek lexicon
@@ -191,6 +194,47 @@ def _books():
 
 BOOKS = _books()
 BOOK_BY_OSIS = {b.osis: b for b in BOOKS}
+
+# The books some versifications carry beyond the 66 (OSIS id: file code, full
+# name, short names).  A module holds those it has text for after Revelation,
+# from book 67 on, in the order of its versification, and says so with
+# "Apocrypha = Y"; the program knows them by these English names.
+_DEUTEROCANON = {
+    "Tob": ("tob", "Tobit", "Tob. Tob Tb. Tb Tobit"),
+    "Jdt": ("jdt", "Judith", "Jdt. Jdt Jdth. Jdth Judith"),
+    "EsthGr": ("esg", "Esther (Greek)", "EsthGr. EsthGr EsG AddEsth"),
+    "AddEsth": ("ade", "Additions to Esther", "AddEsth. AddEsth AddEst"),
+    "Wis": ("wis", "Wisdom", "Wis. Wis Wisd. Wisd Wisdom"),
+    "Sir": ("sir", "Sirach", "Sir. Sir Ecclus. Ecclus Sirach"),
+    "Bar": ("bar", "Baruch", "Bar. Bar Baruch"),
+    "EpJer": ("lje", "Letter of Jeremiah", "EpJer. EpJer LJe"),
+    "PrAzar": ("s3y", "Prayer of Azariah", "PrAzar. PrAzar Azariah"),
+    "Sus": ("sus", "Susanna", "Sus. Sus Susanna"),
+    "Bel": ("bel", "Bel and the Dragon", "Bel. Bel"),
+    "1Macc": ("1ma", "1 Maccabees", "1Macc. 1Macc 1Mac. 1Mac 1Maccabees"),
+    "2Macc": ("2ma", "2 Maccabees", "2Macc. 2Macc 2Mac. 2Mac 2Maccabees"),
+    "3Macc": ("3ma", "3 Maccabees", "3Macc. 3Macc 3Mac. 3Mac 3Maccabees"),
+    "4Macc": ("4ma", "4 Maccabees", "4Macc. 4Macc 4Mac. 4Mac 4Maccabees"),
+    "1Esd": ("1es", "1 Esdras", "1Esd. 1Esd 1Esdras"),
+    "2Esd": ("2es", "2 Esdras", "2Esd. 2Esd 2Esdras"),
+    "PrMan": ("man", "Prayer of Manasseh", "PrMan. PrMan Manasseh"),
+    "AddPs": ("ps2", "Psalm 151", "Ps151 AddPs"),
+    "AddDan": ("dag", "Additions to Daniel", "AddDan. AddDan"),
+    "Odes": ("oda", "Odes", "Odes Ode"),
+    "PssSol": ("pss", "Psalms of Solomon", "PssSol. PssSol PsSol"),
+    "1En": ("1en", "1 Enoch", "1En. 1En 1Enoch"),
+    "EpLao": ("lao", "Laodiceans", "EpLao. EpLao Laod. Laod Laodiceans"),
+}
+FIRST_DEUTEROCANONICAL = 67
+
+
+def deuterocanonical_book(osis, number, sword_name=None):
+    """The Book of a book beyond the 66 at place `number`; one this table does
+    not know keeps SWORD's name and its OSIS id."""
+    code, name, short = _DEUTEROCANON.get(
+        osis, (re.sub(r"[^0-9a-z]", "", osis.lower())[:6] or "book",
+               sword_name or osis, osis))
+    return Book(number, osis, code, name, short)
 
 
 def ref_abbrev(book):
@@ -664,13 +708,15 @@ class BibleReader:
         self.vk.setVersificationSystem(self.vs)
         self.vk.setIntros(True)
         self.vk.setAutoNormalize(False)
-        self.where = {}
+        self.where = {}         # OSIS id -> (testament, book), in the versification's order
+        self.names = {}         # OSIS id -> SWORD's name of the book
         for t in (1, 2):
             self.vk.setTestament(t)
             self.vk.setBook(1)
             for b in range(1, self.vk.getBookMax() + 1):
                 self._set(t, b, 1, 1)
                 self.where[self.vk.getOSISBookName()] = (t, b)
+                self.names[self.vk.getOSISBookName()] = self.vk.getBookName()
 
     def _set(self, t, b, c, v):
         self.vk.setTestament(t)
@@ -748,13 +794,14 @@ def write_bytes(path, data):
 
 
 def descriptor(name, short, strongs, books, chapter_counts, html_filter="", codepage=1252):
+    standard = [b for b in books if b.number < FIRST_DEUTEROCANONICAL]
     lines = [
         "BibleName = " + name,
         "BibleShortName = " + short,
         "Bible = Y",
-        "OldTestament = " + ("Y" if any(b.number <= 39 for b in books) else "N"),
-        "NewTestament = " + ("Y" if any(b.number > 39 for b in books) else "N"),
-        "Apocrypha = N",
+        "OldTestament = " + ("Y" if any(b.number <= 39 for b in standard) else "N"),
+        "NewTestament = " + ("Y" if any(b.number > 39 for b in standard) else "N"),
+        "Apocrypha = " + ("Y" if len(standard) < len(books) else "N"),
         "ChapterZero = N",
         "EnglishPsalms = Y",
         "StrongNumbers = " + ("Y" if strongs else "N"),
@@ -785,13 +832,24 @@ def write_book(folder, book, chapters, codepage=1252):
 
 
 def import_bible(lib, module_name, out_dir, name, short, strongs, books=BOOKS, codepage=1252,
-                 plain=False):
+                 plain=False, notes_dir=None, extra_names=None):
     """Returns the number of verses of each (book number, chapter).  A module
     that is not OSIS (plain) keeps only its words.  A testament of which the
-    module has no text at all is left out."""
+    module has no text at all is left out; so is a book beyond the 66 without
+    any.  With notes_dir, the footnotes and cross-reference notes of its verses
+    become a commentary there, keyed to the same verses.  extra_names gives the
+    books beyond the 66 names of the module's language ({osis: (name, short)})."""
     print("%s -> %s" % (module_name, shown(out_dir)))
     reader = BibleReader(lib.module(module_name), " " if plain else None)
+    standard = {b.osis for b in books}
     books = [b for b in books if b.osis in reader.where]
+    for k, osis in enumerate(o for o in reader.where if o not in standard):
+        book = deuterocanonical_book(osis, FIRST_DEUTEROCANONICAL + k, reader.names[osis])
+        if extra_names and osis in extra_names:
+            book = book._replace(name=extra_names[osis][0], short=extra_names[osis][1])
+        books.append(book)
+    notes = {}      # book number -> [chapter: [(verse, html)]]
+    note_text = CommentaryText()
     counts = {}
     total = 0
     digit_verses = []
@@ -804,10 +862,17 @@ def import_bible(lib, module_name, out_dir, name, short, strongs, books=BOOKS, c
         report("book %s %d %d" % (module_name, k, len(books)))
         conv = VerseText(strongs, book.osis)
         chapters = []
+        book_notes = notes[book.number] = []
         for c, entries in enumerate(reader.chapters(book.osis), 1):
             verses = []
             carried = ""
+            chapter_notes = []
+            book_notes.append(chapter_notes)
             for v, raw in enumerate(entries):
+                if notes_dir and v and not plain:
+                    piece = verse_notes(raw, note_text)
+                    if piece:
+                        chapter_notes.append((v, piece))
                 psalm, text, digits = conv.convert(raw)
                 if v == 0:
                     carried = psalm      # superscription given before verse 1
@@ -839,8 +904,19 @@ def import_bible(lib, module_name, out_dir, name, short, strongs, books=BOOKS, c
         converted.append((book, chapters))
     if not total:
         raise ConversionError("the module holds no verse text (its files may be damaged)")
+    extra = [(b, chapters) for b, chapters in converted
+             if b.number >= FIRST_DEUTEROCANONICAL and any(chapters)]
+    converted = [(b, chapters) for b, chapters in converted if b.number < FIRST_DEUTEROCANONICAL]
     held = {b.number <= 39 for b, chapters in converted if any(chapters)}
-    converted = [(b, chapters) for b, chapters in converted if (b.number <= 39) in held]
+    # The books beyond the 66 follow Revelation: with them a testament without
+    # text keeps its places, as books without chapters.
+    converted = [(b, chapters if (b.number <= 39) in held else [])
+                 for b, chapters in converted if extra or (b.number <= 39) in held]
+    converted += [(b._replace(number=FIRST_DEUTEROCANONICAL + k), chapters)
+                  for k, (b, chapters) in enumerate(extra)]
+    extra_notes = [notes.get(b.number, []) for b, _ in extra]
+    for k, (b, _) in enumerate(extra):
+        notes[FIRST_DEUTEROCANONICAL + k] = extra_notes[k]
     books = [b for b, _ in converted]
     for book, chapters in converted:
         counts[book.osis] = len(chapters)
@@ -849,6 +925,11 @@ def import_bible(lib, module_name, out_dir, name, short, strongs, books=BOOKS, c
     if reader.vs in _OLD_GREEK_PSALMS:
         ini = ini.replace("EnglishPsalms = Y", "EnglishPsalms = N")
     write_bytes(os.path.join(out_dir, "lectorix.ini"), encode(ini, "cp%d" % codepage))
+    if notes_dir and any(piece for b in books for chapter in notes.get(b.number, [])
+                         for piece in chapter):
+        write_notes(notes_dir, name, short, books, counts, notes, reader.vs, codepage)
+    if extra:
+        STATS.note("%s: books beyond the 66: %s" % (short, ", ".join(b.osis for b, _ in extra)))
     STATS.note("%s: %d verses in %d books, %d chapters (versification %s)"
                % (short, total, len(books), sum(counts.values()), reader.vs))
     if empty_trailing:
@@ -872,6 +953,41 @@ def import_bible(lib, module_name, out_dir, name, short, strongs, books=BOOKS, c
 # Versifications that number the psalms as the Greek Bible does.
 _OLD_GREEK_PSALMS = {"Synodal", "SynodalProt", "Vulg", "LXX", "Orthodox"}
 
+_NOTE = re.compile(r"<note\b([^>]*?)(?<!/)>(.*?)</note>", re.S)
+_NOTE_LABEL = re.compile(r"""\bn\s*=\s*(?:"([^"]*)"|'([^']*)')""")
+
+
+def verse_notes(raw, conv):
+    """The footnotes and cross-reference notes of a verse's OSIS as one
+    commentary piece: each note on a line of its own, after its mark in
+    italics; '' when the verse has none."""
+    lines = []
+    for attrs, body in _NOTE.findall(raw):
+        text = conv.convert(body)
+        if not text:
+            continue
+        label = _NOTE_LABEL.search(attrs)
+        mark = html.unescape(label.group(1) or label.group(2) or "") if label else ""
+        lines.append(("<i>%s</i> %s" % (esc(mark), text)) if mark.strip() else text)
+    return "<br>".join(lines)
+
+
+def write_notes(out_dir, name, short, books, counts, notes, versification, codepage):
+    """The notes of a Bible as a commentary of the same books and chapters:
+    "<Bible> notes"."""
+    pieces = 0
+    for book in books:
+        chapters = notes.get(book.number, [])[:counts[book.osis]]
+        chapters += [[] for _ in range(counts[book.osis] - len(chapters))]
+        pieces += sum(len(c) for c in chapters)
+        write_book(out_dir, book, chapters, codepage)
+    ini = descriptor(name + " notes", short + " notes", False, books, counts, COMMENTARY_FILTER,
+                     codepage)
+    if versification in _OLD_GREEK_PSALMS:
+        ini = ini.replace("EnglishPsalms = Y", "EnglishPsalms = N")
+    write_bytes(os.path.join(out_dir, "lectorix.ini"), encode(ini, "cp%d" % codepage))
+    STATS.note("%s notes: %d verses with notes" % (short, pieces))
+
 
 def read_locale(path):
     """Sections of a SWORD locale file: {section: {key: value}}, first value kept."""
@@ -890,31 +1006,60 @@ def read_locale(path):
     return sections
 
 
-def localized_books(sword_dir, locale):
-    """BOOKS with the full names and abbreviations of a SWORD locale.  The short
-    names start with the preferred abbreviation; the English abbreviation used
-    in references closes the list, so links written in English still open."""
+def _locale_names(sword_dir, locale):
+    """A SWORD locale's book names, preferred abbreviations and one-word
+    abbreviations (by OSIS id)."""
     sections = read_locale(os.path.join(sword_dir, "locales.d", locale + "-utf8.conf"))
-    names, preferred = sections["Text"], sections["Pref Abbrevs"]
     abbrevs = collections.defaultdict(list)
     for abbrev, osis in sections["Book Abbrevs"].items():
         # one word, or a number and one word ('1 SAMUEL'): short names are single words
-        if len(abbrev.split()) == 1 or re.fullmatch(r"[1-3] \S+", abbrev):
+        if len(abbrev.split()) == 1 or re.fullmatch(r"[1-4] \S+", abbrev):
             word = abbrev.replace(" ", "").lower()
             abbrevs[osis].append(re.sub(r"[^\W\d]", lambda m: m.group(0).upper(), word, 1))
+    return sections["Text"], sections["Pref Abbrevs"], abbrevs
+
+
+def _localized(book, locale_names):
+    """(name, short names) of a book in a locale; None when it lacks the book.
+    The short names start with the preferred abbreviation; the English
+    abbreviation used in references closes the list, so links written in
+    English still open."""
+    names, preferred, abbrevs = locale_names
+    english = re.sub(r"^([1-4]) ", lambda m: ("I", "II", "III", "IV")[int(m.group(1)) - 1] + " ",
+                     book.name)
+    english = {"Revelation": "Revelation of John"}.get(english, english)
+    if english not in names or book.osis not in preferred:
+        return None
+    name = names[english]
+    first = preferred[book.osis].replace(" ", "")
+    short = []
+    for word in [first, first + ".", name.replace(" ", "")] + abbrevs[book.osis] + \
+            [ref_abbrev(book)]:
+        if word.lower() not in (w.lower() for w in short):
+            short.append(word)
+    return name, " ".join(short)
+
+
+def localized_books(sword_dir, locale):
+    """BOOKS with the full names and abbreviations of a SWORD locale."""
+    locale_names = _locale_names(sword_dir, locale)
     books = []
     for book in BOOKS:
-        english = re.sub(r"^([1-3]) ", lambda m: "I" * int(m.group(1)) + " ", book.name)
-        english = {"Revelation": "Revelation of John"}.get(english, english)
-        name = names[english]
-        first = preferred[book.osis].replace(" ", "")
-        short = []
-        for word in [first, first + ".", name.replace(" ", "")] + abbrevs[book.osis] + \
-                [ref_abbrev(book)]:
-            if word.lower() not in (w.lower() for w in short):
-                short.append(word)
-        books.append(book._replace(name=name, short=" ".join(short)))
+        name, short = _localized(book, locale_names) or (book.name, book.short)
+        books.append(book._replace(name=name, short=short))
     return books
+
+
+def localized_extra_names(sword_dir, locale):
+    """{osis: (name, short names)} of the books beyond the 66 that a SWORD
+    locale names."""
+    locale_names = _locale_names(sword_dir, locale)
+    extra = {}
+    for osis in _DEUTEROCANON:
+        found = _localized(deuterocanonical_book(osis, FIRST_DEUTEROCANONICAL), locale_names)
+        if found:
+            extra[osis] = found
+    return extra
 
 
 # ---------------------------------------------------------------------------
@@ -1472,11 +1617,12 @@ and checks the result with `python3 tools/check_library.py library`.
 | Path | Content | Debian package (SWORD module) | Licence |
 | --- | --- | --- | --- |
 | `kjv/` | King James Version, 1769 text, with Strong's numbers | sword-text-kjv (engKJV2006eb) | public domain |
-| `web/` | World English Bible, 66 books | sword-text-web (engWEB2015eb) | public domain |
+| `web/` | World English Bible, with the deuterocanonical books | sword-text-web (engWEB2015eb) | public domain |
 | `rv1909/` | Reina-Valera 1909 (Spanish), with Strong's numbers | sword-text-sparv (spaRV1909eb) | public domain |
 | `Commentaries/mhcc/` | Matthew Henry's Concise Commentary | sword-comm-mhcc (MHCC) | public domain |
 | `Commentaries/scofield/` | Scofield Reference Notes, 1917 edition | sword-comm-scofield (Scofield) | public domain |
 | `Commentaries/tdavid/` | C. H. Spurgeon's Treasury of David (Psalms) | sword-comm-tdavid (TDavid) | public domain |
+| `Commentaries/kjv-notes/`, `web-notes/` | the footnotes and cross-reference notes of the KJV and the WEB | sword-text-kjv, sword-text-web | public domain |
 | `TSK/` | cross-references: {tsk_refs} references for {tsk_verses} verses | gathered from the four sources below | public domain |
 | `Strongs/hebrew.idx`, `.htm` | Strong's Hebrew Lexicon, words 00001-08674 | sword-dict-strongs-hebrew (StrongsHebrew) | public domain |
 | `Strongs/greek.idx`, `.htm` | Strong's Greek Lexicon, words 00001-05624 | sword-dict-strongs-greek (StrongsGreek) | public domain |
@@ -1490,12 +1636,15 @@ Windows-1251. All files use CR LF; characters the code page lacks are `&#NNNN;`.
 The Reina-Valera has the Spanish book names and abbreviations of SWORD's
 Spanish locale, followed by the English abbreviation used in references.
 
-Left out of the Bibles: footnotes, cross references, section headings (also
-the Hebrew letters of Psalm 119 and the WEB's speaker labels in the Song of
-Solomon), book introductions, red-letter markup, the WEB's deuterocanonical
-books, preface and glossary. Psalm titles stand in italics at the start of
-verse 1; the KJV keeps its paragraph signs and, in italics after the last
-verse of the epistles, their subscriptions.
+The footnotes and cross-reference notes of a Bible are a commentary beside it,
+`Commentaries/<name>-notes/` ("King James Version notes"), keyed to the same
+verses. The books beyond the 66 (the WEB's deuterocanonical books) follow
+Revelation, from book 67 on (`Apocrypha = Y`). Left out of the Bibles: section
+headings (also the Hebrew letters of Psalm 119 and the WEB's speaker labels in
+the Song of Solomon), book introductions, red-letter markup, preface and
+glossary. Psalm titles stand in italics at the start of verse 1; the KJV keeps
+its paragraph signs and, in italics after the last verse of the epistles, their
+subscriptions.
 
 Commentaries keep line breaks and make their scripture references links
 (`HTMLFilter = <br><a></a>`). In MHCC and the Scofield notes, book and chapter
@@ -1545,10 +1694,12 @@ def generate(out, sword_dir):
     _ROOT[0] = out
     lib = SwordLibrary(sword_dir)
     kjv = import_bible(lib, "engKJV2006eb", os.path.join(out, "kjv"),
-                       "King James Version", "KJV", strongs=True)
+                       "King James Version", "KJV", strongs=True,
+                       notes_dir=notes_destination(os.path.join(out, "kjv")))
     import_bible(lib, "engWEB2015eb", os.path.join(out, "web"),
                  "World English Bible", "WEB",
-                 strongs=PACKAGE_CHOICES["engWEB2015eb"].get("strongs", True))
+                 strongs=PACKAGE_CHOICES["engWEB2015eb"].get("strongs", True),
+                 notes_dir=notes_destination(os.path.join(out, "web")))
     import_bible(lib, "spaRV1909eb", os.path.join(out, "rv1909"),
                  "Reina-Valera 1909", "RV1909", strongs=True,
                  books=localized_books(sword_dir, "es"))
@@ -1610,6 +1761,12 @@ def module_markup(module):
     return declared
 
 
+def notes_destination(dest):
+    """Where the notes of the Bible converted at dest go: "Commentaries/<dest>-notes"
+    beside it (lectorix-install moves them with the Bible)."""
+    return os.path.join(os.path.dirname(dest), "Commentaries", os.path.basename(dest) + "-notes")
+
+
 def convert_module(lib, sword_dir, name, kind, codepage, dest):
     """One module of a user's choice into dest (a folder for Bibles and
     commentaries, the name of a .idx/.htm pair for dictionaries)."""
@@ -1623,11 +1780,13 @@ def convert_module(lib, sword_dir, name, kind, codepage, dest):
                             for key in ("Feature", "GlobalOptionFilter"))
         strongs = markup == "OSIS" and "Strong" in features and choices.get("strongs", True)
         language = (module.getConfigEntry("Lang") or "en").strip()
-        books = BOOKS
+        books, extra_names = BOOKS, None
         if os.path.exists(os.path.join(sword_dir, "locales.d", language + "-utf8.conf")):
             books = localized_books(sword_dir, language)
+            extra_names = localized_extra_names(sword_dir, language)
         import_bible(lib, name, dest, title, short, strongs, books, codepage,
-                     plain=markup != "OSIS")
+                     plain=markup != "OSIS", notes_dir=notes_destination(dest),
+                     extra_names=extra_names)
     elif kind == "commentary" and choices.get("psalms") and markup == "OSIS":
         import_psalm_commentary(lib, name, dest, title, short, codepage=codepage)
     elif kind == "commentary":

@@ -233,6 +233,54 @@ std::string CheckBlockIndex(std::string_view index, size_t entrySize, std::uintm
     return {};
 }
 
+std::vector<std::string> LeftOutOf(const TSwordConf& conf, TSwordKind kind) {
+    const bool bible = kind == TSwordKind::Bible;
+    const bool verses = bible || kind == TSwordKind::Commentary;
+    const std::string markup = Utf8LowerCase(conf.Value("SourceType"));
+    const bool osis = markup == "osis";
+    std::set<std::string> filters; // without the markup's prefix: "headings", "strongs"
+    for (const std::string& value : conf.Values("GlobalOptionFilter")) {
+        std::string name = Utf8LowerCase(value);
+        for (const char* prefix : {"osis", "thml", "gbf", "tei"})
+            if (name.rfind(prefix, 0) == 0) {
+                name.erase(0, std::char_traits<char>::length(prefix));
+                break;
+            }
+        filters.insert(name);
+    }
+    const auto has = [&filters](const char* filter) { return filters.count(filter) > 0; };
+    std::vector<std::string> out;
+    const auto add = [&out](bool when, const char* what) {
+        if (when)
+            out.emplace_back(what);
+    };
+    if (verses && (markup == "thml" || markup == "gbf"))
+        out.push_back("its " + conf.Value("SourceType") + " markup (only its words are kept)");
+    add(bible && has("headings"), "section headings");
+    add(bible && has("redletterwords"), "the red letters of the words of Jesus");
+    // Strong's numbers are kept from OSIS Bibles tagged word by word; the
+    // converter leaves out those of the World English Bible, which are not.
+    const bool strongs = has("strongs") || HasFeature(conf, "StrongsNumbers");
+    add(strongs && verses && (!bible || !osis || conf.Name == "engWEB2015eb"),
+        "Strong's numbers");
+    add(verses && (has("morph") || has("morphsegmentation")), "morphology codes");
+    add(verses && has("lemma"), "the lemmas of the original words");
+    add(verses && has("variants"), "variant readings");
+    add(verses && (has("glosses") || has("ruby")), "glosses");
+    add(verses && has("xlit"), "transliterations");
+    add(has("footnotes") && (!bible || !osis), "footnotes");
+    add(bible && has("scripref") && !osis, "cross-reference notes");
+    add(HasFeature(conf, "Images"), "pictures");
+    return out;
+}
+
+std::string LeftOutList(const TSwordModule& module) {
+    std::string text;
+    for (const std::string& what : module.LeftOut)
+        text += (text.empty() ? "" : ", ") + what;
+    return text;
+}
+
 TSwordModule ReadSwordModule(const std::string& root, const std::string& confFile,
                              std::string_view confText) {
     TSwordModule module;
@@ -271,6 +319,8 @@ TSwordModule ReadSwordModule(const std::string& root, const std::string& confFil
                                                                : "";
         module.Kind = module.StrongsLexicon.empty() ? TSwordKind::Dictionary : TSwordKind::Lexicon;
     }
+
+    module.LeftOut = LeftOutOf(conf, module.Kind);
 
     if (d == "rawgenbook") {
         module.Problem = "a general book: it has no chapters and verses to convert";

@@ -33,6 +33,9 @@ struct TSwordModule {
     // "hebrew" or "greek" for a lexicon of Strong's numbers (Feature
     // HebrewDef or GreekDef), else empty.
     std::string StrongsLexicon;
+    // What its conversion cannot carry, in words ("section headings"), as its
+    // configuration announces it; the installer says so before it converts.
+    std::vector<std::string> LeftOut;
 
     bool Convertible() const { return Problem.empty(); }
 };
@@ -69,6 +72,15 @@ private:
     struct TParts;
     std::unique_ptr<TParts> parts_;
 };
+
+// What the conversion of a module of `kind` with configuration `conf` leaves
+// out: the markup its filters (GlobalOptionFilter, Feature) announce that no
+// module of this program holds. A Bible's footnotes and cross-reference notes
+// are carried (as a commentary beside it) and are not listed.
+std::vector<std::string> LeftOutOf(const TSwordConf& conf, TSwordKind kind);
+
+// What the module leaves out as one line ("section headings, glosses"), "" for nothing.
+std::string LeftOutList(const TSwordModule& module);
 
 // One module from its configuration text; `root` ends in '/'.
 TSwordModule ReadSwordModule(const std::string& root, const std::string& confFile,

@@ -112,6 +112,9 @@ public:
     int CountVerses(int book, int chapter) const;
 
     // Numbering conversions; false (with 1, 1, 1) where the place has no counterpart.
+    // A book beyond the 66 that is named as one of the deuterocanonical books
+    // (book_names.h) is carried by that book's number there (67 Tobit, ...),
+    // its chapters and verses as they are.
     bool ModuleToRussian(int book, int chapter, int verse, int& rBook, int& rChapter,
                          int& rVerse) const;
     bool RussianToModule(int book, int chapter, int verse, int& mBook, int& mChapter,
@@ -130,6 +133,11 @@ public:
     void CancelSearch() { StopFlag = true; }
     int VersesFound() const { return FVersesFound; }
 
+    // The deuterocanonical book (67 and above, book_names.h) that book `book`
+    // beyond the 66 is named as, else 0; and the book beyond the 66 named as
+    // `deuterocanonical`, else 0.
+    int DeuterocanonicalOf(int book) const;
+    int BookOfDeuterocanonical(int deuterocanonical) const;
     // The module is in English book order (Romans right after Acts).
     bool EnglishOrder() const;
     bool NewTestamentOnly() const { return !OldTestament && NewTestament; }

@@ -1,11 +1,14 @@
 #include "module/bible.h"
 
+#include "module/book_names.h"
 #include "module/numbering.h"
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/errors.h"
 #include "text/string_procs.h"
 #include "text/utf8_case.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -258,9 +261,28 @@ bool TBible::EnglishOrder() const {
     return (NewTestamentOnly() && ChapterQty[6] == 16) || ChapterQty[45] == 16;
 }
 
+int TBible::DeuterocanonicalOf(int book) const {
+    if (!Bible || book <= 66 || book > BookQty || book > MaxBooks)
+        return 0;
+    return NamedEnglishBook(FullName[book], ShortName[book], kFirstDeuterocanonical);
+}
+
+int TBible::BookOfDeuterocanonical(int deuterocanonical) const {
+    if (deuterocanonical < kFirstDeuterocanonical)
+        return 0;
+    for (int book = 67; book <= BookQty && book <= MaxBooks; ++book)
+        if (DeuterocanonicalOf(book) == deuterocanonical)
+            return book;
+    return 0;
+}
+
 bool TBible::ModuleToRussian(int book, int chapter, int verse, int& rBook, int& rChapter,
                              int& rVerse) const {
     TPlace p{book, ShownChapter(chapter), verse};
+    if (const int named = DeuterocanonicalOf(book)) {
+        rBook = named, rChapter = p.chapter, rVerse = verse;
+        return true;
+    }
     if (!Bible || book > 66) {
         Fail(rBook, rChapter, rVerse);
         return false;
@@ -279,6 +301,12 @@ bool TBible::ModuleToRussian(int book, int chapter, int verse, int& rBook, int& 
 bool TBible::RussianToModule(int book, int chapter, int verse, int& mBook, int& mChapter,
                              int& mVerse) const {
     TPlace p{book, chapter > 150 ? 1 : chapter, verse};
+    if (const int own = Bible ? BookOfDeuterocanonical(book) : 0) {
+        p.book = own;
+        p.chapter = ChapterZero ? SaturatingAdd(chapter, 1) : std::max(chapter, 1);
+        mBook = p.book, mChapter = p.chapter, mVerse = p.verse;
+        return true;
+    }
     if (!Bible || book > 66) {
         Fail(mBook, mChapter, mVerse);
         return false;

@@ -14,7 +14,7 @@ struct TBookEntry {
     std::string_view Names;
 };
 
-constexpr std::array<TBookEntry, 66> kBooks = {{
+constexpr std::array<TBookEntry, kLastEnglishBook> kBooks = {{
     {0, "Genesis|Gen|Ge|Gn|Gns|Genisis|Geneses|Genesys|Gensis|Genises"},
     {0, "Exodus|Exod|Exo|Ex|Exd|Exodis|Exodous|Exidus"},
     {0, "Leviticus|Lev|Le|Lv|Levit|Lvt|Levitcus|Leviticous|Leviticis|Levitikus"},
@@ -88,6 +88,34 @@ constexpr std::array<TBookEntry, 66> kBooks = {{
     {0, "Jude|Jud|Jd|Jde"},
     {0, "Revelation|Rev|Re|Rv|Revelations|Revelation of John|Revelation to John|Apocalypse|Apoc|"
         "Revalation|Revelaton|Rvl|Revel|Revelatons"},
+    // The books some Bibles carry beyond the 66.
+    {0, "Tobit|Tob|Tb|Tobias|Tobith|Tobt"},
+    {0, "Judith|Jdt|Jdth|Jth|Judeth"},
+    {0, "Additions to Esther|Esther (Greek)|Greek Esther|Rest of Esther|AddEsth|Add Esth|AddEst|"
+        "EsthGr|EstGr|Esg"},
+    {0, "Wisdom|Wisdom of Solomon|Wis|Wisd|Ws|Wsd|Wisd of Sol|Sapientia|Sap"},
+    {0, "Sirach|Sir|Ecclesiasticus|Ecclus|Wisdom of Sirach|Wisdom of Jesus Son of Sirach|"
+        "Ben Sira|Sirac|Sira"},
+    {0, "Baruch|Bar|Ba|Baruc|Brch"},
+    {0, "Letter of Jeremiah|Epistle of Jeremiah|Epistle of Jeremy|Letter of Jeremy|EpJer|"
+        "Let Jer|LJe"},
+    {0, "Prayer of Azariah|Song of the Three Young Men|Song of the Three Holy Children|"
+        "Song of the Three Children|Song of Three Youths|PrAzar|Azariah|Aza|S3Y"},
+    {0, "Susanna|Sus|Susannah|Susana|Shoshana"},
+    {0, "Bel and the Dragon|Bel|Bel and Dragon|Bel and the Snake"},
+    {1, "Maccabees|Macc|Mac|Mc|Ma|Mcc|Maccabbees|Machabees"},
+    {2, "Maccabees|Macc|Mac|Mc|Ma|Mcc|Maccabbees|Machabees"},
+    {1, "Esdras|Esd|Esdr|Es"},
+    {0, "Prayer of Manasseh|Prayer of Manasses|PrMan|Pr Man|Manasseh|Manasses|Man"},
+    {0, "Psalm 151|Ps 151|Additional Psalm|AddPs|PS2"},
+    {3, "Maccabees|Macc|Mac|Mc|Ma|Mcc|Maccabbees|Machabees"},
+    {2, "Esdras|Esd|Esdr|Es"},
+    {4, "Maccabees|Macc|Mac|Mc|Ma|Mcc|Maccabbees|Machabees"},
+    {0, "Additions to Daniel|AddDan|Rest of Daniel|Greek Daniel|DanGr|Dag"},
+    {0, "Odes|Ode|Odae|Oda"},
+    {0, "Psalms of Solomon|PssSol|Ps Sol|Pssol"},
+    {1, "Enoch|En|Enoc"},
+    {0, "Laodiceans|Epistle to the Laodiceans|Letter to the Laodiceans|EpLao|Laod|Lao"},
 }};
 
 // A name reduced to what is compared: its ordinal and its letters, lower-cased.
@@ -118,10 +146,11 @@ std::vector<std::string> Words(std::string_view name) {
 }
 
 int OrdinalWord(const std::string& word) {
-    static constexpr std::array<std::array<std::string_view, 5>, 3> kWords = {{
+    static constexpr std::array<std::array<std::string_view, 5>, 4> kWords = {{
         {"1", "1st", "first", "i", "one"},
         {"2", "2nd", "second", "ii", "two"},
         {"3", "3rd", "third", "iii", "three"},
+        {"4", "4th", "fourth", "iv", "four"},
     }};
     for (size_t n = 0; n < kWords.size(); ++n)
         for (std::string_view w : kWords[n])
@@ -148,7 +177,7 @@ TKey KeyOf(std::string_view name) {
     size_t first = 0;
     if (words.size() > 1 && (key.Ordinal = OrdinalWord(words[0])) != 0) {
         first = 1;
-    } else if (!words.empty() && words[0].size() > 1 && words[0][0] >= '1' && words[0][0] <= '3' &&
+    } else if (!words.empty() && words[0].size() > 1 && words[0][0] >= '1' && words[0][0] <= '4' &&
                !(words[0][1] >= '0' && words[0][1] <= '9')) {
         // "1John", "2Sam"
         key.Ordinal = words[0][0] - '0';
@@ -229,8 +258,11 @@ constexpr size_t kShortestAbbreviation = 2;
 constexpr size_t kShortestMisspelt = 4;
 constexpr size_t kLongestMisspelt = 40; // longer than any name by far
 
-TEnglishBookMatch FindByKey(const TKey& key, bool anyOrdinal) {
+// The names of the 66 books, or (`deuterocanonical`) those of the books beyond.
+TEnglishBookMatch FindByKey(const TKey& key, bool anyOrdinal, bool deuterocanonical) {
     auto sameOrdinal = [&](const TName& name) {
+        if ((name.Book >= kFirstDeuterocanonical) != deuterocanonical)
+            return false;
         return anyOrdinal ? name.Key.Ordinal != 0 : name.Key.Ordinal == key.Ordinal;
     };
     const std::vector<TName>& names = AllNames();
@@ -286,15 +318,28 @@ TEnglishBookMatch FindEnglishBook(std::string_view name) {
     const TKey key = KeyOf(name);
     if (key.Letters.empty())
         return {};
-    TEnglishBookMatch match = FindByKey(key, false);
-    // "Samuel", "Kings": a name of numbered books without its number.
-    if (match.Kind == TEnglishBookMatch::TKind::None && key.Ordinal == 0 &&
-        key.Letters.size() >= kShortestAbbreviation) {
-        TEnglishBookMatch numbered = FindByKey(key, true);
-        if (numbered.Books.size() > 1)
-            return numbered;
+    // An exact name of any book first ("Ecclesiasticus" is Sirach, not a
+    // misspelt Ecclesiastes); then the 66 books, then the books beyond them,
+    // which add nothing to what a name of the 66 reads as.
+    std::set<int> exact;
+    for (const TName& entry : AllNames())
+        if (entry.Key.Ordinal == key.Ordinal && entry.Key.Letters == key.Letters)
+            exact.insert(entry.Book);
+    if (!exact.empty())
+        return Result(exact);
+    for (const bool deuterocanonical : {false, true}) {
+        TEnglishBookMatch match = FindByKey(key, false, deuterocanonical);
+        // "Samuel", "Kings": a name of numbered books without its number.
+        if (match.Kind == TEnglishBookMatch::TKind::None && key.Ordinal == 0 &&
+            key.Letters.size() >= kShortestAbbreviation) {
+            TEnglishBookMatch numbered = FindByKey(key, true, deuterocanonical);
+            if (numbered.Books.size() > 1)
+                return numbered;
+        }
+        if (match.Kind != TEnglishBookMatch::TKind::None)
+            return match;
     }
-    return match;
+    return {};
 }
 
 int ExactEnglishBook(std::string_view name) {
@@ -309,8 +354,8 @@ int ExactEnglishBook(std::string_view name) {
 
 std::string_view EnglishBookName(int book) {
     // The first name of the book's entry, after its ordinal.
-    static const std::array<std::string, 66> names = [] {
-        std::array<std::string, 66> out;
+    static const std::array<std::string, kLastEnglishBook> names = [] {
+        std::array<std::string, kLastEnglishBook> out;
         for (size_t b = 0; b < kBooks.size(); ++b) {
             const std::string_view first = kBooks[b].Names.substr(0, kBooks[b].Names.find('|'));
             out[b] = (kBooks[b].Ordinal ? std::to_string(kBooks[b].Ordinal) + " " : "") +
@@ -318,6 +363,20 @@ std::string_view EnglishBookName(int book) {
         }
         return out;
     }();
-    return book >= 1 && book <= 66 ? std::string_view(names[static_cast<size_t>(book) - 1])
-                                   : std::string_view();
+    return book >= 1 && book <= kLastEnglishBook
+               ? std::string_view(names[static_cast<size_t>(book) - 1])
+               : std::string_view();
+}
+
+int NamedEnglishBook(std::string_view fullName, std::string_view shortNames, int firstBook) {
+    if (const int book = ExactEnglishBook(fullName); book >= firstBook)
+        return book;
+    while (!shortNames.empty()) {
+        const size_t blank = shortNames.find(' ');
+        if (const int book = ExactEnglishBook(shortNames.substr(0, blank)); book >= firstBook)
+            return book;
+        shortNames =
+            blank == std::string_view::npos ? std::string_view() : shortNames.substr(blank + 1);
+    }
+    return 0;
 }

@@ -137,8 +137,10 @@ std::string FormatValues(std::string_view format, const std::vector<std::string>
 } // namespace
 
 int ModuleBookOfEnglish(const TBible& bible, int englishBook) {
-    if (!bible.Bible || englishBook < 1 || englishBook > 66)
+    if (!bible.Bible || englishBook < 1 || englishBook > kLastEnglishBook)
         return 0;
+    if (englishBook >= kFirstDeuterocanonical)
+        return bible.BookOfDeuterocanonical(englishBook);
     for (int b = 1; b <= bible.BookQty; ++b)
         if (ExactEnglishBook(bible.FullName[b]) == englishBook)
             return b;
@@ -194,8 +196,15 @@ TReferenceReading ReadReference(const TBible& bible, std::string_view text, bool
     if (!checkPlace)
         return r;
     if (r.Chapter < 1 || r.Chapter > bible.ChapterQty[book]) {
-        r.Status = TStatus::NoSuchChapter;
-        return r;
+        // "Psalm 151:3": the psalm that Bibles with it hold as a book of its own.
+        const int psalm151 = ModuleBookOfEnglish(bible, ExactEnglishBook("Psalm 151"));
+        if (chapter != 151 || psalm151 == 0 || ModuleBookOfEnglish(bible, 19) != book) {
+            r.Status = TStatus::NoSuchChapter;
+            return r;
+        }
+        r.Book = book = psalm151;
+        r.ShownChapter = bible.ChapterZero ? 0 : 1;
+        r.Chapter = 1;
     }
     if (from <= 0 && to <= 0)
         return r;

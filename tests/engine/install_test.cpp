@@ -184,6 +184,46 @@ TEST(SwordModules, ReasonsAModuleCannotBeConverted) {
     }
 }
 
+// What a conversion leaves out, as the configuration's filters announce it.
+// A Bible's OSIS footnotes and cross-reference notes are carried and not listed.
+TEST(SwordModules, WhatAConversionLeavesOut) {
+    using Words = std::vector<std::string>;
+    const struct {
+        const char* conf;
+        TSwordKind kind;
+        Words leftOut;
+    } cases[] = {
+        {"[KJV]\nSourceType=OSIS\nFeature=StrongsNumbers\nGlobalOptionFilter=OSISStrongs\n"
+         "GlobalOptionFilter=OSISFootnotes\nGlobalOptionFilter=OSISScripref\n"
+         "GlobalOptionFilter=OSISHeadings\nGlobalOptionFilter=OSISRedLetterWords\n",
+         TSwordKind::Bible,
+         {"section headings", "the red letters of the words of Jesus"}},
+        {"[engWEB2015eb]\nSourceType=OSIS\nGlobalOptionFilter=OSISStrongs\n", TSwordKind::Bible,
+         {"Strong's numbers"}},
+        {"[Greek]\nSourceType=OSIS\nGlobalOptionFilter=OSISMorph\nGlobalOptionFilter=OSISLemma\n"
+         "GlobalOptionFilter=OSISVariants\nGlobalOptionFilter=OSISXlit\nFeature=Images\n",
+         TSwordKind::Bible,
+         {"morphology codes", "the lemmas of the original words", "variant readings",
+          "transliterations", "pictures"}},
+        {"[Old]\nSourceType=ThML\nGlobalOptionFilter=ThMLFootnotes\n"
+         "GlobalOptionFilter=ThMLScripref\nGlobalOptionFilter=ThMLStrongs\n",
+         TSwordKind::Bible,
+         {"its ThML markup (only its words are kept)", "Strong's numbers", "footnotes",
+          "cross-reference notes"}},
+        {"[Notes]\nSourceType=OSIS\nGlobalOptionFilter=OSISScripref\n"
+         "GlobalOptionFilter=OSISStrongs\nGlobalOptionFilter=OSISFootnotes\n"
+         "GlobalOptionFilter=OSISHeadings\n",
+         TSwordKind::Commentary,
+         {"Strong's numbers", "footnotes"}},
+        {"[Lex]\nFeature=HebrewDef\n", TSwordKind::Lexicon, {}},
+    };
+    for (const auto& c : cases) {
+        TSwordConf conf;
+        ASSERT_TRUE(ParseSwordConf(c.conf, conf));
+        EXPECT_EQ(LeftOutOf(conf, c.kind), c.leftOut) << c.conf;
+    }
+}
+
 TEST(SwordModules, IndexesThatPointOutsideTheirData) {
     // Entries: offset (4 bytes), size (2 bytes).
     const std::string good("\0\0\0\0\x05\0\x05\0\0\0\x03\0", 12);

@@ -2,10 +2,14 @@
 // that do not depend on this code.
 #include "i18n/multi_language.h"
 #include "module/bible.h"
+#include "module/reference_reading.h"
+#include "reference/commentary_page.h"
 #include "reference/dict.h"
 #include "text/string_procs.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +18,7 @@ const std::string kLibrary = LECTORIX_SOURCE_DIR "/library/";
 struct BundledModule {
     const char* folder;
     int verses; // the WEB of the source leaves out five verse slots at chapter ends
+    int booksBeyond = 0; // the books after Revelation (the WEB's deuterocanonical books)
 };
 
 class BundledBible : public ::testing::TestWithParam<BundledModule> {
@@ -25,11 +30,12 @@ protected:
 } // namespace
 
 TEST_P(BundledBible, HasTheWholeProtestantCanonInEnglishOrder) {
-    EXPECT_EQ(bible.BookQty, 66);
+    EXPECT_EQ(bible.BookQty, 66 + GetParam().booksBeyond);
+    EXPECT_EQ(bible.Apocrypha, GetParam().booksBeyond > 0);
     EXPECT_TRUE(bible.EnglishOrder());
     EXPECT_EQ(bible.TextCodePage(), 1252);
     int chapters = 0, verses = 0;
-    for (int b = 1; b <= bible.BookQty; ++b) {
+    for (int b = 1; b <= 66; ++b) {
         chapters += bible.ChapterQty[b];
         for (int c = 1; c <= bible.ChapterQty[b]; ++c)
             verses += bible.CountVerses(b, c);
@@ -61,8 +67,42 @@ TEST_P(BundledBible, TypedReferencesFindTheirVerses) {
 
 INSTANTIATE_TEST_SUITE_P(Library, BundledBible,
                          ::testing::Values(BundledModule{"kjv", 31102},
-                                           BundledModule{"web", 31099}),
+                                           BundledModule{"web", 31099, 14}),
                          [](const auto& param) { return std::string(param.param.folder); });
+
+// The WEB's books beyond the 66 are read by their names, and the notes of
+// each Bible stand beside it at their verses, in those books too.
+TEST(BundledLibrary, DeuterocanonicalBooksAndNotes) {
+    TBible web, webNotes, kjv, kjvNotes;
+    web.LoadIniFile(kLibrary + "web/lectorix.ini");
+    webNotes.LoadIniFile(kLibrary + "Commentaries/web-notes/lectorix.ini");
+    kjv.LoadIniFile(kLibrary + "kjv/lectorix.ini");
+    kjvNotes.LoadIniFile(kLibrary + "Commentaries/kjv-notes/lectorix.ini");
+    const TReferenceReading tobit = ReadReference(web, "Tob 1:1");
+    ASSERT_TRUE(tobit.Found());
+    web.OpenChapter(tobit.Book, tobit.Chapter);
+    EXPECT_NE(web.Verses[0].find("The book of the words of Tobit"), std::string::npos);
+    EXPECT_TRUE(ReadReference(web, "Sirach 2:1").Found());
+    const struct {
+        const TBible& bible;
+        TBible& notes;
+        int book, chapter, verse;
+        const char* words;
+    } notes[] = {
+        {kjv, kjvNotes, 1, 1, 6, "firmament: Heb. expansion"},
+        {web, webNotes, tobit.Book, 1, 2, "That is, Shalmaneser."},
+    };
+    for (const auto& n : notes) {
+        const TCommentaryPage page =
+            BuildCommentaryPage(n.bible, n.book, n.chapter, n.notes, true, n.verse);
+        ASSERT_EQ(page.ScrollAnchor, std::to_string(n.verse)) << n.words;
+        const auto piece =
+            std::find_if(page.Pieces.begin(), page.Pieces.end(),
+                         [&](const TCommentaryPiece& p) { return p.Anchor == page.ScrollAnchor; });
+        ASSERT_NE(piece, page.Pieces.end());
+        EXPECT_NE(piece->Text.find(n.words), std::string::npos) << piece->Text;
+    }
+}
 
 TEST(BundledKjv, CarriesStrongsNumbersAfterItsWords) {
     TBible kjv;

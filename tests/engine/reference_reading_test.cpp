@@ -419,14 +419,130 @@ TEST(ReferenceReading, ChapterAndVersesAreCutFromTheEnd) {
 
 // No name stands for two books exactly, and every usual name is exact.
 TEST(ReferenceReading, TheEnglishNamesNameOneBookEach) {
-    for (int b = 1; b <= 66; ++b) {
+    for (int b = 1; b <= kLastEnglishBook; ++b) {
         EXPECT_EQ(ExactEnglishBook(EnglishBookName(b)), b) << b;
         EXPECT_EQ(FindEnglishBook(EnglishBookName(b)).Books, std::vector<int>{b}) << b;
     }
     EXPECT_TRUE(EnglishBookName(0).empty());
-    EXPECT_TRUE(EnglishBookName(67).empty());
+    EXPECT_TRUE(EnglishBookName(kLastEnglishBook + 1).empty());
     EXPECT_EQ(FindEnglishBook("Xyz").Kind, TEnglishBookMatch::TKind::None);
     EXPECT_EQ(FindEnglishBook("").Kind, TEnglishBookMatch::TKind::None);
     EXPECT_EQ(FindEnglishBook("T").Kind,
               TEnglishBookMatch::TKind::None); // one letter names nothing
+}
+
+namespace {
+
+// Descriptor-only Bibles with books beyond the 66: Tobit, Sirach, 1 Esdras and
+// Psalm 151 after Revelation in one; Sirach, Tobit and the Greek Esther under
+// Spanish names, with the English abbreviation closing each list (as the
+// installer writes them), in the other.
+struct BiblesWithDeuterocanon {
+    TempDir dir;
+    TBible english, spanish;
+    static std::string Descriptor(const std::vector<std::pair<std::string, std::string>>& extra) {
+        std::string text =
+            "BibleName = Test\r\nApocrypha = Y\r\nBookQty = " + std::to_string(66 + extra.size()) +
+            "\r\n";
+        auto book = [&text](int b, const std::string& full, const std::string& shortNames) {
+            text += "PathName = b" + std::to_string(b) + ".htm\r\nFullName = " + full +
+                    "\r\nShortName = " + shortNames + "\r\nChapterQty = 51\r\n";
+        };
+        for (int b = 1; b <= 66; ++b)
+            book(b, std::string(EnglishBookName(b)), "B" + std::to_string(b));
+        for (size_t i = 0; i < extra.size(); ++i)
+            book(67 + static_cast<int>(i), extra[i].first, extra[i].second);
+        return text;
+    }
+    BiblesWithDeuterocanon() {
+        english.LoadIniFile(dir.Write(
+            "en/lectorix.ini",
+            Descriptor({{"Tobit", "Tob. Tob"},
+                        {"Sirach", "Sir. Sir"},
+                        {"I Esdras", "1Esd"},
+                        {"Psalm 151", "Ps151"}})));
+        spanish.LoadIniFile(dir.Write(
+            "es/lectorix.ini",
+            Descriptor({{Cp1252("Eclesiástico"), "Eclo Sir"},
+                        {Cp1252("Tobías"), "Tb Tob"},
+                        {"Ester (griego)", "Est Esg"}})));
+    }
+};
+
+} // namespace
+
+TEST(ReferenceReading, BooksBeyondTheSixtySixAreReadByTheirNames) {
+    BiblesWithDeuterocanon bibles;
+    struct Case {
+        const char* text;
+        int english, spanish;
+    } cases[] = {
+        {"Tob 1:1", 67, 68},
+        {"Tobit 1:1", 67, 68},
+        {"TOB 1:1", 67, 68},
+        {"Sirach 2:1", 68, 67},
+        {"Sir 2:1", 68, 67},
+        {"Ecclesiasticus 2:1", 68, 67},
+        {"Wisdom of Jesus Son of Sirach 2:1", 68, 67},
+        {"1 Esdras 1:1", 69, 0},
+        {"First Esdras 1:1", 69, 0},
+        {"1Esd 1:1", 69, 0},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [bible, book] :
+             {std::pair{&bibles.english, c.english}, std::pair{&bibles.spanish, c.spanish}}) {
+            const TReferenceReading r = ReadTyped(*bible, c.text);
+            if (book == 0) {
+                EXPECT_EQ(r.Status, TStatus::BookNotInModule) << c.text;
+                EXPECT_EQ(ReferenceProblem(*bible, r, EnglishMessageText),
+                          "Test has no book 1 Esdras.");
+            } else {
+                EXPECT_TRUE(r.Found()) << c.text;
+                EXPECT_EQ(r.Book, book) << c.text;
+            }
+        }
+    }
+    // The 66 books read as they did: the books beyond add no reading to them.
+    EXPECT_EQ(FindEnglishBook("Ecclesiastes").Books, std::vector<int>{21});
+    EXPECT_EQ(FindEnglishBook("Eccles").Books, std::vector<int>{21});
+    EXPECT_EQ(FindEnglishBook("Jud").Books, std::vector<int>{65});
+    EXPECT_EQ(FindEnglishBook("Song").Books, std::vector<int>{22});
+    EXPECT_EQ(FindEnglishBook("Maccabees").Books, (std::vector<int>{77, 78, 82, 84}));
+    EXPECT_EQ(FindEnglishBook("4 Macc").Books, std::vector<int>{84});
+    EXPECT_EQ(ReadTyped(Kjv(), "Judith 1:1").Status, TStatus::BookNotInModule);
+    // Psalm 151 is its own book where a Bible has it, a chapter Psalms lacks elsewhere.
+    for (const char* typed : {"Psalm 151:3", "Ps 151:3", "Ps151 1:3"}) {
+        const TReferenceReading psalm = ReadTyped(bibles.english, typed);
+        EXPECT_TRUE(psalm.Found()) << typed;
+        EXPECT_EQ((std::vector<int>{psalm.Book, psalm.Chapter, psalm.FromVerse}),
+                  (std::vector<int>{70, 1, 3}))
+            << typed;
+    }
+    EXPECT_EQ(ReadTyped(bibles.spanish, "Psalm 151:3").Status, TStatus::NoSuchChapter);
+}
+
+TEST(Numbering, BooksBeyondTheSixtySixCarryByTheirNames) {
+    BiblesWithDeuterocanon bibles;
+    int b = 0, c = 0, v = 0;
+    // Tobit 2:3 of one is Tobit 2:3 of the other, wherever each has it.
+    ASSERT_TRUE(bibles.english.ModuleToRussian(67, 2, 3, b, c, v));
+    EXPECT_EQ((std::vector<int>{b, c, v}), (std::vector<int>{67, 2, 3}));
+    ASSERT_TRUE(bibles.spanish.RussianToModule(b, c, v, b, c, v));
+    EXPECT_EQ((std::vector<int>{b, c, v}), (std::vector<int>{68, 2, 3}));
+    ASSERT_TRUE(bibles.spanish.ModuleToRussian(67, 51, 1, b, c, v)); // Sirach
+    ASSERT_TRUE(bibles.english.RussianToModule(b, c, v, b, c, v));
+    EXPECT_EQ((std::vector<int>{b, c, v}), (std::vector<int>{68, 51, 1}));
+    // A localized abbreviation that is an English name of one of the 66 ("Est")
+    // does not hide the one that names the book.
+    ASSERT_TRUE(bibles.spanish.ModuleToRussian(69, 4, 6, b, c, v));
+    EXPECT_EQ((std::vector<int>{b, c, v}), (std::vector<int>{69, 4, 6}));
+    EXPECT_EQ(ReadTyped(bibles.spanish, "Greek Esther 4:6").Book, 69);
+    // A book the other has not, and a module of the 66 alone, have no counterpart.
+    ASSERT_TRUE(bibles.english.ModuleToRussian(69, 1, 1, b, c, v));
+    EXPECT_FALSE(bibles.spanish.RussianToModule(b, c, v, b, c, v));
+    EXPECT_EQ((std::vector<int>{b, c, v}), (std::vector<int>{1, 1, 1}));
+    EXPECT_FALSE(Kjv().RussianToModule(67, 1, 1, b, c, v));
+    // The books of the 66 are carried as before.
+    ASSERT_TRUE(bibles.english.ModuleToRussian(19, 23, 1, b, c, v));
+    EXPECT_EQ((std::vector<int>{b, c, v}), (std::vector<int>{19, 23, 1}));
 }

@@ -8,6 +8,9 @@
 #include "install/install_cli.h"
 #include "install/module_installer.h"
 #include "install/sword_modules.h"
+#include "module/bible.h"
+#include "module/reference_reading.h"
+#include "reference/commentary_page.h"
 #include "reference/dict.h"
 #include "test_support.h"
 #include "text/string_procs.h"
@@ -92,6 +95,13 @@ const TShape kShapes[] = {
     {"RawBible", "ModDrv=RawText\nSourceType=OSIS\n",
      "osis2mod DATA " + kFixtures + "bible.osis.xml", "modules/texts/rawtext/raw/",
      TSwordKind::Bible},
+    // Books beyond the 66, footnotes and cross-reference notes.
+    {"Deuterocanon",
+     "ModDrv=zText\nSourceType=OSIS\nBlockType=BOOK\nCompressType=ZIP\nVersification=NRSVA\n"
+     "GlobalOptionFilter=OSISFootnotes\nGlobalOptionFilter=OSISScripref\n"
+     "GlobalOptionFilter=OSISHeadings\n",
+     "osis2mod DATA " + kFixtures + "deuterocanon.osis.xml -z z -b 4 -v NRSVA",
+     "modules/texts/ztext/deuterocanon/", TSwordKind::Bible},
     {"NewTestament", "ModDrv=zText\nSourceType=OSIS\nBlockType=BOOK\nCompressType=ZIP\n",
      "osis2mod DATA " + kFixtures + "nt.osis.xml -z z -b 4", "modules/texts/ztext/nt/",
      TSwordKind::Bible},
@@ -248,6 +258,80 @@ TEST(SwordShapes, EveryEntryReadsAsSwordReadsIt) {
     sword::SWMgr manager(reference.Path().c_str(), true,
                          new sword::MarkupFilterMgr(sword::FMT_PLAIN), false, false);
     CompareWithSword(manager, target.Path(), modules, outcomes);
+}
+
+// A Bible with books beyond the 66 and notes: the books follow Revelation
+// under the names the reference readers know, and the notes are a commentary
+// beside it that the commentary pane shows at their verses, in those books too.
+TEST(SwordShapes, BooksBeyondTheSixtySixAndNotesAreKept) {
+    TempDir sword, target;
+    const TShape& shape = *std::find_if(std::begin(kShapes), std::end(kShapes),
+                                        [](const TShape& s) { return s.Name == "Deuterocanon"; });
+    MakeShape(sword, shape);
+    const std::vector<TSwordModule> modules = ListSwordModules({sword.Path()});
+    ASSERT_EQ(modules.size(), 1u);
+    // Said before it converts: what it cannot carry, and not the notes it carries.
+    EXPECT_EQ(ListLine(modules[0]), "Deuterocanon\tBible\ten\tyes; left out: section headings");
+    std::ostringstream out, err;
+    ASSERT_EQ(RunInstallCli({"--batch", "Deuterocanon", "--to", target.Path(), "--sword",
+                             sword.Path()},
+                            Options(), out, err),
+              0)
+        << err.str();
+    const size_t said = err.str().find("Deuterocanon: left out: section headings\n");
+    ASSERT_NE(said, std::string::npos) << err.str();
+    EXPECT_LT(said, err.str().find("[1/1] Deuterocanon")) << err.str();
+    TModuleFolder folder(target.Path());
+
+    TBible bible, notes;
+    bible.LoadIniFile(target.Path() + "deuterocanon/lectorix.ini");
+    EXPECT_TRUE(bible.Apocrypha);
+    ASSERT_EQ(bible.BookQty, 69);
+    EXPECT_EQ(bible.FullName[67], "Tobit");
+    const struct {
+        const char* typed;
+        int book, chapter, verse;
+        const char* words;
+    } readings[] = {
+        {"Tob 1:1", 67, 1, 1, "This book of the words of Tobit"},
+        {"Sirach 2:1", 68, 2, 1, "My son, if you come to serve the Lord"},
+        {"Ecclesiasticus 2:1", 68, 2, 1, "My son"},
+        {"1 Maccabees 1:1", 69, 1, 1, "After Alexander son of Philip"},
+        {"Matt 1:1", 40, 1, 1, "The book of the genealogy"},
+    };
+    for (const auto& r : readings) {
+        const TReferenceReading reading = ReadReference(bible, r.typed);
+        ASSERT_TRUE(reading.Found()) << r.typed;
+        EXPECT_EQ((std::vector<int>{reading.Book, reading.Chapter, reading.FromVerse}),
+                  (std::vector<int>{r.book, r.chapter, r.verse}))
+            << r.typed;
+        bible.OpenChapter(reading.Book, reading.Chapter);
+        EXPECT_NE(bible.Verses[static_cast<size_t>(r.verse - 1)].find(r.words), std::string::npos)
+            << r.typed;
+    }
+
+    notes.LoadIniFile(target.Path() + "Commentaries/deuterocanon-notes/lectorix.ini");
+    EXPECT_EQ(notes.BibleName, "Deuterocanon notes");
+    const struct {
+        int book, chapter, verse;
+        const char* note;
+    } placed[] = {
+        {1, 1, 1, "<i>a</i> Or, beginning when God began to create"},
+        {67, 1, 2, "<i>b</i> Or, Shalmaneser"},
+        {68, 2, 1, "<i>c</i> <a href=\"Jas 1:2\">James 1:2</a>"},
+    };
+    for (const auto& p : placed) {
+        const TCommentaryPage page =
+            BuildCommentaryPage(bible, p.book, p.chapter, notes, true, p.verse);
+        EXPECT_TRUE(page.HasChapter) << p.book;
+        EXPECT_EQ(page.ScrollAnchor, std::to_string(p.verse)) << p.book;
+        ASSERT_EQ(page.Pieces.size(), 1u) << p.book;
+        EXPECT_TRUE(page.Pieces[0].Text.ends_with(p.note)) << page.Pieces[0].Text;
+    }
+
+    // The notes go with their Bible.
+    EXPECT_TRUE(folder.Remove("Deuterocanon").Done);
+    EXPECT_FALSE(std::filesystem::exists(target.Path() + "Commentaries/deuterocanon-notes"));
 }
 
 // A general book has no verses and no words to look up: it is listed, with

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -49,6 +50,37 @@ private slots:
             QCOMPARE(form.RemoveButton->text(), QStringLiteral(u"Удалить"));
             QCOMPARE(form.CloseButton->text(), QStringLiteral(u"Закрыть"));
         }
+    }
+    // What a module's conversion leaves out stands in its row before it is
+    // installed, in the language of the window.
+    void whatIsLeftOutIsShownBeforeInstalling_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("english") << QString() << "can be installed; left out: section headings";
+        QTest::newRow("russian") << LECTORIX_SOURCE_DIR "/library/russian.lng"
+                                 << QStringLiteral(
+                                        u"можно установить; не будет перенесено: section headings");
+    }
+    void whatIsLeftOutIsShownBeforeInstalling() {
+        QFETCH(QString, language);
+        QFETCH(QString, state);
+        QTemporaryDir sword, folder;
+        const QString data = sword.path() + QStringLiteral("/modules/texts/rawtext/headed/");
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(QDir().mkpath(sword.path() + QStringLiteral("/mods.d")));
+        QCOMPARE(QProcess::execute(QStringLiteral("osis2mod"),
+                                   {data, LECTORIX_SOURCE_DIR "/tests/install/sword/bible.osis.xml"}),
+                 0);
+        QFile conf(sword.path() + QStringLiteral("/mods.d/headed.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("[Headed]\nDataPath=./modules/texts/rawtext/headed/\nModDrv=RawText\n"
+                   "SourceType=OSIS\nGlobalOptionFilter=OSISHeadings\n"
+                   "GlobalOptionFilter=OSISFootnotes\n");
+        conf.close();
+        TInstallForm form(TInstallOptions{}, {sword.path().toStdString() + "/"},
+                          folder.path().toStdString(), std::string(), language.toStdString());
+        QCOMPARE(form.ModulesTable->rowCount(), 1);
+        QCOMPARE(form.ModulesTable->item(0, form.ModulesTable->columnCount() - 1)->text(), state);
     }
     // A copy of the program that keeps its users' files in its own users/
     // folder: the window started with --to leaves it as it is.
