@@ -34,7 +34,7 @@ constexpr const char* kUsage =
     "                                        [--page N [--page-size SIZE]]\n"
     "       lectorix-cli word PROGRAMFOLDER WORD\n"
     "       lectorix-cli dsearch PROGRAMFOLDER QUERY [--any] [--case] [--parts] [--phrase]\n"
-    "                                                [--ignore-accents] [--dict N]\n"
+    "                                                [--ignore-accents] [--dict N] [--strong]\n"
     "       lectorix-cli strong PROGRAMFOLDER NUMBER\n"
     "       lectorix-cli xref PROGRAMFOLDER MODULE REFERENCE\n"
     "       lectorix-cli compare PROGRAMFOLDER REFERENCE [--modules NAME,NAME,...]\n"
@@ -52,7 +52,8 @@ constexpr const char* kUsage =
     "--page: page N of the results as the search page shows it (HTML, SIZE a page, 50).\n"
     "PROGRAMFOLDER holds the folders Dictionaries and Strongs. word shows the nearest\n"
     "word of the dictionaries, where it is found and its article; dsearch searches the\n"
-    "articles' text as search does the verses (--dict N: only dictionary N, from 0);\n"
+    "articles' text as search does the verses (--dict N: only dictionary N, from 0;\n"
+    "--strong: the Strong's lexicons instead, whose Greek and Hebrew words it finds);\n"
     "strong shows a lexicon article: 0430 is Hebrew 430, 430 is Greek 430.\n"
     "PROGRAMFOLDER also holds the modules and the folders Commentaries and TSK. xref lists\n"
     "the cross-references of a verse of MODULE (a module folder's name); compare shows the\n"
@@ -274,7 +275,7 @@ int Article(const std::vector<std::string>& args, std::ostream& out) {
     } catch (const EngineError& e) {
         throw InputError{"cannot read the dictionary index " + index + ": " + e.what()};
     }
-    const int codePage = SystemCodePage();
+    const int codePage = dict.IndexCodePage();
     std::string article = dict.GetArticle(FromUtf8(args[2], codePage));
     Require(!article.empty(),
             "no article for '" + args[2] + "' in " + ToUtf8(dict.Name(), codePage));
@@ -417,7 +418,7 @@ int RunCli(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostr
             throw UsageError{};
         const std::string& command = args[0];
         if (strong && command != "show" && command != "chapter" && command != "copy" &&
-            command != "page")
+            command != "page" && command != "dsearch")
             throw UsageError{};
         if (command == "info")
             return Info(args, out);
@@ -432,7 +433,7 @@ int RunCli(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostr
         if (command == "word")
             return WordCommand(args, out);
         if (command == "dsearch")
-            return DictionarySearchCommand(args, out);
+            return DictionarySearchCommand(args, strong, out);
         if (command == "strong")
             return StrongCommand(args, out);
         if (command == "xref")

@@ -10,17 +10,19 @@
 #include "text/string_procs.h"
 
 #include <iostream>
+#include <memory>
 #include <ostream>
 
 namespace {
 
-std::string Utf8(std::string_view text) {
-    return ToUtf8(text, SystemCodePage());
-}
-
-// Index words and names are in the system code page, articles in their dictionary's.
+// Articles are in their dictionary's code page.
 std::string Utf8(std::string_view text, const TDict& dictionary) {
     return ToUtf8(text, dictionary.CodePage());
+}
+
+// Index words and names are in the index's code page.
+std::string IndexUtf8(std::string_view text, const TDict& dictionary) {
+    return ToUtf8(text, dictionary.IndexCodePage());
 }
 
 std::string ProgramFolder(const std::string& folder) {
@@ -49,8 +51,7 @@ int WordCommand(const std::vector<std::string>& args, std::ostream& out) {
     if (args.size() != 3)
         throw UsageError{};
     const std::string folder = ProgramFolder(args[1]);
-    const std::string typed = FromUtf8(args[2], SystemCodePage());
-    Require(!Trim(typed).empty(), "empty word");
+    Require(!Trim(args[2]).empty(), "empty word");
     const TDictTable table = LoadDictionaries(folder);
 
     std::vector<const TDict*> all;
@@ -58,25 +59,48 @@ int WordCommand(const std::vector<std::string>& args, std::ostream& out) {
         all.push_back(dictionary.get());
     TDicWordList words;
     words.Fill(all);
+    const int listCodePage = words.CodePage();
+    const std::string typed = FromUtf8(args[2], listCodePage);
     const int position = words.LocateDicWord(typed);
     Require(position >= 0, "the dictionaries of " + folder + " hold no words");
     const std::string& word = words.Words()[static_cast<size_t>(position)];
+    const std::string wordUtf8 = ToUtf8(word, listCodePage);
 
-    const TFoundIn found = FindHoldingDictionaries(table, word, -1);
-    Require(!found.Dictionaries.empty(), "no dictionary has an article for '" + Utf8(word) + "'");
-    out << Utf8(word) << '\n';
-    for (int number : found.Dictionaries)
-        out << "in: " << Utf8(table[static_cast<size_t>(number)]->Name()) << '\n';
+    const TFoundIn found = FindHoldingDictionaries(table, word, -1, listCodePage);
+    Require(!found.Dictionaries.empty(), "no dictionary has an article for '" + wordUtf8 + "'");
+    out << wordUtf8 << '\n';
+    for (int number : found.Dictionaries) {
+        const TDict& holder = *table[static_cast<size_t>(number)];
+        out << "in: " << IndexUtf8(holder.Name(), holder) << '\n';
+    }
     const TDict& shown =
         *table[static_cast<size_t>(found.Dictionaries[static_cast<size_t>(found.Selected)])];
-    StringList page{shown.GetArticle(word)};
+    StringList page{shown.GetArticle(word, listCodePage)};
     for (auto& line : RelatedMaterialLines(folder + "Dictionaries", shown.Name()))
         page.push_back(std::move(line));
     PrintLines(page, shown, out);
     return 0;
 }
 
-int DictionarySearchCommand(const std::vector<std::string>& args, std::ostream& out) {
+// The two Strong's lexicons of a program folder, Hebrew and Greek, those that open.
+TDictTable LoadLexicons(const std::string& programFolder) {
+    TDictTable table;
+    for (const char* name : {"hebrew", "greek"}) {
+        const std::string base = programFolder + "Strongs/" + name;
+        auto lexicon = std::make_unique<TDict>();
+        try {
+            if (lexicon->LoadDictionary(base + ".idx", base + ".htm"))
+                table.push_back(std::move(lexicon));
+        } catch (const std::exception& e) {
+            std::cerr << "lectorix-cli: " << base << ".idx: " << e.what() << '\n';
+        }
+    }
+    Require(!table.empty(), "no lexicons in " + programFolder + "Strongs");
+    return table;
+}
+
+int DictionarySearchCommand(const std::vector<std::string>& args, bool lexicons,
+                            std::ostream& out) {
     const TSearchArgs read = ReadSearchArgs(args, false, "--dict");
     const std::vector<std::string>& positional = read.Positional;
     const std::uint8_t flags = read.Flags;
@@ -87,7 +111,7 @@ int DictionarySearchCommand(const std::vector<std::string>& args, std::ostream& 
     // may hold what the system code page cannot write.
     const std::string query = PrepareSearchText(positional[1]);
     Require(!query.empty(), "empty query");
-    TDictTable table = LoadDictionaries(folder);
+    TDictTable table = lexicons ? LoadLexicons(folder) : LoadDictionaries(folder);
     TDictSet chosen;
     if (dictionary.empty()) {
         chosen.set();
@@ -103,8 +127,8 @@ int DictionarySearchCommand(const std::vector<std::string>& args, std::ostream& 
     TDictSearchEvents events;
     events.Found = [&](int, int number, const std::string&, int entry) {
         const TDict& found = *table[static_cast<size_t>(number)];
-        out << Utf8(found.Words()[static_cast<size_t>(entry)].word) << '\t' << Utf8(found.Name())
-            << '\n';
+        out << IndexUtf8(found.Words()[static_cast<size_t>(entry)].word, found) << '\t'
+            << IndexUtf8(found.Name(), found) << '\n';
     };
     const int count = SearchDictionaries(
         table, chosen, query, flags, WordCharTable(TBible::DefaultAlphabet), kUtf8CodePage, events);
@@ -132,7 +156,8 @@ int StrongCommand(const std::vector<std::string>& args, std::ostream& out) {
     Require(loaded, "no lexicon " + base + ".idx with " + base + ".htm");
     const std::string article = lexicon.GetArticle(StrongKey(number));
     Require(!article.empty(),
-            "no article for " + StrongListEntry(number, hebrew) + " in " + Utf8(lexicon.Name()));
+            "no article for " + StrongListEntry(number, hebrew) + " in " +
+                IndexUtf8(lexicon.Name(), lexicon));
     PrintLines(StrongArticlePage(article, lexicon.NameInArticleCodePage()), lexicon, out);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/files.h"
+#include "text/unicode_fold.h"
 
 #include <algorithm>
 #include <cctype>
@@ -56,9 +57,12 @@ std::string AsciiLowerCase(std::string_view text) {
     return out;
 }
 
-// "windows-1252", "cp1252", "x-cp1252", "1252", "iso-8859-1" -> 1252; -1 otherwise.
+// "windows-1252", "cp1252", "x-cp1252", "1252", "iso-8859-1" -> 1252;
+// "utf-8" -> kUtf8CodePage; -1 otherwise.
 int CodePageNamed(std::string_view name) {
     const std::string lowered = AsciiLowerCase(name);
+    if (lowered == "utf-8" || lowered == "utf8")
+        return kUtf8CodePage;
     if (lowered == "iso-8859-1" || lowered == "latin1" || lowered == "latin-1" ||
         lowered == "us-ascii" || lowered == "ascii")
         return 1252;
@@ -107,7 +111,33 @@ int DeclaredCodePage(std::string_view head) {
 }
 
 std::string CodePageDeclaration(int codePage) {
+    if (codePage == kUtf8CodePage)
+        return "<meta charset=utf-8>\r\n";
     return "<meta charset=windows-" + std::to_string(codePage) + ">\r\n";
+}
+
+std::string HeadwordKey(std::string_view word, int codePage, bool ignoreAccents) {
+    if (codePage != kUtf8CodePage)
+        return LowerCase(word, codePage);
+    // Folders keep what they have folded; one for each way, for each thread.
+    thread_local TTextFolder withAccents(kUtf8CodePage, nullptr, true, false);
+    thread_local TTextFolder bare(kUtf8CodePage, nullptr, true, true);
+    std::string key;
+    (ignoreAccents ? bare : withAccents).Append(word, false, key);
+    // The folder leaves ASCII to the caller.
+    return LowerCase(key, kUtf8CodePage);
+}
+
+bool RecodeText(std::string_view text, int from, int to, std::string& out) {
+    if (from == to) {
+        out.assign(text);
+        return true;
+    }
+    const std::string utf8 = from == kUtf8CodePage ? std::string(text) : ToUtf8(text, from);
+    out = to == kUtf8CodePage ? utf8 : FromUtf8(utf8, to);
+    // Characters a code page cannot write become '?'; bytes one leaves undefined U+FFFD.
+    return std::count(out.begin(), out.end(), '?') == std::count(utf8.begin(), utf8.end(), '?') &&
+           utf8.find("\xEF\xBF\xBD") == std::string::npos;
 }
 
 TDict::TDict() = default;
@@ -136,6 +166,16 @@ bool TDict::LoadDictionary(const std::string& indexFile, const std::string& arti
         words.push_back(Entry{lines[2 * k - 1], StrToInt(lines[2 * k])});
     FWords = std::move(words);
     ReadCodePageDeclaration();
+    FFolded.clear();
+    FBare.clear();
+    if (IndexCodePage() == kUtf8CodePage) {
+        FFolded.reserve(FWords.size());
+        FBare.reserve(FWords.size());
+        for (const auto& entry : FWords) {
+            FFolded.push_back(HeadwordKey(entry.word, kUtf8CodePage));
+            FBare.push_back(HeadwordKey(entry.word, kUtf8CodePage, true));
+        }
+    }
     return !FWords.empty();
 }
 
@@ -167,8 +207,12 @@ int TDict::CodePage() const {
     return FCodePage > 0 ? FCodePage : SystemCodePage();
 }
 
+int TDict::IndexCodePage() const {
+    return FCodePage == kUtf8CodePage ? kUtf8CodePage : SystemCodePage();
+}
+
 std::string TDict::NameInArticleCodePage() const {
-    return RecodeHtml(FName, SystemCodePage(), CodePage());
+    return RecodeHtml(FName, IndexCodePage(), CodePage());
 }
 
 std::int64_t TDict::ArticleLength(std::size_t index, std::int64_t fileSize) const {
@@ -178,12 +222,34 @@ std::int64_t TDict::ArticleLength(std::size_t index, std::int64_t fileSize) cons
     return fileSize - offset;
 }
 
-std::string TDict::GetArticle(std::string_view word) const {
+std::size_t TDict::FindEntry(std::string_view word) const {
     std::size_t index = 0;
-    while (index < FWords.size() && !AnsiSameText(FWords[index].word, word))
-        ++index;
+    if (FFolded.empty()) {
+        while (index < FWords.size() && !AnsiSameText(FWords[index].word, word))
+            ++index;
+        return index;
+    }
+    const std::string folded = HeadwordKey(word, kUtf8CodePage);
+    index = std::find(FFolded.begin(), FFolded.end(), folded) - FFolded.begin();
+    if (index < FWords.size())
+        return index;
+    const std::string bare = HeadwordKey(word, kUtf8CodePage, true);
+    return std::find(FBare.begin(), FBare.end(), bare) - FBare.begin();
+}
+
+std::string TDict::GetArticle(std::string_view word, int wordCodePage) const {
+    std::string written;
+    if (!RecodeText(word, wordCodePage, IndexCodePage(), written))
+        return {};
+    return GetArticle(written);
+}
+
+std::string TDict::GetArticle(std::string_view word) const {
+    const std::size_t index = FindEntry(word);
     if (index == FWords.size())
         return {};
+    if (!FFolded.empty())
+        word = FWords[index].word;
 
     FilePtr file(OpenForReading(FArticleFile));
     if (!file)

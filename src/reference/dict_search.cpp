@@ -109,8 +109,9 @@ std::int64_t ArticleFileSize(const TDict& dictionary) {
 // Reads the articles of one dictionary front to back. Where an article cannot
 // be read (too long, or its offsets are damaged), the reader starts again
 // after it instead of leaving the rest of the dictionary unsearched.
-void SearchOneDictionary(TDict& dictionary, int number, TArticleMatcher& matcher, int& found,
-                         const TDictSearchEvents& events) {
+// With `recodeFrom` set, the articles are matched in UTF-8, turned from that code page.
+void SearchOneDictionary(TDict& dictionary, int number, TArticleMatcher& matcher, int recodeFrom,
+                         int& found, const TDictSearchEvents& events) {
     const std::int64_t fileSize = ArticleFileSize(dictionary);
     if (fileSize < 0)
         return;
@@ -122,7 +123,7 @@ void SearchOneDictionary(TDict& dictionary, int number, TArticleMatcher& matcher
     };
     auto stopped = [&] { return events.Stopped && events.Stopped(); };
 
-    std::string article;
+    std::string article, utf8;
     int entry = 0;
     while (entry < count && !stopped()) {
         if (!readable(entry) || !dictionary.BeginReading(entry)) {
@@ -137,7 +138,9 @@ void SearchOneDictionary(TDict& dictionary, int number, TArticleMatcher& matcher
                 events.Progress(found, number);
             if (!dictionary.ReadNextArticle(article))
                 break;
-            if (matcher.Matches(article)) {
+            if (recodeFrom != 0)
+                utf8 = ToUtf8(article, recodeFrom);
+            if (matcher.Matches(recodeFrom != 0 ? utf8 : article)) {
                 ++found;
                 if (events.Found)
                     events.Found(found, number, article, entry);
@@ -150,18 +153,6 @@ void SearchOneDictionary(TDict& dictionary, int number, TArticleMatcher& matcher
 }
 
 } // namespace
-
-bool RecodeText(std::string_view text, int from, int to, std::string& out) {
-    if (from == to) {
-        out.assign(text);
-        return true;
-    }
-    const std::string utf8 = from == kUtf8CodePage ? std::string(text) : ToUtf8(text, from);
-    out = to == kUtf8CodePage ? utf8 : FromUtf8(utf8, to);
-    // Characters a code page cannot write become '?'; bytes one leaves undefined U+FFFD.
-    return std::count(out.begin(), out.end(), '?') == std::count(utf8.begin(), utf8.end(), '?') &&
-           utf8.find("\xEF\xBF\xBD") == std::string::npos;
-}
 
 int SearchDictionaries(TDictTable& table, const TDictSet& chosen, std::string_view searchText,
                        std::uint8_t options, const TWordCharTable& wordChars, int codePage,
@@ -178,26 +169,40 @@ int SearchDictionaries(TDictTable& table, const TDictSet& chosen, std::string_vi
     if (items.empty())
         return found;
     const auto matchOptions = static_cast<std::uint8_t>(options | sfAnyOrder);
-    const bool allWords = (options & sfAllWords) != 0;
-    // One matcher for each code page met: the items written in it.
-    std::vector<std::pair<int, std::optional<TArticleMatcher>>> matchers;
-    auto matcherFor = [&](int articleCodePage) -> TArticleMatcher* {
-        for (auto& [page, matcher] : matchers)
-            if (page == articleCodePage)
-                return matcher ? &*matcher : nullptr;
+    // One matcher for each code page met: the items written in it. Where an
+    // 8-bit code page cannot write them all, its articles are matched in UTF-8:
+    // what it lacks they can only hold as character references.
+    struct TPageMatcher {
+        int page;
+        std::optional<TArticleMatcher> matcher;
+        bool inUtf8 = false;
+    };
+    std::vector<TPageMatcher> matchers;
+    auto writtenIn = [&](int page, bool& lost) {
         StringList written;
-        bool lost = false;
         for (const auto& item : items) {
             std::string recoded;
-            if (RecodeText(item, codePage, articleCodePage, recoded))
+            if (RecodeText(item, codePage, page, recoded))
                 written.push_back(std::move(recoded));
             else
                 lost = true;
         }
-        auto& [page, matcher] = matchers.emplace_back(articleCodePage, std::nullopt);
-        if (!written.empty() && !(lost && allWords))
-            matcher.emplace(std::move(written), matchOptions, wordChars, articleCodePage);
-        return matcher ? &*matcher : nullptr;
+        return written;
+    };
+    auto matcherFor = [&](int articleCodePage) -> TPageMatcher& {
+        for (auto& known : matchers)
+            if (known.page == articleCodePage)
+                return known;
+        bool lost = false;
+        StringList written = writtenIn(articleCodePage, lost);
+        auto& known = matchers.emplace_back(TPageMatcher{articleCodePage, std::nullopt});
+        known.inUtf8 = lost;
+        if (lost)
+            written = writtenIn(kUtf8CodePage, lost);
+        if (!written.empty())
+            known.matcher.emplace(std::move(written), matchOptions, wordChars,
+                                  known.inUtf8 ? kUtf8CodePage : articleCodePage);
+        return known;
     };
     const size_t count = std::min(table.size(), chosen.size());
     for (size_t i = 0; i < count; ++i) {
@@ -207,8 +212,11 @@ int SearchDictionaries(TDictTable& table, const TDictSet& chosen, std::string_vi
             break;
         if (events.Progress)
             events.Progress(found, static_cast<int>(i));
-        if (TArticleMatcher* matcher = matcherFor(table[i]->CodePage()))
-            SearchOneDictionary(*table[i], static_cast<int>(i), *matcher, found, events);
+        const int articleCodePage = table[i]->CodePage();
+        TPageMatcher& page = matcherFor(articleCodePage);
+        if (page.matcher)
+            SearchOneDictionary(*table[i], static_cast<int>(i), *page.matcher,
+                                page.inUtf8 ? articleCodePage : 0, found, events);
     }
     return found;
 }

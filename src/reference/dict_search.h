@@ -107,7 +107,3 @@ std::string DictionaryResultItem(std::string_view article, int dictionary, std::
 // The style with its search words written in `articleCodePage` (those it
 // cannot write left out), for the items of a dictionary in that code page.
 TResultItemStyle ResultItemStyleFor(const TResultItemStyle& style, int articleCodePage);
-
-// `text` of code page `from` (kUtf8CodePage for UTF-8) in code page `to`;
-// false when `to` cannot write every character of it.
-bool RecodeText(std::string_view text, int from, int to, std::string& out);

@@ -4,8 +4,17 @@
 // sorted without regard to case and each listed once, with the index of first
 // letters that lets typing jump to the right block; and the choice of the
 // dictionaries that hold a word.
+//
+// A list that takes in a UTF-8 dictionary is a UTF-8 list: every word is
+// UTF-8 and the words are ordered by their Unicode folded forms, those without
+// accents first, then with them, then the bytes. No collation of one language
+// is used: the dictionaries declare none, a list can mix scripts, and the
+// typed-prefix jump needs the words that share a folded beginning to stand
+// together, which an order of folded code points guarantees. Otherwise the
+// list is in the system code page, ordered by its lower-cased bytes.
 
 #include "reference/dict.h"
+#include "text/codepage.h"
 #include "text/files.h"
 
 #include <memory>
@@ -24,6 +33,8 @@ public:
 
     const StringList& Words() const { return words_; }
     int Count() const { return static_cast<int>(words_.size()); }
+    // The code page of Words() and of the texts typed to locate them.
+    int CodePage() const { return codePage_ != 0 ? codePage_ : SystemCodePage(); }
 
     // Position of the first word whose lower-cased first character is
     // `lowered`; -1 when no word begins with it.
@@ -45,8 +56,12 @@ private:
     // `lowered` (which must hold that many).
     bool SharesPrefix(int position, std::string_view lowered, size_t length) const;
 
+    int codePage_ = 0;
     StringList words_;
+    // The words folded, and folded without accents (the order's key; in an
+    // 8-bit list the same as lowered_).
     StringList lowered_;
+    StringList bare_;
     // (lower-cased first character, position of its first word), in list order.
     std::vector<std::pair<char, int>> firstLetters_;
 };
@@ -54,12 +69,13 @@ private:
 // The dictionaries that hold a word, in table order, and which of them to
 // show: the one chosen as the word list's filter when it holds the word, else
 // the first. `filterDictionary` is a table index, -1 for all dictionaries.
+// `word` is in `wordCodePage` (0: the system code page).
 struct TFoundIn {
     std::vector<int> Dictionaries;
     int Selected = -1; // index into Dictionaries; -1 when empty
 };
 TFoundIn FindHoldingDictionaries(const TDictTable& table, std::string_view word,
-                                 int filterDictionary);
+                                 int filterDictionary, int wordCodePage = 0);
 
 // The first dictionary of the table with that name (exact comparison).
 const TDict* DictionaryNamed(const TDictTable& table, std::string_view name);

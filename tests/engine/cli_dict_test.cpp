@@ -185,3 +185,57 @@ TEST(CliDict, AWesternLexiconReadsInTheCodePageItDeclares) {
         EXPECT_EQ(r.out, c.out) << c.args[0];
     }
 }
+
+TEST(CliDict, AUtf8DictionaryIsLookedUpAndSearchedByUnicodeRules) {
+    Folder f;
+    const std::string index = WriteGreekHebrewDictionary(f.dir, "Dictionaries/c");
+    Result r = RunCliWith({"word", f.Path(), "ΛΟΓΟΣ"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Λόγος\nin: Λεξικό\nword, <b>speech</b>: ὁ λόγος τοῦ θεοῦ\n");
+    r = RunCliWith({"word", f.Path(), "благ"}); // the 8-bit words in the same list
+    EXPECT_EQ(r.out, "Благодать\nin: Словарь\nдар; grace\n");
+    r = RunCliWith({"word", f.Path(), "אלהים"});
+    EXPECT_EQ(r.out, "אֱלֹהִים\nin: Λεξικό\nGod, plural of אֱלוֹהַּ\n");
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"article", index, "λογος"}, "word, <b>speech</b>: ὁ λόγος τοῦ θεοῦ\n"},
+        {{"article", index, "ΒΛΆΒΗ"}, "harm \uFFFD\uFFFD done \uFFFD\n"},
+        {{"dsearch", f.Path(), "θεος"}, "0 articles found\n"},
+        {{"dsearch", f.Path(), "θεος", "--ignore-accents"}, "θεός\tΛεξικό\n1 articles found\n"},
+        {{"dsearch", f.Path(), "ΛΌΓΟΣ", "--dict", "2"},
+         "Λόγος\tΛεξικό\nθεός\tΛεξικό\n2 articles found\n"},
+        {{"dsearch", f.Path(), "ΛΌΓΟΣ", "--dict", "0"}, "0 articles found\n"},
+    };
+    for (const auto& c : cases) {
+        r = RunCliWith(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args[2];
+    }
+}
+
+TEST(CliDict, DsearchFindsTheGreekAndHebrewWordsOfTheLexicons) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string first;
+    };
+    const Case cases[] = {
+        {{"dsearch", kLibrary, "λόγος", "--strong"}, "\tStrong's Greek Lexicon\n"},
+        {{"dsearch", kLibrary, "λογος", "--strong", "--ignore-accents"},
+         "\tStrong's Greek Lexicon\n"},
+        {{"dsearch", kLibrary, "אלהים", "--strong", "--ignore-accents"},
+         "\tStrong's Hebrew Lexicon\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunCliWith(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(c.first), std::string::npos) << c.args[2] << "\n" << r.out;
+        EXPECT_EQ(r.out.find(" 0 articles found"), std::string::npos) << r.out;
+    }
+    const Result plain = RunCliWith({"dsearch", kLibrary, "λογος", "--strong"});
+    EXPECT_EQ(plain.out.substr(plain.out.rfind('\n', plain.out.size() - 2) + 1),
+              "0 articles found\n");
+}

@@ -242,9 +242,12 @@ TEST(DictSearch, EachDictionaryIsSearchedInTheCodePageOfItsArticles) {
         {"elôhîym", kDefault | sfPartsOfWords, {0}},
         {"ELÔHÎYM", kDefault | sfPartsOfWords, {0}}, // case folded by Windows-1252
         {"elфhоym", kDefault | sfPartsOfWords, {1}},
-        {"Âlmighty", kDefault, {0}}, // a character reference the code page can write
+        // A character reference: 1252 writes the letter, 1251 can only hold
+        // it as the reference, which is found all the same.
+        {"Âlmighty", kDefault, {0, 1}},
         {"elôhîym plural", kDefault | sfPartsOfWords, {0}},
-        // A word that a code page cannot write is in none of its articles.
+        // A word that a code page cannot write is in none of its articles
+        // but as references.
         {"elôhîym 0433", sfIgnoreCase | sfPartsOfWords, {0, 1}},
         {"elфhоym plural", kDefault | sfPartsOfWords, {1}},
     };
@@ -300,4 +303,64 @@ TEST(DictSearch, TheShowWordCommandKeepsAHeadwordOfSeveralWords) {
         EXPECT_EQ(read.Word, c.word) << c.command;
     }
     EXPECT_THROW(ReadShowWordCommand("showword one grace"), EConvertError);
+}
+
+TEST(DictSearch, GreekAndHebrewAreFoundByUnicodeRulesWithAndWithoutAccents) {
+    // The UTF-8 dictionary, and a lexicon of the system code page that holds
+    // its Greek and Hebrew words as character references (λόγος, אֱלֹהִים).
+    TempDir dir;
+    TDictTable table;
+    table.push_back(std::make_unique<TDict>());
+    const std::string greek = WriteGreekHebrewDictionary(dir, "greek");
+    ASSERT_TRUE(table.back()->LoadDictionary(greek, ArticleFileFor(greek)));
+    table.push_back(std::make_unique<TDict>());
+    const std::string lexicon = WriteDictionary(
+        dir, "strong", "Strong",
+        {{"03056", "<h4>03056</h4>&#955;&#972;&#947;&#959;&#962; <b>logos</b>; "
+                   "\xF1\xEB\xEE\xE2\xEE"}, // слово
+         {"0430", "&#1488;&#1457;&#1500;&#1465;&#1492;&#1460;&#1497;&#1501; <b>'elohiym</b>"}});
+    ASSERT_TRUE(table.back()->LoadDictionary(lexicon, ArticleFileFor(lexicon)));
+
+    auto found = [&](std::string_view query, std::uint8_t options) {
+        std::vector<std::string> in;
+        TDictSearchEvents events;
+        events.Found = [&](int, int dictionary, const std::string&, int entry) {
+            in.push_back(std::to_string(dictionary) + ":" +
+                         table[static_cast<size_t>(dictionary)]->Words()[entry].word);
+        };
+        TDictSet all;
+        all.set();
+        SearchDictionaries(table, all, PrepareSearchText(query), options,
+                           WordCharTable(TBible::DefaultAlphabet), kUtf8CodePage, events);
+        return in;
+    };
+    constexpr std::uint8_t kBare = kDefault | sfIgnoreAccents;
+    struct Case {
+        std::string query;
+        std::uint8_t options;
+        std::vector<std::string> in;
+    };
+    const Case cases[] = {
+        {"λόγος", kDefault, {"0:Λόγος", "0:θεός", "1:03056"}},
+        {"ΛΌΓΟΣ", kDefault, {"0:Λόγος", "0:θεός", "1:03056"}}, // final sigma folded
+        {"ΛΌΓΟΣ", sfAllWords, {}},                               // case respected
+        {"λογος", kDefault, {}},
+        {"λογος", kBare, {"0:Λόγος", "0:θεός", "1:03056"}},
+        {"ΛΟΓΟΣ ΘΕΟΣ", kBare, {"0:θεός"}}, // θεοῦ is another word
+        {"αρχη", kBare, {"0:ἀρχή"}}, // ἀρχῇ: the iota subscript is a mark
+        {"ἀρχῇ", kDefault, {"0:ἀρχή"}},
+        {"ἀρχ", kDefault, {}},
+        {"ἀρχ", kDefault | sfPartsOfWords, {"0:ἀρχή"}},
+        {"ἆρα γε", kDefault | sfExactPhrase, {"0:ἆρα"}},
+        {"αρα", kBare, {"0:ἆρα"}}, // the word, not the headword
+        {"אלהים", kDefault, {}},
+        {"אלהים", kBare, {"1:0430"}},
+        {"אֱלֹהִים", kDefault, {"1:0430"}},
+        {"אלוה", kBare, {"0:אֱלֹהִים"}},
+        {"слово λόγος", kDefault, {"1:03056"}}, // in its code page and in references
+        {"слово", kDefault, {"1:03056"}},
+        {"done", kDefault, {"0:βλάβη"}}, // bytes that are no UTF-8 around it
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(found(c.query, c.options), c.in) << c.query << " " << int(c.options);
 }

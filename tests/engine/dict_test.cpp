@@ -1,6 +1,7 @@
 #include "reference/dict.h"
 #include "test_support.h"
 #include "text/errors.h"
+#include "text/codepage.h"
 #include "text/files.h"
 
 #include <gtest/gtest.h>
@@ -256,13 +257,16 @@ TEST(Dict, TheArticleFileDeclaresItsCodePageBeforeTheFirstArticle) {
         {"<meta charset=ISO-8859-1>", 1252},
         {"<meta name=\"generator\" content=\"charset\">", 0},
         {"<p>charset=windows-1252</p>", 0}, // not a declaration
-        {"<meta charset=utf-8>", -1},
+        {"<meta charset=utf-8>", kUtf8CodePage},
+        {"<meta charset=\"UTF8\">", kUtf8CodePage},
+        {"<meta charset=koi8-r>", -1},
         {"<meta charset=windows-9999>", -1},
         {"<meta charset=windows-1252", 0}, // cut short
     };
     for (const auto& c : cases)
         EXPECT_EQ(DeclaredCodePage(c.head), c.codePage) << c.head;
     EXPECT_EQ(DeclaredCodePage(CodePageDeclaration(1252)), 1252);
+    EXPECT_EQ(DeclaredCodePage(CodePageDeclaration(kUtf8CodePage)), kUtf8CodePage);
 
     // A Western lexicon: its articles decode by the code page it declares,
     // the system's being the default.
@@ -274,7 +278,7 @@ TEST(Dict, TheArticleFileDeclaresItsCodePageBeforeTheFirstArticle) {
     const std::string inArticle = WriteDictionary(
         dir, "inside", "Inside", {{"00430", "<meta charset=windows-1252>" + article}});
     const std::string unknown = WriteDictionary(dir, "unknown", "Unknown", {{"00430", article}},
-                                                "<meta charset=utf-8>\r\n");
+                                                "<meta charset=koi8-r>\r\n");
     // A damaged index whose first entry lies behind the second: the bytes in
     // front of the first entry belong to the second article.
     const std::string damaged = dir.Write(
@@ -319,4 +323,54 @@ TEST(Dict, TheNameIsWrittenInTheArticlesCodePage) {
     EXPECT_EQ(dict.Name(), Cp1251("Лексикон"));
     EXPECT_EQ(dict.NameInArticleCodePage(),
               "&#1051;&#1077;&#1082;&#1089;&#1080;&#1082;&#1086;&#1085;");
+}
+
+TEST(Dict, AUtf8DictionaryLooksUpHeadwordsByUnicodeRules) {
+    TempDir dir;
+    const std::string index = WriteGreekHebrewDictionary(dir, "greek");
+    TDict dict;
+    ASSERT_TRUE(dict.LoadDictionary(index, ArticleFileFor(index)));
+    EXPECT_EQ(dict.CodePage(), kUtf8CodePage);
+    EXPECT_EQ(dict.IndexCodePage(), kUtf8CodePage);
+    EXPECT_EQ(dict.Name(), "Λεξικό");
+    EXPECT_EQ(dict.NameInArticleCodePage(), "Λεξικό");
+    EXPECT_EQ(dict.Words()[0].word, "Λόγος");
+
+    struct Case {
+        std::string typed, article;
+    };
+    const Case cases[] = {
+        {"Λόγος", "word, <b>speech</b>: ὁ λόγος τοῦ θεοῦ"},
+        {"ΛΌΓΟΣ", "word, <b>speech</b>: ὁ λόγος τοῦ θεοῦ"}, // the heading is the entry's own
+        {"λογος", "word, <b>speech</b>: ὁ λόγος τοῦ θεοῦ"}, // without accents
+        {"ΑΡΧΗ", "a beginning: ἐν ἀρχῇ ἦν"},
+        {"ἆρα", "a question: ἆρα γε"}, // the accents decide where an entry has them
+        {"ΆΡΑ", "therefore"},
+        {"αρα", "therefore"}, // else the first entry without them
+        {"אלהים", "God, plural of אֱלוֹהַּ"}, // unpointed Hebrew
+        {"σοφία", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dict.GetArticle(c.typed), c.article) << c.typed;
+    // A word in another code page is written in the index's first.
+    EXPECT_EQ(dict.GetArticle(FromUtf8("ΑΒΡΑΆΜ", 1253), 1253), "Abraham");
+    EXPECT_EQ(dict.GetArticle(Cp1251("Бог"), 1251), "");
+    // What is no UTF-8 stays as read; shown, it is the replacement character.
+    EXPECT_EQ(ToUtf8(dict.GetArticle("βλάβη"), dict.CodePage()),
+              "harm \uFFFD\uFFFD done \uFFFD");
+}
+
+TEST(Dict, AnEightBitDictionaryKeepsItsIndexInTheSystemCodePage) {
+    TempDir dir;
+    const std::string index = WriteDictionary(dir, "w", Cp1251("Словарь"),
+                                              {{"Alpha", "a"}, {Cp1251("Ёж"), "b"}},
+                                              CodePageDeclaration(1253));
+    TDict dict;
+    ASSERT_TRUE(dict.LoadDictionary(index, ArticleFileFor(index)));
+    EXPECT_EQ(dict.CodePage(), 1253);
+    EXPECT_EQ(dict.IndexCodePage(), 1251);
+    EXPECT_EQ(dict.GetArticle(Cp1251("ёж")), "b");
+    EXPECT_EQ(dict.GetArticle("ёж", kUtf8CodePage), "b");
+    EXPECT_EQ(dict.GetArticle("λόγος", kUtf8CodePage), "");
 }

@@ -170,3 +170,47 @@ TEST(DictionaryFolder, RelatedMaterialComesFromEveryIndexOfThatName) {
                           "<p><font size=-1>Second line</font>"}));
     EXPECT_TRUE(RelatedMaterialLines(dir.Path() + "Dictionaries", "shared").empty());
 }
+
+TEST(DicWordList, AUtf8ListIsInFoldedOrderAndLocatesWordsInAnyCaseOrAccent) {
+    TempDir dir;
+    auto greek = std::make_unique<TDict>();
+    const std::string index = WriteGreekHebrewDictionary(dir, "greek");
+    ASSERT_TRUE(greek->LoadDictionary(index, ArticleFileFor(index)));
+    auto cyrillic = Load(dir, "c", "C", Words({"\xC1\xEE\xE3", "Abel", "\xE1\xEE\xE3"})); // Бог, бог
+    TDicWordList list;
+    list.Fill({greek.get(), cyrillic.get()});
+    EXPECT_EQ(list.CodePage(), kUtf8CodePage);
+    // Latin, Greek, Cyrillic, Hebrew by folded letters; ἄρα and ἆρα, the same
+    // letters, both kept, in the order of their accents.
+    EXPECT_EQ(list.Words(), (StringList{"Abel", "Ἀβραάμ", "ἄρα", "ἆρα", "ἀρχή", "βλάβη", "θεός",
+                                        "Λόγος", "Бог", "אֱלֹהִים", "בְּרֵאשִׁית"}));
+    auto at = [&](std::string_view word) {
+        return static_cast<int>(std::find(list.Words().begin(), list.Words().end(), word) -
+                                list.Words().begin());
+    };
+    struct Case {
+        std::string typed, word;
+    };
+    const Case located[] = {
+        {"ΛΟΓΟΣ", "Λόγος"}, {"λογος", "Λόγος"},         {"ἆρα", "ἆρα"},         {"ΑΡΑ", "ἄρα"},
+        {"ΆΡΑ", "ἄρα"},     {"λογ", "Λόγος"},           {"αρχαι", "ἀρχή"},      {"бог", "Бог"},
+        {"אלהים", "אֱלֹהִים"}, {"בראשית", "בְּרֵאשִׁית"}, {"θεοσ", "θεός"},
+    };
+    for (const auto& c : located)
+        EXPECT_EQ(list.LocateDicWord(c.typed), at(c.word)) << c.typed;
+    const Case typing[] = {
+        {"Θ", "θεός"}, {"ἀρ", "ἄρα"}, {"αρχ", "ἀρχή"}, {"בּ", "בְּרֵאשִׁית"}, {"Б", "Бог"},
+    };
+    for (const auto& c : typing)
+        EXPECT_EQ(list.LocateWhileTyping(c.typed), at(c.word)) << c.typed;
+    EXPECT_EQ(list.LocateWhileTyping("ж"), 0); // no word begins with it
+
+    // A word of the list is found in the dictionaries that write it.
+    TDictTable table;
+    table.push_back(std::move(greek));
+    table.push_back(std::move(cyrillic));
+    EXPECT_EQ(FindHoldingDictionaries(table, "λογος", -1, kUtf8CodePage).Dictionaries,
+              std::vector<int>{0});
+    EXPECT_EQ(FindHoldingDictionaries(table, "Бог", -1, kUtf8CodePage).Dictionaries,
+              std::vector<int>{1});
+}

@@ -52,6 +52,20 @@ std::string WriteDictionary(const TempDir& dir, const std::string& base, const s
     return dir.Write(base + ".idx", index);
 }
 
+std::string WriteGreekHebrewDictionary(const TempDir& dir, const std::string& base) {
+    return WriteDictionary(dir, base, "Λεξικό",
+                           {{"Λόγος", "<h4>Λόγος</h4>word, <b>speech</b>: ὁ λόγος τοῦ θεοῦ"},
+                            {"θεός", "God; Θεὸς ἦν ὁ λόγος"},
+                            {"ἀρχή", "a beginning: ἐν ἀρχῇ ἦν"},
+                            {"ἄρα", "therefore"},
+                            {"ἆρα", "a question: ἆρα γε"},
+                            {"אֱלֹהִים", "God, plural of אֱלוֹהַּ"},
+                            {"בְּרֵאשִׁית", "in the beginning"},
+                            {"Ἀβραάμ", "Abraham"},
+                            {"βλάβη", "harm \xC0\xAF\xED\xA0\x80 done \xCE"}},
+                           "<meta charset=utf-8>\r\n");
+}
+
 void MakeSwordModule(const std::string& root, const std::string& arguments) {
     const std::string command = "/usr/bin/python3 " + std::string(LECTORIX_SOURCE_DIR) +
                                 "/tests/support/make_sword_module.py " + root + " " + arguments;

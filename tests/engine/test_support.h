@@ -45,6 +45,11 @@ using DictArticles = std::vector<std::pair<std::string, std::string>>;
 std::string WriteDictionary(const TempDir& dir, const std::string& base, const std::string& name,
                             const DictArticles& articles, std::string_view head = {});
 
+// A small UTF-8 dictionary named "Λεξικό" of Greek and Hebrew headwords (with
+// accents and vowel points, ἄρα and ἆρα differing in them alone) under `dir`;
+// the article of βλάβη holds bytes that are no UTF-8. Returns the index path.
+std::string WriteGreekHebrewDictionary(const TempDir& dir, const std::string& base);
+
 // Text in Windows-1252 from a UTF-8 literal ("'elôhîym" -> bytes of 1252).
 inline std::string Cp1252(std::string_view utf8) {
     return FromUtf8(utf8, 1252);
