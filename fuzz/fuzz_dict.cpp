@@ -1,7 +1,8 @@
 // A dictionary: the word index and the article file (with the code page it
 // may declare in front of its first article), looked up by word and read one
-// article after another. Input parts (cut at NUL): the index, the articles,
-// words to look up (one a line).
+// article after another, also as a UTF-8 dictionary looked up by Unicode
+// rules. Input parts (cut at NUL): the index, the articles, words to look up
+// (one a line).
 
 #include "fuzz_support.h"
 #include "reference/dict.h"
@@ -39,9 +40,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StringList words = SplitLines(parts[2]);
     for (std::size_t i = 0; i < dict.Words().size() && i < 8; ++i)
         words.push_back(dict.Words()[i].word);
-    for (const auto& word : words)
-        if (dict.GetArticle(word).size() > TDict::MaxArticleSize)
+    const bool utf8 = dict.IndexCodePage() == kUtf8CodePage;
+    if (utf8 != (dict.DeclaredCodePage() == kUtf8CodePage))
+        std::abort();
+    for (const auto& word : words) {
+        if (dict.GetArticle(word).size() > TDict::MaxArticleSize ||
+            dict.GetArticle(word, kUtf8CodePage).size() > TDict::MaxArticleSize ||
+            dict.GetArticle(word, 1253).size() > TDict::MaxArticleSize)
             std::abort();
+        // Folded headwords of any bytes are UTF-8 that the folding keeps as it is.
+        const std::string key = HeadwordKey(word, kUtf8CodePage, word.size() % 2 == 0);
+        if (ValidUtf8(key) != key)
+            std::abort();
+        if (utf8 && ValidUtf8(ToUtf8(dict.GetArticle(word), dict.CodePage())) !=
+                        ToUtf8(dict.GetArticle(word), dict.CodePage()))
+            std::abort();
+    }
 
     std::string article;
     if (dict.BeginReading(0)) {

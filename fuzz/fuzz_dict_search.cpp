@@ -98,10 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int position : {list.LocateDicWord(text), list.LocateWhileTyping(text)})
             if (position < -1 || position >= std::max(list.Count(), 1))
                 std::abort();
-        const TFoundIn found =
-            FindHoldingDictionaries(table, text, static_cast<int>(text.size() % 3) - 1);
-        if (found.Selected >= static_cast<int>(found.Dictionaries.size()))
-            std::abort();
+        for (int wordCodePage : {0, list.CodePage()}) {
+            const TFoundIn found = FindHoldingDictionaries(
+                table, text, static_cast<int>(text.size() % 3) - 1, wordCodePage);
+            if (found.Selected >= static_cast<int>(found.Dictionaries.size()))
+                std::abort();
+        }
         try {
             const TShowWordCommand command = ReadShowWordCommand("showword " + text);
             if (command.Word != Trim(command.Word))

@@ -78,9 +78,13 @@ void TDictSearchPane::Run() {
         auto written = styles.find(codePage);
         if (written == styles.end())
             written = styles.emplace(codePage, ResultItemStyleFor(style, codePage)).first;
+        // The word and the name as the page's code page writes them.
+        const int indexCodePage = source.IndexCodePage();
+        const std::string& word = source.Words()[static_cast<size_t>(entry)].word;
         page.SearchResultLines.push_back(DictionaryResultItem(
-            article, dictionary, source.Words()[static_cast<size_t>(entry)].word, source.Name(),
-            written->second, codePage));
+            article, dictionary, RecodeHtml(word, indexCodePage, SystemCodePage()),
+            RecodeHtml(source.Name(), indexCodePage, SystemCodePage()), written->second,
+            codePage));
         ShowProgress(found, dictionary, false);
     };
     sinceEvents_.start();
@@ -99,7 +103,8 @@ void TDictSearchPane::ShowProgress(int found, int dictionary, bool always) {
     const TDictTable& table = host_.Library().Dictionaries;
     const QString name =
         dictionary >= 0 && static_cast<size_t>(dictionary) < table.size()
-            ? platform::DecodeSystem(table[static_cast<size_t>(dictionary)]->Name())
+            ? platform::Decode(table[static_cast<size_t>(dictionary)]->Name(),
+                               table[static_cast<size_t>(dictionary)]->IndexCodePage())
             : QString();
     ui_.SearchLabel->setText(QStringLiteral("[%1] %2").arg(found).arg(name));
     if (always)

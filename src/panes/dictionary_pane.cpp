@@ -32,7 +32,7 @@ void TDictionaryPane::Connect() {
     connect(ui_.DicFilterCB, &QComboBox::activated, this, [this] { DicFilterCBChange(); });
     connect(ui_.DicEdit, &QLineEdit::textEdited, this, [this] { DicEditKeyUp(); });
     connect(ui_.DicEdit, &QLineEdit::returnPressed, this,
-            [this] { ShowWordInDictionaries(platform::EncodeSystem(ui_.DicEdit->text())); });
+            [this] { ShowText(ui_.DicEdit->text()); });
     connect(ui_.DicLB, &QListWidget::itemDoubleClicked, this, [this] { DicLBChosen(); });
     ui_.DicLB->installEventFilter(this);
     connect(ui_.DicCB, &QComboBox::activated, this, [this] { DicCBChange(); });
@@ -78,7 +78,7 @@ void TDictionaryPane::DicFilterCBChange() {
     QStringList items;
     items.reserve(words_.Count());
     for (const auto& word : words_.Words())
-        items << platform::DecodeSystem(word);
+        items << platform::Decode(word, words_.CodePage());
     ui_.DicLB->setUpdatesEnabled(false);
     ui_.DicLB->clear();
     ui_.DicLB->addItems(items);
@@ -91,14 +91,16 @@ void TDictionaryPane::MainPagesChange() {
 }
 
 void TDictionaryPane::LocateDicWord() {
-    const int position = words_.LocateDicWord(platform::EncodeSystem(ui_.DicEdit->text()));
+    const int position =
+        words_.LocateDicWord(platform::Encode(ui_.DicEdit->text(), words_.CodePage()));
     if (position >= 0)
         ui_.DicLB->setCurrentRow(position);
 }
 
 void TDictionaryPane::DicEditKeyUp() {
     EnsureWordList();
-    const int position = words_.LocateWhileTyping(platform::EncodeSystem(ui_.DicEdit->text()));
+    const int position =
+        words_.LocateWhileTyping(platform::Encode(ui_.DicEdit->text(), words_.CodePage()));
     if (position >= 0)
         ui_.DicLB->setCurrentRow(position);
 }
@@ -113,24 +115,30 @@ std::string TDictionaryPane::SelectedWord() const {
 }
 
 void TDictionaryPane::ShowWordInDictionaries(const std::string& word) {
-    if (Trim(word).empty())
+    if (!Trim(word).empty())
+        ShowText(platform::DecodeSystem(word));
+}
+
+void TDictionaryPane::ShowText(const QString& text) {
+    if (text.trimmed().isEmpty())
         return;
     host_.ShowStudyPage(ui_.DicTab);
     EnsureWordList();
-    ui_.DicEdit->setText(platform::DecodeSystem(word));
+    ui_.DicEdit->setText(text);
     LocateDicWord();
 
     const std::string selected = SelectedWord();
     TFoundIn found;
     if (!selected.empty())
         found = FindHoldingDictionaries(host_.Library().Dictionaries, selected,
-                                        ui_.DicFilterCB->currentIndex() - 1);
+                                        ui_.DicFilterCB->currentIndex() - 1, words_.CodePage());
     foundIn_ = found.Dictionaries;
     ui_.DicCB->blockSignals(true);
     ui_.DicCB->clear();
-    for (int number : foundIn_)
-        ui_.DicCB->addItem(platform::DecodeSystem(
-            host_.Library().Dictionaries[static_cast<size_t>(number)]->Name()));
+    for (int number : foundIn_) {
+        const TDict& holder = *host_.Library().Dictionaries[static_cast<size_t>(number)];
+        ui_.DicCB->addItem(platform::Decode(holder.Name(), holder.IndexCodePage()));
+    }
     if (found.Selected >= 0)
         ui_.DicCB->setCurrentIndex(found.Selected);
     ui_.DicCB->blockSignals(false);
@@ -167,7 +175,8 @@ void TDictionaryPane::DicCBChange() {
     const std::string& name =
         table[static_cast<size_t>(foundIn_[static_cast<size_t>(item)])]->Name();
     const TDict* dictionary = DictionaryNamed(table, name);
-    const std::string article = dictionary ? dictionary->GetArticle(SelectedWord()) : std::string();
+    const std::string article =
+        dictionary ? dictionary->GetArticle(SelectedWord(), words_.CodePage()) : std::string();
     // A word the dictionary cannot give leaves the article shown before.
     if (article.empty())
         return;
@@ -193,7 +202,7 @@ void TDictionaryPane::ShowPageAgain() {
 void TDictionaryPane::DicLBChosen() {
     const std::string word = SelectedWord();
     if (!word.empty())
-        ShowWordInDictionaries(word);
+        ShowText(platform::Decode(word, words_.CodePage()));
 }
 
 bool TDictionaryPane::eventFilter(QObject* watched, QEvent* event) {
@@ -238,5 +247,5 @@ void TDictionaryPane::DicBrowserMouseDouble(const QString& word) {
     QString text = ui_.DicBrowser->textCursor().selectedText().trimmed();
     if (text.isEmpty())
         text = word.trimmed();
-    ShowWordInDictionaries(platform::EncodeSystem(text));
+    ShowText(text);
 }

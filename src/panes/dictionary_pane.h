@@ -77,7 +77,9 @@ private:
     void DicBrowserMouseDouble(const QString& word);
     void MainPagesChange();
     void ShowPage();
-    // The word selected in DicLB; empty when none.
+    // ShowWordInDictionaries for a text of any script.
+    void ShowText(const QString& text);
+    // The word selected in DicLB (in the list's code page); empty when none.
     std::string SelectedWord() const;
 
     TStudyHost& host_;

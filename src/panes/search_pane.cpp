@@ -216,11 +216,14 @@ void TSearchPane::RunSearch() {
     const int codePage = book.TextCodePage();
     const std::string typed = FromUtf8(ui_.SearchCB->currentText().toStdString(), codePage);
     const std::string query = PrepareSearchText(typed);
-    if (query.empty()) {
+    // Dictionaries are searched for the text as typed, whatever the module's code page writes.
+    const bool inDictionaries = ui_.RGSearchIn->itemIndex() == 1;
+    if (inDictionaries ? PrepareSearchText(ui_.SearchCB->currentText().toStdString()).empty()
+                       : query.empty()) {
         GoIdle();
         return;
     }
-    if (ui_.RGSearchIn->itemIndex() == 1) {
+    if (inDictionaries) {
         RunDictionarySearch();
         return;
     }

@@ -471,6 +471,48 @@ private slots:
                  qPrintable(ui.SearchBrowser->toPlainText()));
     }
 
+    // A UTF-8 dictionary of Greek words: listed, located in any case and
+    // without accents, shown and searched in its letters.
+    void aUtf8DictionaryShowsAndFindsItsLetters() {
+        Program program;
+        const QByteArray head = "<meta charset=utf-8>\r\n";
+        const QByteArray article = "word: ὁ λόγος τοῦ θεοῦ";
+        WriteFile(program.dir, "Dictionaries/g.idx",
+                  "Λεξικό\r\nθεός\r\n" + QByteArray::number(head.size()) + "\r\nΛόγος\r\n" +
+                      QByteArray::number(head.size() + 3) + "\r\n");
+        WriteFile(program.dir, "Dictionaries/g.htm", head + "God" + article);
+        auto form = Start(program, "go stb 1 1");
+        TMainFormUi& ui = form->Ui();
+        ui.miDic->trigger();
+        QCOMPARE(Items(ui.DicLB), (QStringList{"Grace", "Law", "Moses", QString::fromUtf8("θεός"),
+                                               QString::fromUtf8("Λόγος")}));
+        // Letters as an input method types them.
+        auto type = [&](const QString& text) {
+            ui.DicEdit->setText(text);
+            emit ui.DicEdit->textEdited(text);
+        };
+        type(QString::fromUtf8("ΛΟΓ"));
+        QCOMPARE(ui.DicLB->currentItem()->text(), QString::fromUtf8("Λόγος"));
+        QTest::keyClick(ui.DicEdit, Qt::Key_Return);
+        QCOMPARE(ui.DicCB->currentText(), QString::fromUtf8("Λεξικό"));
+        QVERIFY2(ui.DicBrowser->toPlainText().contains(QString::fromUtf8("ὁ λόγος τοῦ θεοῦ")),
+                 qPrintable(ui.DicBrowser->toPlainText()));
+        type(QString::fromUtf8("θεος"));
+        QTest::keyClick(ui.DicEdit, Qt::Key_Return);
+        QCOMPARE(ui.DicLB->currentItem()->text(), QString::fromUtf8("θεός"));
+        QVERIFY(ui.DicBrowser->toPlainText().startsWith(QStringLiteral("God")));
+
+        TSearchPane& pane = DictionarySearchPage(*form);
+        ui.CBAccents->setChecked(true);
+        ui.SearchCB->setEditText(QString::fromUtf8("ΛΟΓΟΣ"));
+        ui.FindButton->click();
+        QCOMPARE(pane.State.SearchResultLines.size(), size_t(1));
+        // The word and the name in the letters of the page's code page.
+        QVERIFY2(ui.SearchBrowser->toPlainText().contains(QString::fromUtf8("Λόγος (Λεξικό)")),
+                 qPrintable(ui.SearchBrowser->toPlainText()));
+        QVERIFY(ui.SearchBrowser->toPlainText().contains(QString::fromUtf8("ὁ λόγος")));
+    }
+
     void dictionaryResultsArePaged() {
         Program program(false, 120);
         auto form = Start(program, "go stb 1 1");
