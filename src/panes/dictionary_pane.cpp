@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "reference/dict_folder.h"
 #include "text/codepage.h"
+#include "text/markup_text.h"
 #include "text/string_procs.h"
 
 #include <QAction>
@@ -150,8 +151,10 @@ void TDictionaryPane::ShowText(const QString& text) {
 }
 
 void TDictionaryPane::ShowWordCommand(int dictionary, const std::string& word) {
+    // A word the page's code page cannot write comes as character references.
     if (!word.empty())
-        ShowWordInDictionaries(word);
+        ShowText(QString::fromStdString(
+            DecodeCharacterReferences(ToUtf8(word, SystemCodePage()), kUtf8CodePage)));
     const TDictTable& table = host_.Library().Dictionaries;
     if (dictionary < 0 || static_cast<size_t>(dictionary) >= table.size())
         return;

@@ -50,8 +50,9 @@ public:
     // Opens the page on the word of the list nearest to `word` (8-bit), lists
     // the dictionaries that hold it and shows its article. Nothing for a blank word.
     void ShowWordInDictionaries(const std::string& word);
-    // The "showword" command: the word, then the article of dictionary
-    // `dictionary` (a valid table index) when that one holds it.
+    // The "showword" command: the word (8-bit, with character references for
+    // letters of other scripts), then the article of dictionary `dictionary`
+    // (a valid table index) when that one holds it.
     void ShowWordCommand(int dictionary, const std::string& word);
 
     // Shows DicPageLines again (after a font change).

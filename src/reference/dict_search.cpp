@@ -223,8 +223,11 @@ int SearchDictionaries(TDictTable& table, const TDictSet& chosen, std::string_vi
 
 namespace {
 
+// The text of an attribute: the command the link gives is the text itself,
+// character references included (those of a word its code page cannot write).
 std::string QuotesEscaped(std::string_view text) {
     std::string out(text);
+    ReplaceText(out, "&", "&amp;", true);
     ReplaceText(out, "\"", "&quot;", true);
     return out;
 }

@@ -511,6 +511,15 @@ private slots:
         QVERIFY2(ui.SearchBrowser->toPlainText().contains(QString::fromUtf8("Λόγος (Λεξικό)")),
                  qPrintable(ui.SearchBrowser->toPlainText()));
         QVERIFY(ui.SearchBrowser->toPlainText().contains(QString::fromUtf8("ὁ λόγος")));
+        // Its link opens the word, whose letters the page writes as references.
+        const std::string& item = pane.State.SearchResultLines.front();
+        const size_t from = item.find("showword");
+        QString target = QString::fromStdString(item.substr(from, item.find('"', from) - from));
+        target.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        ui.DicEdit->clear();
+        Click(ui.SearchBrowser, target);
+        QCOMPARE(ui.DicLB->currentItem()->text(), QString::fromUtf8("Λόγος"));
+        QVERIFY(ui.DicBrowser->toPlainText().contains(QString::fromUtf8("ὁ λόγος τοῦ θεοῦ")));
     }
 
     void dictionaryResultsArePaged() {
