@@ -177,7 +177,7 @@ void TReadingPaneInput::BrowserMouseDouble(const QString& word) {
             const TBible& book = form_.MainBook;
             form_.StrongPane->ShowStrongNumber(number, book.CurrentBook < 40 && book.OldTestament);
         } else {
-            form_.DictionaryPane->ShowWordInDictionaries(platform::EncodeSystem(text));
+            form_.DictionaryPane->ShowText(text);
         }
     } catch (const std::exception& e) {
         form_.HandleException(e);

@@ -50,6 +50,8 @@ public:
     // Opens the page on the word of the list nearest to `word` (8-bit), lists
     // the dictionaries that hold it and shows its article. Nothing for a blank word.
     void ShowWordInDictionaries(const std::string& word);
+    // The same for a text of any script.
+    void ShowText(const QString& text);
     // The "showword" command: the word (8-bit, with character references for
     // letters of other scripts), then the article of dictionary `dictionary`
     // (a valid table index) when that one holds it.
@@ -78,8 +80,6 @@ private:
     void DicBrowserMouseDouble(const QString& word);
     void MainPagesChange();
     void ShowPage();
-    // ShowWordInDictionaries for a text of any script.
-    void ShowText(const QString& text);
     // The word selected in DicLB (in the list's code page); empty when none.
     std::string SelectedWord() const;
 

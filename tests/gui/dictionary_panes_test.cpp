@@ -501,6 +501,9 @@ private slots:
         QTest::keyClick(ui.DicEdit, Qt::Key_Return);
         QCOMPARE(ui.DicLB->currentItem()->text(), QString::fromUtf8("θεός"));
         QVERIFY(ui.DicBrowser->toPlainText().startsWith(QStringLiteral("God")));
+        // A word double-clicked in the reading pane, in letters of any script.
+        emit ui.Browser->DoubleClicked(QString::fromUtf8("ΛΌΓΟΣ"));
+        QCOMPARE(ui.DicLB->currentItem()->text(), QString::fromUtf8("Λόγος"));
 
         TSearchPane& pane = DictionarySearchPage(*form);
         ui.CBAccents->setChecked(true);
