@@ -6,10 +6,16 @@
 #include "reference/dict_search.h"
 #include "reference/dict_words.h"
 #include "reference/strong.h"
+#include "text/codepage.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <fcntl.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -96,6 +102,61 @@ void BM_SearchDictionariesFaith(benchmark::State& state) {
     state.counters["found"] = found;
 }
 BENCHMARK(BM_SearchDictionariesFaith)->Unit(benchmark::kMillisecond);
+
+// The bundled dictionaries and lexicons made UTF-8 dictionaries (the articles
+// and the index recoded, the declaration in front), in a scratch folder.
+TDictTable LoadBundledAsUtf8() {
+    static const std::string folder = [] {
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("lectorix-dict-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        for (const auto& dictionary : LoadBundled(true)) {
+            std::ifstream in(dictionary->ArticleFile(), std::ios::binary);
+            const std::string htm{std::istreambuf_iterator<char>(in), {}};
+            const auto& words = dictionary->Words();
+            std::string index = ToUtf8(dictionary->Name(), SystemCodePage()) + "\r\n";
+            std::string articles = CodePageDeclaration(kUtf8CodePage);
+            for (size_t i = 0; i < words.size(); ++i) {
+                const size_t from = static_cast<size_t>(words[i].offset);
+                const size_t to = i + 1 < words.size() ? static_cast<size_t>(words[i + 1].offset)
+                                                       : htm.size();
+                index += ToUtf8(words[i].word, SystemCodePage()) + "\r\n" +
+                         std::to_string(articles.size()) + "\r\n";
+                articles += ToUtf8(htm.substr(from, to - from), dictionary->CodePage());
+            }
+            const std::string base =
+                (dir / std::filesystem::path(dictionary->IndexFile()).stem()).string();
+            std::ofstream(base + ".idx", std::ios::binary) << index;
+            std::ofstream(base + ".htm", std::ios::binary) << articles;
+        }
+        return dir.string() + "/";
+    }();
+    TDictTable table;
+    LoadDictionaryFolder(folder, kMaxDictionaries, table);
+    return table;
+}
+
+// The same work on the UTF-8 copies, beside the 8-bit figures above.
+void BM_FillMergedWordListUtf8(benchmark::State& state) {
+    const TDictTable table = LoadBundledAsUtf8();
+    TDicWordList list;
+    for (auto _ : state)
+        list.Fill(All(table));
+    state.counters["words"] = list.Count();
+}
+BENCHMARK(BM_FillMergedWordListUtf8)->Unit(benchmark::kMillisecond);
+
+void BM_SearchDictionariesUtf8(benchmark::State& state) {
+    TDictTable table = LoadBundledAsUtf8();
+    TDictSet all;
+    all.set();
+    int found = 0;
+    for (auto _ : state)
+        found = SearchDictionaries(table, all, "λόγος", sfAllWords | sfIgnoreCase | sfIgnoreAccents,
+                                   WordCharTable(TBible::DefaultAlphabet), kUtf8CodePage, {});
+    state.counters["found"] = found;
+}
+BENCHMARK(BM_SearchDictionariesUtf8)->Unit(benchmark::kMillisecond);
 
 // "lectorix-cli dsearch library faith" from start to exit; child_cpu_ms is the
 // processor time of the child, which does not depend on what else the machine runs.
