@@ -187,12 +187,13 @@ public:
         return state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT")) &&
                state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
     }
-    // The program asks the window manager which window is in front when a hot
-    // key comes, and the key comes after the change of focus; so once the
-    // window manager has `window` in front, a key pressed next finds it there.
+    // Once the window manager has `window` in front and the X server sends
+    // keys to it, a key pressed next finds it there: the program learns of the
+    // focus before the key, and asks the window manager which window is in
+    // front when a hot key comes.
     bool Activate(const QString& window) {
         X({"windowactivate", "--sync", window});
-        return WaitFor([&] { return ActiveWindow() == window; });
+        return WaitFor([&] { return ActiveWindow() == window && X({"getwindowfocus"}) == window; });
     }
     void Key(const QString& keys) { X({"key", keys}); }
 
