@@ -90,6 +90,20 @@ public:
         return process;
     }
 
+    // What each program has printed, and whether it has ended: what tells why
+    // a desktop did not come up.
+    QString Report() const {
+        QString report;
+        for (QProcess* process : processes_)
+            report += QStringLiteral("%1 (%2): %3\n")
+                          .arg(process->program(),
+                               process->state() == QProcess::NotRunning
+                                   ? QStringLiteral("ended %1").arg(process->exitCode())
+                                   : QStringLiteral("running"),
+                               QString::fromLocal8Bit(process->peek(1 << 16)));
+        return report;
+    }
+
 private:
     QString display_;
     QList<QProcess*> processes_;
@@ -112,6 +126,13 @@ public:
     }
 
     bool Start(const StringList& settings) {
+        const bool started = StartClients(settings);
+        if (!started && clients_)
+            qWarning("the desktop did not come up:\n%s", qPrintable(clients_->Report()));
+        return started;
+    }
+
+    bool StartClients(const StringList& settings) {
         xdotool_ = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
         const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
         const QString jwm = QStandardPaths::findExecutable(QStringLiteral("jwm"));
