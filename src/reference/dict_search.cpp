@@ -6,6 +6,7 @@
 #include "text/string_procs.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 TWordCharTable WordCharTable(std::string_view alphabet) {
@@ -73,7 +74,11 @@ bool TArticleMatcher::Matches(std::string_view article) {
             c = static_cast<char>(map_[static_cast<unsigned char>(c)]);
     if (wholeWords)
         text_.push_back(' ');
-    auto holds = [this](const std::string& item) { return text_.find(item) != std::string::npos; };
+    // An item of whole words starts with a space, and the text holds one at
+    // every word: memmem skips through it where string::find compares at each.
+    auto holds = [this](const std::string& item) {
+        return memmem(text_.data(), text_.size(), item.data(), item.size()) != nullptr;
+    };
     if (options_ & sfAllWords)
         return std::all_of(items_.begin(), items_.end(), holds);
     return std::any_of(items_.begin(), items_.end(), holds);

@@ -4,6 +4,7 @@
 #include "text/convert.h"
 #include "text/string_procs.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -30,18 +31,27 @@ bool IsInlineTag(std::string_view tag) {
     constexpr size_t kLongestName = 6;
     if (end - begin > kLongestName)
         return false;
-    char lowered[kLongestName];
-    for (size_t i = begin; i < end; ++i)
-        lowered[i - begin] =
-            (tag[i] >= 'A' && tag[i] <= 'Z') ? static_cast<char>(tag[i] - 'A' + 'a') : tag[i];
-    const std::string_view name(lowered, end - begin);
+    // The name, lower-cased, packed into a number: one comparison a name
+    // rather than a call of memcmp.
+    auto packed = [](std::string_view name) {
+        std::uint64_t key = 0;
+        for (char c : name)
+            key = key << 8 | static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+        return key;
+    };
     static constexpr std::array<std::string_view, 15> kInline = {
         "a",    "b",     "i",   "u",   "s",   "em", "strong", "font",
         "span", "small", "big", "sup", "sub", "tt", "strike"};
-    for (std::string_view inlineName : kInline)
-        if (name == inlineName)
-            return true;
-    return false;
+    static const std::array<std::uint64_t, 15> kPacked = [&] {
+        std::array<std::uint64_t, 15> keys{};
+        for (size_t k = 0; k < kInline.size(); ++k)
+            keys[k] = packed(kInline[k]);
+        return keys;
+    }();
+    if (end == begin)
+        return false;
+    const std::uint64_t key = packed(tag.substr(begin, end - begin));
+    return std::find(kPacked.begin(), kPacked.end(), key) != kPacked.end();
 }
 
 // The character a reference stands for, 0 when unknown.
