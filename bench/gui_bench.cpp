@@ -79,8 +79,7 @@ void BibleSearchFirstPage(benchmark::State& state, const QString& query) {
         ui.FindButton->click(); // returns with the first page shown
         QApplication::processEvents();
     }
-    state.counters["found"] =
-        static_cast<double>(window.form->SearchPane->State.SearchResultLines.size());
+    state.counters["found"] = static_cast<double>(window.form->SearchPane->State.Results->Count());
 }
 
 void BM_SearchFirstPageOfThe(benchmark::State& state) {
@@ -110,19 +109,32 @@ void BM_OpenPsalm119FromAddressBox(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPsalm119FromAddressBox)->Unit(benchmark::kMillisecond);
 
-void BM_DictionarySearchFirstPage(benchmark::State& state) {
+// A search of the dictionaries (Nave's) from the Find button to its first
+// result page laid out and drawn.
+void DictionarySearchFirstPage(benchmark::State& state, const QString& query) {
     Window window;
     TMainFormUi& ui = window.form->Ui();
     window.form->SearchPane->SearchButtonClick();
     ui.RGSearchIn->setItemIndex(1);
+    QApplication::processEvents();
     for (auto _ : state) {
-        ui.SearchCB->setEditText(QStringLiteral("faith"));
+        ui.SearchCB->setEditText(query);
         ui.FindButton->click(); // returns with the first page shown
+        QApplication::processEvents();
     }
-    state.counters["found"] =
-        static_cast<double>(window.form->SearchPane->State.SearchResultLines.size());
+    state.counters["found"] = static_cast<double>(window.form->SearchPane->State.Results->Count());
+    state.counters["bytes"] = static_cast<double>(ui.SearchBrowser->SourceText().size());
+}
+
+void BM_DictionarySearchFirstPage(benchmark::State& state) {
+    DictionarySearchFirstPage(state, QStringLiteral("faith"));
 }
 BENCHMARK(BM_DictionarySearchFirstPage)->Unit(benchmark::kMillisecond);
+
+void BM_DictionarySearchFirstPageOfThe(benchmark::State& state) {
+    DictionarySearchFirstPage(state, QStringLiteral("the"));
+}
+BENCHMARK(BM_DictionarySearchFirstPageOfThe)->Unit(benchmark::kMillisecond);
 
 void BM_StrongArticleAfterClick(benchmark::State& state) {
     Window window;

@@ -14,8 +14,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 
-#include <map>
-
 TDictSearchPane::TDictSearchPane(TStudyHost& host, const TSearchWidgets& widgets,
                                  TSearchState& state)
     : host_(host), ui_(widgets), state_(state) {}
@@ -70,17 +68,14 @@ void TDictSearchPane::Run() {
         lastDictionary = dictionary;
         ShowProgress(found, dictionary, false);
     };
-    // The search words as each code page met writes them, worked out once.
-    std::map<int, TResultItemStyle> styles;
+    auto results = std::make_unique<TArticleHits>(style);
+    TArticleHits& hits = *results;
+    page.Results = std::move(results);
     events.Found = [&](int found, int dictionary, const std::string& article, int entry) {
         const TDict& source = *table[static_cast<size_t>(dictionary)];
-        const int codePage = source.CodePage();
-        auto written = styles.find(codePage);
-        if (written == styles.end())
-            written = styles.emplace(codePage, ResultItemStyleFor(style, codePage)).first;
-        page.SearchResultLines.push_back(DictionaryResultItem(
-            article, dictionary, source.Words()[static_cast<size_t>(entry)].word, source.Name(),
-            written->second, codePage));
+        if (page.Results.get() == &hits)
+            hits.Add(dictionary, source.Words()[static_cast<size_t>(entry)].word, source.Name(),
+                     article, source.CodePage());
         ShowProgress(found, dictionary, false);
     };
     sinceEvents_.start();

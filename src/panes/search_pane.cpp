@@ -236,6 +236,9 @@ void TSearchPane::RunSearch() {
     itemStyle_.Cut = State.CutResults;
     itemStyle_.CutLength = State.CutLength;
     itemStyle_.ShowStrongNumbers = host_.Options().ShowStrongNumbers;
+    auto hits = std::make_unique<TVerseHits>(book, itemStyle_);
+    verseHits_ = hits.get();
+    State.Results = std::move(hits);
     progressCount_ = 0;
     progressBook_ = 0;
 
@@ -289,13 +292,12 @@ void TSearchPane::AddToHistory(const QString& query) {
     box->setEditText(typed);
 }
 
-void TSearchPane::MainBookVerseFound(TBible& sender, int numVersesFound, int book, int chapter,
-                                     int verse, std::string_view s) {
+void TSearchPane::MainBookVerseFound(TBible&, int numVersesFound, int book, int chapter, int verse,
+                                     std::string_view s) {
     progressCount_ = numVersesFound;
     progressBook_ = book;
-    if (!s.empty())
-        State.SearchResultLines.push_back(
-            SearchResultItem(sender, book, chapter, verse, s, itemStyle_));
+    if (!s.empty() && verseHits_ && State.Results.get() == verseHits_)
+        verseHits_->Add(book, chapter, verse, s);
     // Every book and every hit of a whole Bible come here: let the window work
     // now and then, not at each call.
     if (State.EventInterval <= 0 || sinceEvents_.hasExpired(State.EventInterval)) {
@@ -342,8 +344,8 @@ void TSearchPane::RecolourFoundText() {
 }
 
 void TSearchPane::ShowPage(int page, bool evenIfEmpty) {
-    const bool empty = State.SearchResultLines.empty();
-    if (!ResultPageExists(State.SearchResultLines.size(), page, State.ResultPageSize) &&
+    const bool empty = State.Results->Count() == 0;
+    if (!ResultPageExists(State.Results->Count(), page, State.ResultPageSize) &&
         !(evenIfEmpty && empty && page == 1)) {
         SetWaitCursor(false);
         return;
@@ -353,8 +355,7 @@ void TSearchPane::ShowPage(int page, bool evenIfEmpty) {
     style.Query = State.ResultQuery;
     style.FontName = State.ResultFont;
     style.SelTextColor = host_.FoundTextColor();
-    State.SearchPageLines =
-        ResultPageLines(State.SearchResultLines, page, State.ResultPageSize, style);
+    State.SearchPageLines = ResultPageLines(*State.Results, page, State.ResultPageSize, style);
     State.PageFoundColour = style.SelTextColor;
 
     ui_.SearchBrowser->SetCodePage(State.ResultCodePage);

@@ -96,6 +96,7 @@ private:
     bool engineBusy_ = false;
     bool waitCursor_ = false;
     TVerseItemStyle itemStyle_; // how this search's hits become result items
+    TVerseHits* verseHits_ = nullptr; // the results of the search running, in State
     int scrollMark_ = -1;
     int progressCount_ = 0;
     int progressBook_ = 0;

@@ -4,11 +4,13 @@
 // search (TSearchPane) and the search of the dictionaries (TDictSearchPane).
 // Both fill the result list; the search page pages it.
 
+#include "module/search_results.h"
 #include "text/files.h"
 
 #include <QtGlobal>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -55,7 +57,8 @@ std::uint8_t SearchOptionsFrom(const TSearchWidgets& widgets);
 struct TSearchState {
     // A search runs: started and neither complete nor stopped.
     bool Running = false;
-    StringList SearchResultLines; // one HTML item per hit
+    // The hits, made into HTML items for the page shown.
+    std::unique_ptr<TResultList> Results = std::make_unique<TItemList>();
     StringList SearchWords;       // the query's words as typed, for highlighting
     std::uint8_t SearchOptions = 0;
     bool CutResults = false;

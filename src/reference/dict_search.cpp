@@ -248,3 +248,26 @@ std::string DictionaryResultItem(std::string_view article, int dictionary, std::
     item += "<p style=\"margin:0\">";
     return item;
 }
+
+TArticleHits::TArticleHits(TResultItemStyle style) : style_(std::move(style)) {}
+
+void TArticleHits::Add(int dictionary, std::string_view word, std::string_view dictionaryName,
+                       std::string_view article, int codePage) {
+    if (!styles_.contains(codePage))
+        styles_.emplace(codePage, ResultItemStyleFor(style_, codePage));
+    if (!names_.contains(dictionary))
+        names_.emplace(dictionary, dictionaryName);
+    const size_t wordAt = text_.size();
+    text_ += word;
+    const size_t articleAt = text_.size();
+    text_ += article;
+    hits_.push_back({dictionary, codePage, wordAt, word.size(), articleAt, article.size()});
+}
+
+std::string TArticleHits::Item(std::size_t index) const {
+    const THit& hit = hits_[index];
+    const std::string_view text(text_);
+    return DictionaryResultItem(text.substr(hit.article, hit.articleLength), hit.dictionary,
+                                text.substr(hit.word, hit.wordLength), names_.at(hit.dictionary),
+                                styles_.at(hit.codePage), hit.codePage);
+}

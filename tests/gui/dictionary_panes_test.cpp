@@ -314,8 +314,8 @@ private slots:
         ui.SearchCB->setEditText(QStringLiteral("favour"));
         ui.FindButton->click();
         QVERIFY(!form->SearchPane->State.Running);
-        QCOMPARE(pane.State.SearchResultLines.size(), size_t(1));
-        QCOMPARE(pane.State.SearchResultLines.front(),
+        QCOMPARE(pane.State.Results->Count(), size_t(1));
+        QCOMPARE(pane.State.Results->Item(0),
                  "<font face=\"Times New Roman\"><a href=\"showword 0 Grace\">Grace</a><small><i> "
                  "(Bible Words)</i></small><br> Unmerited <*>favour</*>; see <a href=\"Gen 1:2\">"
                  "Gen 1:2</a></font><br><br><p style=\"margin:0\">");
@@ -335,12 +335,12 @@ private slots:
         pane.SearchButtonClick();
         ui.SearchCB->setEditText(QStringLiteral("href"));
         ui.FindButton->click();
-        QVERIFY(pane.State.SearchResultLines.empty());
+        QVERIFY(pane.State.Results->Count() == 0);
         ui.CBList->setCurrentIndex(2);
         ui.SearchCB->setEditText(QStringLiteral("law"));
         ui.FindButton->click();
-        QCOMPARE(pane.State.SearchResultLines.size(), size_t(1));
-        QVERIFY(pane.State.SearchResultLines.front().find("showword 1 Moses") != std::string::npos);
+        QCOMPARE(pane.State.Results->Count(), size_t(1));
+        QVERIFY(pane.State.Results->Item(0).find("showword 1 Moses") != std::string::npos);
     }
 
     void aHitWithAHeadwordOfSeveralWordsOpensItsOwnArticle() {
@@ -355,7 +355,7 @@ private slots:
         TSearchPane& pane = DictionarySearchPage(*form);
         ui.SearchCB->setEditText(QStringLiteral("hermon"));
         ui.FindButton->click();
-        QCOMPARE(pane.State.SearchResultLines.size(), size_t(2));
+        QCOMPARE(pane.State.Results->Count(), size_t(2));
         const struct {
             const char* link;
             const char* headword;
@@ -363,7 +363,7 @@ private slots:
         } hits[] = {{"showword 2 CESAREA PHILIPPI", "CESAREA PHILIPPI", "foot of Hermon"},
                     {"showword 2 BURNING BUSH", "BURNING BUSH", "Moses was called"}};
         for (size_t i = 0; i < 2; ++i) {
-            QVERIFY(pane.State.SearchResultLines[i].find(hits[i].link) != std::string::npos);
+            QVERIFY(pane.State.Results->Item(i).find(hits[i].link) != std::string::npos);
             Click(ui.SearchBrowser, QString::fromLatin1(hits[i].link));
             QCOMPARE(ui.MainPages->currentWidget(), ui.DicTab);
             QCOMPARE(ui.DicLB->currentItem()->text(), QString::fromLatin1(hits[i].headword));
@@ -437,9 +437,8 @@ private slots:
         TSearchPane& pane = DictionarySearchPage(*form);
         ui.SearchCB->setEditText(QString::fromUtf8("ELÔHÎYM"));
         ui.FindButton->click();
-        QCOMPARE(pane.State.SearchResultLines.size(), size_t(1));
-        QVERIFY(pane.State.SearchResultLines.front().find("showword 2 ELOHIM") !=
-                std::string::npos);
+        QCOMPARE(pane.State.Results->Count(), size_t(1));
+        QVERIFY(pane.State.Results->Item(0).find("showword 2 ELOHIM") != std::string::npos);
         // The history keeps the letters the system code page lacks.
         QCOMPARE(ui.SearchCB->itemText(0), QString::fromUtf8("ELÔHÎYM"));
         QVERIFY2(ui.SearchBrowser->toPlainText().contains(word),
@@ -453,7 +452,7 @@ private slots:
         TSearchPane& pane = DictionarySearchPage(*form);
         ui.SearchCB->setEditText(QStringLiteral("favour"));
         ui.FindButton->click();
-        QCOMPARE(pane.State.SearchResultLines.size(), size_t(121));
+        QCOMPARE(pane.State.Results->Count(), size_t(121));
         QVERIFY(Shows(ui.SearchBrowser, "1-50 <a href=\"2\">51-100</a> <a href=\"3\">101-121</a>"));
         Click(ui.SearchBrowser, QStringLiteral("3"));
         QCOMPARE(pane.State.ResultPage, 3);
@@ -470,7 +469,7 @@ private slots:
         bool stopped = false;
         QTimer during;
         connect(&during, &QTimer::timeout, [&] {
-            if (form->SearchPane->State.Running && pane.State.SearchResultLines.size() > 1) {
+            if (form->SearchPane->State.Running && pane.State.Results->Count() > 1) {
                 stopped = true;
                 during.stop();
                 ui.FindButton->click();
@@ -483,7 +482,7 @@ private slots:
         QVERIFY(stopped);
         QVERIFY(!form->SearchPane->State.Running);
         QVERIFY(!pane.EngineBusy());
-        const size_t found = pane.State.SearchResultLines.size();
+        const size_t found = pane.State.Results->Count();
         QVERIFY(found > 1);
         QVERIFY(found < 20001);
         QCOMPARE(pane.State.ResultPage, 1);
