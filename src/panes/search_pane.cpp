@@ -339,7 +339,7 @@ void TSearchPane::RecolourFoundText() {
                     true);
     State.PageFoundColour = found;
     const int position = ui_.SearchBrowser->Position();
-    ui_.SearchBrowser->LoadLines(State.SearchPageLines);
+    ui_.SearchBrowser->LoadLinesInParts(State.SearchPageLines);
     ui_.SearchBrowser->SetPosition(position);
 }
 
@@ -359,7 +359,8 @@ void TSearchPane::ShowPage(int page, bool evenIfEmpty) {
     State.PageFoundColour = style.SelTextColor;
 
     ui_.SearchBrowser->SetCodePage(State.ResultCodePage);
-    ui_.SearchBrowser->LoadLines(State.SearchPageLines);
+    // A page of long dictionary articles is laid out as it is read.
+    ui_.SearchBrowser->LoadLinesInParts(State.SearchPageLines);
     SetWaitCursor(false);
     // Searched from the words box, the focus stays there for a correction and
     // Tab goes to the first hit; otherwise the page takes it, its first hit
