@@ -301,3 +301,35 @@ TEST(DictSearch, TheShowWordCommandKeepsAHeadwordOfSeveralWords) {
     }
     EXPECT_THROW(ReadShowWordCommand("showword one grace"), EConvertError);
 }
+
+// The hits kept as found give the items DictionaryResultItem makes of each,
+// its search words written in the code page of its own dictionary.
+TEST(DictSearch, HitsKeptAsFoundGiveTheItemsOfTheirArticles) {
+    TResultItemStyle style;
+    style.FontName = "Serif";
+    style.SearchWords = {"elôhîym", "God"};
+    style.WordsCodePage = kUtf8CodePage;
+    style.PageCodePage = 1251;
+    struct Hit {
+        int dictionary;
+        std::string word, name, article;
+        int codePage;
+    };
+    const Hit hits[] = {
+        {0, "00430", Cp1251("Словарь"), Cp1252("<b>'elôhîym</b> God"), 1252},
+        {2, "GOD", "Nave", "See <a href=\"Ex 6:1\">God</a> &amp; gods", 1251},
+        {0, "ELOHIM", Cp1251("Словарь"), Cp1252("God 'elôhîym"), 1252},
+        {2, "EMPTY", "Nave", "", 1251},
+    };
+    TArticleHits list(style);
+    for (const Hit& hit : hits)
+        list.Add(hit.dictionary, hit.word, hit.name, hit.article, hit.codePage);
+    ASSERT_EQ(list.Count(), std::size(hits));
+    for (size_t i = 0; i < std::size(hits); ++i) {
+        const Hit& hit = hits[i];
+        EXPECT_EQ(list.Item(i), DictionaryResultItem(hit.article, hit.dictionary, hit.word,
+                                                     hit.name, style, hit.codePage))
+            << hit.word;
+    }
+    EXPECT_NE(list.Item(0).find("<*>el&#244;h&#238;ym</*>"), std::string::npos) << list.Item(0);
+}
