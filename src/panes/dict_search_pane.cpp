@@ -61,13 +61,9 @@ void TDictSearchPane::Run() {
         style.WholeWords = wordChars;
 
     TDictTable& table = host_.Library().Dictionaries;
-    int lastDictionary = -1;
     TDictSearchEvents events;
     events.Stopped = [&page] { return page.StopRequested; };
-    events.Progress = [&](int found, int dictionary) {
-        lastDictionary = dictionary;
-        ShowProgress(found, dictionary, false);
-    };
+    events.Progress = [&](int found, int dictionary) { ShowProgress(found, dictionary); };
     auto results = std::make_unique<TArticleHits>(style);
     TArticleHits& hits = *results;
     page.Results = std::move(results);
@@ -76,20 +72,19 @@ void TDictSearchPane::Run() {
         if (page.Results.get() == &hits)
             hits.Add(dictionary, source.Words()[static_cast<size_t>(entry)].word, source.Name(),
                      article, source.CodePage());
-        ShowProgress(found, dictionary, false);
+        ShowProgress(found, dictionary);
     };
     sinceEvents_.start();
-    const int found = SearchDictionaries(table, chosen, query, page.SearchOptions, wordChars,
-                                         kUtf8CodePage, events);
-    if (lastDictionary >= 0)
-        ShowProgress(found, lastDictionary, true);
+    // The page that follows gives the count: no progress is left to show (a
+    // label changed would lay the search page out again).
+    SearchDictionaries(table, chosen, query, page.SearchOptions, wordChars, kUtf8CodePage, events);
 }
 
-void TDictSearchPane::ShowProgress(int found, int dictionary, bool always) {
+void TDictSearchPane::ShowProgress(int found, int dictionary) {
     // The interval is the search page's, so that both searches let the
     // window work alike.
     const qint64 interval = state_.EventInterval;
-    if (!always && interval > 0 && !sinceEvents_.hasExpired(interval))
+    if (interval > 0 && !sinceEvents_.hasExpired(interval))
         return;
     const TDictTable& table = host_.Library().Dictionaries;
     const QString name =
@@ -97,8 +92,6 @@ void TDictSearchPane::ShowProgress(int found, int dictionary, bool always) {
             ? platform::DecodeSystem(table[static_cast<size_t>(dictionary)]->Name())
             : QString();
     ui_.SearchLabel->setText(QStringLiteral("[%1] %2").arg(found).arg(name));
-    if (always)
-        return;
     QCoreApplication::processEvents();
     sinceEvents_.restart();
 }
