@@ -159,7 +159,7 @@ namespace {
 
 // A page in parts starts with the lines of this many bytes; one of up to four
 // times as much is shown whole.
-constexpr size_t kFirstPart = 8 * 1024;
+constexpr size_t kFirstPart = 4 * 1024;
 
 } // namespace
 

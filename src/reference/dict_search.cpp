@@ -58,7 +58,6 @@ TArticleMatcher::TArticleMatcher(StringList items, std::uint8_t options,
         if (ignoreCase)
             mapped = LowerChar(mapped, codePage_);
         map_[static_cast<size_t>(c)] = mapped;
-        identity_ = identity_ && mapped == c;
     }
     if (ignoreCase)
         for (auto& item : items_)
@@ -67,11 +66,8 @@ TArticleMatcher::TArticleMatcher(StringList items, std::uint8_t options,
 
 bool TArticleMatcher::Matches(std::string_view article) {
     const bool wholeWords = !(options_ & sfPartsOfWords);
-    text_.assign(wholeWords ? 1 : 0, ' ');
-    AppendMarkupFreeText(article, codePage_, text_);
-    if (!identity_)
-        for (char& c : text_)
-            c = static_cast<char>(map_[static_cast<unsigned char>(c)]);
+    text_.assign(wholeWords ? 1 : 0, static_cast<char>(map_[' ']));
+    AppendMarkupFreeText(article, codePage_, map_.data(), text_);
     if (wholeWords)
         text_.push_back(' ');
     // An item of whole words starts with a space, and the text holds one at

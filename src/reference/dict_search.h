@@ -50,7 +50,6 @@ private:
     StringList items_;
     std::uint8_t options_;
     std::array<unsigned char, 256> map_{};
-    bool identity_ = true;
     int codePage_;
     std::string text_;
 };

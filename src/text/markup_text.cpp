@@ -159,6 +159,38 @@ void AppendMarkupFreeText(std::string_view html, int codePage, std::string& text
         });
 }
 
+void AppendMarkupFreeText(std::string_view html, int codePage, const unsigned char* map,
+                          std::string& text) {
+    auto mapped = [map](char c) { return static_cast<char>(map[static_cast<unsigned char>(c)]); };
+    // A tag or a reference gives at most one byte: the text is never longer
+    // than the page.
+    const size_t start = text.size();
+    text.resize(start + html.size());
+    char* out = text.data() + start;
+    size_t nextClose = 0;
+    for (size_t pos = 0; pos < html.size();) {
+        const char c = html[pos];
+        const size_t length = (c == '<' || c == '&') ? MarkupLength(html, pos, nextClose) : 0;
+        if (length == 0) {
+            *out++ = mapped(c);
+            ++pos;
+            continue;
+        }
+        const std::string_view piece = html.substr(pos, length);
+        pos += length;
+        if (c == '<') {
+            if (!IsInlineTag(piece))
+                *out++ = mapped(' ');
+            continue;
+        }
+        const char32_t code = ReferenceCharacter(piece);
+        *out++ = mapped(code == 0     ? ' '
+                        : code < 0x80 ? static_cast<char>(code)
+                                      : ByteOf(code, codePage));
+    }
+    text.resize(static_cast<size_t>(out - text.data()));
+}
+
 std::string DecodeCharacterReferences(std::string_view text, int codePage) {
     std::string out;
     out.reserve(text.size());

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cctype>
+
 namespace {
 
 constexpr std::uint8_t kDefault = sfAllWords | sfIgnoreCase; // all words, whole words, any case
@@ -83,6 +86,16 @@ TEST(DictSearch, MarkupFreeTextDecodesReferencesInTheCodePage) {
     EXPECT_EQ(
         MarkupFreeText("a<br>b<B>c</B> &lt;x&gt; &#1041;&#x416; &#8594; &bogus; a < b & c", 1251),
         "a bc <x> " + Cp1251("БЖ") + "     a < b & c");
+    // Through a table, in the same pass: here upper case and every tag that
+    // leaves a space.
+    std::array<unsigned char, 256> upper{};
+    for (int c = 0; c < 256; ++c)
+        upper[static_cast<size_t>(c)] = static_cast<unsigned char>(
+            c == ' ' ? '_' : std::toupper(static_cast<unsigned char>(c)));
+    std::string text = "~";
+    AppendMarkupFreeText("a<br>b<B>c</B> &lt;x&gt; &#8594; &bogus; a < b & c", 1251, upper.data(),
+                         text);
+    EXPECT_EQ(text, "~A_BC_<X>_____A_<_B_&_C");
     EXPECT_EQ(CutBeforeMarkup("abc&amp;def", 5), "abc");
     EXPECT_EQ(CutBeforeMarkup("abc&amp;def", 8), "abc&amp;");
     EXPECT_EQ(CutBeforeMarkup("ab<i>cd</i>", 4), "ab");
