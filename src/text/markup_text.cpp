@@ -4,7 +4,6 @@
 #include "text/convert.h"
 #include "text/string_procs.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -31,27 +30,36 @@ bool IsInlineTag(std::string_view tag) {
     constexpr size_t kLongestName = 6;
     if (end - begin > kLongestName)
         return false;
-    // The name, lower-cased, packed into a number: one comparison a name
-    // rather than a call of memcmp.
-    auto packed = [](std::string_view name) {
+    // The name, lower-cased, packed into a number: a switch over the names
+    // rather than a call of memcmp for each.
+    constexpr auto packed = [](std::string_view name) {
         std::uint64_t key = 0;
         for (char c : name)
             key = key << 8 | static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
         return key;
     };
-    static constexpr std::array<std::string_view, 15> kInline = {
-        "a",    "b",     "i",   "u",   "s",   "em", "strong", "font",
-        "span", "small", "big", "sup", "sub", "tt", "strike"};
-    static const std::array<std::uint64_t, 15> kPacked = [&] {
-        std::array<std::uint64_t, 15> keys{};
-        for (size_t k = 0; k < kInline.size(); ++k)
-            keys[k] = packed(kInline[k]);
-        return keys;
-    }();
     if (end == begin)
         return false;
-    const std::uint64_t key = packed(tag.substr(begin, end - begin));
-    return std::find(kPacked.begin(), kPacked.end(), key) != kPacked.end();
+    switch (packed(tag.substr(begin, end - begin))) {
+    case packed("a"):
+    case packed("b"):
+    case packed("i"):
+    case packed("u"):
+    case packed("s"):
+    case packed("em"):
+    case packed("strong"):
+    case packed("font"):
+    case packed("span"):
+    case packed("small"):
+    case packed("big"):
+    case packed("sup"):
+    case packed("sub"):
+    case packed("tt"):
+    case packed("strike"):
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The character a reference stands for, 0 when unknown.
