@@ -92,6 +92,7 @@ void TDictSearchPane::ShowProgress(int found, int dictionary) {
             ? platform::DecodeSystem(table[static_cast<size_t>(dictionary)]->Name())
             : QString();
     ui_.SearchLabel->setText(QStringLiteral("[%1] %2").arg(found).arg(name));
+    state_.BeforeEvents();
     QCoreApplication::processEvents();
     sinceEvents_.restart();
 }

@@ -207,7 +207,10 @@ void TSearchPane::FindButtonClick() {
 
 void TSearchPane::RunSearch() {
     TBible& book = host_.MainModule();
-    SetFindCaption(true);
+    // The button offers to stop the search from the first moment the window
+    // works while it runs (a caption changed lays the page out again: not for
+    // a search that is over before).
+    State.BeforeEvents = [this] { SetFindCaption(true); };
     State.CutResults = ui_.CBCutResults->isChecked();
     State.ResultPageSize = ChosenPageSize();
     SetWaitCursor(true);
@@ -256,9 +259,15 @@ void TSearchPane::RunSearch() {
         }
     }
     // The progress is over: the page's header gives the count.
-    ui_.SearchLabel->clear();
+    ClearProgress();
     SetFindCaption(false);
     RunPending();
+}
+
+void TSearchPane::ClearProgress() {
+    // Clearing lays the page out again, even a label that is empty.
+    if (!ui_.SearchLabel->text().isEmpty())
+        ui_.SearchLabel->clear();
 }
 
 void TSearchPane::RunPending() {
@@ -276,7 +285,7 @@ void TSearchPane::RunDictionarySearch() {
     }
     State.Running = false;
     ShowPage(1, true);
-    ui_.SearchLabel->clear();
+    ClearProgress();
     SetFindCaption(false);
     RunPending();
 }
@@ -305,6 +314,7 @@ void TSearchPane::MainBookVerseFound(TBible&, int numVersesFound, int book, int 
             ShowProgress();
             sinceProgress_.start();
         }
+        State.BeforeEvents();
         QCoreApplication::processEvents();
         sinceEvents_.restart();
     }

@@ -83,6 +83,7 @@ private:
     // The found-text colour changed: the shown result page takes the new one.
     void RecolourFoundText();
     void ShowProgress();
+    void ClearProgress();
     void AddToHistory(const QString& query);
     void SetWaitCursor(bool wait);
     void SetFindCaption(bool running);

@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -76,6 +77,8 @@ struct TSearchState {
     // Time between two rounds of window events while the engine searches, in
     // ms; 0 processes them at every report (tests use it to act mid-search).
     qint64 EventInterval = 15;
+    // Called before each round of window events while a search runs.
+    std::function<void()> BeforeEvents = [] {};
 
     // A search starts: its page header will show `query` in `font`, and the
     // result items are in `codePage`.
