@@ -613,10 +613,12 @@ private slots:
         TMainFormUi& ui = form->Ui();
         QTimer during;
         bool tried = false;
+        QString caption;
         connect(&during, &QTimer::timeout, [&] {
             if (!form->SearchPane->State.Running || tried)
                 return;
             tried = true;
+            caption = ui.FindButton->text(); // the search can be stopped
             // A click on the book list and a key in it would open another book.
             QListWidget* books = ui.BookLB;
             ui.MainPages->setCurrentWidget(ui.GoTab);
@@ -629,6 +631,8 @@ private slots:
         Search(*form, QStringLiteral("grace"));
         during.stop();
         QVERIFY(tried);
+        QCOMPARE(caption, QStringLiteral("Stop"));
+        QCOMPARE(ui.FindButton->text(), QStringLiteral("Find"));
         QCOMPARE(form->SearchPane->State.Results->Count(), size_t(3000));
         QCOMPARE(form->MainBook.CurrentBook, 1);
         // Afterwards the list works again.
