@@ -351,6 +351,11 @@ void MarkWordsInText(std::string& html, const std::vector<std::string>& words, b
         ForEachMarkupPiece(
             html,
             [&](std::string_view text) {
+                // Casing keeps the length: a shorter piece cannot hold the word.
+                if (text.size() < word.size()) {
+                    marked += text;
+                    return;
+                }
                 std::string piece(text);
                 MarkOccurrences(piece, word, "<*>", "</*>", caseSensitive, wordChars, codePage);
                 marked += piece;
