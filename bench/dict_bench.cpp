@@ -86,6 +86,9 @@ void BM_StrongArticlePage(benchmark::State& state) {
 }
 BENCHMARK(BM_StrongArticlePage)->Unit(benchmark::kMicrosecond);
 
+// 7.4 ms when a whole-word item (" faith ") was looked for with
+// string::find, which compares at every space; 4.7 ms with memmem and the
+// markup taken out and the letters mapped in one pass.
 void BM_SearchDictionariesFaith(benchmark::State& state) {
     TDictTable table = LoadBundled(false);
     TDictSet all;
@@ -99,7 +102,8 @@ void BM_SearchDictionariesFaith(benchmark::State& state) {
 BENCHMARK(BM_SearchDictionariesFaith)->Unit(benchmark::kMillisecond);
 
 // The first result page of the articles that hold "faith": its items made
-// from the hits as the search page makes them.
+// from the hits as the search page makes them (1.35 ms, 1.1 ms since words
+// are looked for only in pieces of text long enough to hold them).
 void BM_DictionaryResultPageOfFaith(benchmark::State& state) {
     TDictTable table = LoadBundled(false);
     TDictSet all;

@@ -69,6 +69,10 @@ struct Window {
 };
 
 // A search of the KJV from the Find button to its first result page drawn.
+// "the" (24,127 hits): 58 ms when every hit was made into its item as it was
+// found, 23 ms with the items made for the page shown. Without hits: 5.5 ms,
+// 3.4 ms now that a search over before the window works does not change the
+// Find button's caption.
 void BibleSearchFirstPage(benchmark::State& state, const QString& query) {
     Window window;
     TMainFormUi& ui = window.form->Ui();
@@ -110,7 +114,10 @@ void BM_OpenPsalm119FromAddressBox(benchmark::State& state) {
 BENCHMARK(BM_OpenPsalm119FromAddressBox)->Unit(benchmark::kMillisecond);
 
 // A search of the dictionaries (Nave's) from the Find button to its first
-// result page laid out and drawn.
+// result page laid out and drawn. "faith" (46 articles, a first page of 520 KB):
+// 114 ms when the whole page was laid out at once, 10.4 ms with the page shown
+// from its first lines and a faster scan; "the" (1,980 articles, a page of
+// 100 KB): 40 ms, now 9.2 ms.
 void DictionarySearchFirstPage(benchmark::State& state, const QString& query) {
     Window window;
     TMainFormUi& ui = window.form->Ui();
