@@ -338,12 +338,10 @@ void THtmlView::SetPosition(int position) {
     pendingAnchor_.clear();
     pendingInContext_ = false;
     QScrollBar* bar = verticalScrollBar();
-    while (!IsWhole() && !growing_ && bar->maximum() < position) {
-        const int maximum = bar->maximum();
+    // A page in parts shows more until the place is on it (each step shows at
+    // least twice as much).
+    while (!IsWhole() && !growing_ && bar->maximum() < position)
         ShowMore(0);
-        if (bar->maximum() == maximum)
-            break;
-    }
     if (bar->maximum() < position) {
         // Lays the page out to its end, which updates the scroll range.
         const QTextDocument* doc = document();

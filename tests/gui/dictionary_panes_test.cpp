@@ -71,7 +71,8 @@ const QByteArray kLanguage = "StartSearch = Find\r\nStopSearch = Stop\r\n"
 
 struct Program {
     QTemporaryDir dir;
-    explicit Program(bool withLinkModule = false, int bigDictionary = 0) {
+    // `bigDictionary` articles of "favour again", each `longer` times longer.
+    explicit Program(bool withLinkModule = false, int bigDictionary = 0, int longer = 1) {
         WriteStrongBible(dir, "stb", "Strong Bible");
         if (withLinkModule)
             WriteStrongBible(dir, "rststrong", "Link Bible");
@@ -90,7 +91,8 @@ struct Program {
         if (bigDictionary > 0) {
             QList<QPair<QByteArray, QByteArray>> many;
             for (int i = 0; i < bigDictionary; ++i)
-                many.append({"w" + QByteArray::number(100000 + i), "favour again"});
+                many.append({"w" + QByteArray::number(100000 + i),
+                             QByteArray("favour again").repeated(longer)});
             WriteDictionary(dir, "Dictionaries/c", "Many", many);
         }
         WriteFile(dir, "english.lng", kLanguage);
@@ -458,6 +460,30 @@ private slots:
         QCOMPARE(pane.State.ResultPage, 3);
         QVERIFY(Shows(ui.SearchBrowser, "<font size=-1>101.</font> <font face="));
         QVERIFY(Shows(ui.SearchBrowser, "showword 2 w100119"));
+    }
+
+    // A page of long articles is laid out from its first ones; Page Up on the
+    // next page comes back to its end with the page links, all of it shown.
+    void longDictionaryResultsArePagedInParts() {
+        Program program(false, 120, 100);
+        auto form = Start(program, "go stb 1 1");
+        TMainFormUi& ui = form->Ui();
+        TSearchPane& pane = DictionarySearchPage(*form);
+        ui.SearchCB->setEditText(QStringLiteral("favour"));
+        ui.FindButton->click();
+        THtmlView* browser = ui.SearchBrowser;
+        QCOMPARE(pane.State.Results->Count(), size_t(121));
+        QVERIFY(Shows(browser, "1-50 <a href=\"2\">51-100</a>"));
+        QVERIFY(!browser->IsWhole());
+        QVERIFY(!browser->toPlainText().contains(QStringLiteral("51-100")));
+        Click(browser, QStringLiteral("2"));
+        QCOMPARE(pane.State.ResultPage, 2);
+        browser->SetPosition(0);
+        QTest::keyClick(browser, Qt::Key_PageUp);
+        QCOMPARE(pane.State.ResultPage, 1);
+        QVERIFY(browser->IsWhole());
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("51-100")));
+        QVERIFY(browser->Position() > 0);
     }
 
     void aDictionarySearchCanBeStopped() {
