@@ -12,11 +12,13 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev
     xvfb xauth xdotool trayer jwm x11-utils
     libxcb1-dev libxcb-keysyms1-dev qt6-translations-l10n
-    python3 python3-sword libsword-dev libcurl4-gnutls-dev zlib1g-dev
+    python3 python3-sword libsword-dev libsword-utils libcurl4-gnutls-dev zlib1g-dev
     clang-14 libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev
     unrtf
+    libicu-dev
     poppler-utils
+    weston qt6-wayland dbus-daemon
 )
 
 log=build/setup.log

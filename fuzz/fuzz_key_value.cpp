@@ -1,9 +1,10 @@
 // Key-value files (language files, the settings file, cross-reference files):
 // loaded, every kind of lookup made with keys and sections taken from the file
 // itself, a value changed, and the lines saved and read back unchanged. As a
-// language file: judged, checked for the fixed and the form keys, and every
-// value used as a message format; as the fallback of another file, and with
-// the built-in English behind it.
+// language file: judged, read in its encoding (Windows-1251, or UTF-8 after a
+// byte-order mark), checked for the fixed and the form keys, and every value
+// used as a message format; as the fallback of another file, and with the
+// built-in English behind it.
 
 #include "fuzz_support.h"
 #include "i18n/language_files.h"
@@ -30,6 +31,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (usable)
             std::abort(); // judged usable, yet it cannot be read
         return 0;
+    }
+    // Read as a language file: the same lines, in 8-bit text only the marks
+    // that start a line gone; a UTF-8 file's texts, written out as UTF-8 with
+    // the mark again, read back to the same lines without a complaint.
+    {
+        TMultiLanguage language;
+        const StringList problems = LoadLanguageFile(language, path);
+        const StringList& read = language.Lines();
+        if (read.size() != file.Lines().size() || problems.size() > 2 * read.size())
+            std::abort();
+        const std::string_view mark = "\xEF\xBB\xBF";
+        const bool utf8 = !read.empty() && file.Lines()[0].rfind(mark, 0) == 0;
+        std::string text(mark);
+        bool markAtStart = false;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            const std::string& raw = file.Lines()[i];
+            if (!utf8 && read[i] != (raw.rfind(mark, 0) == 0 ? raw.substr(mark.size()) : raw))
+                std::abort();
+            const std::string shown = LanguageTextToUtf8(read[i]);
+            markAtStart = markAtStart || shown.rfind(mark, 0) == 0;
+            text += shown + "\r\n";
+        }
+        if (utf8 && !markAtStart) {
+            WriteWholeFile(path, text);
+            TMultiLanguage again;
+            if (!LoadLanguageFile(again, path).empty() || again.Lines() != read)
+                std::abort();
+            WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(data), size));
+        }
     }
     (void)MissingKeys(file, FixedLanguageKeys());
     (void)MissingKeys(file, FormLanguageKeys());

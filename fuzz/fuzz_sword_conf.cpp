@@ -1,5 +1,6 @@
 // SWORD module configurations as the module installer reads them: parsed,
-// judged (kind, code page, files) against a SWORD folder, and the same bytes
+// judged (kind, code page, files) against a SWORD folder, listed there with
+// SWORD opening them, and the same bytes
 // read as the index files whose entries are checked against a data size.
 //
 // The SWORD folder holds a Bible and a dictionary of empty (so valid) files,
@@ -89,6 +90,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  "\nLang=en\nDataPath=" + std::string(path) + "\n";
         const TSwordModule m = ReadSwordModule(root, root + "mods.d/m.conf", made);
         if (m.Problem.empty() && !InsideRoot(m.DataPath))
+            std::abort();
+    }
+    // The whole listing, where SWORD reads the configuration and opens the
+    // module as well: whatever it holds, a module refused says why, and one
+    // taken reads inside its folder.
+    fs::create_directories(root + "mods.d");
+    WriteWholeFile(root + "mods.d/x.conf", std::string(text));
+    for (const TSwordModule& listed : ListSwordModules({root})) {
+        if (!listed.Convertible() && listed.Problem.empty())
+            std::abort();
+        if (listed.Problem.empty() && !InsideRoot(listed.DataPath))
             std::abort();
     }
     (void)CodePageForLanguage(module.Language);

@@ -76,6 +76,7 @@ def dict_seeds(out):
 
 def key_value_seeds(out):
     write(out, "key_value", "english.lng", (LIB / "english.lng").read_bytes())
+    write(out, "key_value", "spanish.lng", (LIB / "spanish.lng").read_bytes())
     for m in modules():
         write(out, "key_value", m.name + ".ini", (m / "lectorix.ini").read_bytes())
 

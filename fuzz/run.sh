@@ -6,7 +6,7 @@
 #                                         search dict key_value strings xref pages
 #                                         dict_search settings toolbar utf8_case
 #                                         sword_conf rtf lists html_nesting command
-#                                         repository;
+#                                         repository unicode_search utf8_text;
 #                                         all when none)
 #
 # The corpora grow in build-fuzz/corpus/<target>/ (started from the bundled
@@ -21,7 +21,8 @@ seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
 ((${#targets[@]})) || targets=(descriptor chapter reference search dict key_value strings xref pages dict_search
-    settings toolbar utf8_case sword_conf rtf lists html_nesting command repository)
+    settings toolbar utf8_case sword_conf rtf lists html_nesting command repository unicode_search
+    utf8_text)
 jobs=${JOBS:-2}
 out=build-fuzz
 

@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "dialogs/input.h"
+#include "i18n/translate_form_qt.h"
 #include "module/personal_lists.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
@@ -90,8 +91,8 @@ void TBookmarks::BookmarksLBDblClick() {
 
 bool TBookmarks::Confirm(const char* textKey) {
     TMultiLanguage& language = form_.InterfaceLanguage;
-    return platform::ShowMessage(&form_, platform::DecodeSystem(language.Translate("AcceptDeleting")),
-                                 platform::DecodeSystem(language.Translate(textKey)),
+    return platform::ShowMessage(&form_, LanguageText(language.Translate("AcceptDeleting")),
+                                 LanguageText(language.Translate(textKey)),
                                  platform::Buttons::YesNo) == platform::Answer::Yes;
 }
 

@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 
 #include "app/main_form_ui.h"
+#include "i18n/translate_form_qt.h"
 #include "module/chapter_audio.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
@@ -29,5 +30,5 @@ void TMainForm::SoundButtonClick() {
     const std::string title = platform::EncodeSystem(ui_->Browser->DocumentTitle());
     if (!ReplaceText(message, "%s", title, false) && !title.empty())
         message += ": " + title;
-    platform::ShowMessage(this, windowTitle(), platform::DecodeSystem(message));
+    platform::ShowMessage(this, windowTitle(), LanguageText(message));
 }

@@ -12,6 +12,8 @@
 #include "app/window_study_host.h"
 #include "app/shell/command_string.h"
 #include "app/shell/module_lookup.h"
+#include "i18n/language_files.h"
+#include "i18n/translate_form_qt.h"
 #include "module/reference_reading.h"
 #include "panes/dictionary_pane.h"
 #include "panes/strong_pane.h"
@@ -171,8 +173,9 @@ void TMainForm::RunFileCommand(const std::string& command, const TCommand& read)
     const std::string& file = read.File;
     if (file.empty() || !FileExists(file)) {
         SetBusy(false);
-        platform::ShowMessage(this, windowTitle(),
-                              platform::DecodeSystem(FormatText(InterfaceLanguage.Translate("FileNotFound"), file)));
+        platform::ShowMessage(
+            this, windowTitle(),
+            LanguageText(FormatText(InterfaceLanguage.Translate("FileNotFound"), file)));
         ReportError(errFileNotFound, file);
         return;
     }
@@ -490,7 +493,7 @@ bool TMainForm::GoToTypedReference() {
     }
     const std::string reason =
         ReferenceProblem(MainBook, reading, [this](const char* key, const char* english) {
-            return ToUtf8(InterfaceLanguage.ReadValue(key, english), SystemCodePage());
+            return LanguageTextToUtf8(InterfaceLanguage.ReadValue(key, english));
         });
     platform::ShowMessage(this, windowTitle(), QString::fromStdString(reason));
     return false;
@@ -559,7 +562,8 @@ void TMainForm::BrowserHotSpotClick(const QString& target, bool* handled) {
 
 void TMainForm::SayNotOpened(const char* key, const char* english, const QString& what) {
     const TMessageFormat format = SplitMessageFormat(InterfaceLanguage.ReadValue(key, english));
-    platform::ShowMessage(this, windowTitle(), platform::DecodeSystem(format.Before) + what + platform::DecodeSystem(format.After));
+    platform::ShowMessage(this, windowTitle(),
+                          LanguageText(format.Before) + what + LanguageText(format.After));
 }
 
 bool TMainForm::OpenOrSay(const QString& target) {
@@ -600,7 +604,7 @@ bool TMainForm::OpenOutsideLink(const QString& target) {
     // A mail link can name files to attach: it asks like a web link.
     const std::string question =
         FormatText(InterfaceLanguage.Translate("GoingOnline"), ui_->Browser->Encode(target));
-    platform::OpenLinkAfterAsking(this, target, platform::DecodeSystem(question),
+    platform::OpenLinkAfterAsking(this, target, LanguageText(question),
                                   [this](const QString& link) { return OpenOrSay(link); });
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
+#include "i18n/translate_form_qt.h"
 #include "platform/services.h"
 #include "text/convert.h"
 #include "text/data_folders.h"
@@ -73,7 +74,7 @@ QString Local(const std::string& bytes) {
 // A language value filled in with a text of the system's own encoding.
 QString FillIn(const std::string& format, const QString& value) {
     const TMessageFormat parts = SplitMessageFormat(format);
-    return platform::DecodeSystem(parts.Before) + value + platform::DecodeSystem(parts.After);
+    return LanguageText(parts.Before) + value + LanguageText(parts.After);
 }
 
 // Whether a process that is not ours to wait for has ended: it is gone, or
@@ -231,7 +232,7 @@ void THelpCommands::miAddMClick() {
     TMultiLanguage& language = form_.InterfaceLanguage;
     if (InstallerRunning()) {
         platform::ShowMessage(&form_, form_.windowTitle(),
-                              platform::DecodeSystem(language.ReadValue(
+                              LanguageText(language.ReadValue(
                                   "InstallerRunning", "The module installer is already open.")));
         return;
     }
@@ -239,7 +240,7 @@ void THelpCommands::miAddMClick() {
     if (program.isEmpty()) {
         platform::ShowMessage(
             &form_, form_.windowTitle(),
-            platform::DecodeSystem(language.ReadValue(
+            LanguageText(language.ReadValue(
                 "InstallerNotFound", "The module installer lectorix-install was not found beside "
                                      "the program or on the search path.")));
         return;

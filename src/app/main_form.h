@@ -155,6 +155,9 @@ public:
     void ShowStudyPage(QWidget* page);
     // Escape: the window goes out of the way.
     void MinimizeWindow();
+    // The first minimising on a desktop where no hot key can bring the window
+    // back (and no tray holds it) says how to find it again.
+    void ExplainMinimising();
 
     // Reading tabs.
     void RebindTabs();
@@ -225,6 +228,7 @@ public:
         StringList Words;
         bool CaseSensitive = false;
         bool WholeWords = true;
+        bool IgnoreAccents = false;
     };
     void SetFoundWords(const TFoundWords& words);
     // The verses of the reading pane's context menu: the verse under the pointer

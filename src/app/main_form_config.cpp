@@ -7,6 +7,7 @@
 #include "app/pane_layout.h"
 #include "app/shell/user_files.h"
 #include "dialogs/config_form.h"
+#include "i18n/language_files.h"
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
 #include "platform/services.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDBusConnection>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -43,7 +45,8 @@ public:
     std::string FavouriteCaption(int k) const override {
         const QAction* item = FavouriteItems(form_.Ui())[k];
         const QVariant name = item->data();
-        return name.isValid() ? name.toByteArray().toStdString() : platform::EncodeSystem(item->text());
+        return name.isValid() ? name.toByteArray().toStdString()
+                              : platform::EncodeSystem(item->text());
     }
     void SetFavouriteCaption(int k, const std::string& name) override {
         QAction* item = FavouriteItems(form_.Ui())[k];
@@ -123,7 +126,8 @@ void TMainForm::ConfigFormCreate() {
 void TMainForm::ShowSettingsDialog(int page) {
     if (!ConfigForm)
         ConfigFormCreate();
-    ConfigForm->SetTrayAvailable(TTrayIcon::Available());
+    ConfigForm->SetTrayAvailable(TTrayIcon::Available(), TTrayIcon::UnavailableReason());
+    ConfigForm->SetHotKeyState(SysHotKey ? SysHotKey->State() : THotKeyState::NoDesktop);
     // The dialog edits the settings themselves; modules of a new second folder
     // are found at the next start.
     if (!ConfigForm->Execute(static_cast<TConfigForm::Page>(page), Settings.Options))
@@ -136,7 +140,8 @@ void TMainForm::ShowSettingsDialog(int page) {
 
 void TMainForm::FavoriteItemClick(QAction* item) {
     const QVariant name = item->data();
-    GoModuleName(name.isValid() ? name.toByteArray().toStdString() : platform::EncodeSystem(item->text()));
+    GoModuleName(name.isValid() ? name.toByteArray().toStdString()
+                                : platform::EncodeSystem(item->text()));
 }
 
 void TMainForm::SysHotKeyHotKey(int number) {
@@ -157,6 +162,19 @@ void TMainForm::SysHotKeyHotKey(int number) {
             Tray->Minimise();
         break;
     }
+}
+
+void TMainForm::ExplainMinimising() {
+    const THotKeyState hotKey = SysHotKey ? SysHotKey->State() : THotKeyState::NoDesktop;
+    if (Settings.MinimiseExplained ||
+        (hotKey != THotKeyState::Unavailable && hotKey != THotKeyState::Held))
+        return;
+    if (Tray && Tray->MinimizeToTray() && TTrayIcon::Available())
+        return;
+    Settings.MinimiseExplained = true;
+    ScheduleSave();
+    platform::ShowMessage(this, windowTitle(),
+                          LanguageText(InterfaceLanguage.Translate("MinimisedWithoutHotKey")));
 }
 
 void TMainForm::TrayIconClick() {
@@ -186,9 +204,9 @@ void TMainForm::WarnOfAnotherRun() {
         "AnotherRunNotAnswering",
         "Lectorix is already running on this user folder but does not answer. The changes of "
         "this run and of the other may overwrite each other.");
-    std::fprintf(stderr, "lectorix: %s (%s)\n", ToUtf8(text, SystemCodePage()).c_str(),
+    std::fprintf(stderr, "lectorix: %s (%s)\n", LanguageTextToUtf8(text).c_str(),
                  UserFolder.c_str());
-    platform::ShowMessage(this, windowTitle(), platform::DecodeSystem(text));
+    platform::ShowMessage(this, windowTitle(), LanguageText(text));
 }
 
 void TMainForm::TranslateConfigForm() {
@@ -207,12 +225,12 @@ void TMainForm::TranslateConfigForm() {
         {dialog.CancelButton, "CopyOptions.CancelButton.Caption"},
     };
     for (const auto& [button, key] : captions)
-        button->setText(platform::DecodeSystem(InterfaceLanguage.Translate(key)));
+        button->setText(LanguageText(InterfaceLanguage.Translate(key)));
     const char* items[] = {"CopyOptionsAddReference_ShortAtBeginning",
                            "CopyOptionsAddReference_ShortAtEnd",
                            "CopyOptionsAddReference_FullAtEnd"};
     for (int i = 0; i < 3; ++i)
-        dialog.AddReferenceRadio->setItem(i, platform::DecodeSystem(InterfaceLanguage.Translate(items[i])));
+        dialog.AddReferenceRadio->setItem(i, LanguageText(InterfaceLanguage.Translate(items[i])));
     // The "Choice" entry of the favourite boxes follows the language too.
     ConfigForm->UpdateLIST();
     ConfigForm->SelectFavourites();
@@ -233,6 +251,8 @@ void TMainForm::ConnectConfigHandlers() {
     SysHotKey = std::make_unique<TSystemHotKey>();
     SysHotKey->Register(0, TSystemHotKey::Super, kKeysymB);
     SysHotKey->Register(1, TSystemHotKey::Control | TSystemHotKey::Alt, kKeysymB);
+    if (DesktopGrabsNoKeys())
+        SysHotKey->AskDesktop(QDBusConnection::sessionBus());
     connect(SysHotKey.get(), &TSystemHotKey::HotKey, this, &TMainForm::SysHotKeyHotKey);
 
     Tray = new TTrayIcon(ui.TrayIcon, this);

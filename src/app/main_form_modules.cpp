@@ -55,11 +55,12 @@ void TMainForm::ApplyLibraryToWidgets() {
         box->blockSignals(false);
     };
     auto moduleName = [this](const std::string& item) {
-        return IsBooksCBHeading(item) ? platform::DecodeSystem(item) : ModuleNameText(item);
+        return IsBooksCBHeading(item) ? LanguageText(item) : ModuleNameText(item);
     };
     fill(ui_->BooksCB, Library.BooksCBItems, moduleName);
     fill(ui_->CommentsCB, Library.CommentsCBItems, moduleName);
-    fill(ui_->DicFilterCB, Library.DictionaryFilterItems, &platform::DecodeSystem);
+    // The first item is a text of the language, the others dictionary names.
+    fill(ui_->DicFilterCB, Library.DictionaryFilterItems, &LanguageText);
     SelectModuleInBooksCB();
     if (ui_->CommentsCB->count() > 0)
         ui_->CommentsCB->setCurrentIndex(0);
@@ -111,7 +112,8 @@ void TMainForm::SelectStartupLanguage() {
 void TMainForm::TranslateInterface(const std::string& file) {
     // A missing file keeps the texts there are; an unusable one is not loaded.
     if (LanguageFileProblem(ProgramFolder + file).empty())
-        InterfaceLanguage.LoadIniFile(ProgramFolder + file);
+        for (const std::string& problem : LoadLanguageFile(InterfaceLanguage, ProgramFolder + file))
+            ErrorLog.ReportText(problem);
     for (QAction* item : ui_->miLanguage->actions())
         item->setChecked(AnsiSameText(platform::EncodeSystem(item->text()) + ".lng", file));
     InstallQtTranslation(this, platform::DecodeSystem(Trim(InterfaceLanguage.Translate("LanguageCode"))));
@@ -163,8 +165,8 @@ void TMainForm::LanguageItemClick(QAction* item) {
         item->setChecked(AnsiSameText(name, LanguageName));
         platform::ShowMessage(
             this, windowTitle(),
-            platform::DecodeSystem(FormatText(InterfaceLanguage.Translate(LanguageFileProblemKey(file)),
-                            name + ".lng")));
+            LanguageText(FormatText(InterfaceLanguage.Translate(LanguageFileProblemKey(file)),
+                                    name + ".lng")));
         return;
     }
     LanguageName = name;

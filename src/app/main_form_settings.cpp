@@ -54,8 +54,9 @@ void TMainForm::LoadSettings() {
         !LanguageName.empty() && LanguageFileProblem(ProgramFolder + LanguageName + ".lng").empty()
             ? LanguageName
             : LanguageForLocale(TLocaleEnvironment::Current(), LanguageFilesOf(ProgramFolder));
+    // What is wrong in the file is reported when the interface is translated.
     if (LanguageFileProblem(ProgramFolder + language + ".lng").empty())
-        InterfaceLanguage.LoadIniFile(ProgramFolder + language + ".lng");
+        LoadLanguageFile(InterfaceLanguage, ProgramFolder + language + ".lng");
 
     const QSize screen = ScreenSize();
     try {

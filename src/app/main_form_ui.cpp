@@ -639,10 +639,13 @@ void TMainFormUi::BuildSearchOptions() {
     MAKE(CBExactPhrase, new QCheckBox(QStringLiteral("ищем точную фразу"), SearchOptionsPanel));
     MAKE(CBParts, new QCheckBox(QStringLiteral("ищем слова целиком"), SearchOptionsPanel));
     MAKE(CBCase, new QCheckBox(QStringLiteral("различать регистры"), SearchOptionsPanel));
+    MAKE(CBAccents,
+         new QCheckBox(QStringLiteral("без учёта ударений и огласовок"), SearchOptionsPanel));
     MAKE(CBCutResults, new QCheckBox(QStringLiteral("Усекать стихи"), SearchOptionsPanel));
     CBCutResults->setToolTip(QStringLiteral("Выводить только несколько первых строк стиха"));
     CBParts->setChecked(true); // whole words unless the user asks for parts of words
-    for (QCheckBox* box : {CBAll, CBPhrase, CBExactPhrase, CBParts, CBCase, CBCutResults})
+    for (QCheckBox* box :
+         {CBAll, CBPhrase, CBExactPhrase, CBParts, CBCase, CBAccents, CBCutResults})
         optionsLayout->addWidget(box);
     SearchOptionsPanel->hide();
 }

@@ -233,6 +233,7 @@ struct TMainFormUi {
     QCheckBox* CBExactPhrase = nullptr;
     QCheckBox* CBParts = nullptr;
     QCheckBox* CBCase = nullptr;
+    QCheckBox* CBAccents = nullptr; // letters match without accents and vowel points
     QCheckBox* CBCutResults = nullptr;
     QLabel* SearchLabel = nullptr;
     THtmlView* SearchBrowser = nullptr;

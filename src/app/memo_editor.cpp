@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/main_form_ui.h"
 #include "app/shell/user_files.h"
+#include "i18n/translate_form_qt.h"
 #include "platform/dialogs.h"
 #include "platform/printed_pages.h"
 #include "platform/rich_text.h"
@@ -113,14 +114,14 @@ bool TMemoEditor::LoadFile(const QString& path, QString* error) {
     std::string bytes;
     if (!ReadFileBytes(LocalPath(path), bytes)) {
         if (error)
-            *error = platform::DecodeSystem(form_.InterfaceLanguage.Translate(
+            *error = LanguageText(form_.InterfaceLanguage.Translate(
                 QFile::exists(path) ? "FileCannotBeRead" : "FileDoesNotExist"));
         return false;
     }
     if (IsBinaryDocument(bytes)) {
         // Shown as text it would be garbage, and saving would replace it by RTF.
         if (error)
-            *error = platform::DecodeSystem(form_.InterfaceLanguage.Translate("FileIsBinaryDocument"));
+            *error = LanguageText(form_.InterfaceLanguage.Translate("FileIsBinaryDocument"));
         return false;
     }
     QTextEdit* editor = form_.Ui().TREMemo;
@@ -245,7 +246,7 @@ void TMemoEditor::TBMemoPrintClick() {
     // A failed job is no missing file.
     const QString text =
         (printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName()) +
-        QStringLiteral(": ") + platform::DecodeSystem(form_.InterfaceLanguage.Translate("PrinterRefusedJob"));
+        QStringLiteral(": ") + LanguageText(form_.InterfaceLanguage.Translate("PrinterRefusedJob"));
     form_.ReportError(errUnknown, platform::EncodeSystem(text));
     platform::ShowMessage(&form_, form_.windowTitle(), text);
 }

@@ -4,6 +4,7 @@
 #include "app/main_form_ui.h"
 #include "app/print_preview.h"
 #include "dialogs/font_dialog.h"
+#include "i18n/translate_form_qt.h"
 #include "panes/comparison_pane.h"
 #include "platform/services.h"
 #include "reference/abbreviations_page.h"
@@ -233,7 +234,7 @@ QColor TPaneLayout::ReadableChoice(const QColor& chosen, const std::vector<TRgb>
     if (ratio >= kReadableContrast)
         return chosen;
     const QString text =
-        platform::DecodeSystem(
+        LanguageText(
             form_.InterfaceLanguage.ReadValue(
                 "ColourHardToRead",
                 "This colour gives a contrast of only %1:1 between the page and its text; "

@@ -5,6 +5,7 @@
 #include "panes/comparison_pane.h"
 #include "app/pane_layout.h"
 #include "app/shell/user_files.h"
+#include "i18n/translate_form_qt.h"
 #include "platform/dialogs.h"
 #include "platform/html_view.h"
 #include "platform/printed_pages.h"
@@ -43,7 +44,7 @@ void TPrintCommands::Print(const QTextDocument& document, const QString& title,
                       printed))
         return;
     const QString text = printer.printerName() + QStringLiteral(": ") +
-                         platform::DecodeSystem(form_.InterfaceLanguage.Translate("PrinterRefusedJob"));
+                         LanguageText(form_.InterfaceLanguage.Translate("PrinterRefusedJob"));
     form_.ReportError(errUnknown, platform::EncodeSystem(text));
     platform::ShowMessage(&form_, form_.windowTitle(), text);
 }

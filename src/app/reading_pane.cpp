@@ -25,6 +25,7 @@ void TMainForm::ShowChapter(int& book, int& chapter, int& to, int& from) {
     options.MarkWords = MarkedWords.Words;
     options.MarkCaseSensitive = MarkedWords.CaseSensitive;
     options.MarkWholeWords = MarkedWords.WholeWords;
+    options.MarkIgnoreAccents = MarkedWords.IgnoreAccents;
     options.Language = &InterfaceLanguage;
     options.Log = &ErrorLog;
     TChapterPage page = BuildChapterPage(MainBook, options, book, chapter, to, from);
@@ -46,6 +47,8 @@ void TMainForm::ShowChapter(int& book, int& chapter, int& to, int& from) {
     browser->SetBaseFolder(QString::fromStdString(MainBook.ModuleFolder));
     browser->SetCharset(MainBook.DesiredFontCharset == -1 ? Settings.Charset
                                                           : MainBook.DesiredFontCharset);
+    if (MainBook.Utf8Text)
+        browser->SetCodePage(kUtf8CodePage);
     QFont searchFont = ui_->SearchCB->font();
     searchFont.setFamily(
         QString::fromStdString(page.FontName.empty() ? options.DefaultFontName : page.FontName));

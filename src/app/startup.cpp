@@ -230,7 +230,15 @@ void TMainForm::FormCreate() {
         splash_->AdvanceProgress("Initializing Strong's Numbers...", 10);
         auto openLexicon = [this](std::unique_ptr<TDict>& lexicon, const std::string& name) {
             lexicon = std::make_unique<TDict>();
-            const std::string base = ProgramFolder + "Strongs/" + name;
+            // A lexicon the user installed in the second module folder takes
+            // the place of the bundled one of its language.
+            const std::string second = Settings.Options.SecondPath.empty()
+                                           ? std::string()
+                                           : WithTrailingSlash(Settings.Options.SecondPath) +
+                                                 "Strongs/" + name;
+            const std::string base = !second.empty() && FileExists(second + ".idx")
+                                         ? second
+                                         : ProgramFolder + "Strongs/" + name;
             if (!lexicon->LoadDictionary(base + ".idx", base + ".htm"))
                 ReportError(errModuleFile, base + ".*");
             else if (!lexicon->CodePageProblem().empty())
@@ -259,6 +267,8 @@ void TMainForm::FormShow() {
     if (formShowDone_)
         return;
     formShowDone_ = true;
+    // A size kept from a larger screen, or a small screen of high density.
+    FitToScreen(this);
     ui_->HistoryBookmarkPages->setCurrentWidget(ui_->HistoryTab);
     ui_->LinksCB->setVisible(false);
     if (ui_->CBQty->count() > 0)
@@ -341,7 +351,8 @@ void TMainForm::ReportUnwrittenFiles(bool standardError) {
     const StringList failed = UserFiles.Failed();
     if (failed.empty())
         return;
-    QString text = platform::DecodeSystem(InterfaceLanguage.ReadValue("0016", ErrorCodeText(errUserConfig))) + ':';
+    QString text =
+        LanguageText(InterfaceLanguage.ReadValue("0016", ErrorCodeText(errUserConfig))) + ':';
     for (const std::string& file : failed)
         text += QLatin1Char('\n') + QFile::decodeName(QByteArray::fromStdString(file));
     if (standardError)
@@ -410,8 +421,8 @@ void TMainForm::ConnectHandlers() {
     auto showCopyright = [this] {
         const THtmlStyle style = PaneLayout->ReferenceStyle();
         ShowCopyright(this, MainBook, ui_->TitleLabel->toolTip(),
-                      platform::DecodeSystem(InterfaceLanguage.Translate("FileNotFound")),
-                      platform::DecodeSystem(InterfaceLanguage.Translate("GoingOnline")), &style);
+                      LanguageText(InterfaceLanguage.Translate("FileNotFound")),
+                      LanguageText(InterfaceLanguage.Translate("GoingOnline")), &style);
     };
     connect(ui.TitleLabel, &TClickableLabel::clicked, this, showCopyright);
     connect(ui.CopyrightButton, &QAction::triggered, this, showCopyright);
@@ -454,6 +465,7 @@ void TMainForm::RedrawPage() {
 }
 
 void TMainForm::MinimizeWindow() {
+    ExplainMinimising();
     // As the hot key does: into the tray when asked, and a maximised window too.
     if (Tray)
         Tray->Minimise();

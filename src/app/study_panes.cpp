@@ -38,6 +38,7 @@ void TMainForm::MakeStudyPanes() {
                                 ui.CBExactPhrase,
                                 ui.CBParts,
                                 ui.CBCase,
+                                ui.CBAccents,
                                 ui.CBCutResults,
                                 ui.SearchLabel,
                                 ui.SearchBrowser,

@@ -82,8 +82,8 @@ bool TWindowStudyHost::IsCommand(const std::string& text) const {
 }
 
 void TWindowStudyHost::MarkFoundWords(const StringList& words, bool caseSensitive,
-                                      bool wholeWords) {
-    form_.SetFoundWords({words, caseSensitive, wholeWords});
+                                      bool wholeWords, bool ignoreAccents) {
+    form_.SetFoundWords({words, caseSensitive, wholeWords, ignoreAccents});
 }
 
 bool TWindowStudyHost::OpenTypedText(const QString& text) {

@@ -29,7 +29,8 @@ public:
     std::string FindInstalledModuleFile(const std::string& relativeName) override;
     bool OpenCommand(const std::string& command) override;
     bool IsCommand(const std::string& text) const override;
-    void MarkFoundWords(const StringList& words, bool caseSensitive, bool wholeWords) override;
+    void MarkFoundWords(const StringList& words, bool caseSensitive, bool wholeWords,
+                        bool ignoreAccents) override;
     bool OpenTypedText(const QString& text) override;
     bool OpenOutsideLink(const QString& target) override;
     void FollowLink(const std::function<void()>& follow) override;

@@ -18,6 +18,8 @@ TSearchArgs ReadSearchArgs(const std::vector<std::string>& args, bool orderOptio
             flags |= sfPartsOfWords;
         else if (a == "--phrase")
             flags |= sfExactPhrase;
+        else if (a == "--ignore-accents")
+            flags |= sfIgnoreAccents;
         else if (a == valueOption && i + 1 < args.size())
             read.Value = args[++i];
         else if (a.rfind("--", 0) == 0)

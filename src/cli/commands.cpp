@@ -30,10 +30,11 @@ constexpr const char* kUsage =
     "       lectorix-cli page FOLDER REFERENCE [--strong]\n"
     "       lectorix-cli article IDXFILE WORD\n"
     "       lectorix-cli search FOLDER QUERY [--any] [--order] [--case] [--parts] [--phrase]\n"
-    "                                        [--books RANGES] [--page N [--page-size SIZE]]\n"
+    "                                        [--ignore-accents] [--books RANGES]\n"
+    "                                        [--page N [--page-size SIZE]]\n"
     "       lectorix-cli word PROGRAMFOLDER WORD\n"
     "       lectorix-cli dsearch PROGRAMFOLDER QUERY [--any] [--case] [--parts] [--phrase]\n"
-    "                                                [--dict N]\n"
+    "                                                [--ignore-accents] [--dict N]\n"
     "       lectorix-cli strong PROGRAMFOLDER NUMBER\n"
     "       lectorix-cli xref PROGRAMFOLDER MODULE REFERENCE\n"
     "       lectorix-cli compare PROGRAMFOLDER REFERENCE [--modules NAME,NAME,...]\n"
@@ -46,7 +47,8 @@ constexpr const char* kUsage =
     "abbreviation of that module with a chapter and optional verses, e.g. \"John 3:16-18\".\n"
     "A search finds verses with all the words of QUERY in any order, whole words, any case;\n"
     "--any: any one word; --order: in the order typed; --case: respect case; --parts: parts\n"
-    "of words; --phrase: the exact phrase; --books: book positions such as 1-39,45;\n"
+    "of words; --phrase: the exact phrase; --ignore-accents: letters match without their\n"
+    "accents and vowel points (amo finds am\xC3\xB3); --books: book positions such as 1-39,45;\n"
     "--page: page N of the results as the search page shows it (HTML, SIZE a page, 50).\n"
     "PROGRAMFOLDER holds the folders Dictionaries and Strongs. word shows the nearest\n"
     "word of the dictionaries, where it is found and its article; dsearch searches the\n"
@@ -315,6 +317,7 @@ int SearchPage(TBible& bible, const std::string& query, std::uint8_t flags, cons
     TVerseItemStyle style;
     style.Words = WordsToMark(query, flags & sfExactPhrase);
     style.CaseSensitive = !(flags & sfIgnoreCase);
+    style.IgnoreAccents = (flags & sfIgnoreAccents) != 0;
     style.WholeWords = !(flags & sfPartsOfWords);
     StringList items;
     bible.OnVerseFound = [&](TBible& b, int, int book, int chapter, int verse,
@@ -443,7 +446,7 @@ int RunCli(const std::vector<std::string>& rawArgs, std::ostream& out, std::ostr
         if (command == "comment")
             return CommentCommand(args, out);
         if (command == "language")
-            return LanguageCommand(args, out);
+            return LanguageCommand(args, out, err);
         throw UsageError{};
     } catch (const UsageError&) {
         err << kUsage;

@@ -7,14 +7,15 @@
 #include <ostream>
 #include <utility>
 
-int LanguageCommand(const std::vector<std::string>& args, std::ostream& out) {
+int LanguageCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 2)
         throw UsageError{};
     const std::string& path = args[1];
     const std::string problem = LanguageFileProblem(path);
     Require(problem.empty(), path + " cannot be used as a language file: " + problem);
     TMultiLanguage language;
-    language.LoadIniFile(path);
+    for (const std::string& line : LoadLanguageFile(language, path))
+        err << "lectorix-cli: " << line << '\n';
     // The keys looked up by name, then those of the forms' components.
     bool complete = true;
     for (const auto& [keys, kind] : {std::pair{&FixedLanguageKeys(), "fixed"},

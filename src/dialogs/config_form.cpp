@@ -1,6 +1,7 @@
 #include "dialogs/config_form.h"
 
 #include "i18n/multi_language.h"
+#include "i18n/translate_form_qt.h"
 #include "module/module_lists.h"
 #include "platform/services.h"
 #include "text/codepage.h"
@@ -21,10 +22,6 @@
 #include <algorithm>
 
 namespace {
-
-QString SystemText(const std::string& bytes) {
-    return QString::fromStdString(ToUtf8(bytes, SystemCodePage()));
-}
 
 std::string SystemBytes(const QString& text) {
     return FromUtf8(text.toStdString(), SystemCodePage());
@@ -73,7 +70,7 @@ TConfigForm::TConfigForm(TConfigHost& host, TMultiLanguage& language, std::strin
 TConfigForm::~TConfigForm() = default;
 
 QString TConfigForm::Lang(const std::string& key) const {
-    return SystemText(language_.Translate(key));
+    return LanguageText(language_.Translate(key));
 }
 
 std::string TConfigForm::Heading(const std::string& key) const {
@@ -144,7 +141,7 @@ void TConfigForm::UpdateLIST() {
         QComboBox* box = boxes[k];
         box->blockSignals(true);
         box->clear();
-        box->addItem(SystemText(choice), QByteArray::fromStdString(choice));
+        box->addItem(LanguageText(choice), QByteArray::fromStdString(choice));
         for (size_t i = 1; i < entries.size(); ++i)
             box->addItem(host_.ModuleText(entries[i]), QByteArray::fromStdString(entries[i]));
         // A favourite whose module is switched off shows "Choice"; the menu
@@ -213,14 +210,14 @@ bool TConfigForm::WriteList(const std::string& name, const StringList& lines) {
         return true;
     platform::ShowMessage(
         this, windowTitle(),
-        SystemText(FormatText(language_.Translate("CannotWriteFile"), userFolder_ + name)) +
+        LanguageText(FormatText(language_.Translate("CannotWriteFile"), userFolder_ + name)) +
             QStringLiteral("\n") + QString::fromStdString(error));
     return false;
 }
 
 QString TConfigForm::KeptOnMessage(const std::string& module) const {
     const TMessageFormat format = SplitMessageFormat(language_.Translate("Message_"));
-    return SystemText(format.Before) + host_.ModuleText(module) + SystemText(format.After);
+    return LanguageText(format.Before) + host_.ModuleText(module) + LanguageText(format.After);
 }
 
 bool TConfigForm::RefuseSwitchingOffEveryTab() {
@@ -304,8 +301,20 @@ bool TConfigForm::Accept() {
            WriteList("bibles_paral_view.ini", Ticked(ui_.List_));
 }
 
-void TConfigForm::SetTrayAvailable(bool available) {
+namespace {
+
+// A note under an option, hidden when there is nothing to say.
+void ShowNote(QLabel* note, const QString& text) {
+    note->setText(text);
+    note->setAccessibleName(text);
+    note->setVisible(!text.isEmpty());
+}
+
+} // namespace
+
+void TConfigForm::SetTrayAvailable(bool available, std::string reasonKey) {
     trayAvailable_ = available;
+    trayReason_ = std::move(reasonKey);
 }
 
 bool TConfigForm::Execute(Page page, TConfigOptions& options) {
@@ -318,13 +327,20 @@ bool TConfigForm::Execute(Page page, TConfigOptions& options) {
         for (int row = 0; row < list->count(); ++row)
             list->setChecked(row,
                              Contains(modules_.ActiveNames, (*names)[static_cast<size_t>(row)]));
-    adjustSize();
-    FitToScreen(this, true);
     ui_.SelectPathEdit->setText(QFile::decodeName(QByteArray::fromStdString(options.SecondPath)));
     ui_.MinimizeToTray->setChecked(options.MinimizeToTray);
     ui_.MinimizeToTray->setEnabled(trayAvailable_);
-    ui_.MinimizeToTray->setToolTip(trayAvailable_ ? QString() : Lang("NoTrayHint"));
+    ui_.MinimizeToTray->setToolTip(trayAvailable_ ? QString() : Lang(trayReason_));
+    ShowNote(ui_.TrayNote, trayAvailable_ ? QString() : Lang(trayReason_));
     ui_.HotKeyChoice->setItemIndex(options.HotKeyChoice);
+    ui_.HotKeyChoice->setVisible(hotKeyState_ != THotKeyState::Unavailable);
+    ui_.HotKeyChoice->setEnabled(hotKeyState_ != THotKeyState::Asking);
+    ShowNote(ui_.HotKeyNote, hotKeyState_ == THotKeyState::Unavailable ? Lang("NoHotKeyHint")
+                             : hotKeyState_ == THotKeyState::Asking    ? Lang("HotKeyAsking")
+                                                                       : QString());
+    // Sized once the notes are in.
+    adjustSize();
+    FitToScreen(this, true);
     ui_.LimitTextWidth->setChecked(options.LimitTextWidth);
     ui_.Maskedit1->setText(QString::fromStdString(options.VersesPerPage));
 

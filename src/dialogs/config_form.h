@@ -9,6 +9,7 @@
 
 #include "dialogs/config_form_ui.h"
 #include "app/shell/config_options.h"
+#include "platform/system_hot_key.h"
 #include "text/files.h"
 
 #include <QDialog>
@@ -71,8 +72,12 @@ public:
     void FormCreate(const TConfigModules& modules);
 
     // Whether the desktop has a notification area: without one the
-    // minimise-to-tray option is shown disabled, with a hint saying why.
-    void SetTrayAvailable(bool available);
+    // minimise-to-tray option is shown disabled, with the text of
+    // `reasonKey` beside it saying why.
+    void SetTrayAvailable(bool available, std::string reasonKey = "NoTrayHint");
+    // Whether a system-wide key can bring the window back: where none can,
+    // the choice of key is not offered and a note says why.
+    void SetHotKeyState(THotKeyState state) { hotKeyState_ = state; }
 
     // Shows the dialog modally on `page` with `options`; true when it was
     // accepted, and `options` then holds the values chosen (it is left alone
@@ -121,4 +126,6 @@ private:
     // The module each favourite box is to show while its module is on.
     std::array<std::string, 10> wantedFavourites_;
     bool trayAvailable_ = true;
+    std::string trayReason_ = "NoTrayHint";
+    THotKeyState hotKeyState_ = THotKeyState::NoDesktop;
 };

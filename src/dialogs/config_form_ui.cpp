@@ -105,6 +105,13 @@ void TConfigFormUi::setupUi(QDialog* form) {
     MAKE(MinimizeToTray,
          new QCheckBox(QStringLiteral("Сворачивать в область уведомлений"), OtherOptionsTabSheet));
     otherLayout->addWidget(MinimizeToTray);
+    MAKE(TrayNote, new QLabel(OtherOptionsTabSheet));
+    MAKE(HotKeyNote, new QLabel(OtherOptionsTabSheet));
+    for (QLabel* note : {TrayNote, HotKeyNote}) {
+        note->setWordWrap(true);
+        note->hide();
+    }
+    otherLayout->addWidget(TrayNote);
     MAKE(LimitTextWidth, new QCheckBox(QStringLiteral("Строки текста удобной для чтения длины"),
                                        OtherOptionsTabSheet));
     otherLayout->addWidget(LimitTextWidth);
@@ -119,6 +126,7 @@ void TConfigFormUi::setupUi(QDialog* form) {
     choiceLayout->addWidget(HotKeyChoice, 1);
     choiceLayout->addWidget(MainPanelPosRG, 1);
     otherLayout->addLayout(choiceLayout);
+    otherLayout->addWidget(HotKeyNote);
     otherLayout->addStretch(1);
     PageControl1->addTab(OtherOptionsTabSheet, QStringLiteral("Прочее"));
 
@@ -223,6 +231,8 @@ QList<std::pair<QString, QObject*>> TConfigFormUi::Components() const {
     COMPONENT(MinimizeToTray);
     COMPONENT(LimitTextWidth);
     COMPONENT(HotKeyChoice);
+    COMPONENT(HotKeyNote);
+    COMPONENT(TrayNote);
     COMPONENT(MainPanelPosRG);
     COMPONENT(ActivateModules);
     COMPONENT(ActivateModules2);

@@ -55,8 +55,10 @@ struct TConfigFormUi {
     QPushButton* SelectPathButton = nullptr;
     QPushButton* DeleteButton = nullptr;
     QCheckBox* MinimizeToTray = nullptr;
+    QLabel* TrayNote = nullptr; // why the tray is off, when it is
     QCheckBox* LimitTextWidth = nullptr;
     TRadioGroup* HotKeyChoice = nullptr;
+    QLabel* HotKeyNote = nullptr; // why no key is offered, when none is
     TRadioGroup* MainPanelPosRG = nullptr;
 
     // Page 3: modules switched on, Bibles and books.

@@ -1,14 +1,75 @@
 #include "i18n/language_files.h"
 
 #include "i18n/multi_language.h"
+#include "text/codepage.h"
+#include "text/markup_text.h"
 #include "text/string_procs.h"
 
+#include <cerrno>
+#include <iconv.h>
+#include <optional>
 #include <set>
 
 extern const unsigned char kBuiltInEnglish[];
 extern const std::size_t kBuiltInEnglish_size;
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool StartsWithByteOrderMark(std::string_view text) {
+    return text.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+}
+
+// Reads UTF-8 by the C library's strict decoder, which takes no overlong
+// forms, surrogates or code points beyond U+10FFFF.
+class TUtf8Reader {
+public:
+    TUtf8Reader() : decoder_(iconv_open("UTF-32LE", "UTF-8")) {}
+    ~TUtf8Reader() {
+        if (decoder_ != reinterpret_cast<iconv_t>(-1))
+            iconv_close(decoder_);
+    }
+    TUtf8Reader(const TUtf8Reader&) = delete;
+    TUtf8Reader& operator=(const TUtf8Reader&) = delete;
+
+    // `text` with every byte that is not part of a well-formed sequence
+    // replaced by U+FFFD; `bad` counts those bytes.
+    std::string WellFormed(std::string_view text, size_t& bad) {
+        std::string out;
+        out.reserve(text.size());
+        char* in = const_cast<char*>(text.data());
+        size_t inLeft = text.size();
+        while (inLeft > 0) {
+            char units[256];
+            char* to = units;
+            size_t toLeft = sizeof units;
+            // Without a decoder (never on glibc) every byte is a bad one.
+            const bool open = decoder_ != reinterpret_cast<iconv_t>(-1);
+            const size_t done = open ? iconv(decoder_, &in, &inLeft, &to, &toLeft) : 0;
+            const int error = !open ? EILSEQ : done == static_cast<size_t>(-1) ? errno : 0;
+            for (const char* unit = units; unit + 4 <= to; unit += 4) {
+                const auto* b = reinterpret_cast<const unsigned char*>(unit);
+                AppendUtf8(out, static_cast<char32_t>(b[0] | b[1] << 8 | b[2] << 16 |
+                                                      static_cast<char32_t>(b[3]) << 24));
+            }
+            if (error == E2BIG)
+                continue;
+            if (inLeft > 0) { // EILSEQ or EINVAL: one bad byte, then on
+                AppendUtf8(out, 0xFFFD);
+                ++bad;
+                ++in;
+                --inLeft;
+                if (open)
+                    iconv(decoder_, nullptr, nullptr, nullptr, nullptr);
+            }
+        }
+        return out;
+    }
+
+private:
+    iconv_t decoder_;
+};
 
 // Valid UTF-8 with at least one character beyond ASCII. Cyrillic text in
 // Windows-1251 is almost never valid UTF-8: its letters are lead bytes
@@ -174,6 +235,10 @@ const StringList& FixedLanguageKeys() {
         "FileIsBinaryDocument",
         "PrinterRefusedJob",
         "NoTrayHint",
+        "NoStatusNotifierHint",
+        "NoHotKeyHint",
+        "HotKeyAsking",
+        "MinimisedWithoutHotKey",
         "NoProgramToOpen",
         "ModuleNotInstalled",
         "CommentaryNotInstalled",
@@ -217,7 +282,7 @@ TFileProblem FileProblem(const std::string& path) {
     std::string bytes;
     if (!ReadFileBytes(path, bytes))
         return TFileProblem::Missing;
-    if (LooksLikeUtf8(bytes))
+    if (!StartsWithByteOrderMark(bytes) && LooksLikeUtf8(bytes))
         return TFileProblem::Utf8;
     bool hasValue = false;
     ForEachLine(bytes, [&](size_t begin, size_t end) {
@@ -228,12 +293,49 @@ TFileProblem FileProblem(const std::string& path) {
 
 } // namespace
 
+StringList LoadLanguageFile(TMultiLanguage& language, const std::string& path) {
+    language.LoadIniFile(path);
+    StringList problems;
+    StringList& lines = language.Lines();
+    if (lines.empty())
+        return problems;
+    const bool utf8 = StartsWithByteOrderMark(lines[0]);
+    if (utf8)
+        lines[0].erase(0, kByteOrderMark.size());
+    std::optional<TUtf8Reader> reader;
+    if (utf8)
+        reader.emplace();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string& line = lines[i];
+        const std::string where = path + ": line " + std::to_string(i + 1) + ": ";
+        if (i > 0 && StartsWithByteOrderMark(line)) {
+            line.erase(0, kByteOrderMark.size());
+            problems.push_back(where + "a byte-order mark in the middle of the file, left out");
+        }
+        if (!utf8)
+            continue;
+        size_t bad = 0;
+        const std::string wellFormed = reader->WellFormed(line, bad);
+        if (bad > 0)
+            problems.push_back(where + std::to_string(bad) +
+                               (bad == 1 ? " byte that is" : " bytes that are") +
+                               " not UTF-8, shown as U+FFFD");
+        line = NoteToStored(wellFormed, SystemCodePage());
+    }
+    return problems;
+}
+
+std::string LanguageTextToUtf8(std::string_view text) {
+    return StoredNoteToUtf8(text, SystemCodePage());
+}
+
 std::string LanguageFileProblem(const std::string& path) {
     switch (FileProblem(path)) {
     case TFileProblem::Missing:
         return "the file is missing or cannot be read";
     case TFileProblem::Utf8:
-        return "the file is in UTF-8, not in Windows-1251";
+        return "the file is in UTF-8 without a byte-order mark (language files are in "
+               "Windows-1251, or in UTF-8 with the mark)";
     case TFileProblem::NoValues:
         return "the file holds no \"key = value\" line";
     case TFileProblem::None:

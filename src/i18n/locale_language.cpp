@@ -95,7 +95,7 @@ std::vector<TLanguageFile> LanguageFilesOf(const std::string& folder) {
             continue;
         TMultiLanguage language;
         try {
-            language.LoadIniFile(root + name);
+            LoadLanguageFile(language, root + name);
         } catch (const std::exception&) {
             continue;
         }

@@ -1,5 +1,6 @@
 #include "i18n/translate_form_qt.h"
 
+#include "i18n/language_files.h"
 #include "i18n/multi_language.h"
 #include "platform/services.h"
 #include "text/codepage.h"
@@ -223,6 +224,10 @@ bool SetComponentItems(QObject* component, const QStringList& items) {
     return false;
 }
 
+QString LanguageText(std::string_view text) {
+    return QString::fromStdString(LanguageTextToUtf8(text));
+}
+
 void TranslateForm(TMultiLanguage& language, QWidget* form) {
     if (!form)
         return;
@@ -233,36 +238,36 @@ void TranslateForm(TMultiLanguage& language, QWidget* form) {
         std::string key = prefix + "Caption";
         std::string value = language.Translate(key);
         if (value != key)
-            SetComponentCaption(component, platform::DecodeSystem(value));
+            SetComponentCaption(component, LanguageText(value));
 
         key = prefix + "Hint";
         value = language.Translate(key);
         if (value != key)
-            SetComponentHint(component, platform::DecodeSystem(value));
+            SetComponentHint(component, LanguageText(value));
 
         key = prefix + "AccessibleName";
         value = language.Translate(key);
         if (value != key)
-            SetComponentAccessibleName(component, platform::DecodeSystem(value));
+            SetComponentAccessibleName(component, LanguageText(value));
 
         key = prefix + "AccessibleDescription";
         value = language.Translate(key);
         if (value != key)
-            SetComponentAccessibleDescription(component, platform::DecodeSystem(value));
+            SetComponentAccessibleDescription(component, LanguageText(value));
 
         key = prefix + "Items";
         value = language.Translate(key);
         if (value != key) {
             QStringList items;
             for (const std::string& item : language.SplitItems(value))
-                items << platform::DecodeSystem(item);
+                items << LanguageText(item);
             SetComponentItems(component, items);
         }
     }
     const std::string key = formName + ".Caption";
     const std::string value = language.Translate(key);
     if (value != key)
-        form->setWindowTitle(platform::DecodeSystem(value));
+        form->setWindowTitle(LanguageText(value));
 }
 
 QList<std::pair<QString, QString>> FormTexts(QWidget* form) {

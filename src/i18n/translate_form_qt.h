@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
 #include <utility>
 
 class QObject;
@@ -49,10 +50,13 @@ QString ComponentAccessibleDescription(const QObject* component);
 // the form's own caption. In component order.
 QList<std::pair<QString, QString>> FormTexts(QWidget* form);
 
+// A text of a language file as the window shows it (see LanguageTextToUtf8).
+QString LanguageText(std::string_view text);
+
 // Translates `form` (whose objectName is the form name) from `language`: for
 // each component and each of Caption, Hint and Items, a key that the language
 // has with a value other than the key itself is applied; Items values are
-// split with language.SplitItems. Language texts are in the system code page.
+// split with language.SplitItems.
 void TranslateForm(TMultiLanguage& language, QWidget* form);
 
 // Puts Qt's own texts (the parts of its dialogs, standard buttons, edit menus)

@@ -1,5 +1,7 @@
 #include "install/install_form.h"
 
+#include "app/shell/user_files.h"
+#include "i18n/language_files.h"
 #include "install/remote_form.h"
 #include "platform/services.h"
 #include "text/codepage.h"
@@ -24,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 namespace {
@@ -48,17 +51,17 @@ void LoadLanguage(TMultiLanguage& language, const std::string& file) {
     if (file.empty())
         return;
     try {
-        language.LoadIniFile(file);
+        for (const std::string& problem : LoadLanguageFile(language, file))
+            std::fprintf(stderr, "lectorix-install: %s\n", problem.c_str());
     } catch (const std::exception&) {
         language.Lines().clear(); // an unreadable file: English
     }
 }
 
-// A text of the interface language (a file of the system code page), else
-// the English one.
+// A text of the interface language, else the English one.
 QString FormText(TMultiLanguage& language, const char* form, const char* key, const char* english) {
     return QString::fromStdString(
-        ToUtf8(language.ReadValue(std::string(form) + '.' + key, english), SystemCodePage()));
+        LanguageTextToUtf8(language.ReadValue(std::string(form) + '.' + key, english)));
 }
 
 QPlainTextEdit* MakeLogView(QWidget* parent, const QString& name) {
@@ -83,6 +86,12 @@ std::string SecondPathOfSettings(const std::string& settingsFile) {
         if (Trim(KeyPart(line)) == "SecondPath")
             return Trim(ValuePart(line));
     return {};
+}
+
+std::string InstallerSettingsFile(const std::string& to, const std::string& programFolder) {
+    // With --to the window neither reads nor changes the program's settings,
+    // so it has no reason to make the user's folder in the program folder.
+    return to.empty() ? UserFolderFor(programFolder) + "lectorix.ini" : std::string();
 }
 
 bool SetSecondPathInSettings(const std::string& settingsFile, const std::string& folder,

@@ -105,6 +105,11 @@ bool AskAndRemove(QWidget* window, const std::string& folder, const std::vector<
                   const std::function<QString(const char*, const char*)>& text,
                   const std::function<void(const QString&)>& log);
 
+// The program's settings file the window reads and sets "SecondPath" in: the
+// user's, in the program folder's user folder where that keeps them; none
+// when the folder is given (--to), and then nothing is made for the user.
+std::string InstallerSettingsFile(const std::string& to, const std::string& programFolder);
+
 // The "SecondPath" of a settings file ("" when none), and setting it in place
 // of the old value (the file written whole or not at all).
 std::string SecondPathOfSettings(const std::string& settingsFile);

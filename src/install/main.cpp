@@ -95,9 +95,8 @@ int main(int argc, char** argv) {
     }
     const std::string programFolder =
         QFile::encodeName(platform::ProgramFolder(QApplication::arguments())).toStdString();
-    const std::string settingsFile = UserFolderFor(programFolder) + "lectorix.ini";
-    TInstallForm form(Options(), roots, TargetFolder(to, settingsFile),
-                      to.empty() ? settingsFile : std::string(), language);
+    const std::string settingsFile = InstallerSettingsFile(to, programFolder);
+    TInstallForm form(Options(), roots, TargetFolder(to, settingsFile), settingsFile, language);
     QObject::connect(&form, &TInstallForm::WorkDone, &form, TellTheProgram);
     form.show();
     return app.exec();

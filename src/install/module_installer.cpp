@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -101,6 +102,13 @@ std::string LastLine(const std::string& text) {
     return newline == std::string::npos ? trimmed : Trim(trimmed.substr(newline + 1));
 }
 
+// The converter's reasons may name its scratch files, which are gone by the
+// time the user reads them.
+std::string WithoutScratchPaths(const std::string& reason) {
+    static const std::regex scratch(R"([^\s'"]*(\.lectorix-install-|lectorix-sword-)[^\s'"]*)");
+    return std::regex_replace(reason, scratch, "a temporary file");
+}
+
 std::string ConverterKind(TSwordKind kind) {
     switch (kind) {
     case TSwordKind::Bible:
@@ -131,14 +139,19 @@ std::string CheckConverted(const std::string& path, TSwordKind kind) {
         }
         TBible bible;
         bible.LoadIniFile(path + "/lectorix.ini");
+        // The first chapter that holds verses, wherever it is: a New
+        // Testament or a Psalter has none in Genesis.
         for (int book = 1; book <= bible.BookQty; ++book)
-            if (bible.ChapterQty[book] > 0) {
-                bible.OpenChapter(book, 1);
-                return {};
-            }
-        return "the converted module has no chapters";
-    } catch (const std::exception& e) {
-        return std::string("the converted module does not open: ") + e.what();
+            for (int chapter = 1; chapter <= bible.ChapterQty[book]; ++chapter)
+                if (bible.CountVerses(book, chapter) > 0) {
+                    bible.OpenChapter(book, chapter);
+                    return {};
+                }
+        return "the converted module holds no text";
+    } catch (const std::exception&) {
+        // The engine's message names the scratch folder, which is gone by
+        // the time the user reads it.
+        return "the converted module does not open";
     }
 }
 
@@ -231,11 +244,31 @@ std::vector<TInstallOutcome> TModuleFolder::Install(const std::vector<TSwordModu
         return failAll("cannot write in the folder " + folder_ + ": " + scratch.Error());
 
     std::vector<TInstalledModule> installed = Installed();
+    // A Strong's lexicon goes where the Strong's pane reads its language,
+    // "Strongs/hebrew" or "Strongs/greek", when no other lexicon is there;
+    // a second one stands beside it with the other dictionaries.
+    std::vector<std::string> destinations(modules.size());
+    for (size_t i = 0; i < modules.size(); ++i) {
+        const TSwordModule& m = modules[i];
+        destinations[i] = DestinationOf(m);
+        if (m.StrongsLexicon.empty() || !m.Convertible())
+            continue;
+        const std::string place = "Strongs/" + m.StrongsLexicon;
+        const auto parts = PartsOf(folder_ + place, true);
+        const bool taken =
+            std::any_of(parts.begin(), parts.end(), Exists) ||
+            std::any_of(installed.begin(), installed.end(),
+                        [&](const TInstalledModule& other) { return other.Path == place; }) ||
+            std::find(destinations.begin(), destinations.begin() + static_cast<long>(i), place) !=
+                destinations.begin() + static_cast<long>(i);
+        if (!taken)
+            destinations[i] = place;
+    }
     // The modules to convert, by SWORD folder: one converter run for each.
     std::map<std::string, std::vector<size_t>> byRoot;
     for (size_t i = 0; i < modules.size(); ++i) {
         const TSwordModule& m = modules[i];
-        const std::string destination = DestinationOf(m);
+        const std::string& destination = destinations[i];
         const bool dictionary = IsDictionaryKind(m.Kind);
         const bool repeated =
             std::any_of(modules.begin(), modules.begin() + static_cast<long>(i),
@@ -272,7 +305,7 @@ std::vector<TInstallOutcome> TModuleFolder::Install(const std::vector<TSwordModu
         for (size_t i : indexes) {
             const TSwordModule& m = modules[i];
             argv.insert(argv.end(), {m.Name, ConverterKind(m.Kind), std::to_string(m.CodePage),
-                                     DestinationOf(m)});
+                                     destinations[i]});
         }
         auto indexOf = [&](const std::string& name) -> long {
             for (size_t i : indexes)
@@ -282,7 +315,7 @@ std::vector<TInstallOutcome> TModuleFolder::Install(const std::vector<TSwordModu
         };
         auto place = [&](size_t i) {
             const TSwordModule& m = modules[i];
-            const std::string destination = DestinationOf(m);
+            const std::string& destination = destinations[i];
             const bool dictionary = IsDictionaryKind(m.Kind);
             std::string problem = CheckConverted(scratch.Path() + destination, m.Kind);
             std::vector<std::string> moved;
@@ -344,13 +377,13 @@ std::vector<TInstallOutcome> TModuleFolder::Install(const std::vector<TSwordModu
                     if (i >= 0)
                         outcomes[static_cast<size_t>(i)].Message = tab == std::string::npos
                                                                        ? "the conversion failed"
-                                                                       : line.substr(tab + 1);
+                                                                       : WithoutScratchPaths(line.substr(tab + 1));
                 }
             },
             errors);
         for (size_t i : indexes)
             if (!outcomes[i].Done && outcomes[i].Message.empty()) {
-                std::string reason = LastLine(errors);
+                std::string reason = WithoutScratchPaths(LastLine(errors));
                 outcomes[i].Message =
                     "the converter stopped" +
                     (reason.empty() ? " (status " + std::to_string(status) + ")" : ": " + reason);
@@ -413,8 +446,13 @@ TInstallOutcome TModuleFolder::Adopt(const TModuleFolder& staging, const std::st
         return outcome;
     }
     std::vector<TInstalledModule> installed = Installed();
-    if (std::any_of(installed.begin(), installed.end(),
-                    [&](const TInstalledModule& m) { return SameName(m.Name, name); })) {
+    // A new version goes where the old one was: a Strong's lexicon staged in
+    // Strongs/ may be one that stands beside another with the dictionaries.
+    TInstalledModule adopted = *found;
+    const auto old = std::find_if(installed.begin(), installed.end(),
+                                  [&](const TInstalledModule& m) { return SameName(m.Name, name); });
+    if (old != installed.end()) {
+        adopted.Path = old->Path;
         const TInstallOutcome removed = Remove(name);
         if (!removed.Done)
             return removed;
@@ -422,9 +460,9 @@ TInstallOutcome TModuleFolder::Adopt(const TModuleFolder& staging, const std::st
     }
     const bool dictionary = IsDictionaryKindWord(found->Kind);
     std::error_code e;
-    fs::create_directories(fs::path(folder_ + found->Path).parent_path(), e);
+    fs::create_directories(fs::path(folder_ + adopted.Path).parent_path(), e);
     const auto from = PartsOf(staging.folder_ + found->Path, dictionary);
-    const auto to = PartsOf(folder_ + found->Path, dictionary);
+    const auto to = PartsOf(folder_ + adopted.Path, dictionary);
     for (size_t p = 0; p < from.size(); ++p) {
         fs::rename(from[p], to[p], e);
         if (e) {
@@ -432,14 +470,14 @@ TInstallOutcome TModuleFolder::Adopt(const TModuleFolder& staging, const std::st
             return outcome;
         }
     }
-    installed.push_back(*found);
+    installed.push_back(adopted);
     if (!WriteInstalled(installed, outcome.Message)) {
         outcome.Message =
             "cannot record it in " + folder_ + kInstalledListName + ": " + outcome.Message;
         return outcome;
     }
     outcome.Done = true;
-    outcome.Message = folder_ + found->Path;
+    outcome.Message = folder_ + adopted.Path;
     return outcome;
 }
 

@@ -605,16 +605,20 @@ class SwordLibrary:
         return data.startswith(root + os.sep)
 
     def _fix_driver(self, conf):
-        m = re.search(r"^ModDrv=zCom4\s*$", conf, re.M)
+        m = re.search(r"^ModDrv=(zCom|zText)4\s*$", conf, re.M)
         path = re.search(r"^DataPath=(.*?)\s*$", conf, re.M)
         if not m or not path:
             return conf
         data = os.path.normpath(os.path.join(self.sword_dir, path.group(1)))
-        bzv = os.path.join(data, "ot.bzv")
-        if os.path.exists(bzv) and os.path.getsize(bzv) == 10 * self._entries(1):
-            STATS.note("%s: the .conf says zCom4 but the index is zCom; "
-                       "reading it as zCom" % os.path.basename(data))
-            return conf[:m.start()] + "ModDrv=zCom" + conf[m.end():]
+        # The verse index of either testament, of any block size (b, c, v).
+        for testament, prefix in ((1, "ot"), (2, "nt")):
+            for block in "bcv":
+                index = os.path.join(data, "%s.%szv" % (prefix, block))
+                if (os.path.exists(index)
+                        and os.path.getsize(index) == 10 * self._entries(testament)):
+                    STATS.note("%s: the .conf says %s4 but the index is %s; reading it as %s"
+                               % (os.path.basename(data), m.group(1), m.group(1), m.group(1)))
+                    return conf[:m.start()] + "ModDrv=" + m.group(1) + conf[m.end():]
         return conf
 
     @staticmethod
@@ -1113,7 +1117,8 @@ def psalm_sections(raw):
     return sections
 
 
-def import_psalm_commentary(lib, module_name, out_dir, name, short, xrefs):
+def import_psalm_commentary(lib, module_name, out_dir, name, short, xrefs=NoCrossReferences(),
+                            codepage=1252):
     """A commentary that gives each psalm in one entry (the Treasury of David):
     the piece of verse N gathers, section by section, what is said under
     'Verse N.'; what a section says before its first mark goes with that mark's
@@ -1145,7 +1150,7 @@ def import_psalm_commentary(lib, module_name, out_dir, name, short, xrefs):
                 piece[0].append(body)
         psalms.append([(v, "<br>".join(pieces[v][0])) for v in sorted(pieces)])
     chapters_by_book["Ps"] = psalms
-    write_commentary(out_dir, name, short, chapters_by_book)
+    write_commentary(out_dir, name, short, chapters_by_book, codepage)
 
 
 # ---------------------------------------------------------------------------
@@ -1525,13 +1530,25 @@ codes, and the window texts keyed by window and control name
 
 # ---------------------------------------------------------------------------
 
+# Packages the library reads in a way of their own; a user's conversion of
+# the same package reads them the same way. WEB's Strong's numbers are not
+# tagged word by word ("In 430 the 853 beginning"): they are left out. The
+# Treasury of David gives each psalm in one entry, cut here by its "Verse N."
+# marks.
+PACKAGE_CHOICES = {
+    "engWEB2015eb": {"strongs": False},
+    "TDavid": {"psalms": True},
+}
+
+
 def generate(out, sword_dir):
     _ROOT[0] = out
     lib = SwordLibrary(sword_dir)
     kjv = import_bible(lib, "engKJV2006eb", os.path.join(out, "kjv"),
                        "King James Version", "KJV", strongs=True)
     import_bible(lib, "engWEB2015eb", os.path.join(out, "web"),
-                 "World English Bible", "WEB", strongs=False)
+                 "World English Bible", "WEB",
+                 strongs=PACKAGE_CHOICES["engWEB2015eb"].get("strongs", True))
     import_bible(lib, "spaRV1909eb", os.path.join(out, "rv1909"),
                  "Reina-Valera 1909", "RV1909", strongs=True,
                  books=localized_books(sword_dir, "es"))
@@ -1572,8 +1589,25 @@ class PlainText:
         return raw.replace("<br>", "<br>" + CRLF)
 
 
+_TEI_ELEMENT = re.compile(r"<(entryFree|orth|superentry|def)\b")
+
+
 def module_markup(module):
-    return (module.getConfigEntry("SourceType") or "").strip().upper()
+    """The markup of a module's entries: its SourceType, and for a dictionary
+    that names none, TEI when its first entries are written in TEI's elements
+    (Debian's Strong's Hebrew lexicon declares nothing)."""
+    declared = (module.getConfigEntry("SourceType") or "").strip().upper()
+    if declared or "Lexicon" not in (module.getType() or ""):
+        return declared
+    module.setPosition(Sword.SW_POSITION(1))   # top
+    for _ in range(20):
+        err = module.popError()
+        if (ord(err) if isinstance(err, str) and err else err or 0):
+            break
+        if _TEI_ELEMENT.search(module.getRawEntry() or ""):
+            return "TEI"
+        module.increment()
+    return declared
 
 
 def convert_module(lib, sword_dir, name, kind, codepage, dest):
@@ -1583,16 +1617,19 @@ def convert_module(lib, sword_dir, name, kind, codepage, dest):
     title = (module.getDescription() or name).strip()
     short = (module.getConfigEntry("Abbreviation") or name).strip()
     markup = module_markup(module)
+    choices = PACKAGE_CHOICES.get(name, {})
     if kind == "bible":
         features = " ".join(module.getConfigEntry(key) or ""
                             for key in ("Feature", "GlobalOptionFilter"))
-        strongs = markup == "OSIS" and "Strong" in features
+        strongs = markup == "OSIS" and "Strong" in features and choices.get("strongs", True)
         language = (module.getConfigEntry("Lang") or "en").strip()
         books = BOOKS
         if os.path.exists(os.path.join(sword_dir, "locales.d", language + "-utf8.conf")):
             books = localized_books(sword_dir, language)
         import_bible(lib, name, dest, title, short, strongs, books, codepage,
                      plain=markup != "OSIS")
+    elif kind == "commentary" and choices.get("psalms") and markup == "OSIS":
+        import_psalm_commentary(lib, name, dest, title, short, codepage=codepage)
     elif kind == "commentary":
         import_commentary(lib, name, dest, title, short, codepage=codepage,
                           plain=markup != "OSIS")

@@ -4,11 +4,19 @@
 #include "text/string_procs.h"
 #include "text/utf8_case.h"
 
+#include <swconfig.h>
+#include <swlog.h>
+#include <swmgr.h>
+#include <swmodule.h>
+#include <utilstr.h>
+#include <versekey.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <system_error>
 
@@ -62,60 +70,52 @@ bool ReadIndex(const fs::path& file, std::string& bytes, std::string& problem) {
     return true;
 }
 
-// A verse-keyed module: per testament a data file and its index. The
-// compressed files of a Bible start with 'b' (ot.bzs), a commentary's with 'c'.
-TModuleFiles CheckVerseFiles(const fs::path& folder, bool compressed, bool wide, char prefix) {
+// The index files of a verse-keyed module's folder and the data they point
+// into, whatever letters SWORD's writers gave them: "ot.vss" into "ot", and
+// for compressed text the block index "ot.bzs" (or .czs, .vzs: the block
+// size it was written with) into "ot.bzz", with the verse index "ot.bzv"
+// naming those blocks. SWORD reads a file cut short without a word, so the
+// listing checks that every entry lies inside its data.
+TModuleFiles CheckVerseFiles(const fs::path& folder, bool wide) {
     TModuleFiles files;
-    int testaments = 0;
-    for (const char* testament : {"ot", "nt"}) {
-        const std::string t = testament;
-        std::string index, problem;
-        if (compressed) {
-            const std::string stem = t + '.' + prefix + 'z';
-            const fs::path verses = folder / (stem + 'v'), blocks = folder / (stem + 's'),
-                           text = folder / (stem + 'z');
-            if (!IsFile(verses) && !IsFile(blocks) && !IsFile(text))
-                continue;
-            for (const fs::path& part : {verses, blocks, text})
-                if (!IsFile(part))
-                    return {"the file " + part.filename().string() + " is missing", 0};
-            std::string blockIndex;
-            if (!ReadIndex(blocks, blockIndex, files.Problem) ||
-                !ReadIndex(verses, index, files.Problem))
+    std::error_code error;
+    std::vector<fs::path> names;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (IsFile(it->path()))
+            names.push_back(it->path());
+    std::sort(names.begin(), names.end());
+    for (const fs::path& file : names) {
+        const std::string name = file.filename().string();
+        std::string index;
+        if (name.size() == 6 && name.compare(2, 4, ".vss") == 0) {
+            const fs::path data = folder / name.substr(0, 2);
+            if (!ReadIndex(file, index, files.Problem))
                 return files;
-            files.Problem = CheckIndex(blockIndex, 12, 4, SizeOf(text));
+            files.Problem = CheckIndex(index, wide ? 8 : 6, wide ? 4 : 2, SizeOf(data));
+        } else if (name.size() == 6 && name[2] == '.' && name.compare(4, 2, "zs") == 0) {
+            const std::string stem = name.substr(0, 5);
+            const fs::path text = folder / (stem + 'z'), verses = folder / (stem + 'v');
+            std::string blocks;
+            if (!ReadIndex(file, blocks, files.Problem) || !ReadIndex(verses, index, files.Problem))
+                return files;
+            files.Problem = CheckIndex(blocks, 12, 4, SizeOf(text));
             // Some packages name the wide index but ship the narrow one: either fits.
-            const std::uintmax_t count = blockIndex.size() / 12;
+            const std::uintmax_t count = blocks.size() / 12;
             if (files.Problem.empty()) {
                 const std::string asDeclared = CheckBlockIndex(index, wide ? 12 : 10, count);
                 if (!asDeclared.empty() && !CheckBlockIndex(index, wide ? 10 : 12, count).empty())
                     files.Problem = asDeclared;
             }
-            if (!files.Problem.empty()) {
-                files.Problem = t + ": " + files.Problem;
-                return files;
-            }
-            files.Size += SizeOf(verses) + SizeOf(blocks) + SizeOf(text);
         } else {
-            const fs::path data = folder / t, verses = folder / (t + ".vss");
-            if (!IsFile(data) && !IsFile(verses))
-                continue;
-            for (const fs::path& part : {data, verses})
-                if (!IsFile(part))
-                    return {"the file " + part.filename().string() + " is missing", 0};
-            if (!ReadIndex(verses, index, files.Problem))
-                return files;
-            files.Problem = CheckIndex(index, wide ? 8 : 6, wide ? 4 : 2, SizeOf(data));
-            if (!files.Problem.empty()) {
-                files.Problem = t + ".vss: " + files.Problem;
-                return files;
-            }
-            files.Size += SizeOf(data) + SizeOf(verses);
+            files.Size += SizeOf(file);
+            continue;
         }
-        ++testaments;
+        if (!files.Problem.empty()) {
+            files.Problem = name + ": " + files.Problem;
+            return files;
+        }
+        files.Size += SizeOf(file);
     }
-    if (testaments == 0)
-        files.Problem = "its text files are missing";
     return files;
 }
 
@@ -128,9 +128,8 @@ TModuleFiles CheckDictionaryFiles(const std::string& path, bool compressed, bool
         pairs.emplace_back(".zdx", ".zdt");
     for (const auto& [indexSuffix, dataSuffix] : pairs) {
         const fs::path index = path + indexSuffix, data = path + dataSuffix;
-        for (const fs::path& part : {index, data})
-            if (!IsFile(part))
-                return {"the file " + part.filename().string() + " is missing", 0};
+        if (!IsFile(index) || !IsFile(data))
+            continue; // what SWORD cannot read, its reading finds
         std::string bytes;
         if (!ReadIndex(index, bytes, files.Problem))
             return files;
@@ -150,6 +149,14 @@ bool HasFeature(const TSwordConf& conf, std::string_view feature) {
         if (value == feature)
             return true;
     return false;
+}
+
+constexpr const char* kGenBookType = "Generic Books";
+
+// SWORD writes what it cannot find to standard error; the listing says it
+// in its own words.
+void QuietSwordLog() {
+    sword::SWLog::getSystemLog()->setLogLevel(0);
 }
 
 } // namespace
@@ -258,10 +265,12 @@ TSwordModule ReadSwordModule(const std::string& root, const std::string& confFil
         module.Kind = TSwordKind::Bible;
     else if (commentary || d == "hrefcom" || d == "rawfiles")
         module.Kind = TSwordKind::Commentary;
-    else if (dictionary)
-        module.Kind = HasFeature(conf, "GreekDef") || HasFeature(conf, "HebrewDef")
-                          ? TSwordKind::Lexicon
-                          : TSwordKind::Dictionary;
+    else if (dictionary) {
+        module.StrongsLexicon = HasFeature(conf, "HebrewDef")  ? "hebrew"
+                                : HasFeature(conf, "GreekDef") ? "greek"
+                                                               : "";
+        module.Kind = module.StrongsLexicon.empty() ? TSwordKind::Dictionary : TSwordKind::Lexicon;
+    }
 
     if (d == "rawgenbook") {
         module.Problem = "a general book: it has no chapters and verses to convert";
@@ -306,9 +315,8 @@ TSwordModule ReadSwordModule(const std::string& root, const std::string& confFil
     }
     const bool compressed = d[0] == 'z';
     const bool wide = d.back() == '4';
-    const TModuleFiles files =
-        dictionary ? CheckDictionaryFiles(module.DataPath, compressed, wide)
-                   : CheckVerseFiles(module.DataPath, compressed, wide, commentary ? 'c' : 'b');
+    const TModuleFiles files = dictionary ? CheckDictionaryFiles(module.DataPath, compressed, wide)
+                                          : CheckVerseFiles(module.DataPath, wide);
     module.Size = files.Size;
     module.Problem = files.Problem;
     return module;
@@ -341,7 +349,106 @@ std::vector<std::string> DefaultSwordRoots() {
     return roots;
 }
 
+namespace {
+
+// The index entries of each testament in `versification` (with the module,
+// testament, book and chapter headings).
+long VerseSlots(const char* versification, int testament) {
+    sword::VerseKey key;
+    key.setVersificationSystem(versification);
+    key.setIntros(true);
+    key.setAutoNormalize(false);
+    key.setTestament(static_cast<char>(testament));
+    key.setBook(static_cast<char>(key.getBookMax()));
+    key.setChapter(key.getChapterMax());
+    key.setVerse(key.getVerseMax());
+    return key.getTestamentIndex() + 1;
+}
+
+// The driver whose verse index the files have: some packages declare the
+// wide driver (zCom4) and ship the narrow index of zCom, which SWORD then
+// reads shifted and garbled.
+std::string DriverOfFiles(const TSwordModule& module, const std::string& declared,
+                          const char* versification) {
+    const bool wide = !declared.empty() && declared.back() == '4';
+    if (module.Kind != TSwordKind::Bible && module.Kind != TSwordKind::Commentary)
+        return declared;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(module.DataPath, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != 6 || name[2] != '.' || name.compare(4, 2, "zv") != 0)
+            continue;
+        const long slots = VerseSlots(versification, name.rfind("nt", 0) == 0 ? 2 : 1);
+        const std::uintmax_t size = SizeOf(entry.path());
+        if (wide && size == static_cast<std::uintmax_t>(slots) * 10)
+            return declared.substr(0, declared.size() - 1);
+        if (!wide && size == static_cast<std::uintmax_t>(slots) * 12)
+            return declared + '4';
+    }
+    return declared;
+}
+
+// Why SWORD cannot read the module, or "" when it reads text from it.
+std::string OpenWithSword(sword::SWMgr& manager, const TSwordModule& module) {
+    sword::SWModule* opened = manager.getModule(module.Name.c_str());
+    if (!opened)
+        return "SWORD cannot open it";
+    const std::string type = opened->getType() ? opened->getType() : "";
+    if (type == kGenBookType)
+        return "a general book: it has no chapters and verses to convert";
+    // The first entry that holds text: SWORD reads missing or empty files as
+    // a module without any.
+    opened->setSkipConsecutiveLinks(true);
+    for (opened->setPosition(sword::TOP); !opened->popError(); opened->increment())
+        if (!Trim(std::string(opened->getRawEntryBuf().c_str())).empty())
+            return {};
+    return "SWORD finds no text in it: its files are missing or empty";
+}
+
+} // namespace
+
+struct TSwordFolder::TParts {
+    sword::SWConfig Config;
+    std::unique_ptr<sword::SWMgr> Manager;
+};
+
+TSwordFolder::TSwordFolder(const std::string& root, const std::vector<TSwordModule>& modules,
+                           sword::SWFilterMgr* filters)
+    : parts_(std::make_unique<TParts>()) {
+    for (const TSwordModule& module : modules) {
+        if (!module.Convertible())
+            continue;
+        sword::SWConfig one(module.ConfFile.c_str());
+        auto section = one.getSections().find(module.Name.c_str());
+        if (section == one.getSections().end())
+            continue;
+        sword::ConfigEntMap& entries = section->second;
+        const auto replace = [&entries](const char* key, const std::string& value) {
+            entries.erase(key);
+            entries.insert({key, value.c_str()});
+        };
+        const auto found = entries.find("Versification");
+        const std::string versification =
+            found == entries.end() ? std::string("KJV") : found->second.c_str();
+        const auto driver = entries.find("ModDrv");
+        if (driver != entries.end())
+            replace("ModDrv", DriverOfFiles(module, driver->second.c_str(), versification.c_str()));
+        parts_->Config.augment(one);
+    }
+    parts_->Manager =
+        std::make_unique<sword::SWMgr>(&parts_->Config, nullptr, false, filters, false);
+    sword::stdstr(&parts_->Manager->prefixPath, WithTrailingSlash(root).c_str());
+    parts_->Manager->load();
+}
+
+TSwordFolder::~TSwordFolder() = default;
+
+sword::SWMgr& TSwordFolder::Manager() {
+    return *parts_->Manager;
+}
+
 std::vector<TSwordModule> ListSwordModules(const std::vector<std::string>& roots) {
+    QuietSwordLog();
     std::vector<TSwordModule> modules;
     std::set<std::string> seen;
     for (const std::string& root : roots) {
@@ -352,6 +459,7 @@ std::vector<TSwordModule> ListSwordModules(const std::vector<std::string>& roots
             if (it->path().extension() == ".conf")
                 confs.push_back(it->path());
         std::sort(confs.begin(), confs.end());
+        std::vector<TSwordModule> found;
         for (const fs::path& conf : confs) {
             // SWORD's own settings, not a module.
             if (conf.filename() == "globals.conf")
@@ -361,7 +469,13 @@ std::vector<TSwordModule> ListSwordModules(const std::vector<std::string>& roots
                 continue;
             TSwordModule module = ReadSwordModule(root, conf.string(), text);
             if (seen.insert(Utf8LowerCase(module.Name)).second)
-                modules.push_back(std::move(module));
+                found.push_back(std::move(module));
+        }
+        TSwordFolder folder(root, found);
+        for (TSwordModule& module : found) {
+            if (module.Convertible())
+                module.Problem = OpenWithSword(folder.Manager(), module);
+            modules.push_back(std::move(module));
         }
     }
     std::sort(modules.begin(), modules.end(), [](const TSwordModule& a, const TSwordModule& b) {

@@ -8,6 +8,7 @@
 #include "install/sword_conf.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ struct TSwordModule {
     std::uintmax_t Size = 0;
     int CodePage = 0;    // the Windows code page its text (a dictionary's articles) is written in
     std::string Problem; // why it cannot be converted; empty when it can
+    // "hebrew" or "greek" for a lexicon of Strong's numbers (Feature
+    // HebrewDef or GreekDef), else empty.
+    std::string StrongsLexicon;
 
     bool Convertible() const { return Problem.empty(); }
 };
@@ -41,6 +45,30 @@ std::vector<std::string> DefaultSwordRoots();
 // Every module of the roots, sorted by name without regard to case; a name
 // found again in a later root is left out (the first root wins).
 std::vector<TSwordModule> ListSwordModules(const std::vector<std::string>& roots);
+
+namespace sword {
+class SWFilterMgr;
+class SWMgr;
+} // namespace sword
+
+// SWORD's manager over the convertible modules of one SWORD folder alone (not
+// the user's other folders), from the configurations SWORD itself reads, each
+// module read with the driver its files were written for: some packages
+// declare the wide index (zCom4) and ship the narrow one of zCom, which SWORD
+// would read shifted and garbled. `filters` (may be null) goes to SWORD.
+class TSwordFolder {
+public:
+    TSwordFolder(const std::string& root, const std::vector<TSwordModule>& modules,
+                 sword::SWFilterMgr* filters = nullptr);
+    ~TSwordFolder();
+    TSwordFolder(const TSwordFolder&) = delete;
+    TSwordFolder& operator=(const TSwordFolder&) = delete;
+    sword::SWMgr& Manager();
+
+private:
+    struct TParts;
+    std::unique_ptr<TParts> parts_;
+};
 
 // One module from its configuration text; `root` ends in '/'.
 TSwordModule ReadSwordModule(const std::string& root, const std::string& confFile,

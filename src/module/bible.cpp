@@ -17,6 +17,11 @@ bool YesValue(const std::string& value) {
     return AnsiLowerCase(value) == "y";
 }
 
+bool IsUtf8Name(const std::string& value) {
+    const std::string name = AnsiLowerCase(value);
+    return name == "utf-8" || name == "utf8";
+}
+
 enum class Key {
     BibleName,
     BibleShortName,
@@ -32,6 +37,8 @@ enum class Key {
     Alphabet,
     DesiredFontName,
     DesiredFontCharset,
+    Encoding,
+    Language,
     ChapterSign,
     VerseSign,
     BookQty,
@@ -57,6 +64,8 @@ const std::unordered_map<std::string_view, Key>& DescriptorKeys() {
         {"Alphabet", Key::Alphabet},
         {"DesiredFontName", Key::DesiredFontName},
         {"DesiredFontCharset", Key::DesiredFontCharset},
+        {"Encoding", Key::Encoding},
+        {"Language", Key::Language},
         {"ChapterSign", Key::ChapterSign},
         {"VerseSign", Key::VerseSign},
         {"BookQty", Key::BookQty},
@@ -90,6 +99,8 @@ void TBible::ResetDescriptor() {
     ChapterZero = false;
     DesiredFontName.clear();
     DesiredFontCharset = 204;
+    Utf8Text = false;
+    Language.clear();
     Alphabet = DefaultAlphabet;
     SoundDirectory.clear();
     HTMLFilter = kDefaultHTMLFilter;
@@ -101,6 +112,7 @@ void TBible::ResetDescriptor() {
     StopFlag = false;
     ChapterQty.fill(0);
     DescriptorWarnings.clear();
+    FViews.clear();
     for (auto* names : {&FullName, &ShortName, &FirstShortName, &PathName})
         for (auto& name : *names)
             name.clear();
@@ -173,6 +185,18 @@ void TBible::LoadIniFile(const std::string& path) {
         case Key::DesiredFontCharset:
             DesiredFontCharset = StrToInt(value);
             break;
+        case Key::Encoding:
+            // A key of its own rather than a reserved DesiredFontCharset value:
+            // the charset keeps meaning a font's character set, and readers that
+            // do not know the key still find a charset there that they can use.
+            Utf8Text = IsUtf8Name(value);
+            if (!Utf8Text)
+                DescriptorWarnings.push_back("Encoding = " + value +
+                                             " is not known; the text is read as 8-bit");
+            break;
+        case Key::Language:
+            Language = value;
+            break;
         case Key::ChapterSign:
             ChapterSign = value;
             break;
@@ -204,6 +228,11 @@ void TBible::LoadIniFile(const std::string& path) {
     if (BibleName.empty())
         throw EGeneralError("TBible.LoadIniFile: No BibleName in " + path);
     CapDescriptorNumbers();
+    if (Utf8Text && std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return ValidUtf8(line) != line;
+        }))
+        DescriptorWarnings.push_back("Encoding = UTF-8, but the descriptor holds bytes that are "
+                                     "not UTF-8; they show as \xEF\xBF\xBD");
 
     IniFile = path;
     ModuleFolder = ExtractFilePath(path);
@@ -221,6 +250,11 @@ void TBible::LoadIniFile(const std::string& path) {
     CharClass.fill(' ');
     for (unsigned char c : Alphabet)
         CharClass[c] = c;
+    // In UTF-8 text a byte above ASCII is part of a character, not one: whether
+    // that character belongs to a word is for the search's Unicode rules.
+    if (Utf8Text)
+        for (int c = 0x80; c < 256; ++c)
+            CharClass[c] = static_cast<unsigned char>(c);
 
     if (OnChangeModule)
         OnChangeModule(*this);
@@ -252,6 +286,8 @@ void TBible::SetHTMLFilter(std::string_view tags) {
 }
 
 int TBible::TextCodePage() const {
+    if (Utf8Text)
+        return kUtf8CodePage;
     return CodePageOfCharset(DesiredFontCharset == -1 ? SettingsCharset : DesiredFontCharset);
 }
 

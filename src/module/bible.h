@@ -6,11 +6,13 @@
 // numbers places, and carries places between numberings.
 
 #include "text/files.h"
+#include "text/unicode_fold.h"
 
 #include <array>
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,7 +30,8 @@ enum TSearchFlag : std::uint8_t {
     sfAllWords = 2,     // every word must occur, not just one
     sfAnyOrder = 4,     // with all words: in any order, not as typed
     sfIgnoreCase = 8,
-    sfExactPhrase = 16, // the whole query is one item
+    sfExactPhrase = 16,   // the whole query is one item
+    sfIgnoreAccents = 32, // letters match without their accents and vowel points
 };
 
 // The books a search covers: bit b - 1 for book b.
@@ -156,6 +159,11 @@ public:
     bool ChapterZero = false;
     std::string DesiredFontName;
     int DesiredFontCharset = 204;
+    // "Encoding = UTF-8": the module's text is UTF-8, whatever its font charset.
+    bool Utf8Text = false;
+    // "Language = tr": the language of the text (a code such as "el" or "tr"),
+    // for the rules of its letters; empty when not given.
+    std::string Language;
     std::string Alphabet{DefaultAlphabet};
     std::string SoundDirectory;
     std::string HTMLFilter;
@@ -209,6 +217,22 @@ private:
     StringList FLoweredItems;
     std::array<unsigned char, 256> FWordTable{};          // CharClass, lower-cased
     std::array<unsigned char, 256> FCaseTable{};          // lower case of the module's code page
+    std::array<unsigned char, 256> FWordClass{};          // CharClass as the search sees it
+    // Matching by Unicode rules (UTF-8 text, or accents ignored): the text is
+    // first folded into FViewText, UTF-8 whose bytes above ASCII are parts of
+    // word characters; the byte tables then treat its ASCII part as in 8-bit text.
+    std::unique_ptr<TTextFolder> FFolder;
+    // The folded view of each book file searched, kept for the next search
+    // that folds the same way (`mode`) while the file still holds `raw`.
+    struct TBookView {
+        int mode = -1;
+        std::string raw;
+        std::vector<TLineSpan> rawLines;
+        std::string text;
+        std::vector<TLineSpan> lines;
+    };
+    std::vector<TBookView> FViews;
+    std::string FPieceText;
     void ReadBookFile(int book, StringList& lines) const; // as lines
     // The verses of chapter position `chapter` of `book` as OpenChapter reads
     // them, the book file's lines in `lines`; false when the book has no such

@@ -5,6 +5,7 @@
 #include "text/convert.h"
 #include "text/errors.h"
 #include "text/string_procs.h"
+#include "text/utf8_case.h"
 
 namespace {
 
@@ -99,12 +100,17 @@ std::string PassageText(const std::string& name, bool spaced, int chapter, int f
     return text;
 }
 
+// Book names in lower case: by byte in an 8-bit code page, by character in UTF-8.
+std::string LowerName(std::string_view name, int codePage) {
+    return codePage == kUtf8CodePage ? Utf8LowerCase(name) : LowerCase(name, codePage);
+}
+
 } // namespace
 
 // A typed name matches when it equals one abbreviation of the list, or several
 // neighbouring ones, in any letter case.
 bool TBible::MatchBook(std::string_view loweredName, std::string_view abbreviations, int codePage) {
-    std::string list = " " + LowerCase(abbreviations, codePage) + " ";
+    std::string list = " " + LowerName(abbreviations, codePage) + " ";
     return list.find(loweredName) != std::string::npos;
 }
 
@@ -117,7 +123,7 @@ bool TBible::ParseWithNames(std::string_view text, int bookCount, int codePage,
     // An empty name ("1:1") would match the gap of a double space in a list.
     if (!SplitPassageText(text, name, c, f, t) || name.empty())
         return false;
-    const std::string n = " " + LowerCase(name, codePage) + " ";
+    const std::string n = " " + LowerName(name, codePage) + " ";
     for (int b = 1; b <= bookCount; ++b) {
         if (MatchBook(n, names(b), codePage)) {
             book = b, chapter = c, fromVerse = f, toVerse = t;

@@ -4,6 +4,7 @@
 #include "text/errors.h"
 #include "text/markup_text.h"
 #include "text/string_procs.h"
+#include "text/unicode_fold.h"
 
 #include <algorithm>
 #include <array>
@@ -28,7 +29,11 @@ public:
             if (static_cast<unsigned char>(c) <= ' ' || c == '<' || c == '>')
                 return 0;
             size_t rank = kCommon.find(c);
-            return rank == kNone ? 100 : static_cast<int>(rank) + 1;
+            if (rank != kNone)
+                return static_cast<int>(rank) + 1;
+            // In UTF-8 the lead byte of a letter is shared by its whole
+            // script; the byte after it tells letters apart.
+            return static_cast<unsigned char>(c) >= 0xC0 ? 99 : 100;
         };
         for (size_t i = 0; i < needle_.size(); ++i)
             if (rarity(needle_[i]) > rarity(needle_[anchor_]))
@@ -325,6 +330,24 @@ void TBible::Search(std::string_view query, std::uint8_t flags, const TBookSet& 
     FVersesFound = 0;
     StopFlag = false;
 
+    // The word table reads the case table: every entry of it must be in place
+    // first, the blank that control characters map to included.
+    FCodePage = TextCodePage();
+    const bool unicode = FCodePage == kUtf8CodePage || (flags & sfIgnoreAccents);
+    FFolder.reset(unicode ? new TTextFolder(FCodePage, CharClass.data(), flags & sfIgnoreCase,
+                                            flags & sfIgnoreAccents, Language)
+                          : nullptr);
+    FWordClass = CharClass;
+    for (int c = 0; c < 256; ++c)
+        FCaseTable[c] = LowerChar(static_cast<unsigned char>(c), FCodePage);
+    // Folded text is UTF-8: what stands above ASCII there is a word character,
+    // lower-cased already when case is ignored.
+    if (unicode)
+        for (int c = 0x80; c < 256; ++c)
+            FWordClass[c] = FCaseTable[c] = static_cast<unsigned char>(c);
+    for (int c = 0; c < 256; ++c)
+        FWordTable[c] = FCaseTable[FWordClass[c]];
+
     StringList items;
     if (flags & sfExactPhrase) {
         std::string phrase = Trim(query);
@@ -333,17 +356,18 @@ void TBible::Search(std::string_view query, std::uint8_t flags, const TBookSet& 
     } else {
         items = Words(std::string(query));
     }
+    // A word of marks alone (accents ignored) is no word to look for.
+    if (FFolder) {
+        for (auto& item : items) {
+            std::string folded;
+            FFolder->Append(item, false, folded);
+            item = std::move(folded);
+        }
+        std::erase_if(items, [](const std::string& item) { return Trim(item).empty(); });
+    }
     if (!(flags & sfPartsOfWords))
         for (auto& item : items)
             item = " " + item + " ";
-
-    // The word table reads the case table: every entry of it must be in place
-    // first, the blank that control characters map to included.
-    FCodePage = TextCodePage();
-    for (int c = 0; c < 256; ++c)
-        FCaseTable[c] = LowerChar(static_cast<unsigned char>(c), FCodePage);
-    for (int c = 0; c < 256; ++c)
-        FWordTable[c] = FCaseTable[CharClass[c]];
 
     if (!items.empty()) {
         for (int book = 1; book <= BookQty && book <= MaxBooks; ++book) {
@@ -389,10 +413,47 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
     const bool wholeWords = !(verseFlags & sfPartsOfWords);
     const bool allWords = (verseFlags & sfAllWords) != 0;
 
+    // The needles are looked for in the file as it is matched: the folded view
+    // when letters beyond ASCII are folded, the file itself when it has none.
+    // Lines keep their order and line ends in the view.
+    const bool folded = FFolder && (FFolder->FoldsAscii() || !IsAsciiText(file));
+    std::string_view view = file;
+    const std::vector<TLineSpan>* viewLines = &FLineSpans;
+    const std::vector<TLineSpan>* rawLines = &FLineSpans;
+    if (folded) {
+        if (FViews.empty())
+            FViews.resize(MaxBooks + 1);
+        TBookView& cached = FViews[static_cast<size_t>(book)];
+        const int mode = (FFolder->IgnoreCase() ? 1 : 0) | (FFolder->IgnoreAccents() ? 2 : 0) |
+                         (wholeWords ? 4 : 0);
+        if (cached.mode != mode || cached.raw != file) {
+            SplitBookLines();
+            cached.mode = mode;
+            cached.raw = file;
+            cached.rawLines = FLineSpans;
+            cached.text.clear();
+            cached.text.reserve(file.size() + file.size() / 8);
+            cached.lines.clear();
+            size_t previous = 0;
+            for (const TLineSpan& line : FLineSpans) {
+                cached.text.append(file, previous, line.begin - previous);
+                const size_t begin = cached.text.size();
+                FFolder->Append(file.substr(line.begin, line.end - line.begin), wholeWords,
+                                cached.text);
+                cached.lines.push_back({begin, cached.text.size()});
+                previous = line.end;
+            }
+            cached.text.append(file, previous);
+        }
+        view = cached.text;
+        viewLines = &cached.lines;
+        rawLines = &cached.rawLines;
+    }
+
     const StringList needleTexts = Needles(testItems, wholeWords);
     std::vector<TOccurrences> needles;
     for (const auto& needle : needleTexts)
-        needles.emplace_back(file, needle, table);
+        needles.emplace_back(view, needle, table);
     // Whole words see a text padded with spaces: a padded word may begin before
     // the first byte and end after the last.
     auto mayHold = [&](size_t from, size_t to) {
@@ -411,8 +472,8 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
         return !VerseSign.empty() && (table[static_cast<unsigned char>(VerseSign.front())] != ' ' ||
                                       table[static_cast<unsigned char>(VerseSign.back())] != ' ');
     };
-    FindMarkupSites(file, table, wholeWords, needleTexts, FMarkupSites);
-    if (FMarkupSites.empty() && !mayHold(0, file.size()) &&
+    FindMarkupSites(view, table, wholeWords, needleTexts, FMarkupSites);
+    if (FMarkupSites.empty() && !mayHold(0, view.size()) &&
         (!wholeWords || (!EdgesNeedCloseLook(table, 0, file.size()) && !markerJoinsWords())))
         return;
     size_t nextSite = 0;
@@ -422,7 +483,10 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
         return nextSite < FMarkupSites.size() && FMarkupSites[nextSite] < to;
     };
 
-    SplitBookLines();
+    if (!folded)
+        SplitBookLines();
+    const std::vector<TLineSpan>& viewSpans = *viewLines;
+    const std::vector<TLineSpan>& lineSpans = *rawLines;
     TOccurrences chapterMarks(file, ChapterSign, nullptr), verseMarks(file, VerseSign, nullptr);
     auto lineHas = [](TOccurrences& marks, const TLineSpan& line) {
         return marks.StartsIn(line.begin, line.end);
@@ -434,19 +498,19 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
     // the current one. The lines before the first marker form a record too.
     int chapter = 0, verse = 0;
     size_t first = 0;
-    while (first < FLineSpans.size()) {
+    while (first < lineSpans.size()) {
         // The head line is looked at before the lines after it: marker
         // occurrences are visited front to back.
-        bool chapterRecord = lineHas(chapterMarks, FLineSpans[first]);
-        bool verseRecord = lineHas(verseMarks, FLineSpans[first]);
+        bool chapterRecord = lineHas(chapterMarks, lineSpans[first]);
+        bool verseRecord = lineHas(verseMarks, lineSpans[first]);
         size_t last = first + 1;
-        while (last < FLineSpans.size() && !lineHas(chapterMarks, FLineSpans[last]) &&
-               !lineHas(verseMarks, FLineSpans[last]))
+        while (last < lineSpans.size() && !lineHas(chapterMarks, lineSpans[last]) &&
+               !lineHas(verseMarks, lineSpans[last]))
             ++last;
         if (StopFlag)
             return;
 
-        const size_t from = FLineSpans[first].begin, to = FLineSpans[last - 1].end;
+        const size_t from = lineSpans[first].begin, to = lineSpans[last - 1].end;
         auto rawRecord = [&]() -> std::string_view {
             if (last - first == 1)
                 return file.substr(from, to - from);
@@ -454,8 +518,8 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
             for (size_t i = first; i < last; ++i) {
                 if (i != first)
                     FRecordText += ' ';
-                FRecordText.append(file, FLineSpans[i].begin,
-                                   FLineSpans[i].end - FLineSpans[i].begin);
+                FRecordText.append(file, lineSpans[i].begin,
+                                   lineSpans[i].end - lineSpans[i].begin);
             }
             return FRecordText;
         };
@@ -471,9 +535,11 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
             verse = 0;
         } else if (verseRecord) {
             ++verse;
+            const size_t viewFrom = viewSpans[first].begin, viewTo = viewSpans[last - 1].end;
             const bool candidate =
-                hasMarkupSite(from, to) || mayHold(from > 0 ? from - 1 : 0, to) ||
-                NeedsCloseLook(table, wholeWords, from, FLineSpans[first].end, to);
+                hasMarkupSite(viewFrom, viewTo) ||
+                mayHold(viewFrom > 0 ? viewFrom - 1 : 0, viewTo) ||
+                NeedsCloseLook(table, wholeWords, from, lineSpans[first].end, to);
             if (chapter > 0 && candidate) {
                 std::string_view record = rawRecord();
                 if (MatchVerse(record, testItems, verseFlags) &&
@@ -522,7 +588,7 @@ bool TBible::NeedsCloseLook(const unsigned char* table, bool wholeWords, size_t 
 // become spaces for whole words; letters are lower-cased when case is ignored.
 const unsigned char* TBible::MatchTable(std::uint8_t flags) const {
     if (!(flags & sfPartsOfWords))
-        return (flags & sfIgnoreCase) ? FWordTable.data() : CharClass.data();
+        return (flags & sfIgnoreCase) ? FWordTable.data() : FWordClass.data();
     return (flags & sfIgnoreCase) ? FCaseTable.data() : nullptr;
 }
 
@@ -552,10 +618,18 @@ bool TBible::MatchVerse(std::string_view record, const StringList& items, std::u
     FNormalized.assign(wholeWords ? 1 : 0, ' ');
     auto append = [&](std::string_view piece) {
         const size_t start = FNormalized.size();
-        AppendMarkupFreeText(piece, FCodePage, FNormalized);
-        if (withoutNumbers)
-            FNormalized.replace(start, kNone,
-                                DeleteStrongNumbers(std::string_view(FNormalized).substr(start)));
+        if (FFolder) {
+            FPieceText.clear();
+            AppendMarkupFreeText(piece, FCodePage, FPieceText);
+            if (withoutNumbers)
+                FPieceText = DeleteStrongNumbers(FPieceText);
+            FFolder->Append(FPieceText, wholeWords, FNormalized);
+        } else {
+            AppendMarkupFreeText(piece, FCodePage, FNormalized);
+            if (withoutNumbers)
+                FNormalized.replace(
+                    start, kNone, DeleteStrongNumbers(std::string_view(FNormalized).substr(start)));
+        }
         if (table)
             for (size_t i = start; i < FNormalized.size(); ++i)
                 FNormalized[i] =

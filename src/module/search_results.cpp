@@ -2,10 +2,13 @@
 
 #include "module/bible.h"
 #include "text/convert.h"
+#include "text/codepage.h"
 #include "text/string_procs.h"
+#include "text/unicode_fold.h"
 #include "text/verse_text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -48,7 +51,7 @@ void DropUnfinishedMarkup(std::string& text) {
 // would be found in the markers of the words before it, and each such word
 // would triple the text.
 void MarkWords(std::string& text, const StringList& words, bool caseSensitive,
-               const unsigned char* wordChars) {
+               const unsigned char* wordChars, TTextFolder* folder) {
     constexpr char kOpen = '\x01', kClose = '\x02';
     auto isMarker = [](char c) { return c == kOpen || c == kClose; };
     auto withoutMarkers = [&](std::string_view from) {
@@ -61,10 +64,12 @@ void MarkWords(std::string& text, const StringList& words, bool caseSensitive,
     bool marked = false;
     for (const std::string& word : words) {
         const bool clean = std::none_of(word.begin(), word.end(), isMarker);
-        marked =
-            MarkOccurrences(text, clean ? word : withoutMarkers(word), std::string_view(&kOpen, 1),
-                            std::string_view(&kClose, 1), caseSensitive, wordChars) ||
-            marked;
+        const std::string_view open(&kOpen, 1), close(&kClose, 1);
+        const std::string cleaned = clean ? word : withoutMarkers(word);
+        marked = (folder ? MarkFoldedOccurrences(text, cleaned, open, close, *folder,
+                                                 caseSensitive, wordChars)
+                         : MarkOccurrences(text, cleaned, open, close, caseSensitive, wordChars)) ||
+                 marked;
     }
     if (!marked)
         return;
@@ -97,8 +102,8 @@ StringList WordsToMark(std::string_view typed, bool exactPhrase) {
 }
 
 TVerseItemSource::TVerseItemSource(const TBible& bible)
-    : ShortPath(bible.ShortPath), FontName(bible.DesiredFontName),
-      StrongNumbers(bible.StrongNumbers), ChapterZero(bible.ChapterZero),
+    : ShortPath(bible.ShortPath), FontName(bible.DesiredFontName), CodePage(bible.TextCodePage()),
+      Language(bible.Language), StrongNumbers(bible.StrongNumbers), ChapterZero(bible.ChapterZero),
       CharClass(bible.CharClass),
       ShortNames(bible.FirstShortName.begin(), bible.FirstShortName.end()) {}
 
@@ -133,8 +138,14 @@ std::string SearchResultItem(const TVerseItemSource& bible, int book, int chapte
     std::string number;
     std::string shown = VerseText(
         text, ShownOrDeleted(bible.StrongNumbers, style.ShowStrongNumbers, true), &number);
+    // Letters beyond one code page, and letters without their accents, are
+    // compared as the search compares them.
+    std::optional<TTextFolder> folder;
+    if (bible.CodePage == kUtf8CodePage || style.IgnoreAccents)
+        folder.emplace(bible.CodePage, bible.CharClass.data(), !style.CaseSensitive,
+                       style.IgnoreAccents, bible.Language);
     MarkWords(shown, style.Words, style.CaseSensitive,
-              style.WholeWords ? bible.CharClass.data() : nullptr);
+              style.WholeWords ? bible.CharClass.data() : nullptr, folder ? &*folder : nullptr);
 
     std::string target = "go ";
     target += bible.ShortPath;

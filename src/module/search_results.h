@@ -18,6 +18,7 @@ class TBible;
 struct TVerseItemStyle {
     StringList Words; // the query's words as typed, marked in the verse text
     bool CaseSensitive = false;
+    bool IgnoreAccents = false; // "amo" is marked in "amó" too
     bool WholeWords = true; // a word is marked only where it stands as a whole word
     bool Cut = false;       // verses longer than CutLength characters (markup counted) are cut
     int CutLength = 80;
@@ -31,6 +32,8 @@ struct TVerseItemSource {
 
     std::string ShortPath; // the link's module word
     std::string FontName;
+    int CodePage = 1251;  // of the verse text
+    std::string Language; // of the verse text, for its letter case
     bool StrongNumbers = false;
     bool ChapterZero = false;
     std::array<unsigned char, 256> CharClass{};

@@ -1,6 +1,7 @@
 #include "panes/commentary_pane.h"
 
 #include "i18n/multi_language.h"
+#include "i18n/translate_form_qt.h"
 #include "module/bible.h"
 #include "panes/study_host.h"
 #include "platform/html_view.h"
@@ -104,7 +105,7 @@ std::string TCommentaryPane::NothingOnChapterLine() {
         platform::Decode(reading.FullPassageText(reading.CurrentBook, reading.CurrentChapter, 0, 0),
                          reading.TextCodePage());
     const QString text =
-        platform::DecodeSystem(
+        LanguageText(
             host_.Language().ReadValue("CommentaryHasNothing", "This commentary has nothing on %s"))
             .replace(QLatin1String("%s"), place);
     return "<p><i>" + ui_.CommentsBrowser->Encode(text.toHtmlEscaped()) + "</i></p>";

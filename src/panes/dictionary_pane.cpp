@@ -1,6 +1,7 @@
 #include "panes/dictionary_pane.h"
 
 #include "i18n/multi_language.h"
+#include "i18n/translate_form_qt.h"
 #include "module/bible.h"
 #include "panes/study_host.h"
 #include "platform/html_view.h"
@@ -134,7 +135,7 @@ void TDictionaryPane::ShowWordInDictionaries(const std::string& word) {
         ui_.DicCB->setCurrentIndex(found.Selected);
     ui_.DicCB->blockSignals(false);
     ui_.DicCB->setEnabled(foundIn_.size() != 1);
-    ui_.DicFoundSeveral->setText(platform::DecodeSystem(host_.Language().Translate(
+    ui_.DicFoundSeveral->setText(LanguageText(host_.Language().Translate(
         foundIn_.size() == 1 ? "FoundInOneDictionary" : "FoundInSeveralDictionaries")));
     if (!foundIn_.empty())
         DicCBChange();

@@ -2,6 +2,7 @@
 
 #include "dialogs/input.h"
 #include "i18n/multi_language.h"
+#include "i18n/translate_form_qt.h"
 #include "module/search_results.h"
 #include "panes/dict_search_pane.h"
 #include "panes/study_host.h"
@@ -95,9 +96,7 @@ void TSearchPane::FillSearchRanges() {
         return;
     const TBible& book = host_.MainModule();
     QStringList items;
-    auto group = [&](const char* key) {
-        items << platform::DecodeSystem(host_.Language().Translate(key));
-    };
+    auto group = [&](const char* key) { items << LanguageText(host_.Language().Translate(key)); };
     if (book.Bible && book.OldTestament && book.NewTestament) {
         for (const char* key : {"SearchWholeBible", "SearchOT", "SearchNT", "SearchPT", "SearchHP",
                                 "SearchPR", "SearchGA", "SearchER"})
@@ -172,7 +171,7 @@ void TSearchPane::SetWaitCursor(bool wait) {
 
 void TSearchPane::SetFindCaption(bool running) {
     ui_.FindButton->setText(
-        platform::DecodeSystem(host_.Language().Translate(running ? "StopSearch" : "StartSearch")));
+        LanguageText(host_.Language().Translate(running ? "StopSearch" : "StartSearch")));
 }
 
 void TSearchPane::StopSearch() {
@@ -235,6 +234,7 @@ void TSearchPane::RunSearch() {
     State.SearchOptions = OptionsFromCheckBoxes();
     itemStyle_.Words = State.SearchWords;
     itemStyle_.CaseSensitive = ui_.CBCase->isChecked();
+    itemStyle_.IgnoreAccents = (State.SearchOptions & sfIgnoreAccents) != 0;
     itemStyle_.WholeWords = !(State.SearchOptions & sfPartsOfWords);
     itemStyle_.Cut = State.CutResults;
     itemStyle_.CutLength = State.CutLength;
@@ -415,7 +415,8 @@ void TSearchPane::SearchBrowserHotSpotClick(const QString& target, bool* handled
     }
     host_.FollowLink([&] {
         if (host_.IsCommand(t)) {
-            host_.MarkFoundWords(itemStyle_.Words, itemStyle_.CaseSensitive, itemStyle_.WholeWords);
+            host_.MarkFoundWords(itemStyle_.Words, itemStyle_.CaseSensitive, itemStyle_.WholeWords,
+                                 itemStyle_.IgnoreAccents);
             host_.OpenCommand(t);
         } else {
             host_.OpenTypedText(target);
@@ -477,8 +478,8 @@ void TSearchPane::SearchOptionsButtonClick() {
 void TSearchPane::ShowOptionsCaption() {
     const bool shown = !ui_.SearchOptionsPanel->isHidden();
     ui_.SearchOptionsButton->setText(
-        platform::DecodeSystem(shown ? host_.Language().ReadValue("LessOptions", "<")
-                                     : host_.Language().ReadValue("MoreOptions", ">")));
+        LanguageText(shown ? host_.Language().ReadValue("LessOptions", "<")
+                           : host_.Language().ReadValue("MoreOptions", ">")));
 }
 
 void TSearchPane::CBExactPhraseClick() {

@@ -14,6 +14,8 @@ std::uint8_t SearchOptionsFrom(const TSearchWidgets& widgets) {
         options |= sfAnyOrder;
     if (!widgets.CBCase->isChecked())
         options |= sfIgnoreCase;
+    if (widgets.CBAccents->isChecked())
+        options |= sfIgnoreAccents;
     if (widgets.CBExactPhrase->isChecked()) // a phrase is always matched as whole words
         options = (options | sfExactPhrase) & ~static_cast<unsigned>(sfPartsOfWords);
     return static_cast<std::uint8_t>(options);

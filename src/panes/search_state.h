@@ -43,6 +43,7 @@ struct TSearchWidgets {
     QCheckBox* CBExactPhrase = nullptr;
     QCheckBox* CBParts = nullptr;
     QCheckBox* CBCase = nullptr;
+    QCheckBox* CBAccents = nullptr; // accents and vowel points ignored
     QCheckBox* CBCutResults = nullptr;
     QLabel* SearchLabel = nullptr;
     THtmlView* SearchBrowser = nullptr;

@@ -80,7 +80,8 @@ public:
     // "showword"), not a reference to open as typed.
     virtual bool IsCommand(const std::string& text) const = 0;
     // The words a search hit marks in the page the next OpenCommand opens.
-    virtual void MarkFoundWords(const StringList& words, bool caseSensitive, bool wholeWords) = 0;
+    virtual void MarkFoundWords(const StringList& words, bool caseSensitive, bool wholeWords,
+                                bool ignoreAccents) = 0;
     // Opens a reference as if typed into the address box.
     virtual bool OpenTypedText(const QString& text) = 0;
     // A web or mail link: opened after the user agrees; false for other links.

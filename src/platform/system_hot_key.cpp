@@ -1,5 +1,7 @@
 #include "platform/system_hot_key.h"
 
+#include "platform/portal_shortcuts.h"
+
 #include <QGuiApplication>
 
 #ifdef LECTORIX_HAVE_XCB
@@ -17,6 +19,27 @@ THotKeyAction DecideHotKey(int number, int choice, bool minimizeToTray, bool hid
         return THotKeyAction::Show;
     return active ? THotKeyAction::Minimise : THotKeyAction::Show;
 }
+
+bool DesktopGrabsNoKeys() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+namespace {
+
+// The key as the portal's shortcuts write it: "CTRL+ALT+b".
+QString Trigger(int modifiers, unsigned keysym) {
+    QString trigger;
+    if (modifiers & TSystemHotKey::Super)
+        trigger += QStringLiteral("LOGO+");
+    if (modifiers & TSystemHotKey::Control)
+        trigger += QStringLiteral("CTRL+");
+    if (modifiers & TSystemHotKey::Alt)
+        trigger += QStringLiteral("ALT+");
+    // Latin-1 keysyms are their characters.
+    return trigger + QChar(static_cast<char16_t>(keysym & 0xFF));
+}
+
+} // namespace
 
 #ifdef LECTORIX_HAVE_XCB
 namespace {
@@ -58,7 +81,38 @@ TSystemHotKey::~TSystemHotKey() {
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
+void TSystemHotKey::AskDesktop(QDBusConnection bus, int timeLimit) {
+    portal_ = std::make_unique<TPortalShortcuts>(std::move(bus), timeLimit);
+    connect(portal_.get(), &TPortalShortcuts::Activated, this, &TSystemHotKey::HotKey);
+    std::vector<TPortalShortcuts::TKey> keys;
+    for (const Wanted& key : wanted_)
+        keys.push_back({key.number, QStringLiteral("Show or minimise the Lectorix window"),
+                        Trigger(key.modifiers, key.keysym)});
+    portal_->Bind(std::move(keys));
+}
+
+THotKeyState TSystemHotKey::State() const {
+    if (portal_) {
+        switch (portal_->State()) {
+        case TPortalShortcuts::TState::Bound:
+            return THotKeyState::Registered;
+        case TPortalShortcuts::TState::Unavailable:
+            return THotKeyState::Unavailable;
+        default:
+            return THotKeyState::Asking;
+        }
+    }
+    if (DesktopGrabsNoKeys())
+        return THotKeyState::Unavailable;
+#ifdef LECTORIX_HAVE_XCB
+    if (X11Connection())
+        return grabs_.empty() ? THotKeyState::Held : THotKeyState::Registered;
+#endif
+    return THotKeyState::NoDesktop;
+}
+
 bool TSystemHotKey::Register(int number, int modifiers, unsigned keysym) {
+    wanted_.push_back({number, modifiers, keysym});
 #ifdef LECTORIX_HAVE_XCB
     xcb_connection_t* connection = X11Connection();
     if (!connection)

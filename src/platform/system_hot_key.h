@@ -1,13 +1,32 @@
 #pragma once
 
 // Keys that reach the program from whatever window has the focus: key grabs on
-// the root window of the X11 display. Without an X11 connection (another
-// platform, the offscreen one) nothing is registered and nothing fires.
+// the root window of the X11 display, or on a desktop that lets no program grab
+// keys (Wayland) the keys the desktop portal binds for it. Without either
+// (the offscreen platform) nothing is registered and nothing fires.
 
 #include <QAbstractNativeEventFilter>
+#include <QDBusConnection>
 #include <QObject>
+#include <QString>
 
+#include <memory>
 #include <vector>
+
+class TPortalShortcuts;
+
+// Whether a hot key can bring the window back.
+enum class THotKeyState {
+    Registered,  // grabbed, or bound by the desktop
+    Asking,      // the desktop has not answered yet
+    Unavailable, // the desktop refused, erred, did not answer, or has no way
+    Held,        // X11: other programs hold both keys
+    NoDesktop,   // no desktop to ask (the offscreen platform)
+};
+
+// The platform's desktop lets no program grab keys: hot keys go through the
+// desktop portal.
+bool DesktopGrabsNoKeys();
 
 // What a press of a system-wide hot key does to the main window.
 enum class THotKeyAction { None, Show, Minimise };
@@ -30,6 +49,11 @@ public:
     // whatever the state of Caps Lock and Num Lock, as hot key `number`. False
     // when there is no X11 connection or another program holds the combination.
     bool Register(int number, int modifiers, unsigned keysym);
+    // Asks the desktop portal on `bus` to bind the keys registered so far,
+    // waiting at most `timeLimit` milliseconds for each answer; its presses
+    // then fire as the grabs' do.
+    void AskDesktop(QDBusConnection bus, int timeLimit = 5000);
+    THotKeyState State() const;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -42,5 +66,12 @@ private:
         unsigned keycode;
         unsigned modifiers; // the X11 modifier mask
     };
+    struct Wanted {
+        int number;
+        int modifiers;
+        unsigned keysym;
+    };
     std::vector<Grab> grabs_;
+    std::vector<Wanted> wanted_;
+    std::unique_ptr<TPortalShortcuts> portal_;
 };

@@ -1,5 +1,7 @@
 #include "platform/tray_icon.h"
 
+#include "platform/system_hot_key.h"
+
 #include <QEvent>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -21,6 +23,10 @@ TTrayIcon::TTrayIcon(QSystemTrayIcon* icon, QWidget* window)
 
 bool TTrayIcon::Available() {
     return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+const char* TTrayIcon::UnavailableReason() {
+    return DesktopGrabsNoKeys() ? "NoStatusNotifierHint" : "NoTrayHint";
 }
 
 bool TTrayIcon::HiddenInTray() const {

@@ -19,6 +19,10 @@ public:
 
     // Whether the desktop has a notification area now.
     static bool Available();
+    // The language key of the text that says why there is no tray: on a
+    // desktop that lets no program grab keys (Wayland) the tray can only be
+    // the status-notifier host.
+    static const char* UnavailableReason();
 
     bool MinimizeToTray() const { return minimizeToTray_; }
     void SetMinimizeToTray(bool on) { minimizeToTray_ = on; }

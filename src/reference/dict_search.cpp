@@ -52,22 +52,45 @@ TArticleMatcher::TArticleMatcher(StringList items, std::uint8_t options,
     : items_(std::move(items)), options_(options), codePage_(codePage) {
     const bool wholeWords = !(options_ & sfPartsOfWords);
     const bool ignoreCase = (options_ & sfIgnoreCase) != 0;
+    // By Unicode rules the text is folded first; the map then sees UTF-8,
+    // whose bytes above ASCII belong to word characters.
+    if (codePage_ == kUtf8CodePage || (options_ & sfIgnoreAccents))
+        folder_.emplace(codePage_, wordChars.data(), ignoreCase, (options_ & sfIgnoreAccents) != 0);
     for (int c = 0; c < 256; ++c) {
-        unsigned char mapped =
-            wholeWords ? wordChars[static_cast<size_t>(c)] : static_cast<unsigned char>(c);
+        unsigned char mapped = folder_ && c >= 0x80 ? static_cast<unsigned char>(c)
+                               : wholeWords         ? wordChars[static_cast<size_t>(c)]
+                                                    : static_cast<unsigned char>(c);
         if (ignoreCase)
-            mapped = LowerChar(mapped, codePage_);
+            mapped = LowerChar(mapped, folder_ ? kUtf8CodePage : codePage_);
         map_[static_cast<size_t>(c)] = mapped;
     }
-    if (ignoreCase)
-        for (auto& item : items_)
-            item = LowerCase(item, codePage_);
+    for (auto& item : items_) {
+        if (folder_) {
+            std::string folded;
+            folder_->Append(item, false, folded);
+            item = std::move(folded);
+        }
+        if (ignoreCase)
+            item = LowerCase(item, folder_ ? kUtf8CodePage : codePage_);
+    }
+    // A word of marks alone (accents ignored) is no word to look for.
+    std::erase_if(items_, [](const std::string& item) { return Trim(item).empty(); });
 }
 
 bool TArticleMatcher::Matches(std::string_view article) {
     const bool wholeWords = !(options_ & sfPartsOfWords);
-    text_.assign(wholeWords ? 1 : 0, static_cast<char>(map_[' ']));
-    AppendMarkupFreeText(article, codePage_, map_.data(), text_);
+    if (folder_) {
+        // Folded by Unicode rules, then mapped.
+        text_.assign(wholeWords ? 1 : 0, ' ');
+        piece_.clear();
+        AppendMarkupFreeText(article, codePage_, piece_);
+        folder_->Append(piece_, wholeWords, text_);
+        for (char& c : text_)
+            c = static_cast<char>(map_[static_cast<unsigned char>(c)]);
+    } else {
+        text_.assign(wholeWords ? 1 : 0, static_cast<char>(map_[' ']));
+        AppendMarkupFreeText(article, codePage_, map_.data(), text_);
+    }
     if (wholeWords)
         text_.push_back(' ');
     // An item of whole words starts with a space, and the text holds one at
@@ -149,6 +172,13 @@ int SearchDictionaries(TDictTable& table, const TDictSet& chosen, std::string_vi
                        std::uint8_t options, const TWordCharTable& wordChars, int codePage,
                        const TDictSearchEvents& events) {
     int found = 0;
+    // Without accents the words go to each dictionary's code page as their
+    // bare letters, which an 8-bit page can write where it lacks the accents.
+    std::string bare;
+    if ((options & sfIgnoreAccents) && codePage == kUtf8CodePage) {
+        TTextFolder(codePage, wordChars.data(), false, true).Append(searchText, false, bare);
+        searchText = bare;
+    }
     const StringList items = DictionarySearchItems(searchText, options);
     if (items.empty())
         return found;

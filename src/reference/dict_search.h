@@ -9,7 +9,9 @@
 
 #include "module/search_results.h"
 #include "reference/dict_words.h"
+#include "text/codepage.h"
 #include "text/files.h"
+#include "text/unicode_fold.h"
 
 #include <array>
 #include <bitset>
@@ -40,7 +42,8 @@ StringList DictionarySearchItems(std::string_view searchText, std::uint8_t optio
 // Tests articles against the items of one search.
 class TArticleMatcher {
 public:
-    // Option bits of TSearchFlag: sfPartsOfWords, sfAllWords, sfIgnoreCase.
+    // Option bits of TSearchFlag: sfPartsOfWords, sfAllWords, sfIgnoreCase,
+    // sfIgnoreAccents.
     // Text is lower-cased and references are read in `codePage`.
     TArticleMatcher(StringList items, std::uint8_t options, const TWordCharTable& wordChars,
                     int codePage);
@@ -51,6 +54,8 @@ private:
     std::uint8_t options_;
     std::array<unsigned char, 256> map_{};
     int codePage_;
+    std::optional<TTextFolder> folder_;
+    std::string piece_;
     std::string text_;
 };
 
@@ -63,9 +68,6 @@ struct TDictSearchEvents {
     // number, the article and its entry position in the dictionary.
     std::function<void(int found, int dictionary, const std::string& article, int entry)> Found;
 };
-
-// The code page number that stands for UTF-8 text.
-inline constexpr int kUtf8CodePage = 65001;
 
 // Searches the dictionaries of `table` that are in `chosen`, in table order,
 // for `searchText` with the option bits `options` (word order never matters).

@@ -9,7 +9,25 @@ namespace {
 
 int g_systemCodePage = 1251;
 
+// UTF-8 seen byte by byte: ASCII letters change case, every byte above ASCII is
+// part of a longer character and stays.
+struct TUtf8Table {
+    unsigned char lower[256];
+    unsigned char upper[256];
+    codepage_data::CodePageTable table{kUtf8CodePage, nullptr, lower, upper};
+    TUtf8Table() {
+        for (int b = 0; b < 256; ++b) {
+            lower[b] = static_cast<unsigned char>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+            upper[b] = static_cast<unsigned char>(b >= 'a' && b <= 'z' ? b - 32 : b);
+        }
+    }
+};
+
 const codepage_data::CodePageTable& Table(int codePage) {
+    if (codePage == kUtf8CodePage) {
+        static const TUtf8Table utf8;
+        return utf8.table;
+    }
     for (int i = 0; i < codepage_data::kTableCount; ++i)
         if (codepage_data::kTables[i].codePage == codePage)
             return codepage_data::kTables[i];
@@ -68,6 +86,66 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
 
 } // namespace
 
+size_t Utf8SequenceLength(std::string_view s, size_t i, char32_t& c) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    size_t length;
+    char32_t minimum;
+    if (b0 < 0x80) {
+        c = b0;
+        return 1;
+    } else if ((b0 & 0xE0) == 0xC0) {
+        length = 2, minimum = 0x80, c = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        length = 3, minimum = 0x800, c = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        length = 4, minimum = 0x10000, c = b0 & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + length > s.size())
+        return 0;
+    for (size_t k = 1; k < length; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (b & 0x3F);
+    }
+    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+char32_t NextValidCodePoint(std::string_view s, size_t& i) {
+    char32_t c;
+    const size_t length = Utf8SequenceLength(s, i, c);
+    if (length == 0) {
+        // A malformed sequence is its lead byte and the continuation bytes after it.
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
+            ++i;
+        return 0xFFFD;
+    }
+    i += length;
+    return c;
+}
+
+std::string ValidUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        char32_t c;
+        const size_t length = Utf8SequenceLength(text, i, c);
+        if (length != 0) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            NextValidCodePoint(text, i);
+            AppendUtf8(out, 0xFFFD);
+        }
+    }
+    return out;
+}
+
 int SystemCodePage() {
     return g_systemCodePage;
 }
@@ -77,6 +155,8 @@ void SetSystemCodePage(int codePage) {
 }
 
 bool IsKnownCodePage(int codePage) {
+    if (codePage == kUtf8CodePage)
+        return true;
     for (int i = 0; i < codepage_data::kTableCount; ++i)
         if (codepage_data::kTables[i].codePage == codePage)
             return true;
@@ -163,6 +243,8 @@ bool AnsiSameText(std::string_view a, std::string_view b) {
 }
 
 std::string ToUtf8(std::string_view text, int codePage) {
+    if (codePage == kUtf8CodePage)
+        return ValidUtf8(text);
     const char16_t* map = Table(codePage).unicode;
     std::string out;
     out.reserve(text.size() + text.size() / 2);
@@ -188,26 +270,38 @@ std::unordered_map<char32_t, char> ReverseTable(int codePage) {
 std::string RecodeHtml(std::string_view text, int fromCodePage, int toCodePage) {
     if (fromCodePage == toCodePage)
         return std::string(text);
-    const char16_t* map = Table(fromCodePage).unicode;
+    if (toCodePage == kUtf8CodePage)
+        return ToUtf8(text, fromCodePage);
     const auto reverse = ReverseTable(toCodePage);
     std::string out;
     out.reserve(text.size());
-    for (char ch : text) {
-        if (static_cast<unsigned char>(ch) < 0x80) {
-            out += ch;
-            continue;
+    auto put = [&](char32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            return;
         }
-        const char32_t c = map[static_cast<unsigned char>(ch)];
         auto it = reverse.find(c);
         if (it != reverse.end())
             out += it->second;
         else
             out += "&#" + std::to_string(static_cast<unsigned long>(c)) + ";";
+    };
+    if (fromCodePage == kUtf8CodePage) {
+        for (size_t i = 0; i < text.size();)
+            put(NextValidCodePoint(text, i));
+        return out;
+    }
+    const char16_t* map = Table(fromCodePage).unicode;
+    for (char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        put(b < 0x80 ? b : map[b]);
     }
     return out;
 }
 
 std::string FromUtf8(std::string_view utf8, int codePage) {
+    if (codePage == kUtf8CodePage)
+        return ValidUtf8(utf8);
     const auto reverse = ReverseTable(codePage);
     std::string out;
     out.reserve(utf8.size());

@@ -3,6 +3,7 @@
 #include "text/codepage.h"
 #include "text/convert.h"
 #include "text/string_procs.h"
+#include "text/unicode_fold.h"
 
 #include <array>
 #include <cstdint>
@@ -109,6 +110,16 @@ char ByteOf(char32_t code, int codePage) {
     return result;
 }
 
+// Appends the character `code` in `codePage`: its UTF-8 bytes in UTF-8 text.
+void AppendCharacter(std::string& out, char32_t code, int codePage) {
+    if (code < 0x80)
+        out += static_cast<char>(code);
+    else if (codePage == kUtf8CodePage)
+        AppendUtf8(out, code);
+    else
+        out += ByteOf(code, codePage);
+}
+
 } // namespace
 
 size_t MarkupLength(std::string_view html, size_t pos) {
@@ -163,7 +174,7 @@ void AppendMarkupFreeText(std::string_view html, int codePage, std::string& text
                 text += ' ';
                 return;
             }
-            text += code < 0x80 ? static_cast<char>(code) : ByteOf(code, codePage);
+            AppendCharacter(text, code, codePage);
         });
 }
 
@@ -209,7 +220,7 @@ std::string DecodeCharacterReferences(std::string_view text, int codePage) {
             if (code == 0)
                 out += piece;
             else
-                out += code < 0x80 ? static_cast<char>(code) : ByteOf(code, codePage);
+                AppendCharacter(out, code, codePage);
         });
     return out;
 }
@@ -342,7 +353,7 @@ std::string CutBeforeMarkup(std::string_view html, size_t length) {
 }
 
 void MarkWordsInText(std::string& html, const std::vector<std::string>& words, bool caseSensitive,
-                     const unsigned char* wordChars, int codePage) {
+                     const unsigned char* wordChars, int codePage, TTextFolder* folder) {
     for (const auto& word : words) {
         if (word.empty())
             continue;
@@ -357,7 +368,11 @@ void MarkWordsInText(std::string& html, const std::vector<std::string>& words, b
                     return;
                 }
                 std::string piece(text);
-                MarkOccurrences(piece, word, "<*>", "</*>", caseSensitive, wordChars, codePage);
+                if (folder)
+                    MarkFoldedOccurrences(piece, word, "<*>", "</*>", *folder, caseSensitive,
+                                          wordChars);
+                else
+                    MarkOccurrences(piece, word, "<*>", "</*>", caseSensitive, wordChars, codePage);
                 marked += piece;
             },
             [&](std::string_view markup) { marked += markup; });

@@ -47,8 +47,10 @@ void ForEachMarkupPiece(std::string_view html, Text&& text, Markup&& markup) {
 // Puts "<*>" and "</*>" around every occurrence of each of `words` in the
 // text of `html` only (MarkOccurrences): marks inside a tag or a character
 // reference would break the markup.
+// With `folder`, words are found as it folds them (MarkFoldedOccurrences).
+class TTextFolder;
 void MarkWordsInText(std::string& html, const std::vector<std::string>& words, bool caseSensitive,
-                     const unsigned char* wordChars, int codePage);
+                     const unsigned char* wordChars, int codePage, TTextFolder* folder = nullptr);
 
 // The text of `html` for matching: tags that only change the look of words
 // (b, i, u, font, a, ...) vanish, other tags become a space; character

@@ -4,9 +4,12 @@
 #include <QDialog>
 #include <QEvent>
 #include <QLayout>
+#include <QMainWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -15,6 +18,7 @@
 namespace {
 
 constexpr char kScrolledName[] = "ScreenFitScrollArea";
+constexpr char kContentName[] = "ScreenFitContent";
 
 QScreen* ScreenOf(const QWidget* window) {
     if (const QWidget* parent = window->parentWidget())
@@ -39,29 +43,40 @@ QMargins FrameOf(const QWidget* window) {
     return frame;
 }
 
-// Moves the window's content into a scroll area, so that the window can be
-// smaller than its content.
+// Moves the content of `window` (a window, or a page of a tab widget) into a
+// scroll area, so that it can be smaller than its content.
 void MakeScrollable(QWidget* window) {
     if (window->findChild<QScrollArea*>(QLatin1String(kScrolledName), Qt::FindDirectChildrenOnly))
         return;
     QLayout* layout = window->layout();
-    window->setMinimumSize(0, 0);
-    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (window->isWindow()) {
+        window->setMinimumSize(0, 0);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
     if (!layout)
         return;
     auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("ScreenFitContent"));
+    content->setObjectName(QLatin1String(kContentName));
     content->setLayout(layout); // takes the layout and its widgets from the window
     auto* scroll = new QScrollArea(window);
     scroll->setObjectName(QLatin1String(kScrolledName));
-    scroll->setAccessibleName(window->accessibleName().isEmpty() ? window->windowTitle()
-                                                                 : window->accessibleName());
+    scroll->setAccessibleName(!window->accessibleName().isEmpty() ? window->accessibleName()
+                              : window->isWindow()                ? window->windowTitle()
+                                                                  : window->objectName());
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
     auto* outer = new QVBoxLayout(window);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
+}
+
+// The widget is inside a page that scrolls already.
+bool InScrolledPage(const QWidget* widget, const QWidget* window) {
+    for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget())
+        if (up->objectName() == QLatin1String(kContentName))
+            return true;
+    return false;
 }
 
 class TDialogFitter : public QObject {
@@ -72,8 +87,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
-            if (widget->isWindow() && qobject_cast<QDialog*>(widget))
+            if (widget->isWindow() && qobject_cast<QDialog*>(widget)) {
                 FitToScreen(widget);
+                // Again once the dialog's own showing is over: a message box
+                // fixes its size to its text then.
+                QTimer::singleShot(0, widget, [widget] { FitToScreen(widget); });
+            }
         }
         return QObject::eventFilter(watched, event);
     }
@@ -106,8 +125,20 @@ void FitToScreen(QWidget* window, bool centre) {
         layout->activate();
     const QSize room = area.marginsRemoved(frame).size();
     const QSize size = window->size().expandedTo(window->minimumSize());
-    if (window->minimumSize().width() > room.width() ||
-        window->minimumSize().height() > room.height()) {
+    auto tooLarge = [&room](QSize least) {
+        return least.width() > room.width() || least.height() > room.height();
+    };
+    if (qobject_cast<QMainWindow*>(window)) {
+        // A main window keeps its frame (menu, tool bars, status bar): the
+        // pages of its tab widgets scroll instead.
+        if (tooLarge(window->minimumSizeHint()))
+            for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
+                if (!InScrolledPage(tabs, window))
+                    for (int page = 0; page < tabs->count(); ++page)
+                        MakeScrollable(tabs->widget(page));
+        if (QLayout* layout = window->layout())
+            layout->activate();
+    } else if (tooLarge(window->minimumSize())) {
         MakeScrollable(window);
         if (QLayout* layout = window->layout())
             layout->activate();

@@ -20,7 +20,8 @@ QRect FittedGeometry(const QSize& size, const QRect& current, const QMargins& fr
 
 // Fits the top-level `window` to the free area of the screen it opens on (its
 // parent's, else the one under it). A window whose smallest size exceeds the
-// area gets a scroll area around its content.
+// area gets a scroll area around its content; a main window, around the pages
+// of its tab widgets.
 void FitToScreen(QWidget* window, bool centre = false);
 
 // From now on every dialog of the application is fitted when it is shown.

@@ -234,3 +234,46 @@ TEST_F(ChapterPage, InformationLineMixesCodePages) {
                 page.Info.substr(page.Info.size() - 10) == "\u041E\u0431\u0449\u0435\u0435")
         << page.Info;
 }
+
+// Found words are marked as the search found them: by Unicode rules in a
+// UTF-8 module, and without accents when the search ignored them.
+TEST_F(ChapterPage, FoundWordsAreMarkedAsTheSearchFoundThem) {
+    dir_.Write("u8/lectorix.ini", "BibleName = U\r\nEncoding = UTF-8\r\nChapterSign = <h4>\r\n"
+                                  "VerseSign = <p>\r\nBookQty = 1\r\nPathName = a.htm\r\n"
+                                  "ChapterQty = 1\r\n");
+    dir_.Write("u8/a.htm", "A\r\n<h4>1</h4>\r\n<p>1 Dios am\xC3\xB3 al \xCE\xBA\xCF\x8C\xCF\x83"
+                           "\xCE\xBC\xCE\xBF\xCE\xBD amo\r\n");
+    TBible utf8;
+    utf8.LoadIniFile(dir_.Path() + "u8/lectorix.ini");
+    TPageOptions options = Options();
+    options.MarkSelectedVerse = true;
+    const struct {
+        std::vector<std::string> words;
+        bool ignoreAccents;
+        std::vector<std::string> marked;
+    } cases[] = {
+        {{"AMO"}, true, {"am\xC3\xB3", "amo"}},
+        {{"AMO"}, false, {"amo"}},
+        {{"\xCE\x9A\xCE\x8C\xCE\xA3\xCE\x9C\xCE\x9F\xCE\x9D"},
+         false, // ΚΌΣΜΟΝ
+         {"\xCE\xBA\xCF\x8C\xCF\x83\xCE\xBC\xCE\xBF\xCE\xBD"}},
+    };
+    for (const auto& c : cases) {
+        options.MarkWords = c.words;
+        options.MarkIgnoreAccents = c.ignoreAccents;
+        int book = 1, chapter = 1, to = 0, from = 1;
+        const TChapterPage page = BuildChapterPage(utf8, options, book, chapter, to, from);
+        std::string line;
+        for (const auto& l : page.Lines)
+            if (l.find("verse 1") != std::string::npos)
+                line = l;
+        size_t count = 0;
+        for (size_t at = line.find("<font color="); at != std::string::npos;
+             at = line.find("<font color=", at + 1))
+            ++count;
+        EXPECT_EQ(count, c.marked.size()) << line;
+        for (const auto& word : c.marked)
+            EXPECT_NE(line.find("<font color=#FF0000>" + word + "</font>"), std::string::npos)
+                << word << " in " << line;
+    }
+}

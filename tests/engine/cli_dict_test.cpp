@@ -72,6 +72,13 @@ TEST(CliDict, DsearchListsMatchingArticlesWithTheSearchPageOptions) {
         {{"href"}, "0 articles found\n"}, // markup is not searched
         {{"grace", "--dict", "1"}, "Благодать\tСловарь\n1 articles found\n"},
         {{"дар"}, "Благодать\tСловарь\n1 articles found\n"},
+        // The stress mark and the accent are left out: "fa\u0301vour" and "fávour" find
+        // "favour" in both dictionaries, though Windows-1251 has neither mark.
+        {{"fa\xCC\x81vour", "--ignore-accents"},
+         "Grace\tBible Words\ngrace\tСловарь\n2 articles found\n"},
+        {{"FÁVOUR", "--ignore-accents"}, "Grace\tBible Words\ngrace\tСловарь\n2 articles found\n"},
+        {{"fávour"}, "0 articles found\n"},
+        {{"да\xCC\x81р", "--ignore-accents"}, "Благодать\tСловарь\n1 articles found\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"dsearch", f.Path()};

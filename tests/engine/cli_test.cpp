@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "module/module_recode.h"
 #include "test_support.h"
 #include "version.h"
 
@@ -149,9 +150,10 @@ TEST(Cli, BadInputGetsOneLineAndStatusOne) {
 // by name or without texts of the forms lists them, and one that is no
 // language file at all is refused.
 TEST(Cli, LanguageChecksAFileForTheFixedAndTheFormKeys) {
-    for (const char* name : {"english.lng", "russian.lng"}) {
+    for (const char* name : {"english.lng", "russian.lng", "spanish.lng"}) {
         Result r = RunTool({"language", std::string(LECTORIX_SOURCE_DIR) + "/library/" + name});
         EXPECT_EQ(r.status, 0) << name << r.out << r.err;
+        EXPECT_EQ(r.err, "") << name;
     }
     TempDir dir;
     dir.Write("short.lng", CrLf({"Choice = " + Cp1251("Выбор"), "Line = Line"}));
@@ -174,6 +176,15 @@ TEST(Cli, LanguageChecksAFileForTheFixedAndTheFormKeys) {
     r = RunTool({"language", dir.Path() + "utf8.lng"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("UTF-8"), std::string::npos) << r.err;
+    // A file marked UTF-8 is checked; its bytes that are not UTF-8 are told.
+    dir.Write("marked.lng", "\xEF\xBB\xBF"
+                            "Choice = Elecci\xC3\xB3n\r\nLine = l\xC3nea\r\n");
+    r = RunTool({"language", dir.Path() + "marked.lng"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.find("missing: Choice"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("missing: Line"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "lectorix-cli: " + dir.Path() +
+                         "marked.lng: line 2: 1 byte that is not UTF-8, shown as U+FFFD\n");
     r = RunTool({"language", dir.Path() + "none.lng"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("missing or cannot be read"), std::string::npos) << r.err;
@@ -313,4 +324,26 @@ TEST(Cli, PagePrintsTheReadingPanesPage) {
         EXPECT_EQ(r.out, "");
     }
     EXPECT_EQ(RunTool({"page", partial}).status, 2);
+}
+
+// Accents ignored: "etait" and "crea" find "était" and "créa", in a module of
+// one 8-bit code page and in the same module made UTF-8; the page marks the
+// letters as they stand.
+TEST(Cli, SearchIgnoresAccentsWhenAsked) {
+    Library lib;
+    const std::string utf8 = lib.dir.Path() + "lsg8";
+    ASSERT_TRUE(RecodeModuleToUtf8(lib.latin + "/lectorix.ini", utf8));
+    for (const std::string& module : {lib.latin, utf8}) {
+        Result r = RunTool({"search", module, "etait"});
+        EXPECT_EQ(r.out, "0 verses found\n") << module;
+        r = RunTool({"search", module, "ETAIT crea", "--any", "--ignore-accents"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "Gen.1:1\tAu commencement, Dieu créa les cieux & la terre.\n"
+                         "Gen.1:2\tLa terre était informe\n2 verses found\n")
+            << module;
+        r = RunTool({"search", module, "etait", "--ignore-accents", "--page", "1"});
+        EXPECT_NE(r.out.find("La terre <font color=#FF0000>était</font> informe"),
+                  std::string::npos)
+            << module << r.out;
+    }
 }

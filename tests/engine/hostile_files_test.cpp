@@ -60,13 +60,6 @@ std::string MakeLink(const TempDir& dir, const std::string& name, const std::str
     return path;
 }
 
-// A SWORD folder holding the raw-text Bible `name` of the helper script.
-void MakeSwordBible(const std::string& root, const std::string& name) {
-    const std::string command = "/usr/bin/python3 " + std::string(LECTORIX_SOURCE_DIR) +
-                                "/tests/support/make_sword_module.py " + root + " " + name;
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
 const std::string kBook = CrLf({"<h4>1</h4>", "<p>1 In the beginning"});
 
 } // namespace
@@ -193,8 +186,8 @@ TEST(ModuleFiles, BookFilesOutsideTheModuleAreNotRead) {
 
 TEST(SwordFolders, ConfigurationsAndIndexesThatAreNoPlainFiles) {
     TempDir sword;
-    MakeSwordBible(sword.Path(), "Tiny");
-    MakeSwordBible(sword.Path(), "Huge");
+    MakeSwordModule(sword.Path(), "Tiny");
+    MakeSwordModule(sword.Path(), "Huge");
     MakeLink(sword, "mods.d/zero.conf", "/dev/zero");
     MakeFifo(sword, "mods.d/pipe.conf");
     // The index of one module becomes a sparse file far over the limit.

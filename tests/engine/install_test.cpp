@@ -39,17 +39,26 @@ TInstallOptions Options() {
 
 // A SWORD folder holding the raw-text Bible `name` of the helper script.
 void MakeSwordBible(const std::string& root, const std::string& name) {
-    const std::string command =
-        "/usr/bin/python3 " + kSource + "/tests/support/make_sword_module.py " + root + " " + name;
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    MakeSwordModule(root, name);
 }
 
 // A SWORD folder holding the English Hebrew lexicon `name` of the helper script.
 void MakeSwordLexicon(const std::string& root, const std::string& name) {
-    const std::string command = "/usr/bin/python3 " + kSource +
-                                "/tests/support/make_sword_module.py " + root + " " + name +
-                                " lexicon";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    MakeSwordModule(root, name + " lexicon");
+}
+
+// The lexicon of the helper script alone in a SWORD folder, as listed.
+std::vector<TSwordModule> TinyLexiconAlone(const TempDir& sword) {
+    MakeSwordLexicon(sword.Path(), "TinyLex");
+    return ListSwordModules({sword.Path()});
+}
+
+// A converter that is the shell script `script` (written into `tools`).
+TInstallOptions ShellConverter(const TempDir& tools, const std::string& script) {
+    TInstallOptions options;
+    options.Python = "/bin/sh";
+    options.Converter = tools.Write("convert.sh", script);
+    return options;
 }
 
 std::vector<std::string> Entries(const std::string& folder) {
@@ -139,7 +148,6 @@ TEST(SwordModules, CodePageOfALanguage) {
 }
 
 TEST(SwordModules, ReasonsAModuleCannotBeConverted) {
-    TempDir root;
     struct {
         std::string conf;
         TSwordKind kind;
@@ -152,20 +160,27 @@ TEST(SwordModules, ReasonsAModuleCannotBeConverted) {
         {"[Cuv]\nModDrv=zText\nLang=zh-Hans\nDataPath=./modules/texts/ztext/cuv/\n",
          TSwordKind::Bible, "no 8-bit code page holds the language zh-Hans"},
         {"[Gone]\nModDrv=RawText\nDataPath=./modules/texts/rawtext/gone/\n", TSwordKind::Bible,
-         "its text files are missing"},
+         "SWORD finds no text in it"},
         {"[Dict]\nModDrv=RawLD\nLang=de\nDataPath=./modules/lexdict/rawld/dict/dict\n",
          TSwordKind::Dictionary, "Windows-1251"},
         {"[Lex]\nModDrv=RawLD4\nFeature=GreekDef\nDataPath=./modules/lexdict/rawld4/lex/lex\n",
-         TSwordKind::Lexicon, "lex.idx is missing"},
+         TSwordKind::Lexicon, "SWORD finds no text in it"},
         {"[Odd]\nModDrv=Unheard\n", TSwordKind::Other, "driver Unheard"},
         {"no name here\n", TSwordKind::Other, "names no module"},
     };
     for (const auto& c : cases) {
-        const TSwordModule module = ReadSwordModule(root.Path(), root.Path() + "x.conf", c.conf);
+        // Each alone in a SWORD folder, listed as the installer lists it.
+        TempDir root;
+        root.Write("mods.d/x.conf", c.conf);
+        const std::vector<TSwordModule> modules = ListSwordModules({root.Path()});
+        ASSERT_EQ(modules.size(), 1u) << c.conf;
+        const TSwordModule& module = modules[0];
         EXPECT_EQ(module.Kind, c.kind) << c.conf;
         EXPECT_NE(module.Problem.find(c.reason), std::string::npos)
             << c.conf << " -> " << module.Problem;
         EXPECT_NE(ListLine(module).find("\tno: "), std::string::npos);
+        // No path of the machine in what the user reads.
+        EXPECT_EQ(module.Problem.find(root.Path()), std::string::npos) << module.Problem;
     }
 }
 
@@ -253,7 +268,7 @@ TEST(InstallerDictionaries, AWesternLexiconDeclaresItsCodePage) {
     ASSERT_EQ(outcomes.size(), 1u);
     ASSERT_TRUE(outcomes[0].Done) << outcomes[0].Message;
     TDict lexicon;
-    const std::string base = target.Path() + "Dictionaries/tinylex";
+    const std::string base = target.Path() + "Strongs/hebrew";
     ASSERT_TRUE(lexicon.LoadDictionary(base + ".idx", base + ".htm"));
     EXPECT_EQ(lexicon.Name(), "A test lexicon");
     EXPECT_EQ(lexicon.DeclaredCodePage(), 1252);
@@ -262,6 +277,36 @@ TEST(InstallerDictionaries, AWesternLexiconDeclaresItsCodePage) {
               "\r\n'elôhîym plural of 0433; God\r\n");
     EXPECT_EQ(ToUtf8(lexicon.GetArticle("00433"), lexicon.CodePage()),
               "\r\n'&#277;lôahh a deity\r\n");
+}
+
+// The first Hebrew lexicon goes where the Strong's pane reads it; another one
+// stands beside it with the dictionaries.
+TEST(InstallerDictionaries, ASecondStrongsLexiconStandsBeside) {
+    TempDir sword, target;
+    MakeSwordLexicon(sword.Path(), "FirstLex");
+    MakeSwordLexicon(sword.Path(), "SecondLex");
+    const std::vector<TSwordModule> modules = ListSwordModules({sword.Path()});
+    ASSERT_EQ(modules.size(), 2u);
+    EXPECT_EQ(modules[0].StrongsLexicon, "hebrew");
+    const auto outcomes = TModuleFolder(target.Path()).Install(modules, Options());
+    ASSERT_TRUE(outcomes[0].Done && outcomes[1].Done) << outcomes[1].Message;
+    EXPECT_EQ(outcomes[0].Message, target.Path() + "Strongs/hebrew");
+    EXPECT_EQ(outcomes[1].Message, target.Path() + "Dictionaries/secondlex");
+
+    // A new version of the second, staged alone (and so in Strongs/), takes
+    // the old one's place, not the first one's.
+    TempDir staging;
+    TModuleFolder stage(staging.Path());
+    ASSERT_TRUE(stage.Install({modules[1]}, Options())[0].Done);
+    const TInstallOutcome adopted = TModuleFolder(target.Path()).Adopt(stage, "SecondLex");
+    ASSERT_TRUE(adopted.Done) << adopted.Message;
+    EXPECT_EQ(adopted.Message, target.Path() + "Dictionaries/secondlex");
+    std::vector<std::string> paths;
+    for (const TInstalledModule& m : TModuleFolder(target.Path()).Installed())
+        paths.push_back(m.Name + " " + m.Path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"FirstLex Strongs/hebrew",
+                                               "SecondLex Dictionaries/secondlex"}));
+    EXPECT_TRUE(fs::exists(target.Path() + "Strongs/hebrew.idx"));
 }
 
 TEST_F(Installer, RefusesDamagedModulesAndLeavesNothingBehind) {
@@ -454,17 +499,32 @@ TEST_F(Installer, NamesAreNotReadAsOptions) {
     EXPECT_TRUE(outcomes[1].Done) << outcomes[1].Message;
 }
 
+// What the converter says names none of its scratch files.
+TEST(InstallerDictionaries, ReasonsNameNoScratchFiles) {
+    TempDir sword, target, tools;
+    const std::vector<TSwordModule> modules = TinyLexiconAlone(sword);
+    ASSERT_EQ(modules.size(), 1u);
+    for (const std::string& script :
+         {std::string("echo \"@failed $5\tcannot open ${2#--out=}x/y.idx\"\n"),
+          std::string("echo \"No such file: '/tmp/lectorix-sword-ab12/mods.d/x.conf'\" >&2\n"
+                      "exit 1\n")}) {
+        const auto outcomes =
+            TModuleFolder(target.Path()).Install(modules, ShellConverter(tools, script));
+        EXPECT_FALSE(outcomes[0].Done);
+        EXPECT_NE(outcomes[0].Message.find("a temporary file"), std::string::npos)
+            << outcomes[0].Message;
+        EXPECT_EQ(outcomes[0].Message.find("lectorix-"), std::string::npos) << outcomes[0].Message;
+    }
+}
+
 // A converter that reports a dictionary done whose articles are all empty has
 // installed nothing.
 TEST(InstallerDictionaries, AnEmptyConversionIsNotInstalled) {
     TempDir sword, target, tools;
-    MakeSwordLexicon(sword.Path(), "TinyLex");
-    const std::vector<TSwordModule> modules = ListSwordModules({sword.Path()});
+    const std::vector<TSwordModule> modules = TinyLexiconAlone(sword);
     ASSERT_EQ(modules.size(), 1u);
-    TInstallOptions options;
-    options.Python = "/bin/sh";
     // convert --out=DIR --sword=ROOT -- NAME KIND CODEPAGE DEST
-    options.Converter = tools.Write("convert.sh", "out=${2#--out=}\n"
+    const TInstallOptions options = ShellConverter(tools, "out=${2#--out=}\n"
                                                   "mkdir -p \"$(dirname \"$out$8\")\"\n"
                                                   "printf 'Empty\\r\\nword\\r\\n0\\r\\n' > "
                                                   "\"$out$8.idx\"\n"
@@ -476,7 +536,7 @@ TEST(InstallerDictionaries, AnEmptyConversionIsNotInstalled) {
     EXPECT_NE(outcomes[0].Message.find("holds no article"), std::string::npos)
         << outcomes[0].Message;
     EXPECT_TRUE(folder.Installed().empty());
-    EXPECT_FALSE(fs::exists(target.Path() + "Dictionaries/tinylex.idx"));
+    EXPECT_FALSE(fs::exists(target.Path() + "Strongs/hebrew.idx"));
 }
 
 // Without a runtime folder of the user's, the lock goes to a folder only the

@@ -168,6 +168,7 @@ void VerifyEntryBlocks(const TModuleLibrary& library) {
     const StringList commentaries = Utf8(library.CommentaryNames);
     EXPECT_EQ(library.ModuleShortNames.size(), library.ModuleEntries.size());
     EXPECT_EQ(library.ModuleCharsets.size(), library.ModuleEntries.size());
+    EXPECT_EQ(library.ModuleUtf8.size(), library.ModuleEntries.size());
     const size_t blockEnd = static_cast<size_t>(library.BibleAndBookCount());
     EXPECT_LE(blockEnd, entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -318,6 +319,10 @@ TEST(ModuleDiscovery, CodePagesOfModuleText) {
     EXPECT_EQ(library.CodePageOfCommand("file /esp/a.htm $$$/esp/a.htm", 0), SystemCodePage());
     EXPECT_EQ(library.CodePageOfName("Biblia", 204), 1252);
     EXPECT_EQ(library.CodePageOfName("Bibli", 204), SystemCodePage());
+    // A UTF-8 module is UTF-8 whatever its font charset.
+    library.ModuleUtf8 = {false, true, false};
+    EXPECT_EQ(library.CodePageOfCommand("go СИНОДАЛЬНЫЙ 1 1", 0), kUtf8CodePage);
+    EXPECT_EQ(library.CodePageOfCommand("go esp 1 1 1 0 $$$Gn 1:1", 238), 1252);
 }
 
 TEST(ModuleDiscovery, BooksCBLayout) {

@@ -44,11 +44,8 @@ TInstallOptions Options() {
 // A repository of a Bible (Tiny, version 1.2) and a lexicon (TinyLex, no
 // version) under `root`, its catalogue packed as repositories pack it.
 void MakeRepository(const std::string& root) {
-    for (const char* args : {" Tiny", " TinyLex lexicon"}) {
-        const std::string command =
-            "/usr/bin/python3 " + kSource + "/tests/support/make_sword_module.py " + root + args;
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    }
+    MakeSwordModule(root, "Tiny");
+    MakeSwordModule(root, "TinyLex lexicon");
     std::ofstream(root + "mods.d/tiny.conf", std::ios::app) << "Version=1.2\n";
 }
 
@@ -206,15 +203,14 @@ TEST_F(RemoteRepository, ListsInstallsAndUpdatesFromTheCommandLine) {
 
     TRun install = Cli({"--repository", server.Url(), "--batch", "tiny", "TinyLex", "--to", to});
     ASSERT_EQ(install.Status, 0) << install.Err;
+    // The Hebrew lexicon goes where the Strong's pane reads it.
     EXPECT_EQ(install.Out, "Tiny: installed in " + to + "tiny (version 1.2)\n" +
-                               "TinyLex: installed in " + to +
-                               "Dictionaries/tinylex (version 1.0)\n");
+                               "TinyLex: installed in " + to + "Strongs/hebrew (version 1.0)\n");
     TBible bible;
     bible.LoadIniFile(to + "tiny/lectorix.ini");
     TDict lexicon;
-    EXPECT_TRUE(
-        lexicon.LoadDictionary(to + "Dictionaries/tinylex.idx", to + "Dictionaries/tinylex.htm"));
-    EXPECT_EQ(Entries(to), (std::vector<std::string>{"Dictionaries", kInstalledListName,
+    EXPECT_TRUE(lexicon.LoadDictionary(to + "Strongs/hebrew.idx", to + "Strongs/hebrew.htm"));
+    EXPECT_EQ(Entries(to), (std::vector<std::string>{"Strongs", kInstalledListName,
                                                      kRemoteListName, "tiny"}));
     TRun again = Cli({"--repository", server.Url(), "--batch", "Tiny", "--to", to});
     EXPECT_EQ(again.Status, 1);
@@ -237,7 +233,7 @@ TEST_F(RemoteRepository, ListsInstallsAndUpdatesFromTheCommandLine) {
     EXPECT_EQ(update.Out, "Tiny: updated in " + to + "tiny (version 1.10)\n");
     EXPECT_FALSE(fs::exists(to + "tiny/left-by-the-old-version"));
     EXPECT_TRUE(fs::exists(to + "tiny/lectorix.ini"));
-    EXPECT_EQ(Entries(to), (std::vector<std::string>{"Dictionaries", kInstalledListName,
+    EXPECT_EQ(Entries(to), (std::vector<std::string>{"Strongs", kInstalledListName,
                                                      kRemoteListName, "tiny"}));
     const std::vector<TInstalledModule> installed = TModuleFolder(to).Installed();
     ASSERT_EQ(installed.size(), 2u);

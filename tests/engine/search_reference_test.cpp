@@ -30,20 +30,17 @@ TEST(SearchReference, SameHitsAsThePlainReadingOnTheBundledBibles) {
         {"i", all | nocase},
         {"zyzzogeton", all | nocase},
         {"LORD", all},
+        {"love God", all | any | nocase | sfIgnoreAccents},
+        {"the", parts | nocase | all | sfIgnoreAccents},
+        {"In the beginning", phrase | sfIgnoreAccents},
     };
     for (const char* folder : {"kjv", "web"}) {
         TBible bible;
         bible.LoadIniFile(LECTORIX_SOURCE_DIR "/library/" + std::string(folder) + "/lectorix.ini");
-        PlainHits hits;
-        bible.OnVerseFound = [&](TBible&, int, int book, int chapter, int verse, std::string_view) {
-            if (chapter != 0)
-                hits.emplace_back(book, chapter, verse);
-        };
         TBookSet books;
         books.set();
         for (const auto& c : cases) {
-            hits.clear();
-            bible.Search(c.query, c.flags, books);
+            const PlainHits hits = EngineSearch(bible, c.query, c.flags, books);
             PlainHits expected = PlainSearch(bible, c.query, c.flags, books);
             EXPECT_EQ(hits.size(), expected.size())
                 << folder << " '" << c.query << "' " << int(c.flags);

@@ -1,6 +1,9 @@
 #include "test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
@@ -47,4 +50,10 @@ std::string WriteDictionary(const TempDir& dir, const std::string& base, const s
     }
     dir.Write(base + ".htm", htm);
     return dir.Write(base + ".idx", index);
+}
+
+void MakeSwordModule(const std::string& root, const std::string& arguments) {
+    const std::string command = "/usr/bin/python3 " + std::string(LECTORIX_SOURCE_DIR) +
+                                "/tests/support/make_sword_module.py " + root + " " + arguments;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }

@@ -49,3 +49,8 @@ std::string WriteDictionary(const TempDir& dir, const std::string& base, const s
 inline std::string Cp1252(std::string_view utf8) {
     return FromUtf8(utf8, 1252);
 }
+
+// Makes the SWORD module of tests/support/make_sword_module.py in the SWORD
+// folder `root`: `arguments` are the module's name and, for a lexicon,
+// "lexicon". A failure of the script fails the test.
+void MakeSwordModule(const std::string& root, const std::string& arguments);

@@ -2,6 +2,7 @@
 // the main window: links, the "showword" command, typing into the word box,
 // the search button of the Strong's page and dictionary search results.
 #include "app/main_form.h"
+#include "app/shell/user_files.h"
 #include "app/main_form_ui.h"
 #include "panes/dictionary_pane.h"
 #include "panes/search_pane.h"
@@ -396,6 +397,30 @@ private slots:
         QVERIFY(form->ProcessCommand("showword 1 moses"));
         QCOMPARE(ui.DicCB->currentText(), QStringLiteral("Names"));
         QVERIFY(!form->ProcessCommand("showword 2 moses"));
+    }
+
+    // A Hebrew lexicon the user installed in the second module folder takes
+    // the place of the bundled one; the Greek one stays the program's.
+    void anInstalledLexiconTakesTheBundledOnesPlace() {
+        Program program;
+        QTemporaryDir second, data;
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        WriteDictionary(second, "Strongs/hebrew", "Installed Hebrew",
+                        {{"00430", "the installed article"}});
+        const std::string settings =
+            UserFolderFor(program.dir.path().toStdString() + "/") + "lectorix.ini";
+        QVERIFY(WriteLines(settings, {"SecondPath = " + second.path().toStdString() + "/"}));
+        {
+            auto form = Start(program, "go stb 1 1");
+            TMainFormUi& ui = form->Ui();
+            form->StrongPane->ShowStrongNumber(430, true);
+            QVERIFY2(ui.StrongBrowser->toPlainText().contains("the installed article"),
+                     qPrintable(ui.StrongBrowser->toPlainText()));
+            form->StrongPane->ShowStrongNumber(430, false);
+            QVERIFY(ui.StrongBrowser->toPlainText().contains("endure"));
+        }
+        qputenv("XDG_DATA_HOME", oldData);
     }
 
     // A Western lexicon and dictionary declare Windows-1252: the panes and the

@@ -166,7 +166,7 @@ private slots:
         const std::string path = (kLibrary + file).toStdString();
         QCOMPARE(QString::fromStdString(LanguageFileProblem(path)), QString());
         TMultiLanguage language;
-        language.LoadIniFile(path);
+        QCOMPARE(LoadLanguageFile(language, path), StringList{});
 
         StringList keys = FixedLanguageKeys();
         const QStringList formKeys = FormKeys();
@@ -202,7 +202,7 @@ private slots:
         for (const auto& [name, object] : ui.Components())
             names.insert(name);
         TMultiLanguage language;
-        language.LoadIniFile((kLibrary + file).toStdString());
+        LoadLanguageFile(language, (kLibrary + file).toStdString());
         QVERIFY(language.Translate("MainForm.miFile.Caption") != "MainForm.miFile.Caption");
         QStringList lost;
         for (const auto& line : language.Lines()) {
@@ -248,7 +248,7 @@ private slots:
         ui.setupUi(&main);
         if (!file.isEmpty()) {
             TMultiLanguage language;
-            language.LoadIniFile((kLibrary + file).toStdString());
+            LoadLanguageFile(language, (kLibrary + file).toStdString());
             TranslateForm(language, &main);
         }
         const QList<QAction*> menus = main.menuBar()->actions();
@@ -474,8 +474,8 @@ private slots:
             << QByteArray() << QStringLiteral("В файле языка Zz.lng нет текстов.");
         QTest::newRow("UTF-8 after start-up")
             << QStringLiteral("MainForm.miFile.Caption = &Fichier é\r\n").toUtf8()
-            << QStringLiteral("Файл языка Zz.lng записан в UTF-8, а файлы языка пишутся в "
-                              "Windows-1251.");
+            << QStringLiteral("Файл языка Zz.lng записан в UTF-8 без метки порядка байтов: "
+                              "сохраните его в UTF-8 с меткой (BOM) или в Windows-1251.");
     }
     void badLanguageFilesChangeNothing() {
         QFETCH(QByteArray, content);
@@ -508,6 +508,62 @@ private slots:
         QVERIFY(!LanguageItem(*again, QStringLiteral("Zz")));
         QVERIFY(LanguageItem(*again, QStringLiteral("English")));
         QCOMPARE(CheckedLanguage(*again), QStringLiteral("Russian"));
+    }
+
+    // Under a Spanish locale a first start is in Spanish, Qt's own texts
+    // included. No text of the forms is English (unless the Spanish one is the
+    // same word), a key, or a character reference the window failed to turn
+    // into its letter; the texts set in code are Spanish as well.
+    void spanishInterfaceShowsNoEnglish() {
+        const QByteArray messages = qgetenv("LC_MESSAGES");
+        qunsetenv("LC_MESSAGES");
+        qputenv("LANG", "es_ES.UTF-8");
+        Program program;
+        CopyLanguages(program);
+        auto form = Start(program);
+        qputenv("LC_MESSAGES", messages);
+        qunsetenv("LANG");
+        QCOMPARE(CheckedLanguage(*form), QStringLiteral("Spanish"));
+
+        TMultiLanguage spanish;
+        QCOMPARE(LoadLanguageFile(spanish, (kLibrary + "spanish.lng").toStdString()), StringList{});
+        TMultiLanguage& english = const_cast<TMultiLanguage&>(BuiltInEnglish());
+        TFontDialog font(form.get(), true);
+        font.Translate(form->InterfaceLanguage);
+        QStringList wrong;
+        for (QWidget* shown :
+             {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(form->ConfigForm.get()),
+              static_cast<QWidget*>(&font)})
+            for (const auto& [key, text] : FormTexts(shown)) {
+                if (Optional(key))
+                    continue;
+                const std::string bytes = key.toStdString();
+                const QString englishText = LanguageText(english.Translate(bytes));
+                if (text == key || text.contains(QStringLiteral("&#")) ||
+                    (text == englishText && englishText != key &&
+                     englishText != LanguageText(spanish.Translate(bytes))))
+                    wrong << key + " = " + text;
+            }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
+
+        TMainFormUi& ui = form->Ui();
+        QCOMPARE(ui.miFile->title(), QStringLiteral("&Archivo"));
+        QCOMPARE(ui.miEdit->title(), QStringLiteral("&Edición"));
+        QCOMPARE(ui.CBList->itemText(0), QStringLiteral("Toda la Biblia"));
+        QVERIFY(ui.BooksCB->itemText(0).contains(QStringLiteral("Traducciones de la Biblia")));
+        QCOMPARE(ui.FindButton->text(), QStringLiteral("Buscar"));
+        QVERIFY2(
+            ui.CopyButton->toolTip().startsWith(QStringLiteral("Copiar el texto seleccionado (")),
+            qPrintable(ui.CopyButton->toolTip()));
+        QCOMPARE(form->ConfigForm->windowTitle(), QStringLiteral("Configuración"));
+        QCOMPARE(form->ConfigForm->Ui().HotCB1->itemText(0), QStringLiteral("(ninguno)"));
+        QString error;
+        QVERIFY(!form->MemoEditor->LoadFile(program.Folder() + "no such note.rtf", &error));
+        QCOMPARE(error, QStringLiteral("el archivo no existe"));
+        // Qt's standard buttons come from its Spanish translation.
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        const QString cancel = box.button(QDialogButtonBox::Cancel)->text().remove('&');
+        QVERIFY2(cancel == QStringLiteral("Cancelar"), qPrintable(cancel));
     }
 
     // A usable file with nothing the forms know is taken: everything shows

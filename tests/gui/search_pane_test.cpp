@@ -238,6 +238,21 @@ private slots:
         QCOMPARE(int(form->SearchPane->State.SearchOptions), bits);
     }
 
+    // Off at first; ticked, the search and the marks ignore accents.
+    void accentsBox() {
+        Program program;
+        auto form = Start(program, "go bbl 1 1");
+        TMainFormUi& ui = form->Ui();
+        QVERIFY(!ui.CBAccents->isChecked());
+        QCOMPARE(form->SearchPane->OptionsFromCheckBoxes() & sfIgnoreAccents, 0);
+        ui.CBAccents->setChecked(true);
+        QCOMPARE(form->SearchPane->OptionsFromCheckBoxes() & sfIgnoreAccents, int(sfIgnoreAccents));
+        Search(*form, QStringLiteral("WORD of"));
+        QCOMPARE(int(form->SearchPane->State.SearchOptions & sfIgnoreAccents),
+                 int(sfIgnoreAccents));
+        QCOMPARE(form->MainBook.VersesFound(), 66);
+    }
+
     void exactPhraseClearsTheOtherBoxes() {
         Program program;
         auto form = Start(program, "go bbl 1 1");

@@ -53,7 +53,7 @@ public:
         return true;
     }
     bool IsCommand(const std::string& text) const override { return text.rfind("go ", 0) == 0; }
-    void MarkFoundWords(const StringList&, bool, bool) override {}
+    void MarkFoundWords(const StringList&, bool, bool, bool) override {}
     bool OpenTypedText(const QString& text) override {
         commands.push_back(text.toStdString());
         return true;

@@ -3,11 +3,11 @@
 // the bundled English file covers every text, and the small widget kinds behave.
 
 #include "app/main_form_ui.h"
-#include "ui/widgets.h"
 #include "dialogs/config_form_ui.h"
 #include "i18n/multi_language.h"
 #include "i18n/translate_form_qt.h"
 #include "platform/html_view.h"
+#include "ui/widgets.h"
 
 #include <QtTest>
 #include <QtWidgets>
@@ -179,7 +179,8 @@ private slots:
             M(DicTab), M(DicFilterCB), M(DicEdit), M(DicLB), M(DicFoundSeveral), M(DicCB),
             M(DicBrowser), M(SearchTab), M(RGSearchIn), M(SearchCB), M(FindButton), M(CBList),
             M(CBQty), M(SearchOptionsButton), M(SearchOptionsPanel), M(CBAll), M(CBPhrase),
-            M(CBExactPhrase), M(CBParts), M(CBCase), M(CBCutResults), M(SearchLabel),
+            M(CBExactPhrase), M(CBParts), M(CBCase), M(CBAccents), M(CBCutResults),
+            M(SearchLabel),
             M(SearchBrowser), M(StrongTab), M(StrongEdit), M(SearchStrongButton), M(StrongLB),
             M(DictChapterLabel), M(StrongBrowser), M(CommentsTab), M(Panel4), M(CommentsCB),
             M(CommentsBrowser), M(XRefTab), M(XRefBrowser), M(MemoTab), M(MemoLabel), M(TREMemo),
@@ -529,8 +530,9 @@ private slots:
         Forms forms;
         // Labels that show what the program puts there, and nothing before.
         const QStringList filledLater = {
-            QStringLiteral("TitleLabel"), QStringLiteral("BookmarkLabel"),
-            QStringLiteral("SearchLabel"), QStringLiteral("PreviewPageLabel")};
+            QStringLiteral("TitleLabel"),  QStringLiteral("BookmarkLabel"),
+            QStringLiteral("SearchLabel"), QStringLiteral("PreviewPageLabel"),
+            QStringLiteral("TrayNote"),    QStringLiteral("HotKeyNote")};
         for (QObject* component : FormComponents(forms.Form(form))) {
             const QString name = component->objectName();
             QString caption;

@@ -31,6 +31,7 @@ for file in bin/lectorix bin/lectorix-cli bin/lectorix-install; do
 done
 for file in libexec/lectorix/sword_import.py \
     share/lectorix/kjv/lectorix.ini share/lectorix/english.lng share/lectorix/russian.lng \
+    share/lectorix/spanish.lng \
     share/lectorix/templates/default/text.htm share/lectorix/Strongs/hebrew.idx \
     share/lectorix/help/en/index.html share/lectorix/help/ru/index.html \
     share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \

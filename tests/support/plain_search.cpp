@@ -3,6 +3,7 @@
 #include "text/codepage.h"
 #include "text/markup_text.h"
 #include "text/string_procs.h"
+#include "text/unicode_fold.h"
 
 namespace {
 
@@ -66,15 +67,37 @@ std::string VerseText(const TBible& bible, const std::string& record, bool witho
 bool Match(const TBible& bible, const std::string& record, StringList items, std::uint8_t flags,
            bool withoutNumbers = false) {
     std::string t = VerseText(bible, record, withoutNumbers);
+    // By Unicode rules (UTF-8 text, or accents ignored) text and items are
+    // folded to UTF-8 first, where only the ASCII bytes are left to the tables.
+    int codePage = bible.TextCodePage();
+    const bool unicode = codePage == kUtf8CodePage || (flags & sfIgnoreAccents);
+    if (unicode) {
+        TTextFolder folder(codePage, bible.CharClass.data(), flags & sfIgnoreCase,
+                           flags & sfIgnoreAccents, bible.Language);
+        std::string folded;
+        folder.Append(t, !(flags & sfPartsOfWords), folded);
+        t = folded;
+        for (auto& item : items) {
+            folded.clear();
+            folder.Append(item, false, folded);
+            item = folded;
+        }
+        // A word of marks alone is no word to look for.
+        std::erase_if(items, [](const std::string& item) { return Trim(item).empty(); });
+        if (items.empty())
+            return false;
+        codePage = kUtf8CodePage;
+    }
     if (!(flags & sfPartsOfWords)) {
         for (char& c : t)
-            c = static_cast<char>(bible.CharClass[static_cast<unsigned char>(c)]);
+            if (!unicode || static_cast<unsigned char>(c) < 0x80)
+                c = static_cast<char>(bible.CharClass[static_cast<unsigned char>(c)]);
         t = " " + t + " ";
     }
     if (flags & sfIgnoreCase) {
-        t = LowerCase(t, bible.TextCodePage());
+        t = LowerCase(t, codePage);
         for (auto& item : items)
-            item = LowerCase(item, bible.TextCodePage());
+            item = LowerCase(item, codePage);
     }
     if (!(flags & sfAllWords)) {
         for (const auto& item : items)
@@ -147,5 +170,17 @@ PlainHits PlainSearch(const TBible& bible, const std::string& query, std::uint8_
             }
         }
     }
+    return hits;
+}
+
+PlainHits EngineSearch(TBible& bible, const std::string& query, std::uint8_t flags,
+                       const TBookSet& books) {
+    PlainHits hits;
+    bible.OnVerseFound = [&](TBible&, int, int book, int chapter, int verse, std::string_view) {
+        if (chapter != 0)
+            hits.emplace_back(book, chapter, verse);
+    };
+    bible.Search(query, flags, books);
+    bible.OnVerseFound = nullptr;
     return hits;
 }

@@ -14,3 +14,7 @@ using PlainHits = std::vector<std::tuple<int, int, int>>; // book, chapter, vers
 
 PlainHits PlainSearch(const TBible& bible, const std::string& query, std::uint8_t flags,
                       const TBookSet& books);
+
+// The hits of the engine's own search (TBible::Search) for the same question.
+PlainHits EngineSearch(TBible& bible, const std::string& query, std::uint8_t flags,
+                       const TBookSet& books);

@@ -1,6 +1,7 @@
 #include "app/shell/chapter_page.h"
 
 #include "app/shell/error_report.h"
+#include "i18n/language_files.h"
 #include "i18n/multi_language.h"
 #include "module/bible.h"
 #include "text/codepage.h"
@@ -8,7 +9,10 @@
 #include "text/errors.h"
 #include "text/markup_text.h"
 #include "text/string_procs.h"
+#include "text/unicode_fold.h"
 #include "text/verse_text.h"
+
+#include <optional>
 
 const char* const kBuiltInPageTemplate =
     "<h1>%HEAD%</h1>\r\n\r\n<font size=+1>\r\n%TEXT%\r\n</font>\r\n\r\n"
@@ -24,8 +28,9 @@ std::string Translated(TMultiLanguage* language, const std::string& key) {
 // The words in the text of `html` (not in its tags or character references)
 // in `colour`.
 void ColourWords(std::string& html, const StringList& words, const std::string& colour,
-                 bool caseSensitive, const unsigned char* wordChars, int codePage) {
-    MarkWordsInText(html, words, caseSensitive, wordChars, codePage);
+                 bool caseSensitive, const unsigned char* wordChars, int codePage,
+                 TTextFolder* folder) {
+    MarkWordsInText(html, words, caseSensitive, wordChars, codePage, folder);
     ReplaceText(html, "<*>", "<font color=" + colour + ">", true);
     ReplaceText(html, "</*>", "</font>", true);
 }
@@ -95,9 +100,16 @@ TChapterPage BuildChapterPage(TBible& bible, const TPageOptions& options, int& b
         if (bible.Bible)
             number = "<a href=\"verse " + number + "\">" + number + "</a>";
         if (d == page.MarkedVerse) {
+            // The words as the search found them: by Unicode rules, without
+            // accents when it ignored them.
+            std::optional<TTextFolder> folder;
+            if (bible.TextCodePage() == kUtf8CodePage || options.MarkIgnoreAccents)
+                folder.emplace(bible.TextCodePage(), bible.CharClass.data(),
+                               !options.MarkCaseSensitive, options.MarkIgnoreAccents,
+                               bible.Language);
             ColourWords(text, options.MarkWords, options.SelTextColor, options.MarkCaseSensitive,
                         options.MarkWholeWords ? bible.CharClass.data() : nullptr,
-                        bible.TextCodePage());
+                        bible.TextCodePage(), folder ? &*folder : nullptr);
             // Inside the anchor: the verse line keeps its form for those who
             // look verses up by it.
             body += "\r\n<a name=\"" + std::to_string(d) +
@@ -153,7 +165,7 @@ std::string InformationLine(const TBible& bible, int book, int chapter, int from
         module += "; \xA9 " + bible.Copyright;
     std::string info = ToUtf8(module, bible.TextCodePage());
     if (bible.Copyright.empty())
-        info += "; " + ToUtf8(Translated(language, "PublicDomainText"), SystemCodePage());
+        info += "; " + LanguageTextToUtf8(Translated(language, "PublicDomainText"));
     return info;
 }
 

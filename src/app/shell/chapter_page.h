@@ -28,6 +28,7 @@ struct TPageOptions {
     StringList MarkWords;
     bool MarkCaseSensitive = false;
     bool MarkWholeWords = true;
+    bool MarkIgnoreAccents = false;
     TMultiLanguage* Language = nullptr;
     TErrorLog* Log = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "app/shell/error_report.h"
 
+#include "i18n/language_files.h"
 #include "i18n/multi_language.h"
 #include "text/codepage.h"
 #include "text/string_procs.h"
@@ -49,7 +50,7 @@ void TErrorLog::ReportText(const std::string& text) {
     while (lines_.size() > MaxLines)
         lines_.erase(lines_.begin());
     if (EchoToStandardError)
-        std::fprintf(stderr, "lectorix: %s\n", ToUtf8(line, SystemCodePage()).c_str());
+        std::fprintf(stderr, "lectorix: %s\n", LanguageTextToUtf8(line).c_str());
     if (OnReport)
         OnReport();
 }

@@ -146,6 +146,7 @@ void Discovery::Run() {
     lib.ModuleEntries.clear();
     lib.ModuleShortNames.clear();
     lib.ModuleCharsets.clear();
+    lib.ModuleUtf8.clear();
     lib.BooksCBItems.clear();
     lib.CommentsCBItems.clear();
 
@@ -225,6 +226,7 @@ void Discovery::AddModule(ScanKind kind) {
         lib.ModuleEntries.insert(lib.ModuleEntries.begin() + at, entry);
         lib.ModuleShortNames.insert(lib.ModuleShortNames.begin() + at, scratch_.BibleShortName);
         lib.ModuleCharsets.insert(lib.ModuleCharsets.begin() + at, scratch_.DesiredFontCharset);
+        lib.ModuleUtf8.insert(lib.ModuleUtf8.begin() + at, scratch_.Utf8Text);
         AddSorted(names, name);
         return;
     }
@@ -237,6 +239,7 @@ void Discovery::AddModule(ScanKind kind) {
     lib.ModuleEntries.push_back(entry);
     lib.ModuleShortNames.push_back(scratch_.BibleShortName);
     lib.ModuleCharsets.push_back(scratch_.DesiredFontCharset);
+    lib.ModuleUtf8.push_back(scratch_.Utf8Text);
     if (kind == ScanKind::Commentaries) {
         lib.CommentaryNames.push_back(name);
         lib.CommentaryPaths.push_back(path);
@@ -357,6 +360,8 @@ void DiscoverModules(TModuleLibrary& library, const TDiscoveryInput& input) {
 int TModuleLibrary::CodePageOfEntry(int index, int settingsCharset) const {
     if (index < 0 || static_cast<size_t>(index) >= ModuleCharsets.size())
         return SystemCodePage();
+    if (static_cast<size_t>(index) < ModuleUtf8.size() && ModuleUtf8[static_cast<size_t>(index)])
+        return kUtf8CodePage;
     const int charset = ModuleCharsets[static_cast<size_t>(index)];
     return CodePageOfCharset(charset == -1 ? settingsCharset : charset);
 }

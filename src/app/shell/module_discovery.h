@@ -37,6 +37,8 @@ struct TModuleLibrary {
     StringList ModuleShortNames;
     // DesiredFontCharset of the module at the same index of ModuleEntries.
     std::vector<int> ModuleCharsets;
+    // Whether that module's text is UTF-8 ("Encoding = UTF-8").
+    std::vector<bool> ModuleUtf8;
 
     // At most MaxDictionaries, in the order their index files were found.
     std::vector<std::unique_ptr<TDict>> Dictionaries;

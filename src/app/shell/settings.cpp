@@ -211,6 +211,7 @@ void LoadSettings(TSettings& settings, const std::string& file, int screenWidth,
     s.Options.VersesPerPage = text("VersesPerPage", "1");
     s.Options.LimitTextWidth = flag("LimitTextWidth", "1");
     s.Options.MinimizeToTray = flag("MinimizeToTray", "0");
+    s.MinimiseExplained = flag("MinimiseExplained", "0");
 }
 
 StringList SettingsLines(const TSettings& settings, int screenWidth, int screenHeight,
@@ -269,6 +270,8 @@ StringList SettingsLines(const TSettings& settings, int screenWidth, int screenH
     put("VersesPerPage", s.Options.VersesPerPage);
     put("MarkedVerseColor", LowerColor(s.MarkedVerseColor));
     put("LimitTextWidth", Flag(s.Options.LimitTextWidth));
+    if (s.MinimiseExplained)
+        put("MinimiseExplained", Flag(true));
     put("NightScheme", Flag(s.NightScheme));
     return lines;
 }

@@ -70,6 +70,9 @@ struct TSettings {
     int MainFormFontSize = 9;
     int MainFormFontCharset = 204;
     std::string SaveDirectory = DefaultSaveDirectory();
+    // The user has been told how to bring back a window that no hot key can
+    // ("MinimiseExplained", written only once it has been said).
+    bool MinimiseExplained = false;
 
     bool operator==(const TSettings&) const = default;
 };

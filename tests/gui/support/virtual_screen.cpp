@@ -3,24 +3,19 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-bool TVirtualScreen::Start() {
+bool TVirtualScreen::Start(const QString& screen) {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty())
         return false;
     // Xvfb picks a free display itself and writes its number to standard
     // output once it takes connections, so that runs side by side never meet.
-    process_.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                          QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                          QStringLiteral("-screen"), QStringLiteral("0"),
-                          QStringLiteral("1024x768x24")});
+    process_.start(xvfb,
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"), screen});
     if (!process_.waitForStarted())
         return false;
-    QByteArray printed;
-    while (!printed.contains('\n') && process_.state() == QProcess::Running &&
-           process_.waitForReadyRead(30000))
-        printed += process_.readAllStandardOutput();
     bool ok = false;
-    const int display = printed.trimmed().toInt(&ok);
+    const int display = FirstLine(process_).toInt(&ok);
     if (!ok) {
         process_.kill();
         process_.waitForFinished();
@@ -33,6 +28,14 @@ bool TVirtualScreen::Start() {
 TVirtualScreen::~TVirtualScreen() {
     process_.terminate();
     process_.waitForFinished(3000);
+}
+
+QByteArray FirstLine(QProcess& process) {
+    QByteArray printed;
+    while (!printed.contains('\n') && process.state() == QProcess::Running &&
+           process.waitForReadyRead(30000))
+        printed += process.readAllStandardOutput();
+    return printed.left(printed.indexOf('\n')).trimmed();
 }
 
 QString Run(const QString& program, const QStringList& arguments, const QString& display) {
