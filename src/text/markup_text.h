@@ -58,6 +58,10 @@ void MarkWordsInText(std::string& html, const std::vector<std::string>& words, b
 // page has none. The result holds no markup.
 std::string MarkupFreeText(std::string_view html, int codePage);
 void AppendMarkupFreeText(std::string_view html, int codePage, std::string& text);
+// The same with every byte of the text put through `map` (256 entries), in
+// one pass: what a search matches its words against.
+void AppendMarkupFreeText(std::string_view html, int codePage, const unsigned char* map,
+                          std::string& text);
 
 // `text` with its character references turned into their characters in
 // `codePage` (a space where the code page has none); tags and references of

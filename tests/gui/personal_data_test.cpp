@@ -147,7 +147,7 @@ private slots:
         form->SearchPane->SearchButtonClick();
         form->Ui().SearchCB->setEditText(QStringLiteral("beginning"));
         form->Ui().FindButton->click();
-        QVERIFY(!form->SearchPane->State.SearchResultLines.empty());
+        QVERIFY(form->SearchPane->State.Results->Count() > 0);
         QCOMPARE(form->MainBook.CurrentBook, 2);
 
         form->Copying->miCopyVerseClick();
