@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: lectorix-install [--to FOLDER] [--language FILE]   (the window)\n"
     "       lectorix-install --list\n"
-    "       lectorix-install --batch NAME... --to FOLDER\n"
+    "       lectorix-install --batch NAME... [--utf8] --to FOLDER\n"
     "       lectorix-install --batch --library --to FOLDER\n"
     "       lectorix-install --remove NAME... --to FOLDER\n"
     "       lectorix-install --installed --to FOLDER\n"
@@ -24,6 +24,8 @@ constexpr const char* kUsage =
     "       lectorix-install --help | --version\n"
     "Any of them may add --sword DIR (repeated) to read those SWORD folders instead of\n"
     "$SWORD_PATH, ~/.sword, /usr/local/share/sword and /usr/share/sword.\n"
+    "--utf8: Bibles and commentaries are written in UTF-8 whatever their language\n"
+    "(without it, those whose letters no 8-bit code page holds are).\n"
     "--language FILE: the window's texts come from that interface language file\n"
     "(the program passes its own); English without it.\n"
     "--repository URL: a remote SWORD repository's root (http://host/path, ftp://...);\n"
@@ -37,6 +39,7 @@ struct TCommand {
     std::vector<std::string> Names;
     std::string To;
     bool Library = false;
+    bool Utf8 = false;
     std::vector<std::string> SwordRoots;
     std::string Repository;
 };
@@ -58,6 +61,8 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
                                    : command.SwordRoots.emplace_back()) = args[++i];
         } else if (a == "--library") {
             command.Library = true;
+        } else if (a == "--utf8") {
+            command.Utf8 = true;
         } else if (!a.empty() && a[0] == '-') {
             throw TUsage{};
         } else {
@@ -68,6 +73,7 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
     if (!command.Repository.empty() || v == "--update") {
         const bool folder = !command.To.empty(), names = !command.Names.empty();
         if (command.Repository.empty() || !command.SwordRoots.empty() || command.Library ||
+            command.Utf8 ||
             !((v == "--list" && !folder && !names) || (v == "--batch" && folder && names) ||
               (v == "--update" && folder)))
             throw TUsage{};
@@ -78,6 +84,7 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
     if (v.empty() || needsFolder != !command.To.empty() ||
         (!takesNames && !command.Names.empty()) ||
         (command.Library && (v != "--batch" || !command.Names.empty())) ||
+        (command.Utf8 && (v != "--batch" || command.Library)) ||
         (takesNames && !command.Library && command.Names.empty()))
         throw TUsage{};
     return command;
@@ -129,6 +136,13 @@ int Batch(const TCommand& command, const TInstallOptions& options, std::ostream&
     for (const std::string& name : command.Names) {
         if (const TSwordModule* module = FindModule(available, name)) {
             chosen.push_back(*module);
+            if (command.Utf8 && module->Convertible()) {
+                if (module->Kind == TSwordKind::Bible || module->Kind == TSwordKind::Commentary)
+                    chosen.back().CodePage = kUtf8CodePage;
+                else
+                    err << "lectorix-install: " << name << ": a " << KindWord(module->Kind)
+                        << " is written in Windows-" << module->CodePage << ", not UTF-8\n";
+            }
         } else {
             err << "lectorix-install: " << name << ": no SWORD module of that name is installed\n";
             status = 1;
