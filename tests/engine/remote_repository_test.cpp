@@ -314,6 +314,9 @@ TEST_F(RemoteRepository, CommandLineUsage) {
              {"--repository", "http://h/x", "--update"},
              {"--update", "--to", "/tmp/x"},
              {"--repository", "http://h/x", "--list", "--sword", "/tmp"},
+             {"--repository", "http://h/x", "--batch", "Tiny", "--utf8", "--to", "/tmp/x"},
+             {"--batch", "--library", "--utf8", "--to", "/tmp/x"},
+             {"--installed", "--utf8", "--to", "/tmp/x"},
          })
         EXPECT_EQ(Cli(args).Status, 2) << args[2];
     TRun bad = Cli({"--repository", "gopher://h/x", "--list"});
