@@ -10,10 +10,10 @@
 #include "install/sword_modules.h"
 #include "module/bible.h"
 #include "module/reference_reading.h"
+#include "plain_search.h"
 #include "reference/commentary_page.h"
 #include "reference/dict.h"
 #include "test_support.h"
-#include "plain_search.h"
 #include "text/codepage.h"
 #include "text/files.h"
 #include "text/string_procs.h"
@@ -134,8 +134,8 @@ std::string ConfOf(const TShape& shape, bool asWritten) {
                                  ? Replaced(shape.Conf, "ModDrv=" + shape.ReadAs + "4\n",
                                             "ModDrv=" + shape.ReadAs + "\n")
                                  : shape.Conf;
-    return "[" + shape.Name + "]\nDataPath=./" + shape.Data + "\n" + conf +
-           "Lang=" + shape.Lang + "\nEncoding=UTF-8\nDescription=" + shape.Name + "\n";
+    return "[" + shape.Name + "]\nDataPath=./" + shape.Data + "\n" + conf + "Lang=" + shape.Lang +
+           "\nEncoding=UTF-8\nDescription=" + shape.Name + "\n";
 }
 
 void MakeShape(const TempDir& root, const TShape& shape) {
@@ -379,12 +379,20 @@ namespace {
 // Bibles in languages whose letters no 8-bit code page holds: polytonic Greek
 // (Windows-1253 has no breathings) and Chinese (no code page at all).
 const TShape kLanguageShapes[] = {
-    {"Greek", "ModDrv=zText\nSourceType=OSIS\nBlockType=BOOK\nCompressType=ZIP\n",
-     "osis2mod DATA " + kFixtures + "greek.osis.xml -z z -b 4", "modules/texts/ztext/greek/",
-     TSwordKind::Bible, {}, "grc"},
-    {"Chinese", "ModDrv=zText\nSourceType=OSIS\nBlockType=BOOK\nCompressType=ZIP\n",
-     "osis2mod DATA " + kFixtures + "chinese.osis.xml -z z -b 4", "modules/texts/ztext/chinese/",
-     TSwordKind::Bible, {}, "zh-Hans"},
+    {"Greek",
+     "ModDrv=zText\nSourceType=OSIS\nBlockType=BOOK\nCompressType=ZIP\n",
+     "osis2mod DATA " + kFixtures + "greek.osis.xml -z z -b 4",
+     "modules/texts/ztext/greek/",
+     TSwordKind::Bible,
+     {},
+     "grc"},
+    {"Chinese",
+     "ModDrv=zText\nSourceType=OSIS\nBlockType=BOOK\nCompressType=ZIP\n",
+     "osis2mod DATA " + kFixtures + "chinese.osis.xml -z z -b 4",
+     "modules/texts/ztext/chinese/",
+     TSwordKind::Bible,
+     {},
+     "zh-Hans"},
     {"English", "ModDrv=zText\nSourceType=OSIS\nBlockType=BOOK\nCompressType=ZIP\n",
      "osis2mod DATA " + kFixtures + "english.osis.xml -z z -b 4", "modules/texts/ztext/english/",
      TSwordKind::Bible},
@@ -427,12 +435,11 @@ TEST(SwordShapes, ALanguageBeyondItsCodePageIsInstalledAsUtf8) {
     // which only the text shows.
     EXPECT_EQ(modules[0].CodePage, kUtf8CodePage) << modules[0].Name;
     EXPECT_EQ(modules[1].CodePage, 1253) << modules[1].Name;
-    ASSERT_EQ(InstallCli({"--batch", "Greek", "Chinese", "--to", target.Path(), "--sword",
-                          sword.Path()}),
-              0);
+    ASSERT_EQ(
+        InstallCli({"--batch", "Greek", "Chinese", "--to", target.Path(), "--sword", sword.Path()}),
+        0);
 
-    constexpr std::uint8_t parts = sfPartsOfWords, nocase = sfIgnoreCase,
-                           plain = sfIgnoreAccents;
+    constexpr std::uint8_t parts = sfPartsOfWords, nocase = sfIgnoreCase, plain = sfIgnoreAccents;
     const struct {
         const char* module;
         const char* language;
