@@ -314,7 +314,7 @@ TEST_F(RemoteRepository, CommandLineUsage) {
              {"--repository", "http://h/x", "--update"},
              {"--update", "--to", "/tmp/x"},
              {"--repository", "http://h/x", "--list", "--sword", "/tmp"},
-             {"--repository", "http://h/x", "--batch", "Tiny", "--utf8", "--to", "/tmp/x"},
+             {"--repository", "http://h/x", "--list", "--utf8"},
              {"--batch", "--library", "--utf8", "--to", "/tmp/x"},
              {"--installed", "--utf8", "--to", "/tmp/x"},
          })
