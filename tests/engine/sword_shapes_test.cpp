@@ -485,19 +485,22 @@ TEST(SwordShapes, ALanguageBeyondItsCodePageIsInstalledAsUtf8) {
     }
 }
 
-// --utf8 makes a UTF-8 module of a Bible its code page holds: the same text
-// as its 8-bit install, decoded. A dictionary named with it keeps its code
-// page and says so.
+// --utf8 makes a UTF-8 module of a Bible or commentary its code page holds:
+// the same text as its 8-bit install, decoded. A dictionary named with it
+// keeps its code page and says so.
 TEST(SwordShapes, Utf8InstallHoldsTheTextOfThe8BitOne) {
     TempDir sword, eight, utf8;
     MakeShape(sword, LanguageShape("English"));
-    MakeShape(sword, *std::find_if(std::begin(kShapes), std::end(kShapes),
-                                   [](const TShape& s) { return s.Name == "Topics"; }));
+    for (const TShape& shape : kShapes)
+        if (shape.Name == "Topics" || shape.Name == "BookNotes")
+            MakeShape(sword, shape);
     const std::vector<std::string> roots = {"--sword", sword.Path()};
-    ASSERT_EQ(InstallCli({"--batch", "English", "--to", eight.Path(), roots[0], roots[1]}), 0);
+    ASSERT_EQ(
+        InstallCli({"--batch", "English", "BookNotes", "--to", eight.Path(), roots[0], roots[1]}),
+        0);
     std::string errors;
-    ASSERT_EQ(InstallCli({"--batch", "English", "Topics", "--utf8", "--to", utf8.Path(), roots[0],
-                          roots[1]},
+    ASSERT_EQ(InstallCli({"--batch", "English", "BookNotes", "Topics", "--utf8", "--to",
+                          utf8.Path(), roots[0], roots[1]},
                          &errors),
               0);
     EXPECT_NE(errors.find("Topics: a dictionary is written in Windows-1252, not UTF-8\n"),
@@ -519,4 +522,16 @@ TEST(SwordShapes, Utf8InstallHoldsTheTextOfThe8BitOne) {
     ASSERT_EQ(recoded.Verses.size(), 23u);
     EXPECT_NE(recoded.Verses[22].find("wilderness\u2014make"), std::string::npos);
     EXPECT_NE(recoded.Verses[22].find("Esa\u00efas"), std::string::npos);
+
+    TBible notes, recodedNotes;
+    notes.LoadIniFile(eight.Path() + "Commentaries/booknotes/lectorix.ini");
+    recodedNotes.LoadIniFile(utf8.Path() + "Commentaries/booknotes/lectorix.ini");
+    EXPECT_FALSE(notes.Utf8Text);
+    EXPECT_TRUE(recodedNotes.Utf8Text);
+    ASSERT_EQ(recodedNotes.BookQty, 66);
+    ASSERT_EQ(notes.BookQty, 66);
+    for (int book = 1; book <= notes.BookQty; ++book)
+        EXPECT_EQ(FileText(recodedNotes.BookFilePath(book)),
+                  ToUtf8(FileText(notes.BookFilePath(book)), 1252))
+            << book;
 }
