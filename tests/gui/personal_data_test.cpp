@@ -164,10 +164,8 @@ private slots:
     // 17: menus, dialogs, lists and copies name the numbers the page shows.
     void aPartialChapterIsNamedByTheNumbersItShows() {
         Program program;
-        const QDir source(QStringLiteral(LECTORIX_SOURCE_DIR "/tests/data/partial"));
-        QVERIFY(QDir(program.dir.path()).mkdir(QStringLiteral("partial")));
-        for (const QString& name : source.entryList(QDir::Files))
-            QVERIFY(QFile::copy(source.filePath(name), program.dir.filePath("partial/" + name)));
+        QVERIFY(CopyModule(program, QStringLiteral(LECTORIX_SOURCE_DIR "/tests/data/partial"),
+                           QStringLiteral("partial")));
         auto form = Start(program);
         auto ru = [](const char* utf8) { return FromUtf8(utf8, 1251); };
         form->ProcessCommand("go partial 1 3");
@@ -316,10 +314,8 @@ private slots:
     // history mixes it with a Windows-1251 module and shows both right.
     void greekNotesOfAUtf8ModuleBesideA1251One() {
         Program program;
-        const QDir source(QStringLiteral(LECTORIX_SOURCE_DIR "/tests/data/partial"));
-        QVERIFY(QDir(program.dir.path()).mkdir(QStringLiteral("partial")));
-        for (const QString& name : source.entryList(QDir::Files))
-            QVERIFY(QFile::copy(source.filePath(name), program.dir.filePath("partial/" + name)));
+        QVERIFY(CopyModule(program, QStringLiteral(LECTORIX_SOURCE_DIR "/tests/data/partial"),
+                           QStringLiteral("partial")));
         WriteFile(program.dir, "grc/lectorix.ini",
                   QStringLiteral("BibleName = Ἡ Καινὴ Διαθήκη\r\nBibleShortName = ΚΔ\r\n"
                                  "Encoding = UTF-8\r\nChapterSign = <h4>\r\nVerseSign = <p>\r\n"
