@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         // A UTF-8 module's notes are well-formed UTF-8 whatever was typed.
         if (codePage == kUtf8CodePage &&
-            (ValidUtf8(stored) != stored || ValidUtf8(NoteToStored(text, codePage)) !=
-                                                NoteToStored(text, codePage)))
+            (ValidUtf8(stored) != stored ||
+             ValidUtf8(NoteToStored(text, codePage)) != NoteToStored(text, codePage)))
             std::abort();
         // What the lists show is UTF-8, for every entry, cut or not.
         for (const std::string& entry : memos)

@@ -177,11 +177,11 @@ TEST(PersonalLists, NotesOfAUtf8ModuleAreUtf8) {
 TEST(PersonalLists, GreekNotesOfAUtf8ModuleSurviveASaveAndARestart) {
     TempDir dir;
     TBible bible;
-    bible.LoadIniFile(dir.Write(
-        "grc/lectorix.ini",
-        CrLf({"BibleName = Ἡ Καινὴ Διαθήκη", "BibleShortName = ΚΔ", "Encoding = UTF-8",
-              "BookQty = 1", "PathName = 01.htm", "FullName = Κατὰ Ἰωάννην",
-              "ShortName = Ἰω. Ιω", "ChapterQty = 3"})));
+    bible.LoadIniFile(
+        dir.Write("grc/lectorix.ini",
+                  CrLf({"BibleName = Ἡ Καινὴ Διαθήκη", "BibleShortName = ΚΔ", "Encoding = UTF-8",
+                        "BookQty = 1", "PathName = 01.htm", "FullName = Κατὰ Ἰωάννην",
+                        "ShortName = Ἰω. Ιω", "ChapterQty = 3"})));
     ASSERT_EQ(bible.TextCodePage(), kUtf8CodePage);
     bible.CurrentBook = 1;
     bible.CurrentChapter = 1;
