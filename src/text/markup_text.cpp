@@ -282,9 +282,16 @@ std::string NoteToStored(std::string_view utf8, int codePage) {
             ++pos;
             continue;
         }
-        const char32_t code = NextUtf8(utf8, pos);
+        // A UTF-8 module keeps every character as it is; what is malformed
+        // is one U+FFFD.
+        const char32_t code =
+            codePage == kUtf8CodePage ? NextValidCodePoint(utf8, pos) : NextUtf8(utf8, pos);
         if (code < 0x80) {
             stored += static_cast<char>(code);
+            continue;
+        }
+        if (codePage == kUtf8CodePage) {
+            AppendUtf8(stored, code);
             continue;
         }
         std::string character;
