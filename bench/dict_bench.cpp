@@ -2,6 +2,7 @@
 // locating a typed word, a Strong's article, search in the dictionaries, and
 // the command-line dictionary search as a whole process.
 #include "module/bible.h"
+#include "module/search_results.h"
 #include "reference/dict_folder.h"
 #include "reference/dict_search.h"
 #include "reference/dict_words.h"
@@ -91,6 +92,9 @@ void BM_StrongArticlePage(benchmark::State& state) {
 }
 BENCHMARK(BM_StrongArticlePage)->Unit(benchmark::kMicrosecond);
 
+// 7.4 ms when a whole-word item (" faith ") was looked for with
+// string::find, which compares at every space; 4.7 ms with memmem and the
+// markup taken out and the letters mapped in one pass.
 void BM_SearchDictionariesFaith(benchmark::State& state) {
     TDictTable table = LoadBundled(false);
     TDictSet all;
@@ -157,6 +161,36 @@ void BM_SearchDictionariesUtf8(benchmark::State& state) {
     state.counters["found"] = found;
 }
 BENCHMARK(BM_SearchDictionariesUtf8)->Unit(benchmark::kMillisecond);
+
+// The first result page of the articles that hold "faith": its items made
+// from the hits as the search page makes them (1.35 ms, 1.1 ms since words
+// are looked for only in pieces of text long enough to hold them).
+void BM_DictionaryResultPageOfFaith(benchmark::State& state) {
+    TDictTable table = LoadBundled(false);
+    TDictSet all;
+    all.set();
+    TResultItemStyle style;
+    style.SearchWords = {"faith"};
+    style.WholeWords = WordCharTable(TBible::DefaultAlphabet);
+    TArticleHits hits(style);
+    TDictSearchEvents events;
+    events.Found = [&](int, int dictionary, const std::string& article, int entry) {
+        const TDict& source = *table[static_cast<size_t>(dictionary)];
+        hits.Add(dictionary, source.Words()[static_cast<size_t>(entry)].word, source.Name(),
+                 article, source.CodePage());
+    };
+    SearchDictionaries(table, all, "faith", sfAllWords | sfIgnoreCase,
+                       WordCharTable(TBible::DefaultAlphabet), 1251, events);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const StringList lines = ResultPageLines(hits, 1, 50, TResultPageStyle{});
+        bytes = 0;
+        for (const std::string& line : lines)
+            bytes += line.size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_DictionaryResultPageOfFaith)->Unit(benchmark::kMillisecond);
 
 // "lectorix-cli dsearch library faith" from start to exit; child_cpu_ms is the
 // processor time of the child, which does not depend on what else the machine runs.

@@ -69,6 +69,10 @@ struct Window {
 };
 
 // A search of the KJV from the Find button to its first result page drawn.
+// "the" (24,127 hits): 58 ms when every hit was made into its item as it was
+// found, 23 ms with the items made for the page shown. Without hits: 5.5 ms,
+// 3.4 ms now that a search over before the window works does not change the
+// Find button's caption.
 void BibleSearchFirstPage(benchmark::State& state, const QString& query) {
     Window window;
     TMainFormUi& ui = window.form->Ui();
@@ -79,8 +83,7 @@ void BibleSearchFirstPage(benchmark::State& state, const QString& query) {
         ui.FindButton->click(); // returns with the first page shown
         QApplication::processEvents();
     }
-    state.counters["found"] =
-        static_cast<double>(window.form->SearchPane->State.SearchResultLines.size());
+    state.counters["found"] = static_cast<double>(window.form->SearchPane->State.Results->Count());
 }
 
 void BM_SearchFirstPageOfThe(benchmark::State& state) {
@@ -110,19 +113,35 @@ void BM_OpenPsalm119FromAddressBox(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPsalm119FromAddressBox)->Unit(benchmark::kMillisecond);
 
-void BM_DictionarySearchFirstPage(benchmark::State& state) {
+// A search of the dictionaries (Nave's) from the Find button to its first
+// result page laid out and drawn. "faith" (46 articles, a first page of 520 KB):
+// 114 ms when the whole page was laid out at once, 10.4 ms with the page shown
+// from its first lines and a faster scan; "the" (1,980 articles, a page of
+// 100 KB): 40 ms, now 9.2 ms.
+void DictionarySearchFirstPage(benchmark::State& state, const QString& query) {
     Window window;
     TMainFormUi& ui = window.form->Ui();
     window.form->SearchPane->SearchButtonClick();
     ui.RGSearchIn->setItemIndex(1);
+    QApplication::processEvents();
     for (auto _ : state) {
-        ui.SearchCB->setEditText(QStringLiteral("faith"));
+        ui.SearchCB->setEditText(query);
         ui.FindButton->click(); // returns with the first page shown
+        QApplication::processEvents();
     }
-    state.counters["found"] =
-        static_cast<double>(window.form->SearchPane->State.SearchResultLines.size());
+    state.counters["found"] = static_cast<double>(window.form->SearchPane->State.Results->Count());
+    state.counters["bytes"] = static_cast<double>(ui.SearchBrowser->SourceText().size());
+}
+
+void BM_DictionarySearchFirstPage(benchmark::State& state) {
+    DictionarySearchFirstPage(state, QStringLiteral("faith"));
 }
 BENCHMARK(BM_DictionarySearchFirstPage)->Unit(benchmark::kMillisecond);
+
+void BM_DictionarySearchFirstPageOfThe(benchmark::State& state) {
+    DictionarySearchFirstPage(state, QStringLiteral("the"));
+}
+BENCHMARK(BM_DictionarySearchFirstPageOfThe)->Unit(benchmark::kMillisecond);
 
 void BM_StrongArticleAfterClick(benchmark::State& state) {
     Window window;

@@ -12,6 +12,7 @@
 #include "reference/dict_words.h"
 #include "text/codepage.h"
 #include "text/errors.h"
+#include "text/markup_text.h"
 #include "text/string_procs.h"
 
 #include <cstdlib>
@@ -47,6 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             codePage);
     (void)matcher.Matches(parts[1]);
     (void)matcher.Matches(parts[4]);
+    // The text put through a table in one pass is the text put through it after.
+    for (const std::string_view html : {parts[1], parts[4]}) {
+        std::string plain = MarkupFreeText(html, codePage);
+        for (char& c : plain)
+            c = static_cast<char>(wordChars[static_cast<unsigned char>(c)]);
+        std::string mapped = "x";
+        AppendMarkupFreeText(html, codePage, wordChars.data(), mapped);
+        if (mapped != "x" + plain)
+            std::abort();
+    }
 
     TResultItemStyle style;
     style.SearchWords =

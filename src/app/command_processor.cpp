@@ -225,16 +225,18 @@ void TMainForm::CommonTail() {
     ScheduleSave(); // the history and the tab's place
     const int selected = ui_->BibleTabs->currentIndex();
     if (selected >= 0) {
-        std::string caption = MainBook.BibleShortName;
+        // The short name is in the module's code page, the sign in the
+        // interface's.
+        QString caption =
+            QString::fromStdString(ToUtf8(MainBook.BibleShortName, MainBook.TextCodePage()));
         if (selected < TTabTable::SlotCount &&
             TabInfos[selected].State() == TabState::bttTranslate) {
             // A language file's values are trimmed: the blank before the sign is ours.
             const std::string sign = Trim(InterfaceLanguage.ReadValue("TranslateSign", "="));
             if (!sign.empty())
-                caption += " " + sign;
+                caption += " " + LanguageText(sign);
         }
-        ui_->BibleTabs->setTabText(
-            selected, QString::fromStdString(ToUtf8(caption, MainBook.TextCodePage())));
+        ui_->BibleTabs->setTabText(selected, caption);
     }
     ui_->miStrong->setEnabled(MainBook.StrongNumbers);
 

@@ -183,6 +183,8 @@ public:
     void ShowSettingsDialog(int page);
     void FavoriteItemClick(class QAction* item);
     void SysHotKeyHotKey(int number);
+    // A window of the program is in front.
+    bool ProgramInFront() const;
     void TrayIconClick();
     // Texts of the dialog that follow the interface language.
     void TranslateConfigForm();

@@ -144,11 +144,23 @@ void TMainForm::FavoriteItemClick(QAction* item) {
                                 : platform::EncodeSystem(item->text()));
 }
 
+bool TMainForm::ProgramInFront() const {
+    // The toolkit learns of a focus going elsewhere only after a delay; the
+    // window manager knows at once.
+    const std::optional<WId> front = TSystemHotKey::FrontWindow();
+    if (!front)
+        return QApplication::activeWindow() != nullptr;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window->internalWinId() && window->internalWinId() == *front)
+            return true;
+    return false;
+}
+
 void TMainForm::SysHotKeyHotKey(int number) {
     const bool inTray = Tray && Tray->HiddenInTray();
     // A minimised window is not in front, whatever the focus says (the
     // window manager may leave it there).
-    const bool active = QApplication::activeWindow() != nullptr && !isMinimized();
+    const bool active = ProgramInFront() && !isMinimized();
     switch (DecideHotKey(number, Settings.Options.HotKeyChoice, Tray && Tray->MinimizeToTray(),
                          inTray, active)) {
     case THotKeyAction::None:

@@ -19,6 +19,7 @@
 #include "dialogs/splash_screen.h"
 #include "i18n/language_files.h"
 #include "i18n/translate_form_qt.h"
+#include "module/personal_lists.h"
 #include "panes/commentary_pane.h"
 #include "panes/comparison_pane.h"
 #include "panes/dictionary_pane.h"
@@ -106,14 +107,10 @@ TMainForm::~TMainForm() {
 }
 
 QString TMainForm::ListItemText(const std::string& command) const {
-    // Laying out a line of megabytes takes seconds and hundreds of megabytes.
-    constexpr size_t kMaxShown = 500;
-    std::string shown = TextAfterSeparator(command);
-    if (shown.size() > kMaxShown)
-        shown = CutBeforeMarkup(shown, kMaxShown) + "...";
-    // A note holds references for the characters its code page lacks.
+    // Laying out a line of megabytes takes seconds and hundreds of megabytes:
+    // a long text is cut.
     return QString::fromStdString(
-        StoredNoteToUtf8(shown, Library.CodePageOfCommand(command, Settings.Charset)));
+        ListEntryText(command, Library.CodePageOfCommand(command, Settings.Charset)));
 }
 
 void TMainForm::SetBusy(bool busy) {

@@ -1,5 +1,6 @@
 #include "dialogs/config_form_ui.h"
 
+#include "i18n/translate_form_qt.h"
 #include "ui/form_building.h"
 #include "ui/widgets.h"
 
@@ -24,6 +25,7 @@ QVBoxLayout* PageLayout(QWidget* page) {
 } // namespace
 
 void TConfigFormUi::setupUi(QDialog* form) {
+    Form = form;
     form->setObjectName(QStringLiteral("ConfigForm"));
     form->setWindowTitle(QStringLiteral("Настройки"));
     auto* formLayout = new QVBoxLayout(form);
@@ -33,7 +35,18 @@ void TConfigFormUi::setupUi(QDialog* form) {
     PageControl1->setMinimumSize(600, 400);
     formLayout->addWidget(PageControl1);
 
-    // Copy options.
+    BuildCopyPage();
+    BuildFavoritesPage();
+    BuildOtherPage();
+    BuildModulesPage();
+    BuildComparisonPage();
+    formLayout->addLayout(BuildButtons(form));
+    NameForScreenReaders();
+
+    PageControl1->setCurrentIndex(0);
+}
+
+void TConfigFormUi::BuildCopyPage() {
     MAKE(CopyOptionsTabSheet, new QWidget);
     auto* copyLayout = PageLayout(CopyOptionsTabSheet);
     MAKE(CopyVerseNumbers,
@@ -58,8 +71,9 @@ void TConfigFormUi::setupUi(QDialog* form) {
         copyLayout->addWidget(widget);
     copyLayout->addStretch(1);
     PageControl1->addTab(CopyOptionsTabSheet, QStringLiteral("Копирование"));
+}
 
-    // Favourite modules.
+void TConfigFormUi::BuildFavoritesPage() {
     MAKE(FavoritesTabSheet, new QWidget);
     auto* favoritesLayout = new QGridLayout(FavoritesTabSheet);
     favoritesLayout->setContentsMargins(8, 8, 8, 8);
@@ -81,27 +95,15 @@ void TConfigFormUi::setupUi(QDialog* form) {
     favoritesLayout->setColumnStretch(1, 1);
     favoritesLayout->setRowStretch(10, 1);
     PageControl1->addTab(FavoritesTabSheet, QStringLiteral("Любимые модули"));
+}
 
-    // Other options.
+void TConfigFormUi::BuildOtherPage() {
     MAKE(OtherOptionsTabSheet, new QWidget);
     auto* otherLayout = PageLayout(OtherOptionsTabSheet);
     MAKE(SelectSecondPathLabel,
          new QLabel(QStringLiteral("Дополнительная папка с модулями:"), OtherOptionsTabSheet));
     otherLayout->addWidget(SelectSecondPathLabel);
-    auto* pathLayout = new QHBoxLayout;
-    pathLayout->setSpacing(2);
-    MAKE(SelectPathEdit, new QLineEdit(OtherOptionsTabSheet));
-    SelectPathEdit->setReadOnly(true);
-    MAKE(SelectPathButton, new QPushButton(QStringLiteral("..."), OtherOptionsTabSheet));
-    SelectPathButton->setToolTip(QStringLiteral("Выбрать папку"));
-    MAKE(DeleteButton, new QPushButton(QStringLiteral("x"), OtherOptionsTabSheet));
-    DeleteButton->setToolTip(QStringLiteral("Не использовать дополнительную папку"));
-    for (QPushButton* button : {SelectPathButton, DeleteButton})
-        button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("MMM")));
-    pathLayout->addWidget(SelectPathEdit, 1);
-    pathLayout->addWidget(SelectPathButton);
-    pathLayout->addWidget(DeleteButton);
-    otherLayout->addLayout(pathLayout);
+    otherLayout->addLayout(BuildSecondPathRow());
     MAKE(MinimizeToTray,
          new QCheckBox(QStringLiteral("Сворачивать в область уведомлений"), OtherOptionsTabSheet));
     otherLayout->addWidget(MinimizeToTray);
@@ -129,8 +131,26 @@ void TConfigFormUi::setupUi(QDialog* form) {
     otherLayout->addWidget(HotKeyNote);
     otherLayout->addStretch(1);
     PageControl1->addTab(OtherOptionsTabSheet, QStringLiteral("Прочее"));
+}
 
-    // Modules switched on.
+QLayout* TConfigFormUi::BuildSecondPathRow() {
+    auto* pathLayout = new QHBoxLayout;
+    pathLayout->setSpacing(2);
+    MAKE(SelectPathEdit, new QLineEdit(OtherOptionsTabSheet));
+    SelectPathEdit->setReadOnly(true);
+    MAKE(SelectPathButton, new QPushButton(QStringLiteral("..."), OtherOptionsTabSheet));
+    SelectPathButton->setToolTip(QStringLiteral("Выбрать папку"));
+    MAKE(DeleteButton, new QPushButton(QStringLiteral("x"), OtherOptionsTabSheet));
+    DeleteButton->setToolTip(QStringLiteral("Не использовать дополнительную папку"));
+    for (QPushButton* button : {SelectPathButton, DeleteButton})
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("MMM")));
+    pathLayout->addWidget(SelectPathEdit, 1);
+    pathLayout->addWidget(SelectPathButton);
+    pathLayout->addWidget(DeleteButton);
+    return pathLayout;
+}
+
+void TConfigFormUi::BuildModulesPage() {
     MAKE(ActivateModules, new QWidget);
     MAKE(ActivateModules2, new QTabWidget(ActivateModules));
     PageLayout(ActivateModules)->addWidget(ActivateModules2);
@@ -143,8 +163,9 @@ void TConfigFormUi::setupUi(QDialog* form) {
     ActivateModules2->addTab(FirstAdd, QStringLiteral("Библии"));
     ActivateModules2->addTab(SecondAdd, QStringLiteral("Книги"));
     PageControl1->addTab(ActivateModules, QStringLiteral("Модули"));
+}
 
-    // Translations for comparison.
+void TConfigFormUi::BuildComparisonPage() {
     MAKE(ParallelViewVersions, new QWidget);
     auto* parallelLayout = PageLayout(ParallelViewVersions);
     MAKE(ParallelListLabel,
@@ -167,7 +188,9 @@ void TConfigFormUi::setupUi(QDialog* form) {
     versesLayout->addStretch(1);
     parallelLayout->addLayout(versesLayout);
     PageControl1->addTab(ParallelViewVersions, QStringLiteral("Сравнение переводов"));
+}
 
+QLayout* TConfigFormUi::BuildButtons(QDialog* form) {
     auto* buttonLayout = new QHBoxLayout;
     buttonLayout->addStretch(1);
     MAKE(OKButton, new QPushButton(QStringLiteral("OK"), form));
@@ -175,8 +198,10 @@ void TConfigFormUi::setupUi(QDialog* form) {
     MAKE(CancelButton, new QPushButton(QStringLiteral("Отмена"), form));
     buttonLayout->addWidget(OKButton);
     buttonLayout->addWidget(CancelButton);
-    formLayout->addLayout(buttonLayout);
+    return buttonLayout;
+}
 
+void TConfigFormUi::NameForScreenReaders() {
     // The names a screen reader gives the controls without a caption.
     const struct {
         QWidget* widget;
@@ -191,8 +216,6 @@ void TConfigFormUi::setupUi(QDialog* form) {
     };
     for (const auto& [widget, name] : names)
         widget->setAccessibleName(QString::fromUtf16(name));
-
-    PageControl1->setCurrentIndex(0);
 }
 
 #undef MAKE
@@ -203,50 +226,7 @@ QList<QComboBox*> TConfigFormUi::HotBoxes() const {
 
 QList<std::pair<QString, QObject*>> TConfigFormUi::Components() const {
     QList<std::pair<QString, QObject*>> list;
-#define COMPONENT(member) list.append({QStringLiteral(#member), member})
-    COMPONENT(PageControl1);
-    COMPONENT(CopyOptionsTabSheet);
-    COMPONENT(CopyVerseNumbers);
-    COMPONENT(CopyFontParams);
-    COMPONENT(AddReference);
-    COMPONENT(AddModuleName);
-    COMPONENT(AddLineBreaks);
-    COMPONENT(AddReferenceRadio);
-    COMPONENT(FavoritesTabSheet);
-    COMPONENT(HotCB1);
-    COMPONENT(HotCB2);
-    COMPONENT(HotCB3);
-    COMPONENT(HotCB4);
-    COMPONENT(HotCB5);
-    COMPONENT(HotCB6);
-    COMPONENT(HotCB7);
-    COMPONENT(HotCB8);
-    COMPONENT(HotCB9);
-    COMPONENT(HotCB0);
-    COMPONENT(OtherOptionsTabSheet);
-    COMPONENT(SelectSecondPathLabel);
-    COMPONENT(SelectPathEdit);
-    COMPONENT(SelectPathButton);
-    COMPONENT(DeleteButton);
-    COMPONENT(MinimizeToTray);
-    COMPONENT(LimitTextWidth);
-    COMPONENT(HotKeyChoice);
-    COMPONENT(HotKeyNote);
-    COMPONENT(TrayNote);
-    COMPONENT(MainPanelPosRG);
-    COMPONENT(ActivateModules);
-    COMPONENT(ActivateModules2);
-    COMPONENT(FirstAdd);
-    COMPONENT(List);
-    COMPONENT(SecondAdd);
-    COMPONENT(List2);
-    COMPONENT(ParallelViewVersions);
-    COMPONENT(ParallelListLabel);
-    COMPONENT(List_);
-    COMPONENT(VersesPerPageLabel);
-    COMPONENT(Maskedit1);
-    COMPONENT(OKButton);
-    COMPONENT(CancelButton);
-#undef COMPONENT
+    for (QObject* component : FormComponents(Form))
+        list.append({component->objectName(), component});
     return list;
 }

@@ -2,8 +2,10 @@
 
 // The widgets of the settings dialog TConfigForm, built in code: one member per
 // component, each object named after its member, because language files address
-// components by that name (ConfigForm.<name>.Caption / .Hint / .Items). The
-// texts are the Russian design texts; the interface language replaces them.
+// components by that name (ConfigForm.<name>.Caption / .Hint / .Items). A name
+// is written only in its member: MAKE gives the object the member's name, and
+// Components() reads the names back from the dialog's object tree. The texts
+// are the Russian design texts; the interface language replaces them.
 // setupUi connects nothing: the dialog's handlers connect to the members.
 
 #include <QList>
@@ -15,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QDialog;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QObject;
 class QPushButton;
@@ -85,6 +88,20 @@ struct TConfigFormUi {
     // The favourite boxes in the order HotCB1 ... HotCB9, HotCB0.
     QList<QComboBox*> HotBoxes() const;
 
-    // Every member as (member name, object), in declaration order.
+    // Every named object of the dialog as (name, object), found in its object
+    // tree; each member is there under its own name.
     QList<std::pair<QString, QObject*>> Components() const;
+
+private:
+    // The dialog's pages and buttons, built in this order by setupUi.
+    void BuildCopyPage();
+    void BuildFavoritesPage();
+    void BuildOtherPage();
+    QLayout* BuildSecondPathRow();
+    void BuildModulesPage();
+    void BuildComparisonPage();
+    QLayout* BuildButtons(QDialog* form);
+    void NameForScreenReaders();
+
+    QDialog* Form = nullptr;
 };

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: lectorix-install [--to FOLDER] [--language FILE]   (the window)\n"
     "       lectorix-install --list\n"
-    "       lectorix-install --batch NAME... --to FOLDER\n"
+    "       lectorix-install --batch NAME... [--utf8] --to FOLDER\n"
     "       lectorix-install --batch --library --to FOLDER\n"
     "       lectorix-install --remove NAME... --to FOLDER\n"
     "       lectorix-install --installed --to FOLDER\n"
@@ -24,6 +24,8 @@ constexpr const char* kUsage =
     "       lectorix-install --help | --version\n"
     "Any of them may add --sword DIR (repeated) to read those SWORD folders instead of\n"
     "$SWORD_PATH, ~/.sword, /usr/local/share/sword and /usr/share/sword.\n"
+    "--utf8 (with --batch or --update): Bibles and commentaries are written in UTF-8\n"
+    "whatever their language (without it, those whose letters no 8-bit code page holds are).\n"
     "--language FILE: the window's texts come from that interface language file\n"
     "(the program passes its own); English without it.\n"
     "--repository URL: a remote SWORD repository's root (http://host/path, ftp://...);\n"
@@ -37,6 +39,7 @@ struct TCommand {
     std::vector<std::string> Names;
     std::string To;
     bool Library = false;
+    bool Utf8 = false; // --utf8
     std::vector<std::string> SwordRoots;
     std::string Repository;
 };
@@ -58,6 +61,8 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
                                    : command.SwordRoots.emplace_back()) = args[++i];
         } else if (a == "--library") {
             command.Library = true;
+        } else if (a == "--utf8") {
+            command.Utf8 = true;
         } else if (!a.empty() && a[0] == '-') {
             throw TUsage{};
         } else {
@@ -68,6 +73,7 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
     if (!command.Repository.empty() || v == "--update") {
         const bool folder = !command.To.empty(), names = !command.Names.empty();
         if (command.Repository.empty() || !command.SwordRoots.empty() || command.Library ||
+            (command.Utf8 && v == "--list") ||
             !((v == "--list" && !folder && !names) || (v == "--batch" && folder && names) ||
               (v == "--update" && folder)))
             throw TUsage{};
@@ -78,6 +84,7 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
     if (v.empty() || needsFolder != !command.To.empty() ||
         (!takesNames && !command.Names.empty()) ||
         (command.Library && (v != "--batch" || !command.Names.empty())) ||
+        (command.Utf8 && (v != "--batch" || command.Library)) ||
         (takesNames && !command.Library && command.Names.empty()))
         throw TUsage{};
     return command;
@@ -100,6 +107,19 @@ const TSwordModule* FindModule(const std::vector<TSwordModule>& modules, const s
         if (AnsiSameText(m.Name, name))
             return &m;
     return nullptr;
+}
+
+// What the conversion of a module will not carry, and that a dictionary keeps
+// its code page under --utf8.
+void SayBeforeConverting(const TSwordModule& module, const TInstallOptions& options,
+                         std::ostream& err) {
+    if (!module.Convertible())
+        return;
+    if (!module.LeftOut.empty())
+        err << "lectorix-install: " << module.Name << ": left out: " << LeftOutList(module) << '\n';
+    if (options.Utf8 && module.Kind != TSwordKind::Bible && module.Kind != TSwordKind::Commentary)
+        err << "lectorix-install: " << module.Name << ": a " << KindWord(module.Kind)
+            << " is written in Windows-" << module.CodePage << ", not UTF-8\n";
 }
 
 int Batch(const TCommand& command, const TInstallOptions& options, std::ostream& out,
@@ -136,9 +156,7 @@ int Batch(const TCommand& command, const TInstallOptions& options, std::ostream&
     }
     // What cannot be carried is said before the conversion starts.
     for (const TSwordModule& module : chosen)
-        if (module.Convertible() && !module.LeftOut.empty())
-            err << "lectorix-install: " << module.Name << ": left out: " << LeftOutList(module)
-                << '\n';
+        SayBeforeConverting(module, options, err);
     for (const TInstallOutcome& outcome : folder.Install(chosen, options, events)) {
         if (outcome.Done) {
             out << outcome.Name << ": installed in " << outcome.Message << '\n';
@@ -165,10 +183,8 @@ int RemoteCommand(const TCommand& command, const TInstallOptions& options, std::
         return 0;
     }
     for (const std::string& name : command.Names)
-        if (const TRemoteModule* module = repository.Find(name);
-            module && module->Module.Convertible() && !module->Module.LeftOut.empty())
-            err << "lectorix-install: " << name << ": left out: " << LeftOutList(module->Module)
-                << '\n';
+        if (const TRemoteModule* module = repository.Find(name))
+            SayBeforeConverting(module->Module, options, err);
     TRemoteEvents events;
     events.Status = [&](const std::string& what) { err << what << '\n' << std::flush; };
     const bool update = command.Verb == "--update";
@@ -240,10 +256,12 @@ int RunInstallCli(const std::vector<std::string>& args, const TInstallOptions& o
         err << "lectorix-install: " << lockError << '\n';
         return 1;
     }
+    TInstallOptions converting = options;
+    converting.Utf8 = options.Utf8 || command.Utf8;
     if (remote)
-        return RemoteCommand(command, options, out, err);
+        return RemoteCommand(command, converting, out, err);
     if (command.Verb == "--batch")
-        return Batch(command, options, out, err);
+        return Batch(command, converting, out, err);
     int status = 0;
     TModuleFolder folder(command.To);
     for (const std::string& name : command.Names) {

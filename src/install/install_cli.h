@@ -3,7 +3,8 @@
 // lectorix-install without a window:
 //   --list                         the installed SWORD modules, one a line:
 //                                  name TAB kind TAB language TAB "yes" or "no: reason"
-//   --batch NAME... --to FOLDER    converts the modules named into FOLDER
+//   --batch NAME... --to FOLDER    converts the modules named into FOLDER; with
+//                                  --utf8, Bibles and commentaries in UTF-8
 //   --batch --library --to FOLDER  builds the bundled module library in FOLDER
 //   --remove NAME... --to FOLDER   removes modules installed there by lectorix-install
 //   --installed --to FOLDER        the modules installed there by lectorix-install

@@ -3,6 +3,7 @@
 #include "install/process.h"
 #include "module/bible.h"
 #include "reference/dict.h"
+#include "text/codepage.h"
 #include "text/convert.h"
 #include "text/files.h"
 #include "text/string_procs.h"
@@ -333,8 +334,10 @@ std::vector<TInstallOutcome> TModuleFolder::Install(const std::vector<TSwordModu
                                          "--sword=" + root, "--"};
         for (size_t i : indexes) {
             const TSwordModule& m = modules[i];
-            argv.insert(argv.end(), {m.Name, ConverterKind(m.Kind), std::to_string(m.CodePage),
-                                     destinations[i]});
+            const int codePage =
+                options.Utf8 && !IsDictionaryKind(m.Kind) ? kUtf8CodePage : m.CodePage;
+            argv.insert(argv.end(),
+                        {m.Name, ConverterKind(m.Kind), std::to_string(codePage), destinations[i]});
         }
         auto indexOf = [&](const std::string& name) -> long {
             for (size_t i : indexes)

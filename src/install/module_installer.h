@@ -17,6 +17,8 @@ inline constexpr const char* kInstalledListName = "installed-modules.txt";
 struct TInstallOptions {
     std::string Python = "/usr/bin/python3";
     std::string Converter; // sword_import.py
+    // Bibles and commentaries are written in UTF-8 whatever their language.
+    bool Utf8 = false;
 };
 
 // Progress: a module starts (step of steps), and a part of it (a book) is done.

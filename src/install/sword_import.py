@@ -42,7 +42,9 @@ file per book, text in Windows-1252.  Dictionaries are in Windows-1251; a
 dictionary converted for the user has its articles in the code page of its
 language, declared in front of the first article ("<meta charset=windows-1252>"),
 and its index in Windows-1251.  Characters a code page cannot hold are
-written as '&#NNNN;'.
+written as '&#NNNN;'.  A Bible or commentary converted for the user whose
+letters its code page lacks (or that is asked for so) is written in UTF-8 and
+says so in its lectorix.ini ("Encoding = UTF-8").
 """
 
 import argparse
@@ -53,6 +55,7 @@ import re
 import stat
 import sys
 import tempfile
+import unicodedata
 
 try:
     import Sword
@@ -399,6 +402,35 @@ def encode(text, codepage):
     return text.encode(codepage, errors="xmlcharrefreplace")
 
 
+# The code page number that stands for UTF-8.
+UTF8 = 65001
+
+
+def codec(codepage):
+    """Python's name of the encoding of a code page number."""
+    return "utf-8" if codepage == UTF8 else "cp%d" % codepage
+
+
+# Whether modules go to UTF-8 when their code page lacks their letters: for
+# the user's modules, not for the bundled library, whose files stay as they are.
+_UTF8_WHEN_NEEDED = [False]
+
+
+def text_codepage(codepage, chars, short):
+    """The code page to write text of the characters `chars` in: UTF-8 when
+    `codepage` would write a letter or mark of them as a character reference,
+    which searches and the rules of letters cannot see through."""
+    if codepage == UTF8 or not _UTF8_WHEN_NEEDED[0]:
+        return codepage
+    lacking = sorted(ch for ch in chars if ord(ch) > 127 and unicodedata.category(ch)[0] in "LM"
+                     and not ch.encode(codec(codepage), errors="ignore"))
+    if not lacking:
+        return codepage
+    STATS.note("%s: written in UTF-8: Windows-%d lacks %s" % (
+        short, codepage, ", ".join("U+%04X" % ord(ch) for ch in lacking[:20])))
+    return UTF8
+
+
 def strong_number(token):
     """'strong:H07225' -> ('H', 7225); anything else -> None."""
     m = re.match(r"strong:([HG])0*(\d+)[a-z]?$", token)
@@ -418,7 +450,7 @@ def report(line):
 
 # Windows code page -> the DesiredFontCharset value that stands for it.
 CHARSETS = {1252: 0, 1250: 238, 1251: 204, 1253: 161, 1254: 162, 1255: 177,
-            1256: 178, 1257: 186, 1258: 163, 874: 222}
+            1256: 178, 1257: 186, 1258: 163, 874: 222, UTF8: 1}
 
 
 class Stats:
@@ -793,7 +825,10 @@ def write_bytes(path, data):
         f.write(data)
 
 
-def descriptor(name, short, strongs, books, chapter_counts, html_filter="", codepage=1252):
+def descriptor(name, short, strongs, books, chapter_counts, html_filter="", codepage=1252,
+               language="", font_page=None):
+    """font_page: the code page whose font charset is named, when not codepage
+    (a text made UTF-8 keeps the charset of its language)."""
     standard = [b for b in books if b.number < FIRST_DEUTEROCANONICAL]
     lines = [
         "BibleName = " + name,
@@ -805,7 +840,13 @@ def descriptor(name, short, strongs, books, chapter_counts, html_filter="", code
         "ChapterZero = N",
         "EnglishPsalms = Y",
         "StrongNumbers = " + ("Y" if strongs else "N"),
-        "DesiredFontCharset = %d" % CHARSETS[codepage],
+        "DesiredFontCharset = %d" % CHARSETS[font_page or codepage],
+    ]
+    if codepage == UTF8:
+        lines.append("Encoding = UTF-8")
+        if language:
+            lines.append("Language = " + language)
+    lines += [
         "ChapterSign = <h4>",
         "VerseSign = <p>",
     ]
@@ -828,11 +869,11 @@ def write_book(folder, book, chapters, codepage=1252):
         for v, body in verses:
             lines.append(("<p>%d %s" % (v, body)).rstrip())
     path = os.path.join(folder, "%02d_%s.htm" % (book.number, book.code))
-    write_bytes(path, encode(CRLF.join(lines) + CRLF, "cp%d" % codepage))
+    write_bytes(path, encode(CRLF.join(lines) + CRLF, codec(codepage)))
 
 
 def import_bible(lib, module_name, out_dir, name, short, strongs, books=BOOKS, codepage=1252,
-                 plain=False, notes_dir=None, extra_names=None):
+                 plain=False, notes_dir=None, extra_names=None, language=""):
     """Returns the number of verses of each (book number, chapter).  A module
     that is not OSIS (plain) keeps only its words.  A testament of which the
     module has no text at all is left out; so is a book beyond the 66 without
@@ -888,7 +929,7 @@ def import_bible(lib, module_name, out_dir, name, short, strongs, books=BOOKS, c
                 for ch in body:
                     if ord(ch) > 127:
                         try:
-                            ch.encode("cp%d" % codepage)
+                            ch.encode(codec(codepage))
                         except UnicodeEncodeError:
                             entity_chars[ch] += 1
             # verses that the source's versification has but leaves empty
@@ -918,16 +959,23 @@ def import_bible(lib, module_name, out_dir, name, short, strongs, books=BOOKS, c
     for k, (b, _) in enumerate(extra):
         notes[FIRST_DEUTEROCANONICAL + k] = extra_notes[k]
     books = [b for b, _ in converted]
+    note_chars = {ch for chapters in notes.values() for chapter in chapters
+                  for _, piece in chapter for ch in piece}
+    font_page, codepage = codepage, text_codepage(codepage, set(entity_chars) | note_chars, short)
+    if codepage == UTF8:
+        entity_chars.clear()
     for book, chapters in converted:
         counts[book.osis] = len(chapters)
         write_book(out_dir, book, chapters, codepage)
-    ini = descriptor(name, short, strongs, books, counts, codepage=codepage)
+    ini = descriptor(name, short, strongs, books, counts, codepage=codepage, language=language,
+                     font_page=font_page)
     if reader.vs in _OLD_GREEK_PSALMS:
         ini = ini.replace("EnglishPsalms = Y", "EnglishPsalms = N")
-    write_bytes(os.path.join(out_dir, "lectorix.ini"), encode(ini, "cp%d" % codepage))
+    write_bytes(os.path.join(out_dir, "lectorix.ini"), encode(ini, codec(codepage)))
     if notes_dir and any(piece for b in books for chapter in notes.get(b.number, [])
                          for piece in chapter):
-        write_notes(notes_dir, name, short, books, counts, notes, reader.vs, codepage)
+        write_notes(notes_dir, name, short, books, counts, notes, reader.vs, codepage, language,
+                    font_page)
     if extra:
         STATS.note("%s: books beyond the 66: %s" % (short, ", ".join(b.osis for b, _ in extra)))
     STATS.note("%s: %d verses in %d books, %d chapters (versification %s)"
@@ -972,7 +1020,8 @@ def verse_notes(raw, conv):
     return "<br>".join(lines)
 
 
-def write_notes(out_dir, name, short, books, counts, notes, versification, codepage):
+def write_notes(out_dir, name, short, books, counts, notes, versification, codepage, language="",
+                font_page=None):
     """The notes of a Bible as a commentary of the same books and chapters:
     "<Bible> notes"."""
     pieces = 0
@@ -982,10 +1031,10 @@ def write_notes(out_dir, name, short, books, counts, notes, versification, codep
         pieces += sum(len(c) for c in chapters)
         write_book(out_dir, book, chapters, codepage)
     ini = descriptor(name + " notes", short + " notes", False, books, counts, COMMENTARY_FILTER,
-                     codepage)
+                     codepage, language, font_page)
     if versification in _OLD_GREEK_PSALMS:
         ini = ini.replace("EnglishPsalms = Y", "EnglishPsalms = N")
-    write_bytes(os.path.join(out_dir, "lectorix.ini"), encode(ini, "cp%d" % codepage))
+    write_bytes(os.path.join(out_dir, "lectorix.ini"), encode(ini, codec(codepage)))
     STATS.note("%s notes: %d verses with notes" % (short, pieces))
 
 
@@ -1175,16 +1224,20 @@ def link_target(ref):
     return reference_text(book, chapter, verse, end_verse if end_chapter == chapter else 0)
 
 
-def write_commentary(out_dir, name, short, chapters_by_book, codepage=1252):
+def write_commentary(out_dir, name, short, chapters_by_book, codepage=1252, language=""):
     """chapters_by_book: {osis: [chapter: [(verse, html)]]} for every book."""
     counts = {}
+    font_page = codepage
+    codepage = text_codepage(codepage, {ch for chapters in chapters_by_book.values()
+                                        for chapter in chapters for _, piece in chapter
+                                        for ch in piece}, short)
     for book in BOOKS:
         chapters = chapters_by_book.get(book.osis, [])
         counts[book.osis] = len(chapters)
         write_book(out_dir, book, chapters, codepage)
     write_bytes(os.path.join(out_dir, "lectorix.ini"),
                 encode(descriptor(name, short, False, BOOKS, counts, COMMENTARY_FILTER,
-                                  codepage), "cp%d" % codepage))
+                                  codepage, language, font_page), codec(codepage)))
     pieces = sum(len(c) for chapters in chapters_by_book.values() for c in chapters)
     empty = sum(1 for chapters in chapters_by_book.values() for c in chapters if not c)
     STATS.note("%s: %d commentary pieces, %d chapters, %d without any"
@@ -1199,7 +1252,7 @@ class NoCrossReferences:
 
 
 def import_commentary(lib, module_name, out_dir, name, short, xrefs=NoCrossReferences(),
-                      same_chapter_refs=True, codepage=1252, plain=False):
+                      same_chapter_refs=True, codepage=1252, plain=False, language=""):
     """A verse-keyed commentary; its references go to `xrefs` under the verse
     its piece starts at (MHCC's references into the same chapter are its
     outlines and section headings, not cross-references: same_chapter_refs).
@@ -1235,7 +1288,7 @@ def import_commentary(lib, module_name, out_dir, name, short, xrefs=NoCrossRefer
         chapters_by_book[book.osis] = chapters
     if not any(v for chapters in chapters_by_book.values() for v in chapters):
         raise ConversionError("the commentary holds no text (its files may be damaged)")
-    write_commentary(out_dir, name, short, chapters_by_book, codepage)
+    write_commentary(out_dir, name, short, chapters_by_book, codepage, language)
 
 
 _PSALM_MARK = re.compile(r'<title[^>]*>(.*?)</title>|<hi type="bold">\s*Ver(?:ses?|\.)\s+(\d+)[^<]*</hi>')
@@ -1263,7 +1316,7 @@ def psalm_sections(raw):
 
 
 def import_psalm_commentary(lib, module_name, out_dir, name, short, xrefs=NoCrossReferences(),
-                            codepage=1252):
+                            codepage=1252, language=""):
     """A commentary that gives each psalm in one entry (the Treasury of David):
     the piece of verse N gathers, section by section, what is said under
     'Verse N.'; what a section says before its first mark goes with that mark's
@@ -1295,7 +1348,7 @@ def import_psalm_commentary(lib, module_name, out_dir, name, short, xrefs=NoCros
                 piece[0].append(body)
         psalms.append([(v, "<br>".join(pieces[v][0])) for v in sorted(pieces)])
     chapters_by_book["Ps"] = psalms
-    write_commentary(out_dir, name, short, chapters_by_book, codepage)
+    write_commentary(out_dir, name, short, chapters_by_book, codepage, language)
 
 
 # ---------------------------------------------------------------------------
@@ -1775,23 +1828,24 @@ def convert_module(lib, sword_dir, name, kind, codepage, dest):
     short = (module.getConfigEntry("Abbreviation") or name).strip()
     markup = module_markup(module)
     choices = PACKAGE_CHOICES.get(name, {})
+    language = (module.getConfigEntry("Lang") or "en").strip()
     if kind == "bible":
         features = " ".join(module.getConfigEntry(key) or ""
                             for key in ("Feature", "GlobalOptionFilter"))
         strongs = markup == "OSIS" and "Strong" in features and choices.get("strongs", True)
-        language = (module.getConfigEntry("Lang") or "en").strip()
         books, extra_names = BOOKS, None
         if os.path.exists(os.path.join(sword_dir, "locales.d", language + "-utf8.conf")):
             books = localized_books(sword_dir, language)
             extra_names = localized_extra_names(sword_dir, language)
         import_bible(lib, name, dest, title, short, strongs, books, codepage,
                      plain=markup != "OSIS", notes_dir=notes_destination(dest),
-                     extra_names=extra_names)
+                     extra_names=extra_names, language=language)
     elif kind == "commentary" and choices.get("psalms") and markup == "OSIS":
-        import_psalm_commentary(lib, name, dest, title, short, codepage=codepage)
+        import_psalm_commentary(lib, name, dest, title, short, codepage=codepage,
+                                language=language)
     elif kind == "commentary":
         import_commentary(lib, name, dest, title, short, codepage=codepage,
-                          plain=markup != "OSIS")
+                          plain=markup != "OSIS", language=language)
     elif kind == "dictionary":
         lexicon = any(f in (module.getConfigEntry("Feature") or "")
                       for f in ("GreekDef", "HebrewDef"))
@@ -1814,6 +1868,7 @@ def convert(out, sword_dir, specs):
     """Each (name, kind, codepage, dest) below out; a failure ends that module
     only.  Returns the number that failed."""
     _ROOT[0] = out
+    _UTF8_WHEN_NEEDED[0] = True
     lib = SwordLibrary(sword_dir)
     failed = 0
     for i, (name, kind, codepage, dest) in enumerate(specs, 1):
@@ -1821,6 +1876,8 @@ def convert(out, sword_dir, specs):
         try:
             if int(codepage) not in CHARSETS:
                 raise ConversionError("code page %s is not one of Windows" % codepage)
+            if int(codepage) == UTF8 and kind == "dictionary":
+                raise ConversionError("a dictionary is written in an 8-bit code page")
             convert_module(lib, sword_dir, name, kind, int(codepage), os.path.join(out, dest))
             report("done " + name)
         except Exception as e:     # noqa: BLE001 - any failure is that module's

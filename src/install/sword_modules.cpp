@@ -1,5 +1,6 @@
 #include "install/sword_modules.h"
 
+#include "text/codepage.h"
 #include "text/files.h"
 #include "text/string_procs.h"
 #include "text/utf8_case.h"
@@ -338,9 +339,10 @@ TSwordModule ReadSwordModule(const std::string& root, const std::string& confFil
         }
     const int page = CodePageForLanguage(module.Language);
     if (module.Kind == TSwordKind::Bible || module.Kind == TSwordKind::Commentary) {
-        module.CodePage = page;
-        if (page == 0)
-            module.Problem = "no 8-bit code page holds the language " + module.Language;
+        // A language no 8-bit code page holds is written in UTF-8; so is a
+        // text whose letters its language's code page lacks, which only the
+        // converter sees.
+        module.CodePage = page != 0 ? page : kUtf8CodePage;
     } else {
         // The articles are written in the code page of the language (and
         // declare it), Windows-1251 for a language none holds. The index is

@@ -28,7 +28,9 @@ struct TSwordModule {
     std::string ConfFile;
     std::string DataPath; // DataPath made absolute
     std::uintmax_t Size = 0;
-    int CodePage = 0;    // the Windows code page its text (a dictionary's articles) is written in
+    // The Windows code page its text (a dictionary's articles) is written in;
+    // kUtf8CodePage for UTF-8.
+    int CodePage = 0;
     std::string Problem; // why it cannot be converted; empty when it can
     // "hebrew" or "greek" for a lexicon of Strong's numbers (Feature
     // HebrewDef or GreekDef), else empty.

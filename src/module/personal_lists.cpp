@@ -1,7 +1,9 @@
 #include "module/personal_lists.h"
 
 #include "module/bible.h"
+#include "text/codepage.h"
 #include "text/convert.h"
+#include "text/markup_text.h"
 #include "text/string_procs.h"
 
 #include <algorithm>
@@ -54,6 +56,30 @@ void SetMemo(StringList& memos, std::string_view key, std::string_view text) {
     const auto place = std::lower_bound(memos.begin(), memos.end(), entry);
     if (place == memos.end() || *place != entry)
         memos.insert(place, std::move(entry));
+}
+
+std::string ListEntryText(std::string_view entry, int codePage, size_t maxBytes) {
+    std::string shown = TextAfterSeparator(entry);
+    if (shown.size() > maxBytes) {
+        std::string cut = CutBeforeMarkup(shown, maxBytes);
+        if (codePage == kUtf8CodePage) {
+            // The last character's lead byte: a sequence it begins that
+            // goes on beyond the cut leaves with it.
+            size_t lead = cut.size();
+            while (lead > 0 && cut.size() - lead < 3 &&
+                   (static_cast<unsigned char>(cut[lead - 1]) & 0xC0) == 0x80)
+                --lead;
+            if (lead > 0) {
+                --lead;
+                char32_t code = 0;
+                const size_t length = Utf8SequenceLength(shown, lead, code);
+                if (length > 0 && lead + length > cut.size())
+                    cut.resize(lead);
+            }
+        }
+        shown = cut + "...";
+    }
+    return StoredNoteToUtf8(shown, codePage);
 }
 
 int RowAfterRemoval(int removed, int count) {

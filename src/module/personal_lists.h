@@ -34,6 +34,12 @@ bool FindMemo(const StringList& memos, std::string_view key, std::string& text);
 // list stays sorted by byte order, which the memo lookup relies on.
 void SetMemo(StringList& memos, std::string_view key, std::string_view text);
 
+// What a list shows for an entry of the history or the bookmarks, as UTF-8:
+// the text after its "$$$" read as a stored note in `codePage` (that of the
+// entry's module); a text of more than `maxBytes` bytes is cut before markup
+// and, in UTF-8, before a character it would split, then ends in "...".
+std::string ListEntryText(std::string_view entry, int codePage, size_t maxBytes = 500);
+
 // The row to select after removing row `removed` from a list that now holds
 // `count` entries: the entry that took its place, or the new last one; -1 when
 // the list is empty.

@@ -101,7 +101,31 @@ StringList WordsToMark(std::string_view typed, bool exactPhrase) {
     return words;
 }
 
+TVerseItemSource::TVerseItemSource(const TBible& bible)
+    : ShortPath(bible.ShortPath), FontName(bible.DesiredFontName), CodePage(bible.TextCodePage()),
+      Language(bible.Language), StrongNumbers(bible.StrongNumbers), ChapterZero(bible.ChapterZero),
+      CharClass(bible.CharClass),
+      ShortNames(bible.FirstShortName.begin(), bible.FirstShortName.end()) {}
+
+// As TBible::ShortPassageText of one verse.
+std::string TVerseItemSource::Reference(int book, int chapter, int verse) const {
+    std::string text = book >= 1 && static_cast<size_t>(book) < ShortNames.size()
+                           ? ShortNames[static_cast<size_t>(book)]
+                           : std::string();
+    text += std::to_string(ChapterZero ? SaturatingAdd(chapter, -1) : chapter);
+    if (verse != 0) {
+        text += ':';
+        text += std::to_string(verse);
+    }
+    return text;
+}
+
 std::string SearchResultItem(const TBible& bible, int book, int chapter, int verse,
+                             std::string_view text, const TVerseItemStyle& style) {
+    return SearchResultItem(TVerseItemSource(bible), book, chapter, verse, text, style);
+}
+
+std::string SearchResultItem(const TVerseItemSource& bible, int book, int chapter, int verse,
                              std::string_view text, const TVerseItemStyle& style) {
     const size_t cutLength = static_cast<size_t>(std::max(style.CutLength, 0));
     const bool cut = style.Cut && text.size() > cutLength;
@@ -117,8 +141,8 @@ std::string SearchResultItem(const TBible& bible, int book, int chapter, int ver
     // Letters beyond one code page, and letters without their accents, are
     // compared as the search compares them.
     std::optional<TTextFolder> folder;
-    if (bible.TextCodePage() == kUtf8CodePage || style.IgnoreAccents)
-        folder.emplace(bible.TextCodePage(), bible.CharClass.data(), !style.CaseSensitive,
+    if (bible.CodePage == kUtf8CodePage || style.IgnoreAccents)
+        folder.emplace(bible.CodePage, bible.CharClass.data(), !style.CaseSensitive,
                        style.IgnoreAccents, bible.Language);
     MarkWords(shown, style.Words, style.CaseSensitive,
               style.WholeWords ? bible.CharClass.data() : nullptr, folder ? &*folder : nullptr);
@@ -131,7 +155,7 @@ std::string SearchResultItem(const TBible& bible, int book, int chapter, int ver
     }
     target += " 0";
     std::string item;
-    item.reserve(shown.size() + 2 * target.size() + bible.DesiredFontName.size() + 64);
+    item.reserve(shown.size() + 2 * target.size() + bible.FontName.size() + 64);
     item += "<a href=\"";
     item += target;
     item += "\">";
@@ -140,9 +164,9 @@ std::string SearchResultItem(const TBible& bible, int book, int chapter, int ver
     int shownVerse = verse;
     if (number.empty() || !TryStrToInt(number, shownVerse))
         shownVerse = verse;
-    item += bible.ShortPassageText(book, chapter, shownVerse, shownVerse);
+    item += bible.Reference(book, chapter, shownVerse);
     item += "</a> <font face=\"";
-    item += bible.DesiredFontName;
+    item += bible.FontName;
     item += "\">";
     item += shown;
     item += "</font>";
@@ -155,14 +179,48 @@ std::string SearchResultItem(const TBible& bible, int book, int chapter, int ver
     return item;
 }
 
+TVerseHits::TVerseHits(const TBible& bible, TVerseItemStyle style)
+    : source_(bible), style_(std::move(style)) {}
+
+void TVerseHits::Add(int book, int chapter, int verse, std::string_view text) {
+    hits_.push_back({book, chapter, verse, text_.size(), text.size()});
+    text_ += text;
+}
+
+std::string TVerseHits::Item(std::size_t index) const {
+    const THit& hit = hits_[index];
+    return SearchResultItem(source_, hit.book, hit.chapter, hit.verse,
+                            std::string_view(text_).substr(hit.offset, hit.length), style_);
+}
+
 bool ResultPageExists(std::size_t count, int page, int pageSize) {
     const long long size = pageSize > 0 ? pageSize : 50;
     return page >= 1 && static_cast<long long>(count) > (page - 1) * size;
 }
 
+namespace {
+
+// The items of a list made elsewhere, not copied.
+class TItemsOf final : public TResultList {
+public:
+    explicit TItemsOf(const StringList& items) : items_(items) {}
+    std::size_t Count() const override { return items_.size(); }
+    std::string Item(std::size_t index) const override { return items_[index]; }
+
+private:
+    const StringList& items_;
+};
+
+} // namespace
+
 StringList ResultPageLines(const StringList& items, int page, int pageSize,
                            const TResultPageStyle& style) {
-    const long long count = static_cast<long long>(items.size());
+    return ResultPageLines(TItemsOf(items), page, pageSize, style);
+}
+
+StringList ResultPageLines(const TResultList& items, int page, int pageSize,
+                           const TResultPageStyle& style) {
+    const long long count = static_cast<long long>(items.Count());
     const long long size = pageSize > 0 ? pageSize : 50;
     page = std::max(page, 1);
     const long long first = std::min((page - 1) * size, count);
@@ -181,7 +239,7 @@ StringList ResultPageLines(const StringList& items, int page, int pageSize,
                            "</font>\"</b> (" + std::to_string(count) + ") <p>"));
     for (long long j = first; j < last; ++j)
         lines.push_back(colour("<font size=-1>" + std::to_string(j + 1) + ".</font> " +
-                               items[static_cast<size_t>(j)]));
+                               items.Item(static_cast<size_t>(j))));
 
     std::string footer = "<a name=\"" + std::string(kResultPageEndAnchor) + "\"><p>";
     const long long pages = (count + size - 1) / size;

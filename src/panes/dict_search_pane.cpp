@@ -14,8 +14,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 
-#include <map>
-
 TDictSearchPane::TDictSearchPane(TStudyHost& host, const TSearchWidgets& widgets,
                                  TSearchState& state)
     : host_(host), ui_(widgets), state_(state) {}
@@ -63,42 +61,35 @@ void TDictSearchPane::Run() {
         style.WholeWords = wordChars;
 
     TDictTable& table = host_.Library().Dictionaries;
-    int lastDictionary = -1;
     TDictSearchEvents events;
     events.Stopped = [&page] { return page.StopRequested; };
-    events.Progress = [&](int found, int dictionary) {
-        lastDictionary = dictionary;
-        ShowProgress(found, dictionary, false);
-    };
-    // The search words as each code page met writes them, worked out once.
-    std::map<int, TResultItemStyle> styles;
+    events.Progress = [&](int found, int dictionary) { ShowProgress(found, dictionary); };
+    auto results = std::make_unique<TArticleHits>(style);
+    TArticleHits& hits = *results;
+    page.Results = std::move(results);
     events.Found = [&](int found, int dictionary, const std::string& article, int entry) {
         const TDict& source = *table[static_cast<size_t>(dictionary)];
-        const int codePage = source.CodePage();
-        auto written = styles.find(codePage);
-        if (written == styles.end())
-            written = styles.emplace(codePage, ResultItemStyleFor(style, codePage)).first;
         // The word and the name as the page's code page writes them.
         const int indexCodePage = source.IndexCodePage();
-        const std::string& word = source.Words()[static_cast<size_t>(entry)].word;
-        page.SearchResultLines.push_back(DictionaryResultItem(
-            article, dictionary, RecodeHtml(word, indexCodePage, SystemCodePage()),
-            RecodeHtml(source.Name(), indexCodePage, SystemCodePage()), written->second,
-            codePage));
-        ShowProgress(found, dictionary, false);
+        if (page.Results.get() == &hits)
+            hits.Add(dictionary,
+                     RecodeHtml(source.Words()[static_cast<size_t>(entry)].word, indexCodePage,
+                                SystemCodePage()),
+                     RecodeHtml(source.Name(), indexCodePage, SystemCodePage()), article,
+                     source.CodePage());
+        ShowProgress(found, dictionary);
     };
     sinceEvents_.start();
-    const int found = SearchDictionaries(table, chosen, query, page.SearchOptions, wordChars,
-                                         kUtf8CodePage, events);
-    if (lastDictionary >= 0)
-        ShowProgress(found, lastDictionary, true);
+    // The page that follows gives the count: no progress is left to show (a
+    // label changed would lay the search page out again).
+    SearchDictionaries(table, chosen, query, page.SearchOptions, wordChars, kUtf8CodePage, events);
 }
 
-void TDictSearchPane::ShowProgress(int found, int dictionary, bool always) {
+void TDictSearchPane::ShowProgress(int found, int dictionary) {
     // The interval is the search page's, so that both searches let the
     // window work alike.
     const qint64 interval = state_.EventInterval;
-    if (!always && interval > 0 && !sinceEvents_.hasExpired(interval))
+    if (interval > 0 && !sinceEvents_.hasExpired(interval))
         return;
     const TDictTable& table = host_.Library().Dictionaries;
     const QString name =
@@ -107,8 +98,7 @@ void TDictSearchPane::ShowProgress(int found, int dictionary, bool always) {
                                table[static_cast<size_t>(dictionary)]->IndexCodePage())
             : QString();
     ui_.SearchLabel->setText(QStringLiteral("[%1] %2").arg(found).arg(name));
-    if (always)
-        return;
+    state_.BeforeEvents();
     QCoreApplication::processEvents();
     sinceEvents_.restart();
 }

@@ -24,7 +24,7 @@ public:
     void Run();
 
 private:
-    void ShowProgress(int found, int dictionary, bool always);
+    void ShowProgress(int found, int dictionary);
 
     TStudyHost& host_;
     TSearchWidgets ui_;

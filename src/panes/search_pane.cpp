@@ -206,7 +206,10 @@ void TSearchPane::FindButtonClick() {
 
 void TSearchPane::RunSearch() {
     TBible& book = host_.MainModule();
-    SetFindCaption(true);
+    // The button offers to stop the search from the first moment the window
+    // works while it runs (a caption changed lays the page out again: not for
+    // a search that is over before).
+    State.BeforeEvents = [this] { SetFindCaption(true); };
     State.CutResults = ui_.CBCutResults->isChecked();
     State.ResultPageSize = ChosenPageSize();
     SetWaitCursor(true);
@@ -239,6 +242,9 @@ void TSearchPane::RunSearch() {
     itemStyle_.Cut = State.CutResults;
     itemStyle_.CutLength = State.CutLength;
     itemStyle_.ShowStrongNumbers = host_.Options().ShowStrongNumbers;
+    auto hits = std::make_unique<TVerseHits>(book, itemStyle_);
+    verseHits_ = hits.get();
+    State.Results = std::move(hits);
     progressCount_ = 0;
     progressBook_ = 0;
 
@@ -256,9 +262,15 @@ void TSearchPane::RunSearch() {
         }
     }
     // The progress is over: the page's header gives the count.
-    ui_.SearchLabel->clear();
+    ClearProgress();
     SetFindCaption(false);
     RunPending();
+}
+
+void TSearchPane::ClearProgress() {
+    // Clearing lays the page out again, even a label that is empty.
+    if (!ui_.SearchLabel->text().isEmpty())
+        ui_.SearchLabel->clear();
 }
 
 void TSearchPane::RunPending() {
@@ -276,7 +288,7 @@ void TSearchPane::RunDictionarySearch() {
     }
     State.Running = false;
     ShowPage(1, true);
-    ui_.SearchLabel->clear();
+    ClearProgress();
     SetFindCaption(false);
     RunPending();
 }
@@ -292,13 +304,12 @@ void TSearchPane::AddToHistory(const QString& query) {
     box->setEditText(typed);
 }
 
-void TSearchPane::MainBookVerseFound(TBible& sender, int numVersesFound, int book, int chapter,
-                                     int verse, std::string_view s) {
+void TSearchPane::MainBookVerseFound(TBible&, int numVersesFound, int book, int chapter, int verse,
+                                     std::string_view s) {
     progressCount_ = numVersesFound;
     progressBook_ = book;
-    if (!s.empty())
-        State.SearchResultLines.push_back(
-            SearchResultItem(sender, book, chapter, verse, s, itemStyle_));
+    if (!s.empty() && verseHits_ && State.Results.get() == verseHits_)
+        verseHits_->Add(book, chapter, verse, s);
     // Every book and every hit of a whole Bible come here: let the window work
     // now and then, not at each call.
     if (State.EventInterval <= 0 || sinceEvents_.hasExpired(State.EventInterval)) {
@@ -306,6 +317,7 @@ void TSearchPane::MainBookVerseFound(TBible& sender, int numVersesFound, int boo
             ShowProgress();
             sinceProgress_.start();
         }
+        State.BeforeEvents();
         QCoreApplication::processEvents();
         sinceEvents_.restart();
     }
@@ -340,13 +352,13 @@ void TSearchPane::RecolourFoundText() {
                     true);
     State.PageFoundColour = found;
     const int position = ui_.SearchBrowser->Position();
-    ui_.SearchBrowser->LoadLines(State.SearchPageLines);
+    ui_.SearchBrowser->LoadLinesInParts(State.SearchPageLines);
     ui_.SearchBrowser->SetPosition(position);
 }
 
 void TSearchPane::ShowPage(int page, bool evenIfEmpty) {
-    const bool empty = State.SearchResultLines.empty();
-    if (!ResultPageExists(State.SearchResultLines.size(), page, State.ResultPageSize) &&
+    const bool empty = State.Results->Count() == 0;
+    if (!ResultPageExists(State.Results->Count(), page, State.ResultPageSize) &&
         !(evenIfEmpty && empty && page == 1)) {
         SetWaitCursor(false);
         return;
@@ -356,12 +368,12 @@ void TSearchPane::ShowPage(int page, bool evenIfEmpty) {
     style.Query = State.ResultQuery;
     style.FontName = State.ResultFont;
     style.SelTextColor = host_.FoundTextColor();
-    State.SearchPageLines =
-        ResultPageLines(State.SearchResultLines, page, State.ResultPageSize, style);
+    State.SearchPageLines = ResultPageLines(*State.Results, page, State.ResultPageSize, style);
     State.PageFoundColour = style.SelTextColor;
 
     ui_.SearchBrowser->SetCodePage(State.ResultCodePage);
-    ui_.SearchBrowser->LoadLines(State.SearchPageLines);
+    // A page of long dictionary articles is laid out as it is read.
+    ui_.SearchBrowser->LoadLinesInParts(State.SearchPageLines);
     SetWaitCursor(false);
     // Searched from the words box, the focus stays there for a correction and
     // Tab goes to the first hit; otherwise the page takes it, its first hit

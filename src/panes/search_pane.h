@@ -83,6 +83,7 @@ private:
     // The found-text colour changed: the shown result page takes the new one.
     void RecolourFoundText();
     void ShowProgress();
+    void ClearProgress();
     void AddToHistory(const QString& query);
     void SetWaitCursor(bool wait);
     void SetFindCaption(bool running);
@@ -96,6 +97,7 @@ private:
     bool engineBusy_ = false;
     bool waitCursor_ = false;
     TVerseItemStyle itemStyle_; // how this search's hits become result items
+    TVerseHits* verseHits_ = nullptr; // the results of the search running, in State
     int scrollMark_ = -1;
     int progressCount_ = 0;
     int progressBook_ = 0;

@@ -22,7 +22,7 @@ std::uint8_t SearchOptionsFrom(const TSearchWidgets& widgets) {
 }
 
 void TSearchState::BeginResults(const std::string& query, const std::string& font, int codePage) {
-    SearchResultLines.clear();
+    Results = std::make_unique<TItemList>();
     ResultQuery = query;
     ResultFont = font;
     ResultCodePage = codePage;

@@ -4,11 +4,14 @@
 // search (TSearchPane) and the search of the dictionaries (TDictSearchPane).
 // Both fill the result list; the search page pages it.
 
+#include "module/search_results.h"
 #include "text/files.h"
 
 #include <QtGlobal>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -56,7 +59,8 @@ std::uint8_t SearchOptionsFrom(const TSearchWidgets& widgets);
 struct TSearchState {
     // A search runs: started and neither complete nor stopped.
     bool Running = false;
-    StringList SearchResultLines; // one HTML item per hit
+    // The hits, made into HTML items for the page shown.
+    std::unique_ptr<TResultList> Results = std::make_unique<TItemList>();
     StringList SearchWords;       // the query's words as typed, for highlighting
     std::uint8_t SearchOptions = 0;
     bool CutResults = false;
@@ -74,6 +78,8 @@ struct TSearchState {
     // Time between two rounds of window events while the engine searches, in
     // ms; 0 processes them at every report (tests use it to act mid-search).
     qint64 EventInterval = 15;
+    // Called before each round of window events while a search runs.
+    std::function<void()> BeforeEvents = [] {};
 
     // A search starts: its page header will show `query` in `font`, and the
     // result items are in `codePage`.

@@ -127,28 +127,116 @@ THtmlView::THtmlView(QWidget* parent) : QTextBrowser(parent) {
     setOpenExternalLinks(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ApplyStyle();
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &THtmlView::ShowWhatComesIntoView);
 }
 
-void THtmlView::LoadLines(const StringList& lines) {
+void THtmlView::JoinLines(const StringList& lines) {
     std::string html;
     size_t size = 0;
     for (const std::string& line : lines)
         size += line.size() + 1;
     html.reserve(size);
+    lineEnds_.clear();
     for (const std::string& line : lines) {
         if (&line != &lines.front())
             html += '\n';
         html += line;
+        lineEnds_.push_back(html.size());
     }
     source_ = std::move(html);
+}
+
+void THtmlView::LoadLines(const StringList& lines) {
+    JoinLines(lines);
+    lineEnds_.clear();
+    shownSize_ = source_.size();
     ShowSource();
     SetPosition(0);
 }
 
-void THtmlView::LoadHtml(std::string_view html) {
-    source_.assign(html);
+namespace {
+
+// A page in parts starts with the lines of this many bytes; one of up to four
+// times as much is shown whole.
+constexpr size_t kFirstPart = 4 * 1024;
+
+} // namespace
+
+void THtmlView::LoadLinesInParts(const StringList& lines) {
+    JoinLines(lines);
+    shownSize_ = source_.size();
+    if (source_.size() > 4 * kFirstPart) {
+        const auto end = std::lower_bound(lineEnds_.begin(), lineEnds_.end(), kFirstPart);
+        shownSize_ = end == lineEnds_.end() ? source_.size() : *end;
+    }
     ShowSource();
     SetPosition(0);
+    ShowWhatComesIntoView();
+}
+
+void THtmlView::LoadHtml(std::string_view html) {
+    source_.assign(html);
+    lineEnds_.clear();
+    shownSize_ = source_.size();
+    ShowSource();
+    SetPosition(0);
+}
+
+void THtmlView::ShowWholePage() {
+    if (!IsWhole())
+        ShowMore(source_.size());
+}
+
+void THtmlView::WholePageForQuery() const {
+    // The view is not changed as far as its callers can tell: the page they
+    // ask about is the one loaded, which it now shows to its end.
+    if (!IsWhole())
+        const_cast<THtmlView*>(this)->ShowWholePage();
+}
+
+void THtmlView::ShowMore(size_t size) {
+    if (IsWhole() || growing_)
+        return;
+    growing_ = true;
+    size = std::max(size, 2 * shownSize_);
+    const auto end = std::lower_bound(lineEnds_.begin(), lineEnds_.end(), size);
+    // The lines shown lie where they were: the page is shown to a later line
+    // end, and its scroll position and selection are kept.
+    const int position = verticalScrollBar()->value();
+    const QTextCursor cursor = textCursor();
+    const int anchor = cursor.anchor(), at = cursor.position();
+    const int pendingPosition = pendingPosition_;
+    const QString pendingAnchor = pendingAnchor_;
+    const bool pendingInContext = pendingInContext_;
+    shownSize_ = end == lineEnds_.end() ? source_.size() : *end;
+    ShowSource();
+    pendingPosition_ = pendingPosition;
+    pendingAnchor_ = pendingAnchor;
+    pendingInContext_ = pendingInContext;
+    if (anchor != 0 || at != 0) {
+        QTextCursor kept(document());
+        kept.setPosition(anchor);
+        kept.setPosition(at, QTextCursor::KeepAnchor);
+        setTextCursor(kept);
+    }
+    const QTextDocument* doc = document();
+    doc->documentLayout()->blockBoundingRect(doc->lastBlock());
+    verticalScrollBar()->setValue(position);
+    growing_ = false;
+}
+
+void THtmlView::ShowWhatComesIntoView() {
+    if (IsWhole() || growing_ || !isVisible())
+        return;
+    const QTextDocument* doc = document();
+    for (;;) {
+        // Lays out what is shown (a small page at first) to its end.
+        const qreal end = doc->documentLayout()->blockBoundingRect(doc->lastBlock()).bottom();
+        if (IsWhole() || end >= verticalScrollBar()->value() + 2 * viewport()->height())
+            return;
+        ShowMore(0);
+    }
 }
 
 bool THtmlView::LoadFile(const QString& path) {
@@ -250,6 +338,10 @@ void THtmlView::SetPosition(int position) {
     pendingAnchor_.clear();
     pendingInContext_ = false;
     QScrollBar* bar = verticalScrollBar();
+    // A page in parts shows more until the place is on it (each step shows at
+    // least twice as much).
+    while (!IsWhole() && !growing_ && bar->maximum() < position)
+        ShowMore(0);
     if (bar->maximum() < position) {
         // Lays the page out to its end, which updates the scroll range.
         const QTextDocument* doc = document();
@@ -259,6 +351,7 @@ void THtmlView::SetPosition(int position) {
 }
 
 bool THtmlView::ScrollToAnchorName(const QString& name) {
+    WholePageForQuery();
     const int position = FindAnchor(document(), name);
     if (position < 0)
         return false;
@@ -270,6 +363,7 @@ bool THtmlView::ScrollToAnchorName(const QString& name) {
 }
 
 bool THtmlView::ScrollToAnchorInContext(const QString& name) {
+    WholePageForQuery();
     const int position = FindAnchor(document(), name);
     if (position < 0)
         return false;
@@ -337,10 +431,12 @@ bool THtmlView::HasAnchor(const QString& name) const {
 }
 
 int THtmlView::AnchorPosition(const QString& name) const {
+    WholePageForQuery();
     return FindAnchor(document(), name);
 }
 
 std::vector<int> THtmlView::NumberedAnchorPositions(int first) const {
+    WholePageForQuery();
     // The first place of each number at or above `first`.
     std::vector<int> found;
     auto note = [&](const QTextCharFormat& format, int position) {
@@ -379,6 +475,7 @@ QString THtmlView::DocumentTitle() const {
 // Anchors sit in the format of the first fragment they cover, the first one of
 // a block also in the block's format.
 QString THtmlView::AnchorNameBefore(int position) const {
+    WholePageForQuery();
     const QTextDocument* doc = document();
     position = std::clamp(position, 0, std::max(0, doc->characterCount() - 1));
     for (QTextBlock block = doc->findBlock(position); block.isValid(); block = block.previous()) {
@@ -432,6 +529,7 @@ int THtmlView::DisplayPosition(std::string_view pageText, int sourcePosition) co
 }
 
 void THtmlView::SelectDisplayRange(int start, int length) {
+    ShowWholePage();
     const int last = document()->characterCount() - 1;
     start = std::clamp(start, 0, last);
     QTextCursor cursor(document());
@@ -447,6 +545,7 @@ void THtmlView::SelectDisplayRange(int start, int length) {
 }
 
 int THtmlView::DisplayY(int displayPosition) const {
+    WholePageForQuery();
     return DocumentY(displayPosition - 1);
 }
 
@@ -586,16 +685,25 @@ bool THtmlView::SelectLink(bool next) {
     if (!cursor.hasSelection() && SelectLinkInSight(next))
         return true;
     const std::vector<TLinkSpan> spans = LinkSpans(document());
+    const int from = !cursor.hasSelection() ? cursor.position()
+                     : next                 ? cursor.selectionEnd()
+                                            : cursor.selectionStart();
+    // Going on from the last link shown, or back from the first, goes round
+    // the whole page.
+    const bool wraps =
+        spans.empty() || (next ? spans.back().Start < from : spans.front().End > from);
+    if (wraps && !IsWhole()) {
+        ShowWholePage();
+        return SelectLink(next);
+    }
     if (spans.empty())
         return false;
     const TLinkSpan* found = nullptr;
     if (next) {
-        const int from = cursor.hasSelection() ? cursor.selectionEnd() : cursor.position();
         const auto it = std::find_if(spans.begin(), spans.end(),
                                      [from](const TLinkSpan& span) { return span.Start >= from; });
         found = it == spans.end() ? &spans.front() : &*it;
     } else {
-        const int from = cursor.hasSelection() ? cursor.selectionStart() : cursor.position();
         const auto it = std::find_if(spans.rbegin(), spans.rend(),
                                      [from](const TLinkSpan& span) { return span.End <= from; });
         found = it == spans.rend() ? &spans.back() : &*it;
@@ -606,6 +714,10 @@ bool THtmlView::SelectLink(bool next) {
 
 void THtmlView::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
+    if (key == Qt::Key_End || event->matches(QKeySequence::SelectAll) ||
+        event->matches(QKeySequence::MoveToEndOfDocument) ||
+        event->matches(QKeySequence::SelectEndOfDocument))
+        ShowWholePage();
     if ((key == Qt::Key_Down || key == Qt::Key_Up) &&
         (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
         SelectLink(key == Qt::Key_Down);
@@ -666,11 +778,19 @@ void THtmlView::showEvent(QShowEvent* event) {
         return;
     if (pendingPosition_ >= 0)
         SetPosition(pendingPosition_);
+    ShowWhatComesIntoView();
 }
 
 void THtmlView::resizeEvent(QResizeEvent* event) {
     QTextBrowser::resizeEvent(event);
     FitTextColumn();
+    ShowWhatComesIntoView();
+}
+
+// The menu selects and copies the whole page.
+void THtmlView::contextMenuEvent(QContextMenuEvent* event) {
+    ShowWholePage();
+    QTextBrowser::contextMenuEvent(event);
 }
 
 QVariant THtmlView::loadResource(int type, const QUrl& name) {
@@ -759,7 +879,7 @@ void THtmlView::ShowSource() {
         verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && verticalScrollBar()->isVisible();
     if (keepBar)
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHtml(DisplayHtml(Decode(source_)));
+    setHtml(DisplayHtml(Decode(std::string_view(source_).substr(0, shownSize_))));
     // A new page starts with the frame of its own.
     FitTextColumn();
     if (keepBar)

@@ -40,6 +40,15 @@ public:
     bool LoadFile(const QString& path);
     // The page as last loaded (8-bit).
     const std::string& SourceText() const { return source_; }
+    // The page of `lines` as LoadLines shows it, for a long page of lines that
+    // each stand on their own (search results): only its first lines are laid
+    // out, as far as the view shows and a screen beyond; more follow as they
+    // scroll into view, and all of it when something asks for the whole page
+    // (the end key, select all, an anchor or a link beyond, a position below).
+    void LoadLinesInParts(const StringList& lines);
+    // The page shows all of SourceText().
+    bool IsWhole() const { return shownSize_ == source_.size(); }
+    void ShowWholePage();
 
     // Folder that relative links and pictures are taken from (ends in '/').
     // Pictures, style sheets and linked pages are read only from inside it or
@@ -154,11 +163,21 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
     void ApplyStyle();
     void ShowSource();
+    void JoinLines(const StringList& lines);
+    // A page in parts shows the lines up to `size` bytes of the source, at
+    // least twice as many as it shows now, where it was scrolled to.
+    void ShowMore(size_t size);
+    // More of a page in parts when the end of what it shows comes within a
+    // screen of the view.
+    void ShowWhatComesIntoView();
+    // The queries of the whole page see all of it.
+    void WholePageForQuery() const;
     void Activate(const QString& target);
     void ScrollToDocumentPosition(int position);
     // Widens the page's side margins to keep its lines to the column.
@@ -172,6 +191,11 @@ private:
     void SelectLinkSpan(int start, int end);
 
     std::string source_;
+    // How much of source_ the page shows, and where its lines end (a page in
+    // parts is shown to the end of a line).
+    size_t shownSize_ = 0;
+    std::vector<size_t> lineEnds_;
+    bool growing_ = false;
     QString baseFolder_;
     int codePage_ = 1251;
     THtmlStyle style_;

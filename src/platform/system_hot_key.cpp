@@ -111,6 +111,36 @@ THotKeyState TSystemHotKey::State() const {
     return THotKeyState::NoDesktop;
 }
 
+std::optional<WId> TSystemHotKey::FrontWindow() {
+#ifdef LECTORIX_HAVE_XCB
+    xcb_connection_t* connection = X11Connection();
+    if (!connection)
+        return std::nullopt;
+    static constexpr char kName[] = "_NET_ACTIVE_WINDOW";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
+    if (!atom)
+        return std::nullopt;
+    const xcb_atom_t name = atom->atom;
+    std::free(atom);
+    if (name == XCB_ATOM_NONE)
+        return std::nullopt;
+    xcb_get_property_reply_t* property = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, RootWindow(connection), name, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    if (!property)
+        return std::nullopt;
+    std::optional<WId> front;
+    if (property->format == 32 && xcb_get_property_value_length(property) == 4)
+        front = *static_cast<const xcb_window_t*>(xcb_get_property_value(property));
+    std::free(property);
+    return front;
+#else
+    return std::nullopt;
+#endif
+}
+
 bool TSystemHotKey::Register(int number, int modifiers, unsigned keysym) {
     wanted_.push_back({number, modifiers, keysym});
 #ifdef LECTORIX_HAVE_XCB

@@ -9,8 +9,10 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <QtGui/qwindowdefs.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TPortalShortcuts;
@@ -54,6 +56,13 @@ public:
     // then fire as the grabs' do.
     void AskDesktop(QDBusConnection bus, int timeLimit = 5000);
     THotKeyState State() const;
+
+    // The window the window manager holds in front (_NET_ACTIVE_WINDOW on
+    // X11), asked of the server when called; 0 when none is, nullopt when no
+    // window manager says. Unlike the toolkit's active window it follows a
+    // change of focus at once, so a key pressed just after the user turned to
+    // another program finds the window no longer in front.
+    static std::optional<WId> FrontWindow();
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 

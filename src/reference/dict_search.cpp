@@ -6,6 +6,7 @@
 #include "text/string_procs.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 TWordCharTable WordCharTable(std::string_view alphabet) {
@@ -62,7 +63,6 @@ TArticleMatcher::TArticleMatcher(StringList items, std::uint8_t options,
         if (ignoreCase)
             mapped = LowerChar(mapped, folder_ ? kUtf8CodePage : codePage_);
         map_[static_cast<size_t>(c)] = mapped;
-        identity_ = identity_ && mapped == c;
     }
     for (auto& item : items_) {
         if (folder_) {
@@ -79,20 +79,25 @@ TArticleMatcher::TArticleMatcher(StringList items, std::uint8_t options,
 
 bool TArticleMatcher::Matches(std::string_view article) {
     const bool wholeWords = !(options_ & sfPartsOfWords);
-    text_.assign(wholeWords ? 1 : 0, ' ');
     if (folder_) {
+        // Folded by Unicode rules, then mapped.
+        text_.assign(wholeWords ? 1 : 0, ' ');
         piece_.clear();
         AppendMarkupFreeText(article, codePage_, piece_);
         folder_->Append(piece_, wholeWords, text_);
-    } else {
-        AppendMarkupFreeText(article, codePage_, text_);
-    }
-    if (!identity_)
         for (char& c : text_)
             c = static_cast<char>(map_[static_cast<unsigned char>(c)]);
+    } else {
+        text_.assign(wholeWords ? 1 : 0, static_cast<char>(map_[' ']));
+        AppendMarkupFreeText(article, codePage_, map_.data(), text_);
+    }
     if (wholeWords)
         text_.push_back(' ');
-    auto holds = [this](const std::string& item) { return text_.find(item) != std::string::npos; };
+    // An item of whole words starts with a space, and the text holds one at
+    // every word: memmem skips through it where string::find compares at each.
+    auto holds = [this](const std::string& item) {
+        return memmem(text_.data(), text_.size(), item.data(), item.size()) != nullptr;
+    };
     if (options_ & sfAllWords)
         return std::all_of(items_.begin(), items_.end(), holds);
     return std::any_of(items_.begin(), items_.end(), holds);
@@ -279,4 +284,27 @@ std::string DictionaryResultItem(std::string_view article, int dictionary, std::
     // articles in one paragraph takes it a second to show.
     item += "<p style=\"margin:0\">";
     return item;
+}
+
+TArticleHits::TArticleHits(TResultItemStyle style) : style_(std::move(style)) {}
+
+void TArticleHits::Add(int dictionary, std::string_view word, std::string_view dictionaryName,
+                       std::string_view article, int codePage) {
+    if (!styles_.contains(codePage))
+        styles_.emplace(codePage, ResultItemStyleFor(style_, codePage));
+    if (!names_.contains(dictionary))
+        names_.emplace(dictionary, dictionaryName);
+    const size_t wordAt = text_.size();
+    text_ += word;
+    const size_t articleAt = text_.size();
+    text_ += article;
+    hits_.push_back({dictionary, codePage, wordAt, word.size(), articleAt, article.size()});
+}
+
+std::string TArticleHits::Item(std::size_t index) const {
+    const THit& hit = hits_[index];
+    const std::string_view text(text_);
+    return DictionaryResultItem(text.substr(hit.article, hit.articleLength), hit.dictionary,
+                                text.substr(hit.word, hit.wordLength), names_.at(hit.dictionary),
+                                styles_.at(hit.codePage), hit.codePage);
 }

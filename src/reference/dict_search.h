@@ -7,6 +7,7 @@
 // Articles are matched on their text: tags and character references are not
 // searched (a search for "href" finds no article because of its links).
 
+#include "module/search_results.h"
 #include "reference/dict_words.h"
 #include "text/codepage.h"
 #include "text/files.h"
@@ -16,6 +17,7 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,7 +53,6 @@ private:
     StringList items_;
     std::uint8_t options_;
     std::array<unsigned char, 256> map_{};
-    bool identity_ = true;
     int codePage_;
     std::optional<TTextFolder> folder_;
     std::string piece_;
@@ -107,3 +108,29 @@ std::string DictionaryResultItem(std::string_view article, int dictionary, std::
 // The style with its search words written in `articleCodePage` (those it
 // cannot write left out), for the items of a dictionary in that code page.
 TResultItemStyle ResultItemStyleFor(const TResultItemStyle& style, int articleCodePage);
+
+// The articles a search of the dictionaries found, kept as found (one buffer
+// for all); the item of each is made when a page shows it.
+class TArticleHits final : public TResultList {
+public:
+    // Items in `style` (its search words in style.WordsCodePage).
+    explicit TArticleHits(TResultItemStyle style);
+    // Entry `word` of dictionary `dictionary` (table index) named
+    // `dictionaryName`, its article in `codePage`.
+    void Add(int dictionary, std::string_view word, std::string_view dictionaryName,
+             std::string_view article, int codePage);
+    std::size_t Count() const override { return hits_.size(); }
+    std::string Item(std::size_t index) const override;
+
+private:
+    struct THit {
+        int dictionary, codePage;
+        std::size_t word, wordLength, article, articleLength; // in text_
+    };
+    TResultItemStyle style_;
+    // The style with the search words as each code page met writes them.
+    std::map<int, TResultItemStyle> styles_;
+    std::map<int, std::string> names_; // of the dictionaries met
+    std::vector<THit> hits_;
+    std::string text_;
+};

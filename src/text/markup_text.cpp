@@ -31,18 +31,36 @@ bool IsInlineTag(std::string_view tag) {
     constexpr size_t kLongestName = 6;
     if (end - begin > kLongestName)
         return false;
-    char lowered[kLongestName];
-    for (size_t i = begin; i < end; ++i)
-        lowered[i - begin] =
-            (tag[i] >= 'A' && tag[i] <= 'Z') ? static_cast<char>(tag[i] - 'A' + 'a') : tag[i];
-    const std::string_view name(lowered, end - begin);
-    static constexpr std::array<std::string_view, 15> kInline = {
-        "a",    "b",     "i",   "u",   "s",   "em", "strong", "font",
-        "span", "small", "big", "sup", "sub", "tt", "strike"};
-    for (std::string_view inlineName : kInline)
-        if (name == inlineName)
-            return true;
-    return false;
+    // The name, lower-cased, packed into a number: a switch over the names
+    // rather than a call of memcmp for each.
+    constexpr auto packed = [](std::string_view name) {
+        std::uint64_t key = 0;
+        for (char c : name)
+            key = key << 8 | static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+        return key;
+    };
+    if (end == begin)
+        return false;
+    switch (packed(tag.substr(begin, end - begin))) {
+    case packed("a"):
+    case packed("b"):
+    case packed("i"):
+    case packed("u"):
+    case packed("s"):
+    case packed("em"):
+    case packed("strong"):
+    case packed("font"):
+    case packed("span"):
+    case packed("small"):
+    case packed("big"):
+    case packed("sup"):
+    case packed("sub"):
+    case packed("tt"):
+    case packed("strike"):
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The character a reference stands for, 0 when unknown.
@@ -160,6 +178,38 @@ void AppendMarkupFreeText(std::string_view html, int codePage, std::string& text
         });
 }
 
+void AppendMarkupFreeText(std::string_view html, int codePage, const unsigned char* map,
+                          std::string& text) {
+    auto mapped = [map](char c) { return static_cast<char>(map[static_cast<unsigned char>(c)]); };
+    // A tag or a reference gives at most one byte: the text is never longer
+    // than the page.
+    const size_t start = text.size();
+    text.resize(start + html.size());
+    char* out = text.data() + start;
+    size_t nextClose = 0;
+    for (size_t pos = 0; pos < html.size();) {
+        const char c = html[pos];
+        const size_t length = (c == '<' || c == '&') ? MarkupLength(html, pos, nextClose) : 0;
+        if (length == 0) {
+            *out++ = mapped(c);
+            ++pos;
+            continue;
+        }
+        const std::string_view piece = html.substr(pos, length);
+        pos += length;
+        if (c == '<') {
+            if (!IsInlineTag(piece))
+                *out++ = mapped(' ');
+            continue;
+        }
+        const char32_t code = ReferenceCharacter(piece);
+        *out++ = mapped(code == 0     ? ' '
+                        : code < 0x80 ? static_cast<char>(code)
+                                      : ByteOf(code, codePage));
+    }
+    text.resize(static_cast<size_t>(out - text.data()));
+}
+
 std::string DecodeCharacterReferences(std::string_view text, int codePage) {
     std::string out;
     out.reserve(text.size());
@@ -232,9 +282,16 @@ std::string NoteToStored(std::string_view utf8, int codePage) {
             ++pos;
             continue;
         }
-        const char32_t code = NextUtf8(utf8, pos);
+        // A UTF-8 module keeps every character as it is; what is malformed
+        // is one U+FFFD.
+        const char32_t code =
+            codePage == kUtf8CodePage ? NextValidCodePoint(utf8, pos) : NextUtf8(utf8, pos);
         if (code < 0x80) {
             stored += static_cast<char>(code);
+            continue;
+        }
+        if (codePage == kUtf8CodePage) {
+            AppendUtf8(stored, code);
             continue;
         }
         std::string character;
@@ -312,6 +369,11 @@ void MarkWordsInText(std::string& html, const std::vector<std::string>& words, b
         ForEachMarkupPiece(
             html,
             [&](std::string_view text) {
+                // Casing keeps the length: a shorter piece cannot hold the word.
+                if (text.size() < word.size()) {
+                    marked += text;
+                    return;
+                }
                 std::string piece(text);
                 if (folder)
                     MarkFoldedOccurrences(piece, word, "<*>", "</*>", *folder, caseSensitive,

@@ -58,6 +58,10 @@ void MarkWordsInText(std::string& html, const std::vector<std::string>& words, b
 // page has none. The result holds no markup.
 std::string MarkupFreeText(std::string_view html, int codePage);
 void AppendMarkupFreeText(std::string_view html, int codePage, std::string& text);
+// The same with every byte of the text put through `map` (256 entries), in
+// one pass: what a search matches its words against.
+void AppendMarkupFreeText(std::string_view html, int codePage, const unsigned char* map,
+                          std::string& text);
 
 // `text` with its character references turned into their characters in
 // `codePage` (a space where the code page has none); tags and references of
@@ -68,7 +72,8 @@ std::string DecodeCharacterReferences(std::string_view text, int codePage);
 // `codePage`, where a character the code page lacks is a numeric character
 // reference ("&#1047;") and an '&' that would be read as the start of a
 // reference is "&amp;". Any other '&' stays as typed, so notes stored before
-// read as they did.
+// read as they did. For kUtf8CodePage every character is kept as UTF-8 and
+// each malformed sequence is one U+FFFD.
 std::string NoteToStored(std::string_view utf8, int codePage);
 // The note a stored text holds, as UTF-8: references become their characters,
 // everything else is read in `codePage`.

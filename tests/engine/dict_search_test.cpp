@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cctype>
+
 namespace {
 
 constexpr std::uint8_t kDefault = sfAllWords | sfIgnoreCase; // all words, whole words, any case
@@ -83,6 +86,16 @@ TEST(DictSearch, MarkupFreeTextDecodesReferencesInTheCodePage) {
     EXPECT_EQ(
         MarkupFreeText("a<br>b<B>c</B> &lt;x&gt; &#1041;&#x416; &#8594; &bogus; a < b & c", 1251),
         "a bc <x> " + Cp1251("БЖ") + "     a < b & c");
+    // Through a table, in the same pass: here upper case and every tag that
+    // leaves a space.
+    std::array<unsigned char, 256> upper{};
+    for (int c = 0; c < 256; ++c)
+        upper[static_cast<size_t>(c)] = static_cast<unsigned char>(
+            c == ' ' ? '_' : std::toupper(static_cast<unsigned char>(c)));
+    std::string text = "~";
+    AppendMarkupFreeText("a<br>b<B>c</B> &lt;x&gt; &#8594; &bogus; a < b & c", 1251, upper.data(),
+                         text);
+    EXPECT_EQ(text, "~A_BC_<X>_____A_<_B_&_C");
     EXPECT_EQ(CutBeforeMarkup("abc&amp;def", 5), "abc");
     EXPECT_EQ(CutBeforeMarkup("abc&amp;def", 8), "abc&amp;");
     EXPECT_EQ(CutBeforeMarkup("ab<i>cd</i>", 4), "ab");
@@ -363,4 +376,36 @@ TEST(DictSearch, GreekAndHebrewAreFoundByUnicodeRulesWithAndWithoutAccents) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(found(c.query, c.options), c.in) << c.query << " " << int(c.options);
+}
+
+// The hits kept as found give the items DictionaryResultItem makes of each,
+// its search words written in the code page of its own dictionary.
+TEST(DictSearch, HitsKeptAsFoundGiveTheItemsOfTheirArticles) {
+    TResultItemStyle style;
+    style.FontName = "Serif";
+    style.SearchWords = {"elôhîym", "God"};
+    style.WordsCodePage = kUtf8CodePage;
+    style.PageCodePage = 1251;
+    struct Hit {
+        int dictionary;
+        std::string word, name, article;
+        int codePage;
+    };
+    const Hit hits[] = {
+        {0, "00430", Cp1251("Словарь"), Cp1252("<b>'elôhîym</b> God"), 1252},
+        {2, "GOD", "Nave", "See <a href=\"Ex 6:1\">God</a> &amp; gods", 1251},
+        {0, "ELOHIM", Cp1251("Словарь"), Cp1252("God 'elôhîym"), 1252},
+        {2, "EMPTY", "Nave", "", 1251},
+    };
+    TArticleHits list(style);
+    for (const Hit& hit : hits)
+        list.Add(hit.dictionary, hit.word, hit.name, hit.article, hit.codePage);
+    ASSERT_EQ(list.Count(), std::size(hits));
+    for (size_t i = 0; i < std::size(hits); ++i) {
+        const Hit& hit = hits[i];
+        EXPECT_EQ(list.Item(i), DictionaryResultItem(hit.article, hit.dictionary, hit.word,
+                                                     hit.name, style, hit.codePage))
+            << hit.word;
+    }
+    EXPECT_NE(list.Item(0).find("<*>el&#244;h&#238;ym</*>"), std::string::npos) << list.Item(0);
 }

@@ -157,8 +157,6 @@ TEST(SwordModules, ReasonsAModuleCannotBeConverted) {
          "general book"},
         {"[Locked]\nModDrv=zText\nCipherKey=\nDataPath=./modules/texts/ztext/locked/\n",
          TSwordKind::Bible, "unlock key"},
-        {"[Cuv]\nModDrv=zText\nLang=zh-Hans\nDataPath=./modules/texts/ztext/cuv/\n",
-         TSwordKind::Bible, "no 8-bit code page holds the language zh-Hans"},
         {"[Gone]\nModDrv=RawText\nDataPath=./modules/texts/rawtext/gone/\n", TSwordKind::Bible,
          "SWORD finds no text in it"},
         {"[Dict]\nModDrv=RawLD\nLang=de\nDataPath=./modules/lexdict/rawld/dict/dict\n",

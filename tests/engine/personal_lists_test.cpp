@@ -1,11 +1,15 @@
+#include "app/shell/settings.h"
 #include "module/bible.h"
 #include "module/personal_lists.h"
 #include "test_support.h"
+#include "text/codepage.h"
 #include "text/markup_text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -141,4 +145,117 @@ TEST(PersonalLists, StoredNotesOfEarlierRunsReadAsBefore) {
     // references show their characters.
     EXPECT_EQ(StoredNoteToHtml("a <b>c</b> &#1047; &amp;#1;"),
               "a &lt;b&gt;c&lt;/b&gt; &#1047; &amp;#1;");
+}
+
+// A UTF-8 module's notes are UTF-8: every character as typed, references only
+// for what the user typed that would read as one.
+TEST(PersonalLists, NotesOfAUtf8ModuleAreUtf8) {
+    struct Case {
+        std::string typed;
+        std::string stored;
+        std::string read; // what the stored note reads as
+    };
+    const std::string greek = "Ἐν ἀρχῇ ἦν ὁ λόγος";
+    const Case cases[] = {
+        {greek, greek, greek},
+        {"Заметка 🙂 café", "Заметка 🙂 café", "Заметка 🙂 café"},
+        {"&#1047; & Tom", "&amp;#1047; & Tom", "&#1047; & Tom"},
+        // Overlong, surrogate, stray and cut sequences: one U+FFFD each.
+        {"a\xC0\xAF b\xED\xA0\x80 c\x80 d\xE1\xBC", "a\uFFFD b\uFFFD c\uFFFD d\uFFFD",
+         "a\uFFFD b\uFFFD c\uFFFD d\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string stored = NoteToStored(c.typed, kUtf8CodePage);
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(StoredNoteToUtf8(stored, kUtf8CodePage), c.read);
+    }
+}
+
+// A memo and a bookmark in Greek on a UTF-8 module are UTF-8 bytes in their
+// files and come back exactly after a save and a new start.
+TEST(PersonalLists, GreekNotesOfAUtf8ModuleSurviveASaveAndARestart) {
+    TempDir dir;
+    TBible bible;
+    bible.LoadIniFile(
+        dir.Write("grc/lectorix.ini",
+                  CrLf({"BibleName = Ἡ Καινὴ Διαθήκη", "BibleShortName = ΚΔ", "Encoding = UTF-8",
+                        "BookQty = 1", "PathName = 01.htm", "FullName = Κατὰ Ἰωάννην",
+                        "ShortName = Ἰω. Ιω", "ChapterQty = 3"})));
+    ASSERT_EQ(bible.TextCodePage(), kUtf8CodePage);
+    bible.CurrentBook = 1;
+    bible.CurrentChapter = 1;
+    const std::string memo = "Ἐν ἀρχῇ ἦν ὁ λόγος — <ὁ> & «λόγος»";
+    const std::string note = "ὁ λόγος σὰρξ ἐγένετο";
+
+    StringList memos, bookmarks;
+    const std::string key = MemoKey(bible, 1, 1, 1);
+    SetMemo(memos, key, NoteToStored(memo, bible.TextCodePage()));
+    bookmarks.push_back(BookmarkEntry(bible, 14, NoteToStored(note, bible.TextCodePage())));
+    const std::string folder = dir.Path();
+    SaveUserLists(folder, {bookmarks.front()}, bookmarks, memos);
+
+    StringList history, readBookmarks, readMemos;
+    LoadUserLists(folder, history, readBookmarks, readMemos);
+    EXPECT_EQ(readMemos, memos);
+    EXPECT_EQ(readBookmarks, bookmarks);
+    std::string found;
+    ASSERT_TRUE(FindMemo(readMemos, key, found));
+    EXPECT_EQ(StoredNoteToUtf8(found, kUtf8CodePage), memo);
+    EXPECT_EQ(StoredNoteToHtml(found), "Ἐν ἀρχῇ ἦν ὁ λόγος — &lt;ὁ&gt; & «λόγος»");
+    EXPECT_EQ(ListEntryText(readBookmarks.front(), kUtf8CodePage), "ΚΔ Ἰω.1:14 " + note);
+    EXPECT_EQ(ListEntryText(history.front(), kUtf8CodePage), "ΚΔ Ἰω.1:14 " + note);
+
+    std::ifstream file(folder + "lectorix_memos.ini", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_NE(bytes.find("ΚΔ Ἰω.1:1 $$$" + memo), std::string::npos) << bytes;
+}
+
+// Bad bytes in a user file read as U+FFFD each; the rest of the entry, and
+// every other entry, reads as written.
+TEST(PersonalLists, InvalidUtf8InAUserFileLosesNothingElse) {
+    TempDir dir;
+    dir.Write("lectorix_memos.ini", "ΚΔ Ἰω.1:1 $$$ἀρχῇ \xC0\xAF λόγος \xED\xA0\x80\xF0\x9F end\r\n"
+                                    "ΚΔ Ἰω.1:2 $$$οὗτος ἦν\r\n");
+    dir.Write("lectorix_bookmarks.ini", "go grc 1 1 3 0 $$$ΚΔ Ἰω.1:3 \xFF πάντα\r\n");
+    StringList history, bookmarks, memos;
+    LoadUserLists(dir.Path(), history, bookmarks, memos);
+    ASSERT_EQ(memos.size(), 2u);
+    std::string found;
+    ASSERT_TRUE(FindMemo(memos, "ΚΔ Ἰω.1:1 $$$", found));
+    EXPECT_EQ(StoredNoteToUtf8(found, kUtf8CodePage), "ἀρχῇ \uFFFD λόγος \uFFFD\uFFFD end");
+    ASSERT_TRUE(FindMemo(memos, "ΚΔ Ἰω.1:2 $$$", found));
+    EXPECT_EQ(StoredNoteToUtf8(found, kUtf8CodePage), "οὗτος ἦν");
+    ASSERT_EQ(bookmarks.size(), 1u);
+    EXPECT_EQ(ListEntryText(bookmarks.front(), kUtf8CodePage), "ΚΔ Ἰω.1:3 \uFFFD πάντα");
+}
+
+// Each entry of a list reads in its own module's code page; a long one is cut
+// before markup and, in UTF-8, never inside a character.
+TEST(PersonalLists, ListEntriesShowInTheirModulesCodePage) {
+    struct Case {
+        std::string entry;
+        int codePage;
+        size_t maxBytes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"go rst 43 1 1 0 $$$\xD0\xD1\xD2 \xC8\xED.1:1", 1251, 500, "РСТ Ин.1:1"},
+        {"go grc 1 1 1 0 $$$ΚΔ Ἰω.1:1", kUtf8CodePage, 500, "ΚΔ Ἰω.1:1"},
+        {"go grc 1 1 1 0 $$$ΚΔ &#1047; &amp;", kUtf8CodePage, 500, "ΚΔ З &"},
+        {"go rst 1 1 $$$\xE0\xE1\xE2\xE3", 1251, 3, "абв..."},
+        {"go x 1 1 $$$ab <b>cd</b>", 1252, 5, "ab ..."},
+        {"go grc 1 1 $$$αβγ", kUtf8CodePage, 3, "α..."},
+        {"go grc 1 1 $$$αβγ", kUtf8CodePage, 4, "αβ..."},
+        {"go grc 1 1 $$$aἀρ", kUtf8CodePage, 2, "a..."},
+        {"go grc 1 1 $$$aἀρ", kUtf8CodePage, 3, "a..."},
+        {"go grc 1 1 $$$aἀρ", kUtf8CodePage, 4, "aἀ..."},
+        {"go grc 1 1 $$$🙂🙂", kUtf8CodePage, 7, "🙂..."},
+        // A bad byte at the cut is the reader's to show, not the cut's.
+        {"go grc 1 1 $$$ab\xFF\xFFz", kUtf8CodePage, 3, "ab\uFFFD..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry + " / " + std::to_string(c.maxBytes));
+        EXPECT_EQ(ListEntryText(c.entry, c.codePage, c.maxBytes), c.shown);
+    }
 }

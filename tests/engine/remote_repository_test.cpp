@@ -208,6 +208,7 @@ TEST_F(RemoteRepository, ListsInstallsAndUpdatesFromTheCommandLine) {
                                "TinyLex: installed in " + to + "Strongs/hebrew (version 1.0)\n");
     TBible bible;
     bible.LoadIniFile(to + "tiny/lectorix.ini");
+    EXPECT_FALSE(bible.Utf8Text);
     TDict lexicon;
     EXPECT_TRUE(lexicon.LoadDictionary(to + "Strongs/hebrew.idx", to + "Strongs/hebrew.htm"));
     EXPECT_EQ(Entries(to), (std::vector<std::string>{"Strongs", kInstalledListName,
@@ -228,11 +229,14 @@ TEST_F(RemoteRepository, ListsInstallsAndUpdatesFromTheCommandLine) {
     ASSERT_TRUE(WriteFileBytes(repo + "mods.d/tiny.conf", conf));
     PackCatalogue(repo);
     std::ofstream(to + "tiny/left-by-the-old-version") << "x";
-    TRun update = Cli({"--repository", server.Url(), "--update", "--to", to});
+    // Asked for in UTF-8 this time.
+    TRun update = Cli({"--repository", server.Url(), "--update", "--utf8", "--to", to});
     ASSERT_EQ(update.Status, 0) << update.Err;
     EXPECT_EQ(update.Out, "Tiny: updated in " + to + "tiny (version 1.10)\n");
     EXPECT_FALSE(fs::exists(to + "tiny/left-by-the-old-version"));
-    EXPECT_TRUE(fs::exists(to + "tiny/lectorix.ini"));
+    TBible updated;
+    updated.LoadIniFile(to + "tiny/lectorix.ini");
+    EXPECT_TRUE(updated.Utf8Text);
     EXPECT_EQ(Entries(to), (std::vector<std::string>{"Strongs", kInstalledListName,
                                                      kRemoteListName, "tiny"}));
     const std::vector<TInstalledModule> installed = TModuleFolder(to).Installed();
@@ -314,6 +318,9 @@ TEST_F(RemoteRepository, CommandLineUsage) {
              {"--repository", "http://h/x", "--update"},
              {"--update", "--to", "/tmp/x"},
              {"--repository", "http://h/x", "--list", "--sword", "/tmp"},
+             {"--repository", "http://h/x", "--list", "--utf8"},
+             {"--batch", "--library", "--utf8", "--to", "/tmp/x"},
+             {"--installed", "--utf8", "--to", "/tmp/x"},
          })
         EXPECT_EQ(Cli(args).Status, 2) << args[2];
     TRun bad = Cli({"--repository", "gopher://h/x", "--list"});

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <memory>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -207,4 +210,57 @@ TEST(SearchResults, AVerseOfAPartialChapterIsNamedByItsNumber) {
     const std::string withStrong =
         SearchResultItem(strong.bible, 1, 1, 2, "<p>16 For God 2316 so loved", TVerseItemStyle{});
     EXPECT_TRUE(withStrong.starts_with("<a href=\"go m 1 1 2 0\">Gn1:16</a>")) << withStrong;
+}
+
+// The hits of a search kept as found give the items SearchResultItem makes of
+// each, also once the module they came from is closed; the page of them is the
+// page of those items.
+TEST(SearchResults, HitsKeptAsFoundGiveTheItemsOfTheirVerses) {
+    struct Hit {
+        int book, chapter, verse;
+        const char* text;
+    };
+    const Hit hits[] = {{1, 1, 3, kLight},
+                        {1, 1, 4, kGodliness},
+                        {1, 2, 0, "<p>16 God 2316 so loved the light"},
+                        {1, 1, 5, "<p>5 And God called the light 216 Day"}};
+    TVerseItemStyle style;
+    style.Words = WordsToMark("light god", false);
+    style.Cut = true;
+    style.CutLength = 40;
+    StringList expected;
+    auto list = [&] {
+        ResultModule module;
+        auto kept = std::make_unique<TVerseHits>(module.bible, style);
+        for (const Hit& hit : hits) {
+            kept->Add(hit.book, hit.chapter, hit.verse, hit.text);
+            expected.push_back(
+                SearchResultItem(module.bible, hit.book, hit.chapter, hit.verse, hit.text, style));
+        }
+        return kept;
+    }();
+    ASSERT_EQ(list->Count(), std::size(hits));
+    for (size_t i = 0; i < std::size(hits); ++i)
+        EXPECT_EQ(list->Item(i), expected[i]) << hits[i].text;
+    EXPECT_EQ(expected[2].substr(0, 38), "<a href=\"go m 1 2 0 0\">Gn2:16</a> <fon");
+
+    TResultPageStyle page;
+    page.Query = "light god";
+    for (int n : {1, 2, 3})
+        EXPECT_EQ(ResultPageLines(*list, n, 3, page), ResultPageLines(expected, n, 3, page)) << n;
+}
+
+// An item names its verse as the module does (chapter zero modules number
+// their chapters from 0).
+TEST(SearchResults, TheReferenceOfAnItemIsTheModulesShortReference) {
+    ResultModule module;
+    for (bool zero : {false, true}) {
+        module.bible.ChapterZero = zero;
+        const TVerseItemSource source(module.bible);
+        for (const auto& [book, chapter, verse] :
+             std::vector<std::tuple<int, int, int>>{{1, 1, 1}, {1, 2, 0}, {1, 1, 176}, {0, 3, 2}})
+            EXPECT_EQ(source.Reference(book, chapter, verse),
+                      module.bible.ShortPassageText(book, chapter, verse, verse))
+                << zero << " " << book << " " << chapter << ":" << verse;
+    }
 }

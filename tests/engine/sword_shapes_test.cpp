@@ -10,10 +10,14 @@
 #include "install/sword_modules.h"
 #include "module/bible.h"
 #include "module/reference_reading.h"
+#include "plain_search.h"
 #include "reference/commentary_page.h"
 #include "reference/dict.h"
 #include "test_support.h"
+#include "text/codepage.h"
+#include "text/files.h"
 #include "text/string_procs.h"
+#include "text/utf8_case.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +87,7 @@ struct TShape {
     std::string Data; // the data path below the SWORD folder
     TSwordKind Kind;
     std::string ReadAs = {}; // the driver the files were written for, when the conf says another
+    std::string Lang = "en";
 };
 
 const TShape kShapes[] = {
@@ -129,8 +134,8 @@ std::string ConfOf(const TShape& shape, bool asWritten) {
                                  ? Replaced(shape.Conf, "ModDrv=" + shape.ReadAs + "4\n",
                                             "ModDrv=" + shape.ReadAs + "\n")
                                  : shape.Conf;
-    return "[" + shape.Name + "]\nDataPath=./" + shape.Data + "\n" + conf +
-           "Lang=en\nEncoding=UTF-8\nDescription=" + shape.Name + "\n";
+    return "[" + shape.Name + "]\nDataPath=./" + shape.Data + "\n" + conf + "Lang=" + shape.Lang +
+           "\nEncoding=UTF-8\nDescription=" + shape.Name + "\n";
 }
 
 void MakeShape(const TempDir& root, const TShape& shape) {
@@ -367,4 +372,166 @@ TEST(SwordShapes, ModulesOfAGivenSwordFolder) {
         EXPECT_TRUE(outcomes[m].Done) << modules[m].Name << ": " << outcomes[m].Message;
     TSwordFolder folder(root, modules, new sword::MarkupFilterMgr(sword::FMT_PLAIN));
     CompareWithSword(folder.Manager(), target.Path(), modules, outcomes);
+}
+
+namespace {
+
+// Bibles in languages whose letters no 8-bit code page holds: polytonic Greek
+// (Windows-1253 has no breathings) and Chinese (no code page at all).
+const TShape kLanguageShapes[] = {
+    {"Greek",
+     "ModDrv=zText\nSourceType=OSIS\nBlockType=BOOK\nCompressType=ZIP\n",
+     "osis2mod DATA " + kFixtures + "greek.osis.xml -z z -b 4",
+     "modules/texts/ztext/greek/",
+     TSwordKind::Bible,
+     {},
+     "grc"},
+    {"Chinese",
+     "ModDrv=zText\nSourceType=OSIS\nBlockType=BOOK\nCompressType=ZIP\n",
+     "osis2mod DATA " + kFixtures + "chinese.osis.xml -z z -b 4",
+     "modules/texts/ztext/chinese/",
+     TSwordKind::Bible,
+     {},
+     "zh-Hans"},
+    {"English", "ModDrv=zText\nSourceType=OSIS\nBlockType=BOOK\nCompressType=ZIP\n",
+     "osis2mod DATA " + kFixtures + "english.osis.xml -z z -b 4", "modules/texts/ztext/english/",
+     TSwordKind::Bible},
+};
+
+const TShape& LanguageShape(const std::string& name) {
+    return *std::find_if(std::begin(kLanguageShapes), std::end(kLanguageShapes),
+                         [&](const TShape& s) { return s.Name == name; });
+}
+
+std::string FileText(const std::string& path) {
+    std::string bytes;
+    EXPECT_TRUE(ReadFileBytes(path, bytes, read_limits::BookFile)) << path;
+    return bytes;
+}
+
+int InstallCli(const std::vector<std::string>& args, std::string* errors = nullptr) {
+    std::ostringstream out, err;
+    const int status = RunInstallCli(args, Options(), out, err);
+    if (errors)
+        *errors = err.str();
+    EXPECT_EQ(status, 0) << err.str();
+    return status;
+}
+
+} // namespace
+
+// Text whose letters no 8-bit code page holds is installed as a UTF-8 module
+// without being asked: every letter is itself, not a character reference, and
+// the search finds the words by the Unicode rules.
+TEST(SwordShapes, ALanguageBeyondItsCodePageIsInstalledAsUtf8) {
+    TempDir sword, target;
+    MakeShape(sword, LanguageShape("Greek"));
+    MakeShape(sword, LanguageShape("Chinese"));
+    const std::vector<TSwordModule> modules = ListSwordModules({sword.Path()});
+    ASSERT_EQ(modules.size(), 2u);
+    for (const TSwordModule& module : modules)
+        EXPECT_EQ(ListLine(module), module.Name + "\tBible\t" + module.Language + "\tyes");
+    // Chinese has no 8-bit code page; the Greek one lacks the breathings,
+    // which only the text shows.
+    EXPECT_EQ(modules[0].CodePage, kUtf8CodePage) << modules[0].Name;
+    EXPECT_EQ(modules[1].CodePage, 1253) << modules[1].Name;
+    ASSERT_EQ(
+        InstallCli({"--batch", "Greek", "Chinese", "--to", target.Path(), "--sword", sword.Path()}),
+        0);
+
+    constexpr std::uint8_t parts = sfPartsOfWords, nocase = sfIgnoreCase, plain = sfIgnoreAccents;
+    const struct {
+        const char* module;
+        const char* language;
+        const char* verse1;
+        const char* query;
+        std::uint8_t flags;
+        std::vector<int> verses;
+    } cases[] = {
+        {"Greek", "grc", "Ἐν ἀρχῇ ἦν ὁ λόγος", "ἀρχῇ", 0, {1, 2}},
+        {"Greek", "grc", "Ἐν ἀρχῇ ἦν ὁ λόγος", "θεὸς", 0, {1}},
+        {"Greek", "grc", "Ἐν ἀρχῇ ἦν ὁ λόγος", "λογος", plain, {1}},
+        {"Greek", "grc", "Ἐν ἀρχῇ ἦν ὁ λόγος", "λογος", plain | nocase, {1, 14}},
+        {"Greek", "grc", "Ἐν ἀρχῇ ἦν ὁ λόγος", "ΛΌΓΟΣ", nocase, {1, 14}},
+        {"Greek", "grc", "Ἐν ἀρχῇ ἦν ὁ λόγος", "λογος", 0, {}},
+        {"Chinese", "zh-Hans", "太初有道，道与神同在", "太初", parts, {1, 2}},
+        {"Chinese", "zh-Hans", "太初有道，道与神同在", "生命", parts, {4}},
+    };
+    for (const auto& c : cases) {
+        const std::string folder = target.Path() + Utf8LowerCase(c.module) + "/";
+        TBible bible;
+        bible.LoadIniFile(folder + "lectorix.ini");
+        EXPECT_TRUE(bible.Utf8Text) << c.module;
+        EXPECT_EQ(bible.TextCodePage(), kUtf8CodePage) << c.module;
+        EXPECT_EQ(bible.Language, c.language);
+        // The font's character set stays that of the language's code page.
+        EXPECT_EQ(bible.DesiredFontCharset, bible.Language == "grc" ? 161 : 1);
+        // The New Testament alone: John is its fourth book.
+        const std::string book = FileText(bible.BookFilePath(4));
+        EXPECT_EQ(book.find("&#"), std::string::npos) << book;
+        EXPECT_EQ(ValidUtf8(book), book);
+        bible.OpenChapter(4, 1);
+        ASSERT_FALSE(bible.Verses.empty()) << c.module;
+        EXPECT_NE(bible.Verses[0].find(c.verse1), std::string::npos) << bible.Verses[0];
+
+        TBookSet books;
+        books.set();
+        const PlainHits hits = EngineSearch(bible, c.query, c.flags, books);
+        std::vector<int> verses;
+        for (const auto& [b, chapter, verse] : hits)
+            verses.push_back(verse);
+        EXPECT_EQ(verses, c.verses) << c.query << " " << int(c.flags);
+        EXPECT_EQ(hits, PlainSearch(bible, c.query, c.flags, books)) << c.query;
+    }
+}
+
+// --utf8 makes a UTF-8 module of a Bible or commentary its code page holds:
+// the same text as its 8-bit install, decoded. A dictionary named with it
+// keeps its code page and says so.
+TEST(SwordShapes, Utf8InstallHoldsTheTextOfThe8BitOne) {
+    TempDir sword, eight, utf8;
+    MakeShape(sword, LanguageShape("English"));
+    for (const TShape& shape : kShapes)
+        if (shape.Name == "Topics" || shape.Name == "BookNotes")
+            MakeShape(sword, shape);
+    const std::vector<std::string> roots = {"--sword", sword.Path()};
+    ASSERT_EQ(
+        InstallCli({"--batch", "English", "BookNotes", "--to", eight.Path(), roots[0], roots[1]}),
+        0);
+    std::string errors;
+    ASSERT_EQ(InstallCli({"--batch", "English", "BookNotes", "Topics", "--utf8", "--to",
+                          utf8.Path(), roots[0], roots[1]},
+                         &errors),
+              0);
+    EXPECT_NE(errors.find("Topics: a dictionary is written in Windows-1252, not UTF-8\n"),
+              std::string::npos)
+        << errors;
+
+    TBible original, recoded;
+    original.LoadIniFile(eight.Path() + "english/lectorix.ini");
+    recoded.LoadIniFile(utf8.Path() + "english/lectorix.ini");
+    EXPECT_FALSE(original.Utf8Text);
+    EXPECT_EQ(original.TextCodePage(), 1252);
+    EXPECT_TRUE(recoded.Utf8Text);
+    EXPECT_EQ(recoded.BookQty, original.BookQty);
+    const std::string eightBit = FileText(original.BookFilePath(4));
+    EXPECT_EQ(eightBit.find("&#"), std::string::npos) << eightBit;
+    EXPECT_NE(eightBit.find("\x93I <i>am</i>"), std::string::npos) << eightBit;
+    EXPECT_EQ(FileText(recoded.BookFilePath(4)), ToUtf8(eightBit, 1252));
+    recoded.OpenChapter(4, 1);
+    ASSERT_EQ(recoded.Verses.size(), 23u);
+    EXPECT_NE(recoded.Verses[22].find("wilderness\u2014make"), std::string::npos);
+    EXPECT_NE(recoded.Verses[22].find("Esa\u00efas"), std::string::npos);
+
+    TBible notes, recodedNotes;
+    notes.LoadIniFile(eight.Path() + "Commentaries/booknotes/lectorix.ini");
+    recodedNotes.LoadIniFile(utf8.Path() + "Commentaries/booknotes/lectorix.ini");
+    EXPECT_FALSE(notes.Utf8Text);
+    EXPECT_TRUE(recodedNotes.Utf8Text);
+    ASSERT_EQ(recodedNotes.BookQty, 66);
+    ASSERT_EQ(notes.BookQty, 66);
+    for (int book = 1; book <= notes.BookQty; ++book)
+        EXPECT_EQ(FileText(recodedNotes.BookFilePath(book)),
+                  ToUtf8(FileText(notes.BookFilePath(book)), 1252))
+            << book;
 }

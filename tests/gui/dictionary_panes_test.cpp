@@ -72,7 +72,8 @@ const QByteArray kLanguage = "StartSearch = Find\r\nStopSearch = Stop\r\n"
 
 struct Program {
     QTemporaryDir dir;
-    explicit Program(bool withLinkModule = false, int bigDictionary = 0) {
+    // `bigDictionary` articles of "favour again", each `longer` times longer.
+    explicit Program(bool withLinkModule = false, int bigDictionary = 0, int longer = 1) {
         WriteStrongBible(dir, "stb", "Strong Bible");
         if (withLinkModule)
             WriteStrongBible(dir, "rststrong", "Link Bible");
@@ -91,7 +92,8 @@ struct Program {
         if (bigDictionary > 0) {
             QList<QPair<QByteArray, QByteArray>> many;
             for (int i = 0; i < bigDictionary; ++i)
-                many.append({"w" + QByteArray::number(100000 + i), "favour again"});
+                many.append({"w" + QByteArray::number(100000 + i),
+                             QByteArray("favour again").repeated(longer)});
             WriteDictionary(dir, "Dictionaries/c", "Many", many);
         }
         WriteFile(dir, "english.lng", kLanguage);
@@ -315,8 +317,8 @@ private slots:
         ui.SearchCB->setEditText(QStringLiteral("favour"));
         ui.FindButton->click();
         QVERIFY(!form->SearchPane->State.Running);
-        QCOMPARE(pane.State.SearchResultLines.size(), size_t(1));
-        QCOMPARE(pane.State.SearchResultLines.front(),
+        QCOMPARE(pane.State.Results->Count(), size_t(1));
+        QCOMPARE(pane.State.Results->Item(0),
                  "<font face=\"Times New Roman\"><a href=\"showword 0 Grace\">Grace</a><small><i> "
                  "(Bible Words)</i></small><br> Unmerited <*>favour</*>; see <a href=\"Gen 1:2\">"
                  "Gen 1:2</a></font><br><br><p style=\"margin:0\">");
@@ -336,12 +338,12 @@ private slots:
         pane.SearchButtonClick();
         ui.SearchCB->setEditText(QStringLiteral("href"));
         ui.FindButton->click();
-        QVERIFY(pane.State.SearchResultLines.empty());
+        QVERIFY(pane.State.Results->Count() == 0);
         ui.CBList->setCurrentIndex(2);
         ui.SearchCB->setEditText(QStringLiteral("law"));
         ui.FindButton->click();
-        QCOMPARE(pane.State.SearchResultLines.size(), size_t(1));
-        QVERIFY(pane.State.SearchResultLines.front().find("showword 1 Moses") != std::string::npos);
+        QCOMPARE(pane.State.Results->Count(), size_t(1));
+        QVERIFY(pane.State.Results->Item(0).find("showword 1 Moses") != std::string::npos);
     }
 
     void aHitWithAHeadwordOfSeveralWordsOpensItsOwnArticle() {
@@ -356,7 +358,7 @@ private slots:
         TSearchPane& pane = DictionarySearchPage(*form);
         ui.SearchCB->setEditText(QStringLiteral("hermon"));
         ui.FindButton->click();
-        QCOMPARE(pane.State.SearchResultLines.size(), size_t(2));
+        QCOMPARE(pane.State.Results->Count(), size_t(2));
         const struct {
             const char* link;
             const char* headword;
@@ -364,7 +366,7 @@ private slots:
         } hits[] = {{"showword 2 CESAREA PHILIPPI", "CESAREA PHILIPPI", "foot of Hermon"},
                     {"showword 2 BURNING BUSH", "BURNING BUSH", "Moses was called"}};
         for (size_t i = 0; i < 2; ++i) {
-            QVERIFY(pane.State.SearchResultLines[i].find(hits[i].link) != std::string::npos);
+            QVERIFY(pane.State.Results->Item(i).find(hits[i].link) != std::string::npos);
             Click(ui.SearchBrowser, QString::fromLatin1(hits[i].link));
             QCOMPARE(ui.MainPages->currentWidget(), ui.DicTab);
             QCOMPARE(ui.DicLB->currentItem()->text(), QString::fromLatin1(hits[i].headword));
@@ -462,9 +464,8 @@ private slots:
         TSearchPane& pane = DictionarySearchPage(*form);
         ui.SearchCB->setEditText(QString::fromUtf8("ELÔHÎYM"));
         ui.FindButton->click();
-        QCOMPARE(pane.State.SearchResultLines.size(), size_t(1));
-        QVERIFY(pane.State.SearchResultLines.front().find("showword 2 ELOHIM") !=
-                std::string::npos);
+        QCOMPARE(pane.State.Results->Count(), size_t(1));
+        QVERIFY(pane.State.Results->Item(0).find("showword 2 ELOHIM") != std::string::npos);
         // The history keeps the letters the system code page lacks.
         QCOMPARE(ui.SearchCB->itemText(0), QString::fromUtf8("ELÔHÎYM"));
         QVERIFY2(ui.SearchBrowser->toPlainText().contains(word),
@@ -509,13 +510,13 @@ private slots:
         ui.CBAccents->setChecked(true);
         ui.SearchCB->setEditText(QString::fromUtf8("ΛΟΓΟΣ"));
         ui.FindButton->click();
-        QCOMPARE(pane.State.SearchResultLines.size(), size_t(1));
+        QCOMPARE(pane.State.Results->Count(), size_t(1));
         // The word and the name in the letters of the page's code page.
         QVERIFY2(ui.SearchBrowser->toPlainText().contains(QString::fromUtf8("Λόγος (Λεξικό)")),
                  qPrintable(ui.SearchBrowser->toPlainText()));
         QVERIFY(ui.SearchBrowser->toPlainText().contains(QString::fromUtf8("ὁ λόγος")));
         // Its link opens the word, whose letters the page writes as references.
-        const std::string& item = pane.State.SearchResultLines.front();
+        const std::string item = pane.State.Results->Item(0);
         const size_t from = item.find("showword");
         QString target = QString::fromStdString(item.substr(from, item.find('"', from) - from));
         target.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
@@ -532,12 +533,36 @@ private slots:
         TSearchPane& pane = DictionarySearchPage(*form);
         ui.SearchCB->setEditText(QStringLiteral("favour"));
         ui.FindButton->click();
-        QCOMPARE(pane.State.SearchResultLines.size(), size_t(121));
+        QCOMPARE(pane.State.Results->Count(), size_t(121));
         QVERIFY(Shows(ui.SearchBrowser, "1-50 <a href=\"2\">51-100</a> <a href=\"3\">101-121</a>"));
         Click(ui.SearchBrowser, QStringLiteral("3"));
         QCOMPARE(pane.State.ResultPage, 3);
         QVERIFY(Shows(ui.SearchBrowser, "<font size=-1>101.</font> <font face="));
         QVERIFY(Shows(ui.SearchBrowser, "showword 2 w100119"));
+    }
+
+    // A page of long articles is laid out from its first ones; Page Up on the
+    // next page comes back to its end with the page links, all of it shown.
+    void longDictionaryResultsArePagedInParts() {
+        Program program(false, 120, 100);
+        auto form = Start(program, "go stb 1 1");
+        TMainFormUi& ui = form->Ui();
+        TSearchPane& pane = DictionarySearchPage(*form);
+        ui.SearchCB->setEditText(QStringLiteral("favour"));
+        ui.FindButton->click();
+        THtmlView* browser = ui.SearchBrowser;
+        QCOMPARE(pane.State.Results->Count(), size_t(121));
+        QVERIFY(Shows(browser, "1-50 <a href=\"2\">51-100</a>"));
+        QVERIFY(!browser->IsWhole());
+        QVERIFY(!browser->toPlainText().contains(QStringLiteral("51-100")));
+        Click(browser, QStringLiteral("2"));
+        QCOMPARE(pane.State.ResultPage, 2);
+        browser->SetPosition(0);
+        QTest::keyClick(browser, Qt::Key_PageUp);
+        QCOMPARE(pane.State.ResultPage, 1);
+        QVERIFY(browser->IsWhole());
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("51-100")));
+        QVERIFY(browser->Position() > 0);
     }
 
     void aDictionarySearchCanBeStopped() {
@@ -549,7 +574,7 @@ private slots:
         bool stopped = false;
         QTimer during;
         connect(&during, &QTimer::timeout, [&] {
-            if (form->SearchPane->State.Running && pane.State.SearchResultLines.size() > 1) {
+            if (form->SearchPane->State.Running && pane.State.Results->Count() > 1) {
                 stopped = true;
                 during.stop();
                 ui.FindButton->click();
@@ -562,7 +587,7 @@ private slots:
         QVERIFY(stopped);
         QVERIFY(!form->SearchPane->State.Running);
         QVERIFY(!pane.EngineBusy());
-        const size_t found = pane.State.SearchResultLines.size();
+        const size_t found = pane.State.Results->Count();
         QVERIFY(found > 1);
         QVERIFY(found < 20001);
         QCOMPARE(pane.State.ResultPage, 1);

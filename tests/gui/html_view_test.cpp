@@ -21,6 +21,9 @@
 #include <memory>
 #include <vector>
 
+using TPageRequest = std::function<void(THtmlView&)>;
+Q_DECLARE_METATYPE(TPageRequest)
+
 namespace {
 
 std::string Bytes(const QByteArray& bytes) {
@@ -197,6 +200,10 @@ private slots:
 
     void wideViewKeepsLinesToTheColumn();
     void anchorInContextKeepsTheTopInView();
+
+    void longPagesAreShownInParts_data();
+    void longPagesAreShownInParts();
+    void morePartsComeIntoViewInPlace();
 
 private:
     std::unique_ptr<THtmlView> view_;
@@ -1045,6 +1052,95 @@ void THtmlViewTest::anchorInContextKeepsTheTopInView() {
     view_->show();
     QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
     QVERIFY(qAbs(top - view_->Position() - height / 4) <= 1);
+}
+
+// A result page of `items` long items: a header, the items each ending in
+// a paragraph of its own, and a foot with an anchor and a link.
+StringList LongResultPage(int items) {
+    StringList lines{"<b>\"word\"</b> (" + std::to_string(items) + ") <p>"};
+    for (int i = 1; i <= items; ++i) {
+        std::string line = "<font size=-1>" + std::to_string(i) + ".</font> <a href=\"item " +
+                           std::to_string(i) + "\">Item " + std::to_string(i) + "</a><br>";
+        for (int k = 0; k < 30; ++k)
+            line += " text of item " + std::to_string(i);
+        lines.push_back(line + "<br><br><p style=\"margin:0\">");
+    }
+    lines.push_back("<a name=\"endofsearchresults\"><p>Foot <a href=\"2\">51-100</a> <br><p>");
+    return lines;
+}
+
+void THtmlViewTest::longPagesAreShownInParts_data() {
+    QTest::addColumn<TPageRequest>("ask");
+    auto key = [](int code, Qt::KeyboardModifiers modifiers) {
+        return TPageRequest(
+            [=](THtmlView& view) { QTest::keyClick(&view, Qt::Key(code), modifiers); });
+    };
+    QTest::newRow("End") << key(Qt::Key_End, Qt::NoModifier);
+    QTest::newRow("Ctrl+End") << key(Qt::Key_End, Qt::ControlModifier);
+    QTest::newRow("select all") << key(Qt::Key_A, Qt::ControlModifier);
+    QTest::newRow("an anchor") << TPageRequest([](THtmlView& view) {
+        QVERIFY(view.ScrollToAnchorName(QStringLiteral("endofsearchresults")));
+    });
+    QTest::newRow("the link before the first") << TPageRequest([](THtmlView& view) {
+        QVERIFY(view.SelectLink(true));
+        QCOMPARE(view.SelectedLink(), QStringLiteral("item 1"));
+        QVERIFY(view.SelectLink(false));
+        QCOMPARE(view.SelectedLink(), QStringLiteral("2"));
+    });
+    QTest::newRow("a position below") << TPageRequest([](THtmlView& view) {
+        view.SetPosition(1 << 30);
+        QCOMPARE(view.Position(), view.verticalScrollBar()->maximum());
+    });
+    QTest::newRow("scrolling down") << TPageRequest([](THtmlView& view) {
+        QScrollBar* bar = view.verticalScrollBar();
+        for (int last = -1; bar->maximum() != last;) {
+            last = bar->maximum();
+            bar->setValue(bar->maximum());
+        }
+    });
+}
+
+// A long page shows its first lines; asked for more in any way, it shows the
+// page LoadLines shows, and the source is the whole page all along.
+void THtmlViewTest::longPagesAreShownInParts() {
+    QFETCH(TPageRequest, ask);
+    const StringList lines = LongResultPage(200);
+    THtmlView whole;
+    whole.resize(view_->size());
+    whole.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&whole));
+    whole.LoadLines(lines);
+
+    view_->setFocus();
+    view_->LoadLinesInParts(lines);
+    QCOMPARE(view_->SourceText(), whole.SourceText());
+    QVERIFY(!view_->IsWhole());
+    const QString shown = view_->document()->toPlainText();
+    QVERIFY(shown.contains(QStringLiteral("Item 1")));
+    QVERIFY(!shown.contains(QStringLiteral("Item 200")));
+    QVERIFY(view_->verticalScrollBar()->maximum() > 0); // more than a screen
+
+    ask(*view_);
+    QVERIFY(view_->IsWhole());
+    QCOMPARE(view_->document()->toHtml(), whole.document()->toHtml());
+}
+
+// Scrolled to the end of what it shows, a page in parts shows more where it
+// was, with the link selected still selected.
+void THtmlViewTest::morePartsComeIntoViewInPlace() {
+    view_->LoadLinesInParts(LongResultPage(200));
+    QVERIFY(view_->SelectLink(true));
+    QScrollBar* bar = view_->verticalScrollBar();
+    const int characters = view_->document()->characterCount();
+    const int maximum = bar->maximum();
+    bar->setValue(maximum);
+    QVERIFY(view_->document()->characterCount() > characters);
+    QCOMPARE(view_->Position(), maximum);
+    QVERIFY(bar->maximum() > maximum);
+    QCOMPARE(view_->SelectedLink(), QStringLiteral("item 1"));
+    // A short page is shown whole at once.
+    view_->LoadLinesInParts(LongResultPage(3));
+    QVERIFY(view_->IsWhole());
 }
 
 #include "html_view_test.moc"

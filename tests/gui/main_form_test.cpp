@@ -193,6 +193,10 @@ private slots:
             << QByteArray("PublicDomainText = Public domain\r\n") << QStringLiteral("TB =");
         QTest::newRow("own sign") << QByteArray("TranslateSign = (parallel)\r\n")
                                   << QStringLiteral("TB (parallel)");
+        // A sign the interface's code page lacks, under a module of its own code page.
+        QTest::newRow("sign in UTF-8")
+            << QStringLiteral("\uFEFFTranslateSign = ≈ παράλληλα\r\n").toUtf8()
+            << QStringLiteral("TB ≈ παράλληλα");
     }
     void aTranslationTabCaptionEndsWithTheSign() {
         QFETCH(QByteArray, language);

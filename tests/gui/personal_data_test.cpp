@@ -147,7 +147,7 @@ private slots:
         form->SearchPane->SearchButtonClick();
         form->Ui().SearchCB->setEditText(QStringLiteral("beginning"));
         form->Ui().FindButton->click();
-        QVERIFY(!form->SearchPane->State.SearchResultLines.empty());
+        QVERIFY(form->SearchPane->State.Results->Count() > 0);
         QCOMPARE(form->MainBook.CurrentBook, 2);
 
         form->Copying->miCopyVerseClick();
@@ -164,10 +164,8 @@ private slots:
     // 17: menus, dialogs, lists and copies name the numbers the page shows.
     void aPartialChapterIsNamedByTheNumbersItShows() {
         Program program;
-        const QDir source(QStringLiteral(LECTORIX_SOURCE_DIR "/tests/data/partial"));
-        QVERIFY(QDir(program.dir.path()).mkdir(QStringLiteral("partial")));
-        for (const QString& name : source.entryList(QDir::Files))
-            QVERIFY(QFile::copy(source.filePath(name), program.dir.filePath("partial/" + name)));
+        QVERIFY(CopyModule(program, QStringLiteral(LECTORIX_SOURCE_DIR "/tests/data/partial"),
+                           QStringLiteral("partial")));
         auto form = Start(program);
         auto ru = [](const char* utf8) { return FromUtf8(utf8, 1251); };
         form->ProcessCommand("go partial 1 3");
@@ -310,6 +308,74 @@ private slots:
         AnswerInput(note, true, &asked);
         form->Memos->miAddMemoClick();
         QCOMPARE(asked, note);
+    }
+
+    // A Greek memo and bookmark on a UTF-8 module are kept as typed; the
+    // history mixes it with a Windows-1251 module and shows both right.
+    void greekNotesOfAUtf8ModuleBesideA1251One() {
+        Program program;
+        QVERIFY(CopyModule(program, QStringLiteral(LECTORIX_SOURCE_DIR "/tests/data/partial"),
+                           QStringLiteral("partial")));
+        WriteFile(program.dir, "grc/lectorix.ini",
+                  QStringLiteral("BibleName = Ἡ Καινὴ Διαθήκη\r\nBibleShortName = ΚΔ\r\n"
+                                 "Encoding = UTF-8\r\nChapterSign = <h4>\r\nVerseSign = <p>\r\n"
+                                 "BookQty = 1\r\nPathName = john.htm\r\n"
+                                 "FullName = Κατὰ Ἰωάννην\r\nShortName = Ἰω. Ιω\r\n"
+                                 "ChapterQty = 1\r\n")
+                      .toUtf8());
+        WriteFile(program.dir, "grc/john.htm",
+                  QStringLiteral("Κατὰ Ἰωάννην\r\n<h4>1</h4>\r\n<p>1 Ἐν ἀρχῇ ἦν ὁ λόγος\r\n"
+                                 "<p>2 οὗτος ἦν ἐν ἀρχῇ πρὸς τὸν θεόν\r\n")
+                      .toUtf8());
+        const QString memo = QStringLiteral("ὁ λόγος — «σὰρξ ἐγένετο» & <ἀλήθεια>");
+        const QString note = QStringLiteral("ἀρχὴ τοῦ εὐαγγελίου");
+        auto check = [&](TMainForm& form) {
+            QCOMPARE(form.MemoList, StringList{"ΚΔ Ἰω.1:1 $$$" + memo.toStdString()});
+            QCOMPARE(form.Ui().BookmarksLB->item(0)->text(), "ΚΔ Ἰω.1:2 " + note);
+            QCOMPARE(form.Ui().BookmarkLabel->text(), "ΚΔ Ἰω.1:2 " + note);
+            QListWidget* history = form.Ui().HistoryLB;
+            QStringList shown;
+            for (int row = 0; row < history->count(); ++row)
+                shown << history->item(row)->text();
+            QVERIFY2(shown.filter(QStringLiteral("ΚΔ Κατὰ Ἰωάννην")).size() >= 1,
+                     qPrintable(shown.join('|')));
+            QVERIFY2(shown.filter(QStringLiteral("PRT От Иоанна")).size() >= 1,
+                     qPrintable(shown.join('|')));
+        };
+        {
+            auto form = Start(program);
+            form->ProcessCommand("go partial 1 3");
+            form->ProcessCommand("go grc 1 1");
+            QCOMPARE(form->MainBook.TextCodePage(), kUtf8CodePage);
+            form->PointerVerse = 1;
+            QString asked;
+            AnswerInput(memo, true, &asked);
+            form->Memos->miAddMemoClick();
+            QVERIFY(asked.isEmpty());
+            form->PointerVerse = 2;
+            AnswerInput(note, true, &asked);
+            form->Bookmarks->miAddBookmarkClick();
+            QCOMPARE(asked, QStringLiteral("οὗτος ἦν ἐν ἀρχῇ πρὸς τὸν θεόν"));
+            QCOMPARE(form->BookmarkList.front(),
+                     "go grc 1 1 2 0 $$$ΚΔ Ἰω.1:2 " + note.toStdString());
+            form->Ui().BookmarksLB->setCurrentRow(0);
+            form->Bookmarks->BookmarksLBClick();
+            check(*form);
+            QVERIFY(form->Ui().Browser->toPlainText().contains(memo));
+            form->close();
+        }
+        auto form = Start(program);
+        check(*form);
+        form->ProcessCommand("go grc 1 1");
+        form->Memos->miMemosToggleClick(); // memos are shown again when asked for
+        QVERIFY(form->Ui().Browser->toPlainText().contains(memo));
+        QCOMPARE(form->Ui().BibleTabs->tabText(form->Ui().BibleTabs->currentIndex()),
+                 QStringLiteral("ΚΔ"));
+        form->PointerVerse = 1;
+        QString asked;
+        AnswerInput(memo, true, &asked);
+        form->Memos->miAddMemoClick();
+        QCOMPARE(asked, memo);
     }
 
     // The note of the entry chosen is shown under the list in a place of its

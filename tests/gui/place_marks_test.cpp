@@ -99,7 +99,7 @@ private slots:
         form->SearchPane->SearchButtonClick();
         form->Ui().SearchCB->setEditText(QStringLiteral("john"));
         form->Ui().FindButton->click();
-        QVERIFY(!form->SearchPane->State.SearchResultLines.empty());
+        QVERIFY(form->SearchPane->State.Results->Count() > 0);
         bool handled = false;
         emit form->Ui().SearchBrowser->HotSpotClicked(QStringLiteral("go alt 2 1 7 0"), &handled);
         QVERIFY(handled);

@@ -281,10 +281,8 @@ private slots:
     // offers them.
     void typedVersesOfAPartialChapterAreTheNumbersShown() {
         Program program;
-        const QDir source(QStringLiteral(LECTORIX_SOURCE_DIR "/tests/data/partial"));
-        QVERIFY(QDir(program.dir.path()).mkdir(QStringLiteral("partial")));
-        for (const QString& name : source.entryList(QDir::Files))
-            QVERIFY(QFile::copy(source.filePath(name), program.dir.filePath("partial/" + name)));
+        QVERIFY(CopyModule(program, QStringLiteral(LECTORIX_SOURCE_DIR "/tests/data/partial"),
+                           QStringLiteral("partial")));
         auto form = StartOnJohn(program);
         TMainFormUi& ui = form->Ui();
         form->ProcessCommand("go partial 1 1");

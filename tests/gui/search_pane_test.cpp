@@ -144,7 +144,8 @@ std::string Bytes(const QString& text) {
 // The books of the results, from their links ("go <module> <book> ...").
 std::set<int> ResultBooks(const TSearchPane& pane) {
     std::set<int> books;
-    for (const auto& line : pane.State.SearchResultLines) {
+    for (size_t i = 0; i < pane.State.Results->Count(); ++i) {
+        const std::string line = pane.State.Results->Item(i);
         const size_t go = line.find("\"go ");
         const size_t space = line.find(' ', go + 4);
         books.insert(std::stoi(line.substr(space + 1)));
@@ -348,7 +349,7 @@ private slots:
         auto form = Start(program, "go bbl 1 1");
         Search(*form, QStringLiteral("light"));
         TSearchPane& pane = *form->SearchPane;
-        QCOMPARE(pane.State.SearchResultLines.size(), size_t(120));
+        QCOMPARE(pane.State.Results->Count(), size_t(120));
         QCOMPARE(pane.State.ResultPage, 1);
         QVERIFY(form->Ui().SearchLabel->text().isEmpty()); // no progress left above the page
         VerifyIdle(*form);
@@ -419,7 +420,7 @@ private slots:
         form->Ui().CBParts->setChecked(wholeWords);
         form->Ui().CBList->setCurrentIndex(9); // Genesis
         Search(*form, query);
-        QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(120));
+        QCOMPARE(form->SearchPane->State.Results->Count(), size_t(120));
         const std::string expected =
             "<font size=-1>1.</font> <a href=\"go bbl 1 1 1 0\">Gen1:1</a> "
             "<font face=\"Fixture Serif\">" +
@@ -441,7 +442,7 @@ private slots:
         Search(*form, QStringLiteral("Word")); // the 66 books of the Bible, a hit in each
         const qint64 elapsed = clock.elapsed();
         tick.stop();
-        QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(66));
+        QCOMPARE(form->SearchPane->State.Results->Count(), size_t(66));
         QVERIFY2(rounds <= elapsed / 15 + 1,
                  qPrintable(QStringLiteral("%1 rounds in %2 ms").arg(rounds).arg(elapsed)));
     }
@@ -529,7 +530,7 @@ private slots:
         QCOMPARE(form->MainBook.CurrentBook, 1);
         QCOMPARE(form->MainBook.CurrentChapter, chapter);
         QCOMPARE(form->SelectedVerse, verse);
-        QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(120));
+        QCOMPARE(form->SearchPane->State.Results->Count(), size_t(120));
     }
 
     // A search with many hits, interrupted from within its own event processing.
@@ -602,7 +603,7 @@ private slots:
         VerifyIdle(*form);
         TSearchPane& pane = *form->SearchPane;
         QCOMPARE(ui.SearchCB->currentText(), finalQuery);
-        const int hits = static_cast<int>(pane.State.SearchResultLines.size());
+        const int hits = static_cast<int>(pane.State.Results->Count());
         QCOMPARE(form->MainBook.VersesFound(), hits);
         if (finalHits < 0) {
             QVERIFY(hits > 0);
@@ -627,10 +628,12 @@ private slots:
         TMainFormUi& ui = form->Ui();
         QTimer during;
         bool tried = false;
+        QString caption;
         connect(&during, &QTimer::timeout, [&] {
             if (!form->SearchPane->State.Running || tried)
                 return;
             tried = true;
+            caption = ui.FindButton->text(); // the search can be stopped
             // A click on the book list and a key in it would open another book.
             QListWidget* books = ui.BookLB;
             ui.MainPages->setCurrentWidget(ui.GoTab);
@@ -643,7 +646,9 @@ private slots:
         Search(*form, QStringLiteral("grace"));
         during.stop();
         QVERIFY(tried);
-        QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(3000));
+        QCOMPARE(caption, QStringLiteral("Stop"));
+        QCOMPARE(ui.FindButton->text(), QStringLiteral("Find"));
+        QCOMPARE(form->SearchPane->State.Results->Count(), size_t(3000));
         QCOMPARE(form->MainBook.CurrentBook, 1);
         // Afterwards the list works again.
         ui.MainPages->setCurrentWidget(ui.GoTab);
@@ -690,7 +695,7 @@ private slots:
         TMainFormUi& ui = form->Ui();
         ui.CBCase->setChecked(true);
         Search(*form, QStringLiteral("Light"));
-        QVERIFY(form->SearchPane->State.SearchResultLines.empty());
+        QVERIFY(form->SearchPane->State.Results->Count() == 0);
 
         // The completion follows the keys of the box that has the focus.
         QApplication::setActiveWindow(form.get());
@@ -706,7 +711,7 @@ private slots:
         QTest::keyClick(ui.SearchCB, Qt::Key_Return);
         VerifyIdle(*form);
         QCOMPARE(ui.SearchCB->currentText(), QStringLiteral("light"));
-        QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(120));
+        QCOMPARE(form->SearchPane->State.Results->Count(), size_t(120));
 
         // An entry of the same case is still offered.
         ui.SearchCB->setEditText(QString());
@@ -741,11 +746,11 @@ private slots:
         QCOMPARE(form->Ui().SearchCB->count(), searched ? 2 : 1);
         if (!searched) {
             // Nothing was searched: the results stay.
-            QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(120));
+            QCOMPARE(form->SearchPane->State.Results->Count(), size_t(120));
             QCOMPARE(form->SearchPane->State.SearchPageLines, before);
             return;
         }
-        QVERIFY(form->SearchPane->State.SearchResultLines.empty());
+        QVERIFY(form->SearchPane->State.Results->Count() == 0);
         // The page says so instead of showing the previous search's results.
         const std::string shown = header.isEmpty() ? Bytes(query) : Bytes(header);
         QCOMPARE(form->SearchPane->State.SearchPageLines,
@@ -816,7 +821,7 @@ private slots:
         auto form = Start(program, "go lib 1 1");
         TMainFormUi& ui = form->Ui();
         Search(*form, QStringLiteral("Word"));
-        QCOMPARE(form->SearchPane->State.SearchResultLines.size(), size_t(3));
+        QCOMPARE(form->SearchPane->State.Results->Count(), size_t(3));
 
         ui.RGSearchIn->setItemIndex(1);
         QStringList filter, list;
@@ -834,7 +839,7 @@ private slots:
         // There are no dictionaries here: nothing is found, and the page says so.
         Search(*form, QStringLiteral("Word"));
         VerifyIdle(*form);
-        QVERIFY(form->SearchPane->State.SearchResultLines.empty());
+        QVERIFY(form->SearchPane->State.Results->Count() == 0);
         QVERIFY(ui.SearchBrowser->SourceText().find("Word</font>\"</b> (0)") != std::string::npos);
 
         ui.RGSearchIn->setItemIndex(0);

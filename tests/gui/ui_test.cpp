@@ -105,6 +105,23 @@ bool HasCyrillic(const QString& text) {
     return false;
 }
 
+// The components a form finds in its object tree are exactly `members`, each
+// under its member's name.
+void CompareComponentsWithMembers(const QList<std::pair<QString, QObject*>>& found,
+                                  const QList<std::pair<QString, QObject*>>& members) {
+    QMap<QString, QObject*> components;
+    for (const auto& [name, object] : found) {
+        QVERIFY2(!components.contains(name), qPrintable(name + QStringLiteral(" twice")));
+        components.insert(name, object);
+    }
+    for (const auto& [name, object] : members) {
+        QVERIFY2(object, qPrintable(name + QStringLiteral(" was not created")));
+        QVERIFY2(components.value(name) == object,
+                 qPrintable(name + QStringLiteral(" is not its member")));
+    }
+    QCOMPARE(components.size(), members.size());
+}
+
 void AddFormRows() {
     QTest::addColumn<QString>("form");
     QTest::newRow("MainForm") << QStringLiteral("MainForm");
@@ -193,17 +210,30 @@ private slots:
         };
         // clang-format on
 #undef M
-        QMap<QString, QObject*> components;
-        for (const auto& [name, object] : ui.Components()) {
-            QVERIFY2(!components.contains(name), qPrintable(name + QStringLiteral(" twice")));
-            components.insert(name, object);
-        }
-        for (const auto& [name, object] : members) {
-            QVERIFY2(object, qPrintable(name + QStringLiteral(" was not created")));
-            QVERIFY2(components.value(name) == object,
-                     qPrintable(name + QStringLiteral(" is not its member")));
-        }
-        QCOMPARE(components.size(), members.size());
+        CompareComponentsWithMembers(ui.Components(), members);
+    }
+
+    // So does the settings dialog: its ConfigForm.<name> keys reach the same
+    // widgets as when its list was written by hand.
+    void configFormComponentsAreItsMembers() {
+        Forms forms;
+        const TConfigFormUi& ui = forms.configUi;
+#define M(member) std::pair<QString, QObject*>(QStringLiteral(#member), ui.member)
+        // clang-format off
+        const QList<std::pair<QString, QObject*>> members = {
+            M(PageControl1), M(CopyOptionsTabSheet), M(CopyVerseNumbers), M(CopyFontParams),
+            M(AddReference), M(AddModuleName), M(AddLineBreaks), M(AddReferenceRadio),
+            M(FavoritesTabSheet), M(HotCB1), M(HotCB2), M(HotCB3), M(HotCB4), M(HotCB5),
+            M(HotCB6), M(HotCB7), M(HotCB8), M(HotCB9), M(HotCB0), M(OtherOptionsTabSheet),
+            M(SelectSecondPathLabel), M(SelectPathEdit), M(SelectPathButton), M(DeleteButton),
+            M(MinimizeToTray), M(LimitTextWidth), M(HotKeyChoice), M(HotKeyNote), M(TrayNote),
+            M(MainPanelPosRG), M(ActivateModules), M(ActivateModules2), M(FirstAdd), M(List),
+            M(SecondAdd), M(List2), M(ParallelViewVersions), M(ParallelListLabel), M(List_),
+            M(VersesPerPageLabel), M(Maskedit1), M(OKButton), M(CancelButton),
+        };
+        // clang-format on
+#undef M
+        CompareComponentsWithMembers(ui.Components(), members);
     }
 
     void namedComponentsExist_data() {

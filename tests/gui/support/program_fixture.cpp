@@ -6,6 +6,7 @@
 #include "support/gui_test_support.h"
 
 #include <QDir>
+#include <QFile>
 
 void WriteBible(const QTemporaryDir& dir, const QString& folder, const QString& name,
                 const QString& shortName) {
@@ -43,6 +44,16 @@ Program::Program() {
 
 Program::~Program() {
     platform::SetMessageHook(nullptr);
+}
+
+bool CopyModule(const Program& program, const QString& source, const QString& folder) {
+    if (!QDir(program.dir.path()).mkdir(folder))
+        return false;
+    const QDir from(source);
+    for (const QString& name : from.entryList(QDir::Files))
+        if (!QFile::copy(from.filePath(name), program.dir.filePath(folder + "/" + name)))
+            return false;
+    return true;
 }
 
 std::unique_ptr<TMainForm> Start(const Program& program, QList<int>* positions) {

@@ -26,6 +26,10 @@ struct Program {
     QString Folder() const { return dir.path() + "/"; }
 };
 
+// Copies the files of the module folder `source` into the program's folder
+// `folder`; whether all were copied.
+bool CopyModule(const Program& program, const QString& source, const QString& folder);
+
 // The main window on the program's folder after its start-up, shown; errors are
 // not echoed. `positions` collects the splash progress positions.
 std::unique_ptr<TMainForm> Start(const Program& program, QList<int>* positions = nullptr);

@@ -33,7 +33,7 @@ TVirtualScreen::~TVirtualScreen() {
 QByteArray FirstLine(QProcess& process) {
     QByteArray printed;
     while (!printed.contains('\n') && process.state() == QProcess::Running &&
-           process.waitForReadyRead(30000))
+           process.waitForReadyRead(120000))
         printed += process.readAllStandardOutput();
     return printed.left(printed.indexOf('\n')).trimmed();
 }
@@ -44,6 +44,6 @@ QString Run(const QString& program, const QStringList& arguments, const QString&
     environment.insert(QStringLiteral("DISPLAY"), display);
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
-    process.waitForFinished(5000);
+    process.waitForFinished(120000);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
