@@ -135,6 +135,10 @@ TDictTable LoadBundledAsUtf8() {
         }
         return dir.string() + "/";
     }();
+    // The copies go when the benchmarks end.
+    static const struct TRemover {
+        ~TRemover() { std::filesystem::remove_all(folder); }
+    } remover;
     TDictTable table;
     LoadDictionaryFolder(folder, kMaxDictionaries, table);
     return table;
