@@ -114,6 +114,8 @@ public:
         for (auto& hits : hits_)
             hits.clear();
         marks_.clear();
+        if (!marks.empty())
+            marks_.reserve(text.size() / 32); // about what markup-rich text holds
         plans_.clear();
         for (size_t i = 0; i < needles.size(); ++i)
             if (!needles[i].text.empty() && needles[i].text.size() <= text.size())
