@@ -638,7 +638,6 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
     const size_t markerBase = folded ? 0 : wanted.size();
     if (folded) {
         viewScan.Run(view, wanted, "&<");
-        fileScan.Run(file, markers, "");
     } else {
         wanted.insert(wanted.end(), markers.begin(), markers.end());
         viewScan.Run(view, wanted, "&<\n\r");
@@ -680,6 +679,14 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
         return nextSite < FMarkupSites.size() && FMarkupSites[nextSite] < to;
     };
 
+    if (folded) {
+        // The markers, found where their first bytes stand.
+        std::string firsts;
+        for (const auto& marker : markers)
+            if (!marker.text.empty() && firsts.find(marker.text.front()) == kNone)
+                firsts += marker.text.front();
+        fileScan.Run(file, markers, firsts);
+    }
     markerScan.CompareAtMarks(file);
     if (!folded)
         LinesFromBreaks(file, viewScan.Marks(), FLineSpans);
