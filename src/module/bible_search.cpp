@@ -50,12 +50,20 @@ struct TVectorProbe {
 
 using TBlock = unsigned char __attribute__((vector_size(32)));
 
+// On x86-64 the scan is built twice, for AVX2 and for any processor, and the
+// one the processor runs is chosen when the program loads.
+#if defined(__x86_64__)
+#define SCAN_VERSIONS __attribute__((target_clones("avx2", "default")))
+#else
+#define SCAN_VERSIONS
+#endif
+
 // Scans the text in 32-byte blocks while every probe stays inside it: the
 // starts that pass the probes of a needle, and the places of the four `marks`
 // bytes when `withMarks`. Returns where the rest begins.
-__attribute__((target_clones("avx2", "default"))) size_t
-ScanVectors(const char* data, size_t size, const TVectorProbe* probes, size_t count,
-            const char (&marks)[4], bool withMarks, std::vector<size_t>& markPlaces) {
+SCAN_VERSIONS size_t ScanVectors(const char* data, size_t size, const TVectorProbe* probes,
+                                 size_t count, const char (&marks)[4], bool withMarks,
+                                 std::vector<size_t>& markPlaces) {
     size_t reach = 0;
     for (size_t k = 0; k < count; ++k)
         reach = std::max({reach, probes[k].first, probes[k].second});
@@ -109,6 +117,7 @@ ScanVectors(const char* data, size_t size, const TVectorProbe* probes, size_t co
 // byte that maps to them, and only where both agree is the rest compared.
 class TTextScan {
 public:
+    // `marks`: at most four bytes.
     void Run(std::string_view text, const std::vector<TNeedle>& needles, std::string_view marks) {
         hits_.resize(needles.size());
         for (auto& hits : hits_)
