@@ -147,9 +147,13 @@ public:
     // Finds the needles looked for at the marks: until then they show no hits.
     void CompareAtMarks(std::string_view text) {
         for (const size_t p : marks_)
-            for (const TPlan* plan : atMarks_)
-                if (text[p] == plan->needle.text.front())
+            for (const TPlan* plan : atMarks_) {
+                const std::string_view needle = plan->needle.text;
+                // The second byte first: most marks begin other markup.
+                if (text[p] == needle.front() &&
+                    (needle.size() == 1 || (p + 1 < text.size() && text[p + 1] == needle[1])))
                     TryAt(text, *plan, p);
+            }
         atMarks_.clear();
     }
 
