@@ -3,10 +3,12 @@
 #include "module/bible.h"
 #include "module/module_recode.h"
 #include "text/codepage.h"
+#include "text/files.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,6 +42,42 @@ TUtf8Library& Library() {
     return library;
 }
 
+// The bytes of all book files of a module.
+size_t BookBytes(const TBible& bible) {
+    size_t bytes = 0;
+    std::error_code ec;
+    for (int b = 1; b <= bible.BookQty; ++b) {
+        const auto size = std::filesystem::file_size(bible.BookFilePath(b), ec);
+        if (!ec)
+            bytes += static_cast<size_t>(size);
+    }
+    return bytes;
+}
+
+// Milliseconds per megabyte of book files, besides the bytes per second.
+void SetScanRate(benchmark::State& state, size_t bytes) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["ms/MB"] = benchmark::Counter(static_cast<double>(bytes) / 1e9,
+                                                 benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+
+// The bound a search scan is measured against: every book file read and
+// passed once by memchr for a byte it does not hold.
+void MemchrScan(benchmark::State& state, const std::string& ini) {
+    TBible bible;
+    bible.LoadIniFile(ini);
+    std::string text;
+    size_t found = 0;
+    for (auto _ : state)
+        for (int b = 1; b <= bible.BookQty; ++b) {
+            ReadFileBytes(bible.BookFilePath(b), text, read_limits::BookFile);
+            found += std::memchr(text.data(), '\x01', text.size()) != nullptr;
+            benchmark::DoNotOptimize(found);
+        }
+    SetScanRate(state, BookBytes(bible));
+}
+
 void SearchModule(benchmark::State& state, const std::string& ini, const std::string& query,
                   std::uint8_t flags) {
     TBible bible;
@@ -55,6 +93,7 @@ void SearchModule(benchmark::State& state, const std::string& ini, const std::st
     for (auto _ : state)
         bible.Search(typed, flags, books);
     state.counters["hits"] = bible.VersesFound();
+    SetScanRate(state, BookBytes(bible));
 }
 
 // A first search: the module just loaded, nothing of it folded yet.
@@ -109,6 +148,17 @@ const int registered = [] {
                     utf8 ? Library().Module(module)
                          : LECTORIX_SOURCE_DIR "/library/" + module + "/lectorix.ini";
                 SearchModule(state, ini, query, flags);
+            })->Unit(benchmark::kMillisecond);
+        }
+    for (const char* module : {"kjv", "rv1909"})
+        for (const bool utf8 : {false, true}) {
+            const std::string name =
+                std::string("BM_MemchrScan/") + module + "/" + (utf8 ? "utf8" : "8bit");
+            const std::string moduleName = module;
+            benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+                MemchrScan(state,
+                           utf8 ? Library().Module(moduleName)
+                                : LECTORIX_SOURCE_DIR "/library/" + moduleName + "/lectorix.ini");
             })->Unit(benchmark::kMillisecond);
         }
     for (const bool utf8 : {false, true})

@@ -11,141 +11,313 @@
 #include <bitset>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr size_t kNone = std::string_view::npos;
 
-// Finds a short needle in text seen through a byte mapping (nullptr: as it is):
-// memchr jumps to the raw bytes that map to the needle's rarest character, and
-// only there is the rest compared.
-class TFinder {
+// How rare a byte is in running text: letters by falling frequency; what is
+// not listed (capitals, other scripts, digits) counts as rarer, blanks and
+// markup characters as the most common.
+int Rarity(char c) {
+    static constexpr std::string_view kCommon = "etaoinshrdlcumwfgypbvkjxqz";
+    if (static_cast<unsigned char>(c) <= ' ' || c == '<' || c == '>')
+        return 0;
+    const size_t rank = kCommon.find(c);
+    if (rank != kNone)
+        return static_cast<int>(rank) + 1;
+    // In UTF-8 the lead byte of a letter is shared by its whole script; the
+    // byte after it tells letters apart.
+    return static_cast<unsigned char>(c) >= 0xC0 ? 99 : 100;
+}
+
+// A short text looked for in a text seen through a byte mapping (nullptr: as it is).
+struct TNeedle {
+    std::string_view text;
+    const unsigned char* table;
+};
+
+// Two probe places of a needle (see TTextScan) and where the starts that pass
+// both go.
+struct TVectorProbe {
+    size_t first, second;
+    unsigned char firstMask, firstValue, secondMask, secondValue;
+    std::vector<size_t>* candidates;
+};
+
+using TBlock = unsigned char __attribute__((vector_size(32)));
+
+// On x86-64 the scan is built twice, for AVX2 and for any processor, and the
+// one the processor runs is chosen when the program loads.
+#if defined(__x86_64__)
+#define SCAN_VERSIONS __attribute__((target_clones("avx2", "default")))
+#else
+#define SCAN_VERSIONS
+#endif
+
+// Scans the text in 32-byte blocks while every probe stays inside it: the
+// starts that pass the probes of a needle, and the places of the four `marks`
+// bytes when `withMarks`. Returns where the rest begins.
+SCAN_VERSIONS size_t ScanVectors(const char* data, size_t size, const TVectorProbe* probes,
+                                 size_t count, const char (&marks)[4], bool withMarks,
+                                 std::vector<size_t>& markPlaces) {
+    size_t reach = 0;
+    for (size_t k = 0; k < count; ++k)
+        reach = std::max({reach, probes[k].first, probes[k].second});
+    // Blocks are passed by reference: a vector of 32 bytes has no agreed way to
+    // be passed by value without AVX.
+    auto load = [](const char* at, TBlock& block) { std::memcpy(&block, at, sizeof block); };
+    auto bits = [](const auto& eq) {
+#if defined(__SSE2__)
+        __m128i low, high;
+        std::memcpy(&low, &eq, 16);
+        std::memcpy(&high, reinterpret_cast<const char*>(&eq) + 16, 16);
+        return static_cast<unsigned>(_mm_movemask_epi8(low)) |
+               (static_cast<unsigned>(_mm_movemask_epi8(high)) << 16);
+#else
+        unsigned mask = 0;
+        for (int i = 0; i < 32; ++i)
+            if (eq[i])
+                mask |= 1u << i;
+        return mask;
+#endif
+    };
+    const auto m0 = static_cast<unsigned char>(marks[0]), m1 = static_cast<unsigned char>(marks[1]),
+               m2 = static_cast<unsigned char>(marks[2]), m3 = static_cast<unsigned char>(marks[3]);
+    size_t i = 0;
+    for (; i + reach + 32 <= size; i += 32) {
+        const char* at = data + i;
+        TBlock block, other;
+        if (withMarks) {
+            load(at, block);
+            for (unsigned found =
+                     bits((block == m0) | (block == m1) | (block == m2) | (block == m3));
+                 found; found &= found - 1)
+                markPlaces.push_back(i + static_cast<size_t>(__builtin_ctz(found)));
+        }
+        for (size_t k = 0; k < count; ++k) {
+            const TVectorProbe& probe = probes[k];
+            load(at + probe.first, block);
+            load(at + probe.second, other);
+            const auto eq = ((block | probe.firstMask) == probe.firstValue) &
+                            ((other | probe.secondMask) == probe.secondValue);
+            for (unsigned found = bits(eq); found; found &= found - 1)
+                probe.candidates->push_back(i + static_cast<size_t>(__builtin_ctz(found)));
+        }
+    }
+    return i;
+}
+
+// Every occurrence of a few short needles in a text, and the places of a few
+// bytes of the text itself, found in one pass over it. Each needle is probed by
+// its two rarest bytes: a block of the text is compared at once with every
+// byte that maps to them, and only where both agree is the rest compared.
+class TTextScan {
 public:
-    TFinder(std::string_view needle, const unsigned char* table) : needle_(needle), table_(table) {
-        // Letters by falling frequency in running text; what is not listed
-        // (capitals, other scripts, digits) counts as rarer, blanks and markup
-        // characters as the most common.
-        static constexpr std::string_view kCommon = "etaoinshrdlcumwfgypbvkjxqz";
-        auto rarity = [](char c) -> int {
-            if (static_cast<unsigned char>(c) <= ' ' || c == '<' || c == '>')
-                return 0;
-            size_t rank = kCommon.find(c);
-            if (rank != kNone)
-                return static_cast<int>(rank) + 1;
-            // In UTF-8 the lead byte of a letter is shared by its whole
-            // script; the byte after it tells letters apart.
-            return static_cast<unsigned char>(c) >= 0xC0 ? 99 : 100;
-        };
-        for (size_t i = 0; i < needle_.size(); ++i)
-            if (rarity(needle_[i]) > rarity(needle_[anchor_]))
-                anchor_ = i;
-        if (needle_.empty())
-            return;
-        if (!table_)
-            variants_.push_back(needle_[anchor_]);
-        else
-            for (int b = 0; b < 256; ++b)
-                if (Map(static_cast<char>(b)) == needle_[anchor_])
-                    variants_.push_back(static_cast<char>(b));
-        nextVariant_.assign(variants_.size(), kUnknown);
+    // `marks`: at most four bytes.
+    void Run(std::string_view text, const std::vector<TNeedle>& needles, std::string_view marks) {
+        hits_.resize(needles.size());
+        for (auto& hits : hits_)
+            hits.clear();
+        marks_.clear();
+        if (!marks.empty())
+            marks_.reserve(text.size() / 32); // about what markup-rich text holds
+        plans_.clear();
+        for (size_t i = 0; i < needles.size(); ++i)
+            if (!needles[i].text.empty() && needles[i].text.size() <= text.size())
+                plans_.push_back(Plan(needles[i], i));
+        // A needle as it is that begins with a mark byte is looked for only
+        // where the marks are.
+        std::vector<TPlan*> probed;
+        atMarks_.clear();
+        for (TPlan& plan : plans_) {
+            if (!plan.needle.table && marks.find(plan.needle.text.front()) != kNone)
+                atMarks_.push_back(&plan);
+            else if (plan.first.offset == kNone)
+                ScanByBytes(text, plan);
+            else
+                probed.push_back(&plan);
+        }
+        ScanBlocks(text, probed, marks);
     }
 
-    // Position of the first occurrence at or after `from`, or kNone.
-    size_t Find(std::string_view text, size_t from = 0) const {
-        const size_t n = needle_.size();
-        if (n == 0)
-            return from <= text.size() ? from : kNone;
-        if (text.size() < n || from > text.size() - n)
-            return kNone;
-        size_t p = from + anchor_;
-        const size_t last = text.size() - n + anchor_; // the anchor's last possible place
-        while (p <= last) {
-            p = NextAnchor(text, p, last);
-            if (p == kNone)
-                break;
-            if (Matches(text, p - anchor_))
-                return p - anchor_;
-            ++p;
-        }
-        return kNone;
+    // Finds the needles looked for at the marks: until then they show no hits.
+    void CompareAtMarks(std::string_view text) {
+        for (const size_t p : marks_)
+            for (const TPlan* plan : atMarks_) {
+                const std::string_view needle = plan->needle.text;
+                // The second byte first: most marks begin other markup.
+                if (text[p] == needle.front() &&
+                    (needle.size() == 1 || (p + 1 < text.size() && text[p + 1] == needle[1])))
+                    TryAt(text, *plan, p);
+            }
+        atMarks_.clear();
     }
+
+    // Where each needle starts, in order; overlapping occurrences included.
+    const std::vector<size_t>& Hits(size_t needle) const { return hits_[needle]; }
+    // Where the bytes of `marks` stand, in order.
+    const std::vector<size_t>& Marks() const { return marks_; }
 
 private:
-    char Map(char c) const {
-        return table_ ? static_cast<char>(table_[static_cast<unsigned char>(c)]) : c;
+    // A place of the needle and the bytes of the text that map to the byte
+    // there: one byte, or two that differ in one bit (a letter in two cases),
+    // so that a byte x is one of them when (x | mask) == value.
+    struct TProbe {
+        size_t offset = kNone; // kNone: no probe
+        unsigned char mask = 0, value = 0;
+    };
+    struct TPlan {
+        TNeedle needle;
+        size_t index;
+        TProbe first, second;
+    };
+
+    static TProbe Probe(const TNeedle& needle, size_t offset) {
+        const auto wanted = static_cast<unsigned char>(needle.text[offset]);
+        if (!needle.table)
+            return {offset, 0, wanted};
+        int count = 0;
+        unsigned char bytes[2] = {};
+        for (int b = 0; b < 256; ++b)
+            if (needle.table[b] == wanted) {
+                if (count == 2)
+                    return {};
+                bytes[count++] = static_cast<unsigned char>(b);
+            }
+        if (count == 1)
+            return {offset, 0, bytes[0]};
+        const auto mask = static_cast<unsigned char>(bytes[0] ^ bytes[1]);
+        if (count == 0 || (mask & (mask - 1)) != 0)
+            return {};
+        return {offset, mask, static_cast<unsigned char>(bytes[0] | bytes[1])};
     }
 
-    bool Matches(std::string_view text, size_t start) const {
-        if (!table_)
-            return std::memcmp(text.data() + start, needle_.data(), needle_.size()) == 0;
-        for (size_t k = 0; k < needle_.size(); ++k)
-            if (Map(text[start + k]) != needle_[k])
+    // The two rarest places of the needle that can be probed.
+    static TPlan Plan(const TNeedle& needle, size_t index) {
+        const std::string_view text = needle.text;
+        std::vector<size_t> order(text.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return Rarity(text[a]) > Rarity(text[b]); });
+        TPlan plan{needle, index, {}, {}};
+        for (const size_t i : order) {
+            const TProbe probe = Probe(needle, i);
+            if (probe.offset == kNone)
+                continue;
+            if (plan.first.offset == kNone) {
+                plan.first = probe;
+            } else {
+                plan.second = probe;
+                break;
+            }
+        }
+        return plan;
+    }
+
+public:
+    static bool Matches(const TNeedle& needle, const char* at) {
+        const size_t n = needle.text.size();
+        if (!needle.table)
+            return std::memcmp(at, needle.text.data(), n) == 0;
+        for (size_t k = 0; k < n; ++k)
+            if (needle.table[static_cast<unsigned char>(at[k])] !=
+                static_cast<unsigned char>(needle.text[k]))
                 return false;
         return true;
     }
 
-    // The first place in [p, last] that holds a byte mapping to the anchor. The
-    // next place of each such byte is remembered while the search moves forward
-    // through the same text.
-    size_t NextAnchor(std::string_view text, size_t p, size_t last) const {
-        const char* base = text.data();
-        if (variants_.size() > 3) {
-            const char a = needle_[anchor_];
-            for (; p <= last; ++p)
-                if (Map(base[p]) == a)
-                    return p;
-            return kNone;
-        }
-        if (base != cachedText_ || p < cachedFrom_) {
-            cachedText_ = base;
-            std::fill(nextVariant_.begin(), nextVariant_.end(), kUnknown);
-        }
-        cachedFrom_ = p;
-        size_t best = kNone;
-        for (size_t i = 0; i < variants_.size(); ++i) {
-            size_t& next = nextVariant_[i];
-            if (next == kUnknown || (next != kNone && next < p)) {
-                const void* hit = std::memchr(base + p, variants_[i], text.size() - p);
-                next = hit ? static_cast<size_t>(static_cast<const char*>(hit) - base) : kNone;
-            }
-            best = std::min(best, next);
-        }
-        return best <= last ? best : kNone;
+private:
+    void TryAt(std::string_view text, const TPlan& plan, size_t p) {
+        if (p + plan.needle.text.size() <= text.size() && Matches(plan.needle, text.data() + p))
+            hits_[plan.index].push_back(p);
     }
 
-    std::string_view needle_;
-    const unsigned char* table_;
-    size_t anchor_ = 0;
-    std::vector<char> variants_;
-    static constexpr size_t kUnknown = kNone - 1;
-    mutable std::vector<size_t> nextVariant_;
-    mutable const char* cachedText_ = nullptr;
-    mutable size_t cachedFrom_ = 0;
+    // A needle with no place to probe: every start is compared.
+    void ScanByBytes(std::string_view text, const TPlan& plan) {
+        for (size_t p = 0; p + plan.needle.text.size() <= text.size(); ++p)
+            TryAt(text, plan, p);
+    }
+
+    void ScanBlocks(std::string_view text, const std::vector<TPlan*>& plans,
+                    std::string_view marks) {
+        probes_.clear();
+        candidates_.resize(plans.size());
+        for (size_t k = 0; k < plans.size(); ++k) {
+            const TPlan& plan = *plans[k];
+            // A needle of one probe place probes it twice.
+            const TProbe& second = plan.second.offset == kNone ? plan.first : plan.second;
+            candidates_[k].clear();
+            probes_.push_back({plan.first.offset, second.offset, plan.first.mask, plan.first.value,
+                               second.mask, second.value, &candidates_[k]});
+        }
+        char markBytes[4] = {};
+        for (size_t k = 0; k < 4; ++k)
+            markBytes[k] = marks.empty() ? 0 : marks[k % marks.size()];
+        size_t p = ScanVectors(text.data(), text.size(), probes_.data(), probes_.size(), markBytes,
+                               !marks.empty(), marks_);
+        for (size_t k = 0; k < plans.size(); ++k)
+            for (const size_t start : candidates_[k])
+                TryAt(text, *plans[k], start);
+        for (; p < text.size(); ++p) {
+            if (marks.find(text[p]) != kNone)
+                marks_.push_back(p);
+            for (const TPlan* plan : plans)
+                TryAt(text, *plan, p);
+        }
+    }
+
+    std::vector<TVectorProbe> probes_;
+    std::vector<TPlan*> atMarks_;
+    std::vector<std::vector<size_t>> candidates_;
+    std::vector<std::vector<size_t>> hits_;
+    std::vector<size_t> marks_;
+    std::vector<TPlan> plans_;
 };
 
-// The occurrences of a needle in a text, visited front to back.
+// The occurrences of a needle, visited front to back: from the starts a scan
+// found, or looked for only in the ranges asked about.
 class TOccurrences {
 public:
-    TOccurrences(std::string_view text, std::string_view needle, const unsigned char* table)
-        : text_(text), empty_(needle.empty()), finder_(needle, table) {}
+    explicit TOccurrences(const std::vector<size_t>* starts) : starts_(starts) {}
+    TOccurrences(std::string_view text, TNeedle needle) : text_(text), needle_(needle) {}
 
     // Whether an occurrence starts in [from, to). `from` must not decrease from
     // one call to the next.
     bool StartsIn(size_t from, size_t to) {
-        if (empty_ || from >= text_.size())
-            return false;
-        if (!searched_ || (next_ != kNone && next_ < from)) {
-            next_ = finder_.Find(text_, from);
-            searched_ = true;
+        if (starts_) {
+            while (next_ < starts_->size() && (*starts_)[next_] < from)
+                ++next_;
+            return next_ < starts_->size() && (*starts_)[next_] < to;
         }
-        return next_ != kNone && next_ < to;
+        const size_t n = needle_.text.size();
+        if (n == 0 || n > text_.size())
+            return false;
+        if (found_ != kNone && found_ >= from)
+            return found_ < to;
+        found_ = kNone;
+        const size_t end = std::min(to, text_.size() - n + 1);
+        for (size_t p = std::max(from, looked_); p < end; ++p)
+            if (TTextScan::Matches(needle_, text_.data() + p)) {
+                found_ = p;
+                looked_ = p + 1;
+                return true;
+            }
+        looked_ = std::max(looked_, end);
+        return false;
     }
 
 private:
+    const std::vector<size_t>* starts_ = nullptr;
+    size_t next_ = 0;
     std::string_view text_;
-    bool empty_;
-    TFinder finder_;
-    size_t next_ = kNone;
-    bool searched_ = false;
+    TNeedle needle_{};
+    size_t found_ = kNone; // the last occurrence found
+    size_t looked_ = 0;    // every start before it has been looked at
 };
 
 bool Contains(std::string_view text, const std::string& marker) {
@@ -270,8 +442,9 @@ private:
 // or '>' are word characters, every tag. Everywhere else a tag in the mapped
 // bytes is a word of its own between blanks, which can only add occurrences.
 // Positions of the '&' or '<', in order.
-void FindMarkupSites(std::string_view file, const unsigned char* table, bool wholeWords,
-                     const StringList& needles, std::vector<size_t>& sites) {
+void FindMarkupSites(std::string_view file, const std::vector<size_t>& marks,
+                     const unsigned char* table, bool wholeWords, const StringList& needles,
+                     std::vector<size_t>& sites) {
     sites.clear();
     auto mapped = [&](char c) {
         return table ? static_cast<char>(table[static_cast<unsigned char>(c)]) : c;
@@ -283,29 +456,24 @@ void FindMarkupSites(std::string_view file, const unsigned char* table, bool who
         return c == '#' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
                (c >= 'A' && c <= 'Z');
     };
-    auto each = [&](char c, auto&& visit) {
-        for (size_t p = 0; p < file.size();) {
-            const void* hit = std::memchr(file.data() + p, c, file.size() - p);
-            if (!hit)
-                break;
-            p = visit(static_cast<size_t>(static_cast<const char*>(hit) - file.data()));
-        }
-    };
-    each('&', [&](size_t p) {
-        if (isReferenceStart(p))
-            sites.push_back(p);
-        return p + 1;
-    });
     const bool everyTag = wholeWords && (mapped('<') != ' ' || mapped('>') != ' ');
     const TNeedlePairs pairs(needles);
     size_t nextClose = 0;
-    each('<', [&](size_t p) {
+    size_t nextTag = 0; // a '<' before it is inside a run of tags already looked at
+    for (const size_t p : marks) {
+        if (file[p] == '&') {
+            if (isReferenceStart(p))
+                sites.push_back(p);
+            continue;
+        }
+        if (file[p] != '<' || p < nextTag)
+            continue;
         if (everyTag) {
             sites.push_back(p);
-            return p + 1;
+            continue;
         }
         if (p == 0 || mapped(file[p - 1]) == ' ' || !pairs.Begins(mapped(file[p - 1])))
-            return p + 1;
+            continue;
         size_t end = p;
         while (end < file.size() && file[end] == '<') {
             const size_t length = MarkupLength(file, end, nextClose);
@@ -316,9 +484,27 @@ void FindMarkupSites(std::string_view file, const unsigned char* table, bool who
         if (end > p && end < file.size() && mapped(file[end]) != ' ' &&
             pairs.Holds(mapped(file[p - 1]), mapped(file[end])))
             sites.push_back(p);
-        return std::max(p + 1, end);
-    });
-    std::sort(sites.begin(), sites.end());
+        nextTag = std::max(p + 1, end);
+    }
+}
+
+// The lines of `text` from the places of its CR and LF bytes, in order (and of
+// other bytes, passed over), as ForEachLine splits it.
+template <class TSpans>
+void LinesFromBreaks(std::string_view text, const std::vector<size_t>& marks, TSpans& lines) {
+    lines.clear();
+    size_t start = 0;
+    for (const size_t p : marks) {
+        const char c = text[p];
+        if ((c != '\n' && c != '\r') || p < start)
+            continue;
+        lines.push_back({start, p});
+        start = p + 1;
+        if (c == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
+    }
+    if (start < text.size())
+        lines.push_back({start, text.size()});
 }
 
 } // namespace
@@ -450,15 +636,38 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
         rawLines = &cached.rawLines;
     }
 
+    // With all words, a word after the first (the longest) is looked for only
+    // in the records that hold the words before it.
     const StringList needleTexts = Needles(testItems, wholeWords);
+    const size_t scanned = allWords ? std::min<size_t>(1, needleTexts.size()) : needleTexts.size();
+    std::vector<TNeedle> wanted;
+    for (size_t i = 0; i < scanned; ++i)
+        wanted.push_back({needleTexts[i], table});
+    // The markers are looked for in the file itself; when the view is the file,
+    // in the same pass, with the line ends.
+    TTextScan viewScan, fileScan;
+    TTextScan& markerScan = folded ? fileScan : viewScan;
+    std::vector<TNeedle> markers = {{ChapterSign, nullptr}, {VerseSign, nullptr}};
+    const size_t markerBase = folded ? 0 : wanted.size();
+    if (folded) {
+        viewScan.Run(view, wanted, "&<");
+    } else {
+        wanted.insert(wanted.end(), markers.begin(), markers.end());
+        viewScan.Run(view, wanted, "&<\n\r");
+    }
     std::vector<TOccurrences> needles;
-    for (const auto& needle : needleTexts)
-        needles.emplace_back(view, needle, table);
+    for (size_t i = 0; i < needleTexts.size(); ++i)
+        if (i < scanned)
+            needles.emplace_back(&viewScan.Hits(i));
+        else
+            needles.emplace_back(view, TNeedle{needleTexts[i], table});
     // Whole words see a text padded with spaces: a padded word may begin before
-    // the first byte and end after the last.
-    auto mayHold = [&](size_t from, size_t to) {
+    // the first byte and end after the last. The whole book is asked about the
+    // scanned words only.
+    auto mayHold = [&](size_t from, size_t to, bool wholeBook = false) {
         bool found = allWords;
-        for (auto& n : needles) {
+        for (size_t i = 0; i < (wholeBook ? scanned : needles.size()); ++i) {
+            auto& n = needles[i];
             if (n.StartsIn(from, to) != allWords) {
                 found = !allWords;
                 break;
@@ -472,8 +681,8 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
         return !VerseSign.empty() && (table[static_cast<unsigned char>(VerseSign.front())] != ' ' ||
                                       table[static_cast<unsigned char>(VerseSign.back())] != ' ');
     };
-    FindMarkupSites(view, table, wholeWords, needleTexts, FMarkupSites);
-    if (FMarkupSites.empty() && !mayHold(0, view.size()) &&
+    FindMarkupSites(view, viewScan.Marks(), table, wholeWords, needleTexts, FMarkupSites);
+    if (FMarkupSites.empty() && !mayHold(0, view.size(), true) &&
         (!wholeWords || (!EdgesNeedCloseLook(table, 0, file.size()) && !markerJoinsWords())))
         return;
     size_t nextSite = 0;
@@ -483,11 +692,21 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
         return nextSite < FMarkupSites.size() && FMarkupSites[nextSite] < to;
     };
 
+    if (folded) {
+        // The markers, found where their first bytes stand.
+        std::string firsts;
+        for (const auto& marker : markers)
+            if (!marker.text.empty() && firsts.find(marker.text.front()) == kNone)
+                firsts += marker.text.front();
+        fileScan.Run(file, markers, firsts);
+    }
+    markerScan.CompareAtMarks(file);
     if (!folded)
-        SplitBookLines();
+        LinesFromBreaks(file, viewScan.Marks(), FLineSpans);
     const std::vector<TLineSpan>& viewSpans = *viewLines;
     const std::vector<TLineSpan>& lineSpans = *rawLines;
-    TOccurrences chapterMarks(file, ChapterSign, nullptr), verseMarks(file, VerseSign, nullptr);
+    TOccurrences chapterMarks(&markerScan.Hits(markerBase)),
+        verseMarks(&markerScan.Hits(markerBase + 1));
     auto lineHas = [](TOccurrences& marks, const TLineSpan& line) {
         return marks.StartsIn(line.begin, line.end);
     };

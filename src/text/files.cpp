@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -152,25 +153,42 @@ TFileLog SetFileLog(TFileLog log) {
 }
 
 bool ReadFileBytes(std::string_view path, std::string& bytes, TReadLimit limit) {
-    bytes.clear();
     const std::string resolved = ResolvePath(path);
     struct stat info {};
     const int fd = OpenRegular(resolved, info);
-    if (fd < 0)
+    if (fd < 0) {
+        bytes.clear();
         return false;
+    }
     if (static_cast<std::uint64_t>(info.st_size) > limit.Bytes) {
         ::close(fd);
+        bytes.clear();
         LogOverLimit(resolved, limit);
         return false;
     }
-    if (info.st_size > 0)
-        bytes.reserve(static_cast<size_t>(info.st_size));
+    // The bytes are read straight into the string, sized for the file and one
+    // byte more to see its end; only what it did not hold before is cleared.
     // The size can change while the file is read (and files under /proc show
     // none): the limit holds for what is read, too.
+    constexpr size_t kStep = 65536;
+    const std::uint64_t most = limit.Bytes;
+    const std::uint64_t cap = std::min<std::uint64_t>(most, SIZE_MAX - 1) + 1;
+    auto room = [&](std::uint64_t wanted) {
+        return static_cast<size_t>(std::min<std::uint64_t>(wanted, cap));
+    };
+    bytes.resize(room(info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) + 1 : kStep));
     bool ok = true;
-    char buffer[65536];
+    size_t got = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (got == bytes.size()) {
+            if (got > most) {
+                LogOverLimit(resolved, limit);
+                ok = false;
+                break;
+            }
+            bytes.resize(room(static_cast<std::uint64_t>(got) + std::max(got, kStep)));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -179,19 +197,16 @@ bool ReadFileBytes(std::string_view path, std::string& bytes, TReadLimit limit) 
         }
         if (n == 0)
             break;
-        if (bytes.size() + static_cast<size_t>(n) > limit.Bytes) {
-            LogOverLimit(resolved, limit);
-            ok = false;
-            break;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
+        got += static_cast<size_t>(n);
     }
     ::close(fd);
     if (!ok) {
         bytes.clear();
         bytes.shrink_to_fit();
+        return false;
     }
-    return ok;
+    bytes.resize(got);
+    return true;
 }
 
 std::FILE* OpenRegularFile(std::string_view path) {

@@ -75,6 +75,29 @@ TEST(Files, SplitLinesHandlesEveryLineEnd) {
     EXPECT_TRUE(SplitLines("").empty());
 }
 
+// The string read into holds the file and nothing else, whatever it held
+// before; a file whose size the system does not tell is read whole.
+TEST(Files, ReadFileBytesGivesExactlyTheFile) {
+    TempDir dir;
+    const std::string big(200000, 'b');
+    struct {
+        std::string before, content;
+    } cases[] = {
+        {"", "short"}, {std::string(1000, 'x'), "short"}, {"xy", big},
+        {big, ""},     {"", std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.Write("f.txt", c.content);
+        std::string bytes = c.before;
+        ASSERT_TRUE(ReadFileBytes(path, bytes));
+        EXPECT_EQ(bytes, c.content) << c.before.size() << " " << c.content.size();
+    }
+    std::string status;
+    ASSERT_TRUE(ReadFileBytes("/proc/self/status", status));
+    EXPECT_NE(status.find("Name:"), std::string::npos);
+    EXPECT_EQ(status.back(), '\n');
+}
+
 TEST(Files, NamesThatDifferOnlyInCaseAreFound) {
     TempDir dir;
     dir.Write("Mod/01_Gen.htm", "x");
