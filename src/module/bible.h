@@ -240,6 +240,9 @@ private:
         std::vector<TLineSpan> lines;
     };
     std::vector<TBookView> FViews;
+    const TBookView& FoldedView(int book, std::string_view file, bool wholeWords);
+    StringList VerseTestItems(const StringList& items, std::uint8_t flags,
+                              std::uint8_t& verseFlags) const;
     std::string FPieceText;
     void ReadBookFile(int book, StringList& lines) const; // as lines
     // The verses of chapter position `chapter` of `book` as OpenChapter reads

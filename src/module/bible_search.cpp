@@ -573,14 +573,14 @@ void TBible::Search(std::string_view query, std::uint8_t flags, const TBookSet& 
 // A book is first tested as a whole: one without the words is passed over. In
 // the others, only the verse records that hold the words (as the book file is
 // seen for matching) get the full verse test.
-void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
-    // In a text with Strong's numbers a phrase's words are found one by one and
-    // the phrase itself is checked on the verse with the numbers taken out. The
-    // word tests only rule out what cannot hit, so they ignore word order.
-    const bool strongPhrase = (flags & sfExactPhrase) && StrongNumbers;
+// The words each verse is tested with, and the flags of that test (`verseFlags`).
+// In a text with Strong's numbers a phrase's words are found one by one and
+// the phrase itself is checked on the verse with the numbers taken out. The
+// word tests only rule out what cannot hit, so they ignore word order.
+StringList TBible::VerseTestItems(const StringList& items, std::uint8_t flags,
+                                  std::uint8_t& verseFlags) const {
     StringList testItems;
-    std::uint8_t verseFlags;
-    if (strongPhrase) {
+    if ((flags & sfExactPhrase) && StrongNumbers) {
         testItems = Words(Trim(items.front()));
         verseFlags =
             static_cast<std::uint8_t>((flags & ~sfExactPhrase) | sfPartsOfWords | sfAnyOrder);
@@ -592,6 +592,43 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
         for (auto& item : testItems)
             for (char& c : item)
                 c = static_cast<char>(FCaseTable[static_cast<unsigned char>(c)]);
+    return testItems;
+}
+
+// The folded view of `book`'s file text, kept for the next search of the
+// book with the same folding: the lines in their order, with the file's line
+// ends between them.
+const TBible::TBookView& TBible::FoldedView(int book, std::string_view file, bool wholeWords) {
+    if (FViews.empty())
+        FViews.resize(MaxBooks + 1);
+    TBookView& cached = FViews[static_cast<size_t>(book)];
+    const int mode = (FFolder->IgnoreCase() ? 1 : 0) | (FFolder->IgnoreAccents() ? 2 : 0) |
+                     (wholeWords ? 4 : 0);
+    if (cached.mode == mode && cached.raw == file)
+        return cached;
+    SplitBookLines();
+    cached.mode = mode;
+    cached.raw = file;
+    cached.rawLines = FLineSpans;
+    cached.text.clear();
+    cached.text.reserve(file.size() + file.size() / 8);
+    cached.lines.clear();
+    size_t previous = 0;
+    for (const TLineSpan& line : FLineSpans) {
+        cached.text.append(file, previous, line.begin - previous);
+        const size_t begin = cached.text.size();
+        FFolder->Append(file.substr(line.begin, line.end - line.begin), wholeWords, cached.text);
+        cached.lines.push_back({begin, cached.text.size()});
+        previous = line.end;
+    }
+    cached.text.append(file, previous);
+    return cached;
+}
+
+void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
+    const bool strongPhrase = (flags & sfExactPhrase) && StrongNumbers;
+    std::uint8_t verseFlags = flags;
+    const StringList testItems = VerseTestItems(items, flags, verseFlags);
 
     ReadBookText(book, FFileText);
     const std::string_view file = FFileText;
@@ -607,30 +644,7 @@ void TBible::SearchBook(const StringList& items, std::uint8_t flags, int book) {
     const std::vector<TLineSpan>* viewLines = &FLineSpans;
     const std::vector<TLineSpan>* rawLines = &FLineSpans;
     if (folded) {
-        if (FViews.empty())
-            FViews.resize(MaxBooks + 1);
-        TBookView& cached = FViews[static_cast<size_t>(book)];
-        const int mode = (FFolder->IgnoreCase() ? 1 : 0) | (FFolder->IgnoreAccents() ? 2 : 0) |
-                         (wholeWords ? 4 : 0);
-        if (cached.mode != mode || cached.raw != file) {
-            SplitBookLines();
-            cached.mode = mode;
-            cached.raw = file;
-            cached.rawLines = FLineSpans;
-            cached.text.clear();
-            cached.text.reserve(file.size() + file.size() / 8);
-            cached.lines.clear();
-            size_t previous = 0;
-            for (const TLineSpan& line : FLineSpans) {
-                cached.text.append(file, previous, line.begin - previous);
-                const size_t begin = cached.text.size();
-                FFolder->Append(file.substr(line.begin, line.end - line.begin), wholeWords,
-                                cached.text);
-                cached.lines.push_back({begin, cached.text.size()});
-                previous = line.end;
-            }
-            cached.text.append(file, previous);
-        }
+        const TBookView& cached = FoldedView(book, file, wholeWords);
         view = cached.text;
         viewLines = &cached.lines;
         rawLines = &cached.rawLines;
