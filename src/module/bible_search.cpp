@@ -602,8 +602,8 @@ const TBible::TBookView& TBible::FoldedView(int book, std::string_view file, boo
     if (FViews.empty())
         FViews.resize(MaxBooks + 1);
     TBookView& cached = FViews[static_cast<size_t>(book)];
-    const int mode = (FFolder->IgnoreCase() ? 1 : 0) | (FFolder->IgnoreAccents() ? 2 : 0) |
-                     (wholeWords ? 4 : 0);
+    const int mode =
+        (FFolder->IgnoreCase() ? 1 : 0) | (FFolder->IgnoreAccents() ? 2 : 0) | (wholeWords ? 4 : 0);
     if (cached.mode == mode && cached.raw == file)
         return cached;
     SplitBookLines();
