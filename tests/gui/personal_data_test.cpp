@@ -15,6 +15,7 @@
 #include "text/codepage.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -23,7 +24,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -518,6 +521,129 @@ private slots:
         QVERIFY(rtf.startsWith("{\\rtf1"));
         QVERIFY(rtf.contains("Times New Roman"));
         QVERIFY(rtf.contains("Gen.1:2 And the earth"));
+    }
+    // Greek and Chinese Bibles made by SWORD's own tools and installed by the
+    // installer program are read, searched and copied with their letters as in
+    // the module; a Greek memo, the history and the tabs outlive a restart.
+    void swordBiblesInLanguagesBeyondTheirCodePages() {
+        Program program;
+        QTemporaryDir sword;
+        const struct {
+            const char* name;
+            const char* language;
+        } modules[] = {{"Greek", "grc"}, {"Chinese", "zh-Hans"}};
+        QStringList names;
+        for (const auto& module : modules) {
+            const QString name = QString::fromLatin1(module.name), folder = name.toLower();
+            const QString data = "modules/texts/ztext/" + folder + "/";
+            QVERIFY(QDir(sword.path()).mkpath(data));
+            QCOMPARE(QProcess::execute(
+                         QStringLiteral("osis2mod"),
+                         {sword.filePath(data),
+                          LECTORIX_SOURCE_DIR "/tests/install/sword/" + folder + ".osis.xml", "-z",
+                          "z", "-b", "4"}),
+                     0);
+            WriteFile(sword, "mods.d/" + folder + ".conf",
+                      "[" + name.toLatin1() + "]\nDataPath=./" + data.toLatin1() +
+                          "\nModDrv=zText\nSourceType=OSIS\nBlockType=BOOK\nCompressType=ZIP\n"
+                          "Encoding=UTF-8\nLang=" +
+                          module.language + "\nDescription=" + name.toLatin1() + "\n");
+            names << name;
+        }
+        QProcess installer;
+        installer.setProcessChannelMode(QProcess::MergedChannels);
+        installer.start(LECTORIX_INSTALLER,
+                        QStringList{"--batch"} + names +
+                            QStringList{"--to", program.dir.path(), "--sword", sword.path()});
+        QVERIFY(installer.waitForFinished(120000));
+        QVERIFY2(installer.exitCode() == 0, installer.readAll().constData());
+
+        const QString verse1 = QStringLiteral(
+            u"Ἐν ἀρχῇ ἦν ὁ λόγος, καὶ ὁ λόγος ἦν πρὸς τὸν θεόν, καὶ θεὸς ἦν ὁ λόγος.");
+        const QString memo = QStringLiteral(u"ἐν ἀρχῇ ἦν ὁ λόγος — «ὁ Λόγος σὰρξ ἐγένετο»");
+        QStringList tabs, history;
+        auto shown = [](const QListWidget* list) {
+            QStringList rows;
+            for (int row = 0; row < list->count(); ++row)
+                rows << list->item(row)->text();
+            return rows;
+        };
+        auto tabTexts = [](const QTabBar* bar) {
+            QStringList texts;
+            for (int tab = 0; tab < bar->count(); ++tab)
+                texts << bar->tabText(tab);
+            return texts;
+        };
+        {
+            auto form = Start(program);
+            TMainFormUi& ui = form->Ui();
+            form->ProcessCommand("go chinese 4 1");
+            QCOMPARE(form->MainBook.TextCodePage(), kUtf8CodePage);
+            QVERIFY2(ui.Browser->toPlainText().contains(QStringLiteral(u"太初有道，道与神同在")),
+                     qPrintable(ui.Browser->toPlainText()));
+            form->ProcessCommand("go greek 4 1");
+            QCOMPARE(form->MainBook.TextCodePage(), kUtf8CodePage);
+            QVERIFY2(ui.Browser->toPlainText().contains(verse1),
+                     qPrintable(ui.Browser->toPlainText()));
+
+            form->SearchPane->SearchButtonClick();
+            const struct {
+                QString query;
+                bool accents;
+                int verses;
+            } searches[] = {
+                {QStringLiteral(u"λογος"), true, 2},  {QStringLiteral(u"λογος"), false, 0},
+                {QStringLiteral(u"ΛΟΓΟΣ"), false, 0}, {QStringLiteral(u"ΛΟΓΟΣ"), true, 2},
+                {QStringLiteral(u"ΛΌΓΟΣ"), false, 2},
+            };
+            for (const auto& search : searches) {
+                ui.CBAccents->setChecked(search.accents);
+                ui.SearchCB->setEditText(search.query);
+                ui.FindButton->click();
+                QVERIFY2(form->MainBook.VersesFound() == search.verses,
+                         qPrintable(search.query +
+                                    (search.accents ? " (accents ignored): " : ": ") +
+                                    QString::number(form->MainBook.VersesFound())));
+                // The hits are marked on the text as it is in the module.
+                const auto& results = *form->SearchPane->State.Results;
+                if (search.verses > 0) {
+                    QVERIFY(QString::fromStdString(results.Item(0))
+                                .contains(QStringLiteral(u"ὁ <*>λόγος</*>, καὶ")));
+                    QVERIFY(QString::fromStdString(results.Item(1))
+                                .contains(QStringLiteral(u"ὁ <*>Λόγος</*> σὰρξ")));
+                }
+            }
+
+            for (const auto& [place, verse] :
+                 {std::pair{"go chinese 4 1", QStringLiteral(u"太初有道，道与神同在，道就是神。")},
+                  std::pair{"go greek 4 1", verse1}}) {
+                form->ProcessCommand(place);
+                form->PointerVerse = 1;
+                form->Copying->miCopyVerseClick();
+                const QString copied = QApplication::clipboard()->text();
+                QVERIFY2(copied.startsWith("1 " + verse + "\n("), qPrintable(copied));
+            }
+            QString asked;
+            AnswerInput(memo, true, &asked);
+            form->Memos->miAddMemoClick();
+            QVERIFY(asked.isEmpty());
+            QVERIFY(ui.Browser->toPlainText().contains(memo));
+            history = shown(ui.HistoryLB);
+            tabs = tabTexts(ui.BibleTabs);
+            form->close();
+        }
+        auto form = Start(program);
+        TMainFormUi& ui = form->Ui();
+        QCOMPARE(form->MemoList.size(), size_t(1));
+        QVERIFY2(QString::fromStdString(form->MemoList.front()).endsWith("$$$" + memo),
+                 form->MemoList.front().c_str());
+        QCOMPARE(shown(ui.HistoryLB), history);
+        QVERIFY2(history.contains("Greek John 1") && history.contains("Chinese John 1"),
+                 qPrintable(history.join('|')));
+        QCOMPARE(tabTexts(ui.BibleTabs), tabs);
+        QCOMPARE(form->MainBook.TextCodePage(), kUtf8CodePage);
+        form->Memos->miMemosToggleClick(); // memos are hidden at every start
+        QVERIFY2(ui.Browser->toPlainText().contains(memo), qPrintable(ui.Browser->toPlainText()));
     }
 };
 
