@@ -109,17 +109,12 @@ const TSwordModule* FindModule(const std::vector<TSwordModule>& modules, const s
     return nullptr;
 }
 
-// What the conversion of a module will not carry, and that a dictionary keeps
-// its code page under --utf8.
-void SayBeforeConverting(const TSwordModule& module, const TInstallOptions& options,
-                         std::ostream& err) {
+// What the conversion of a module will not carry.
+void SayBeforeConverting(const TSwordModule& module, std::ostream& err) {
     if (!module.Convertible())
         return;
     if (!module.LeftOut.empty())
         err << "lectorix-install: " << module.Name << ": left out: " << LeftOutList(module) << '\n';
-    if (options.Utf8 && module.Kind != TSwordKind::Bible && module.Kind != TSwordKind::Commentary)
-        err << "lectorix-install: " << module.Name << ": a " << KindWord(module.Kind)
-            << " is written in Windows-" << module.CodePage << ", not UTF-8\n";
 }
 
 int Batch(const TCommand& command, const TInstallOptions& options, std::ostream& out,
@@ -156,7 +151,7 @@ int Batch(const TCommand& command, const TInstallOptions& options, std::ostream&
     }
     // What cannot be carried is said before the conversion starts.
     for (const TSwordModule& module : chosen)
-        SayBeforeConverting(module, options, err);
+        SayBeforeConverting(module, err);
     for (const TInstallOutcome& outcome : folder.Install(chosen, options, events)) {
         if (outcome.Done) {
             out << outcome.Name << ": installed in " << outcome.Message << '\n';
@@ -184,7 +179,7 @@ int RemoteCommand(const TCommand& command, const TInstallOptions& options, std::
     }
     for (const std::string& name : command.Names)
         if (const TRemoteModule* module = repository.Find(name))
-            SayBeforeConverting(module->Module, options, err);
+            SayBeforeConverting(module->Module, err);
     TRemoteEvents events;
     events.Status = [&](const std::string& what) { err << what << '\n' << std::flush; };
     const bool update = command.Verb == "--update";

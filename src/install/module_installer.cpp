@@ -334,8 +334,7 @@ std::vector<TInstallOutcome> TModuleFolder::Install(const std::vector<TSwordModu
                                          "--sword=" + root, "--"};
         for (size_t i : indexes) {
             const TSwordModule& m = modules[i];
-            const int codePage =
-                options.Utf8 && !IsDictionaryKind(m.Kind) ? kUtf8CodePage : m.CodePage;
+            const int codePage = options.Utf8 ? kUtf8CodePage : m.CodePage;
             argv.insert(argv.end(),
                         {m.Name, ConverterKind(m.Kind), std::to_string(codePage), destinations[i]});
         }

@@ -41,10 +41,12 @@ Bible and commentary modules are a folder with lectorix.ini and one HTML
 file per book, text in Windows-1252.  Dictionaries are in Windows-1251; a
 dictionary converted for the user has its articles in the code page of its
 language, declared in front of the first article ("<meta charset=windows-1252>"),
-and its index in Windows-1251.  Characters a code page cannot hold are
-written as '&#NNNN;'.  A Bible or commentary converted for the user whose
-letters its code page lacks (or that is asked for so) is written in UTF-8 and
-says so in its lectorix.ini ("Encoding = UTF-8").
+and its index in Windows-1251; one whose words or letters these lack (or that
+is asked for so) is written in UTF-8, index and articles ("<meta charset=utf-8>").
+Characters a code page cannot hold are written as '&#NNNN;'.  A Bible or
+commentary converted for the user whose letters its code page lacks (or that
+is asked for so) is written in UTF-8 and says so in its lectorix.ini
+("Encoding = UTF-8").
 """
 
 import argparse
@@ -1449,18 +1451,21 @@ class CrossReferences:
 def write_dictionary(out_dir, basename, display_name, articles, codepage=1251):
     """articles: list of (word, html body with CRLF line ends).
 
-    The index is Windows-1251, the system code page of the program.  The
-    articles are in `codepage`; any other than Windows-1251 is declared by a
-    line in front of the first article.  The heading of an article is written
-    as the index writes its word, so that the program finds and removes it."""
+    The index is Windows-1251, the system code page of the program, or UTF-8
+    with UTF-8 articles.  The articles are in `codepage`; any other than
+    Windows-1251 is declared by a line in front of the first article.  The
+    heading of an article is written as the index writes its word, so that
+    the program finds and removes it."""
+    index_codec = "utf-8" if codepage == UTF8 else "cp1251"
     idx = [display_name]
     head = b"" if codepage == 1251 else (
-        "<meta charset=windows-%d>%s" % (codepage, CRLF)).encode("ascii")
+        "<meta charset=%s>%s" % ("utf-8" if codepage == UTF8 else "windows-%d" % codepage,
+                                 CRLF)).encode("ascii")
     chunks = [head]
     offset = len(head)
     for word, body in articles:
-        article = (b"<h4>" + encode(esc(word), "cp1251") + b"</h4>"
-                   + encode("%s%s%s" % (CRLF, body, CRLF), "cp%d" % codepage))
+        article = (b"<h4>" + encode(esc(word), index_codec) + b"</h4>"
+                   + encode("%s%s%s" % (CRLF, body, CRLF), codec(codepage)))
         if len(article) > MAX_ARTICLE:
             raise ValueError("article %s is %d bytes" % (word, len(article)))
         idx += [word, str(offset)]
@@ -1468,19 +1473,19 @@ def write_dictionary(out_dir, basename, display_name, articles, codepage=1251):
         offset += len(article)
     write_bytes(os.path.join(out_dir, basename + ".htm"), b"".join(chunks))
     write_bytes(os.path.join(out_dir, basename + ".idx"),
-                encode(CRLF.join(idx) + CRLF, "cp1251"))
+                encode(CRLF.join(idx) + CRLF, index_codec))
     return offset
 
 
 def split_article(word, body, stats_name, codepage=1251):
     """Split a long body at line ends into parts that fit MAX_ARTICLE."""
     limit = MAX_ARTICLE - 1024
-    if len(encode(body, "cp%d" % codepage)) <= limit:
+    if len(encode(body, codec(codepage))) <= limit:
         return [(word, body)]
     lines = body.split(CRLF)
     parts, cur, size = [], [], 0
     for line in lines:
-        n = len(encode(line, "cp%d" % codepage)) + 2
+        n = len(encode(line, codec(codepage))) + 2
         if cur and size + n > limit:
             parts.append(cur)
             cur, size = [], 0
@@ -1561,12 +1566,23 @@ def import_dictionary(lib, module_name, out_dir, basename, display_name, conv,
                       split=False, plain=False, codepage=1251):
     """Converts every entry; keys the source lists twice get one joined article."""
     print("%s -> %s" % (module_name, shown(os.path.join(out_dir, basename))))
-    articles = []
+    entries = []
     merged = []
     for key, raws in dictionary_entries(lib.module(module_name), plain):
         if len(raws) > 1:
             merged.append(key)
-        body = ("<br>" + CRLF).join(conv.convert(r) for r in raws)
+        entries.append((key, ("<br>" + CRLF).join(conv.convert(r) for r in raws)))
+    # Words the index's Windows-1251 cannot write, or letters the articles'
+    # code page lacks, make the whole dictionary UTF-8.
+    if codepage != UTF8:
+        words = set("".join(key for key, _ in entries))
+        if text_codepage(1251, words, basename) == UTF8:
+            codepage = UTF8
+        else:
+            codepage = text_codepage(codepage, set("".join(body for _, body in entries)),
+                                     basename)
+    articles = []
+    for key, body in entries:
         if split:
             articles.extend(split_article(key, body, basename, codepage))
         else:
@@ -1876,8 +1892,6 @@ def convert(out, sword_dir, specs):
         try:
             if int(codepage) not in CHARSETS:
                 raise ConversionError("code page %s is not one of Windows" % codepage)
-            if int(codepage) == UTF8 and kind == "dictionary":
-                raise ConversionError("a dictionary is written in an 8-bit code page")
             convert_module(lib, sword_dir, name, kind, int(codepage), os.path.join(out, dest))
             report("done " + name)
         except Exception as e:     # noqa: BLE001 - any failure is that module's

@@ -338,23 +338,15 @@ TSwordModule ReadSwordModule(const std::string& root, const std::string& confFil
             return module;
         }
     const int page = CodePageForLanguage(module.Language);
-    if (module.Kind == TSwordKind::Bible || module.Kind == TSwordKind::Commentary) {
-        // A language no 8-bit code page holds is written in UTF-8; so is a
-        // text whose letters its language's code page lacks, which only the
-        // converter sees.
-        module.CodePage = page != 0 ? page : kUtf8CodePage;
-    } else {
-        // The articles are written in the code page of the language (and
-        // declare it), Windows-1251 for a language none holds. The index is
-        // in the system code page, Windows-1251: the words must be written in
-        // it. Strong's lexicons are keyed by numbers.
-        module.CodePage = page != 0 ? page : 1251;
-        if (module.Kind == TSwordKind::Dictionary && page != 1251 &&
-            Utf8LowerCase(module.Language).rfind("en", 0) != 0)
-            module.Problem =
-                "dictionary words in the language " + module.Language +
-                " cannot be written in Windows-1251, the code page of dictionary indexes";
-    }
+    // A language no 8-bit code page holds is written in UTF-8; so is a text
+    // whose letters its language's code page lacks, which only the converter
+    // sees. A dictionary's index holds its words: in Windows-1251, the system
+    // code page, or else in UTF-8, with the articles. Strong's lexicons are
+    // keyed by numbers.
+    module.CodePage = page != 0 ? page : kUtf8CodePage;
+    if (module.Kind == TSwordKind::Dictionary && page != 1251 &&
+        Utf8LowerCase(module.Language).rfind("en", 0) != 0)
+        module.CodePage = kUtf8CodePage;
     if (!module.Problem.empty())
         return module;
     if (module.DataPath.empty()) {

@@ -160,7 +160,7 @@ TEST(SwordModules, ReasonsAModuleCannotBeConverted) {
         {"[Gone]\nModDrv=RawText\nDataPath=./modules/texts/rawtext/gone/\n", TSwordKind::Bible,
          "SWORD finds no text in it"},
         {"[Dict]\nModDrv=RawLD\nLang=de\nDataPath=./modules/lexdict/rawld/dict/dict\n",
-         TSwordKind::Dictionary, "Windows-1251"},
+         TSwordKind::Dictionary, "SWORD finds no text in it"}, // not its language
         {"[Lex]\nModDrv=RawLD4\nFeature=GreekDef\nDataPath=./modules/lexdict/rawld4/lex/lex\n",
          TSwordKind::Lexicon, "SWORD finds no text in it"},
         {"[Odd]\nModDrv=Unheard\n", TSwordKind::Other, "driver Unheard"},
@@ -291,8 +291,9 @@ TEST_F(Installer, ConvertsASwordBibleThatTheEngineReads) {
     EXPECT_FALSE(folder.Remove("tiny").Done);
 }
 
-// The articles of an English lexicon are written in Windows-1252, which the
-// article file declares; its index stays in the system code page.
+// An English lexicon is listed in Windows-1252, but its transliterations hold
+// a letter that code page lacks (ĕ): it is written as a UTF-8 dictionary,
+// declared in front of its articles, every letter itself.
 TEST(InstallerDictionaries, AWesternLexiconDeclaresItsCodePage) {
     TempDir sword, target;
     MakeSwordLexicon(sword.Path(), "TinyLex");
@@ -309,12 +310,11 @@ TEST(InstallerDictionaries, AWesternLexiconDeclaresItsCodePage) {
     const std::string base = target.Path() + "Strongs/hebrew";
     ASSERT_TRUE(lexicon.LoadDictionary(base + ".idx", base + ".htm"));
     EXPECT_EQ(lexicon.Name(), "A test lexicon");
-    EXPECT_EQ(lexicon.DeclaredCodePage(), 1252);
-    // The heading is removed, the letters read as Windows-1252 writes them.
-    EXPECT_EQ(ToUtf8(lexicon.GetArticle("00430"), lexicon.CodePage()),
-              "\r\n'elôhîym plural of 0433; God\r\n");
-    EXPECT_EQ(ToUtf8(lexicon.GetArticle("00433"), lexicon.CodePage()),
-              "\r\n'&#277;lôahh a deity\r\n");
+    EXPECT_EQ(lexicon.DeclaredCodePage(), kUtf8CodePage);
+    EXPECT_EQ(lexicon.IndexCodePage(), kUtf8CodePage);
+    // The heading is removed, the letters read as they were.
+    EXPECT_EQ(lexicon.GetArticle("00430"), "\r\n'elôhîym plural of 0433; God\r\n");
+    EXPECT_EQ(lexicon.GetArticle("00433"), "\r\n'ĕlôahh a deity\r\n");
 }
 
 // The first Hebrew lexicon goes where the Strong's pane reads it; another one

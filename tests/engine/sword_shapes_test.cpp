@@ -485,9 +485,8 @@ TEST(SwordShapes, ALanguageBeyondItsCodePageIsInstalledAsUtf8) {
     }
 }
 
-// --utf8 makes a UTF-8 module of a Bible or commentary its code page holds:
-// the same text as its 8-bit install, decoded. A dictionary named with it
-// keeps its code page and says so.
+// --utf8 makes a UTF-8 module of a Bible, commentary or dictionary its code
+// page holds: the same text as its 8-bit install, decoded.
 TEST(SwordShapes, Utf8InstallHoldsTheTextOfThe8BitOne) {
     TempDir sword, eight, utf8;
     MakeShape(sword, LanguageShape("English"));
@@ -495,17 +494,30 @@ TEST(SwordShapes, Utf8InstallHoldsTheTextOfThe8BitOne) {
         if (shape.Name == "Topics" || shape.Name == "BookNotes")
             MakeShape(sword, shape);
     const std::vector<std::string> roots = {"--sword", sword.Path()};
-    ASSERT_EQ(
-        InstallCli({"--batch", "English", "BookNotes", "--to", eight.Path(), roots[0], roots[1]}),
-        0);
+    ASSERT_EQ(InstallCli({"--batch", "English", "BookNotes", "Topics", "--to", eight.Path(),
+                          roots[0], roots[1]}),
+              0);
     std::string errors;
     ASSERT_EQ(InstallCli({"--batch", "English", "BookNotes", "Topics", "--utf8", "--to",
                           utf8.Path(), roots[0], roots[1]},
                          &errors),
               0);
-    EXPECT_NE(errors.find("Topics: a dictionary is written in Windows-1252, not UTF-8\n"),
-              std::string::npos)
-        << errors;
+    EXPECT_EQ(errors.find("not UTF-8"), std::string::npos) << errors;
+    // The dictionary too: its index and articles are UTF-8 and read the same.
+    TDict topics, recodedTopics;
+    ASSERT_TRUE(topics.LoadDictionary(eight.Path() + "Dictionaries/topics.idx",
+                                      eight.Path() + "Dictionaries/topics.htm"));
+    ASSERT_TRUE(recodedTopics.LoadDictionary(utf8.Path() + "Dictionaries/topics.idx",
+                                             utf8.Path() + "Dictionaries/topics.htm"));
+    EXPECT_EQ(topics.DeclaredCodePage(), 1252); // English words, English letters
+    EXPECT_EQ(topics.IndexCodePage(), 1251);
+    EXPECT_EQ(recodedTopics.CodePage(), kUtf8CodePage);
+    EXPECT_EQ(recodedTopics.IndexCodePage(), kUtf8CodePage);
+    ASSERT_EQ(recodedTopics.Words().size(), topics.Words().size());
+    for (const auto& entry : topics.Words())
+        EXPECT_EQ(recodedTopics.GetArticle(entry.word),
+                  ToUtf8(topics.GetArticle(entry.word), topics.CodePage()))
+            << entry.word;
 
     TBible original, recoded;
     original.LoadIniFile(eight.Path() + "english/lectorix.ini");
@@ -534,4 +546,52 @@ TEST(SwordShapes, Utf8InstallHoldsTheTextOfThe8BitOne) {
         EXPECT_EQ(FileText(recodedNotes.BookFilePath(book)),
                   ToUtf8(FileText(notes.BookFilePath(book)), 1252))
             << book;
+}
+
+// A dictionary whose words Windows-1251, the index's code page, cannot write
+// is installed as a UTF-8 dictionary: its words are found in any case and
+// without accents, and its articles keep their letters.
+TEST(SwordShapes, AGreekDictionaryIsInstalledAsUtf8) {
+    TempDir sword, target;
+    MakeShape(sword, {"GreekWords",
+                      "ModDrv=RawLD\n",
+                      "imp2ld " + kFixtures + "greek.imp -o DATA",
+                      "modules/lexdict/rawld/greekwords/dict",
+                      TSwordKind::Dictionary,
+                      {},
+                      "grc"});
+    const std::vector<TSwordModule> modules = ListSwordModules({sword.Path()});
+    ASSERT_EQ(modules.size(), 1u);
+    EXPECT_EQ(ListLine(modules[0]), "GreekWords\tdictionary\tgrc\tyes");
+    EXPECT_EQ(modules[0].CodePage, kUtf8CodePage);
+    ASSERT_EQ(InstallCli({"--batch", "GreekWords", "--to", target.Path(), "--sword", sword.Path()}),
+              0);
+
+    const std::string index = target.Path() + "Dictionaries/greekwords.idx";
+    const std::string articles = target.Path() + "Dictionaries/greekwords.htm";
+    const std::string htm = FileText(articles);
+    EXPECT_EQ(htm.rfind(CodePageDeclaration(kUtf8CodePage), 0), 0u) << htm;
+    EXPECT_EQ(htm.find("&#"), std::string::npos) << htm;
+    EXPECT_EQ(ValidUtf8(htm), htm);
+    EXPECT_EQ(ValidUtf8(FileText(index)), FileText(index));
+    TDict dict;
+    ASSERT_TRUE(dict.LoadDictionary(index, articles));
+    EXPECT_EQ(dict.CodePage(), kUtf8CodePage);
+    EXPECT_EQ(dict.IndexCodePage(), kUtf8CodePage);
+    EXPECT_EQ(dict.Name(), "GreekWords");
+    ASSERT_EQ(dict.Words().size(), 3u);
+    const struct {
+        const char* typed;
+        const char* article;
+    } cases[] = {
+        {"Λόγος", "Word, speech: ἐν ἀρχῇ ἦν ὁ λόγος."},
+        {"λόγος", "Word, speech: ἐν ἀρχῇ ἦν ὁ λόγος."},
+        {"ΛΟΓΟΣ", "Word, speech: ἐν ἀρχῇ ἦν ὁ λόγος."},
+        {"λογος", "Word, speech: ἐν ἀρχῇ ἦν ὁ λόγος."},
+        {"αρχη", "A beginning, the first place."},
+        {"θεος", "God: καὶ θεὸς ἦν ὁ λόγος."},
+        {"σοφία", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Squeezed(dict.GetArticle(c.typed)), c.article) << c.typed;
 }
