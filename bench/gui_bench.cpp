@@ -413,8 +413,10 @@ double PrivateDirtyKiB() {
 // Bible, words in the dictionaries, Strong's articles, the comparison, the font
 // size and the interface language. Reports the growth of the own pages over the
 // first 600 actions (the first use of each pane) and per 1,000 actions after.
-// Before the panes let go of what they kept: start_kib 9,600, +13,000 KiB over
-// the first 600 actions and +250 KiB per 1,000 after, measured on the issue.
+// In this process (the benchmark's own pages included): start_kib 13,900, then
+// +20,300 KiB over the first 600 actions, +210 KiB per 1,000 after, 35,100 KiB
+// at the end while the heap kept the pages the searches had freed; 12,200,
+// +5,500, +175 and 18,400 KiB since a search hands them back.
 void BM_LongSession(benchmark::State& state) {
     Window window;
     TMainForm& form = *window.form;
@@ -472,6 +474,7 @@ void BM_LongSession(benchmark::State& state) {
             act();
         end = PrivateDirtyKiB();
     }
+
     state.counters["start_kib"] = start;
     state.counters["first_600_kib"] = warm - start;
     state.counters["per_1000_after_kib"] = (end - warm) / thousands;

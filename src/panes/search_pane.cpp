@@ -225,6 +225,7 @@ void TSearchPane::RunSearch() {
     }
     if (ui_.RGSearchIn->itemIndex() == 1) {
         RunDictionarySearch();
+        platform::ReturnFreedMemory();
         return;
     }
 
@@ -262,6 +263,8 @@ void TSearchPane::RunSearch() {
     ClearProgress();
     SetFindCaption(false);
     RunPending();
+    // The results of the search before are gone.
+    platform::ReturnFreedMemory();
 }
 
 void TSearchPane::ClearProgress() {
