@@ -433,7 +433,8 @@ void BM_LongSession(benchmark::State& state) {
         switch (n % 8) {
         case 0:
         case 1:
-            form.ProcessCommand(QStringLiteral("go kjv %1 %2 1 0").arg(n % 66 + 1).arg(n % 3 + 1).toStdString());
+            form.ProcessCommand(
+                QStringLiteral("go kjv %1 %2 1 0").arg(n % 66 + 1).arg(n % 3 + 1).toStdString());
             break;
         case 2:
             form.SearchPane->SearchButtonClick();

@@ -72,8 +72,8 @@ long PrivateDirtyKiB(const std::string& pid = "self") {
     while (std::getline(rollup, line))
         if (line.rfind("Private_Dirty:", 0) == 0)
             kib += std::stol(line.substr(14));
-    std::ifstream children("/proc/" + pid + "/task/" + (pid == "self" ? std::to_string(getpid()) : pid) +
-                           "/children");
+    std::ifstream children("/proc/" + pid + "/task/" +
+                           (pid == "self" ? std::to_string(getpid()) : pid) + "/children");
     for (std::string child; children >> child;)
         kib += PrivateDirtyKiB(child);
     return kib;
