@@ -89,8 +89,9 @@ many=$(folder many)
 for n in $(seq 2 40); do
     copy=$many/bible$n
     mkdir "$copy"
-    for book in library/kjv/*.htm; do ln -s "$PWD/$book" "$copy/"; done
-    sed -e "s/^BibleName = .*/BibleName = Bible $n/" -e "s/^BibleShortName = .*/BibleShortName = B$n/" \
+    # Book files are read only as files of their own: hard links, else copies.
+    cp -l library/kjv/*.htm "$copy/" 2>/dev/null || cp library/kjv/*.htm "$copy/"
+    sed -e "s/^BibleName = [^\r]*/BibleName = Bible $n/" -e "s/^BibleShortName = [^\r]*/BibleShortName = B$n/" \
         library/kjv/lectorix.ini >"$copy/lectorix.ini"
 done
 memory "40 Bibles" "$many"
