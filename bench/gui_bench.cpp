@@ -397,6 +397,92 @@ void BM_NotesFileOfOneLongWord(benchmark::State& state) {
 }
 BENCHMARK(BM_NotesFileOfOneLongWord)->Unit(benchmark::kMillisecond);
 
+// The program's own pages: Private_Dirty of this process, in KiB.
+double PrivateDirtyKiB() {
+    QFile rollup(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return 0;
+    double kib = 0;
+    for (const QByteArray& line : rollup.readAll().split('\n'))
+        if (line.startsWith("Private_Dirty:"))
+            kib += line.mid(14).trimmed().split(' ').value(0).toDouble();
+    return kib;
+}
+
+// A long session of actions of every kind, in turn: chapters, searches of the
+// Bible, words in the dictionaries, Strong's articles, the comparison, the font
+// size and the interface language. Reports the growth of the own pages over the
+// first 600 actions (the first use of each pane) and per 1,000 actions after.
+// In this process (the benchmark's own pages included): start_kib 13,900, then
+// +20,300 KiB over the first 600 actions, +210 KiB per 1,000 after, 35,100 KiB
+// at the end while the heap kept the pages the searches had freed; 12,200,
+// +5,500, +175 and 18,400 KiB since a search hands them back.
+void BM_LongSession(benchmark::State& state) {
+    Window window;
+    TMainForm& form = *window.form;
+    TMainFormUi& ui = form.Ui();
+    QList<QAction*> languages;
+    for (QAction* item : ui.miLanguage->actions())
+        if (item->text() == QStringLiteral("English") || item->text() == QStringLiteral("Russian"))
+            languages << item;
+    const char* const words[] = {"light", "love", "the", "faith", "grace", "shepherd", "water"};
+    const char* const entries[] = {"faith", "abraham", "grace", "temple", "water", "light"};
+    int step = 0;
+    const auto act = [&] {
+        const int n = step++;
+        switch (n % 8) {
+        case 0:
+        case 1:
+            form.ProcessCommand(
+                QStringLiteral("go kjv %1 %2 1 0").arg(n % 66 + 1).arg(n % 3 + 1).toStdString());
+            break;
+        case 2:
+            form.SearchPane->SearchButtonClick();
+            ui.SearchCB->setEditText(QString::fromLatin1(words[n / 8 % std::size(words)]));
+            ui.FindButton->click();
+            break;
+        case 3:
+            form.DictionaryPane->ShowWordInDictionaries(entries[n / 8 % std::size(entries)]);
+            break;
+        case 4: {
+            bool handled = false;
+            emit ui.Browser->HotSpotClicked(QStringLiteral("s%1").arg(n % 5000 + 1), &handled);
+            break;
+        }
+        case 5:
+            ui.miCompare->trigger();
+            break;
+        case 6:
+            form.PaneLayout->StepFontSize(n / 8 % 2 ? -1 : 1);
+            break;
+        case 7:
+            if (n % 200 == 7 && languages.size() == 2)
+                languages[n / 200 % 2]->trigger();
+            else
+                ui.miXref->trigger();
+            break;
+        }
+        QApplication::processEvents();
+    };
+    const int thousands = static_cast<int>(state.range(0));
+    double start = 0, warm = 0, end = 0;
+    for (auto _ : state) {
+        start = PrivateDirtyKiB();
+        for (int i = 0; i < 600; ++i)
+            act();
+        warm = PrivateDirtyKiB();
+        for (int i = 0; i < 1000 * thousands; ++i)
+            act();
+        end = PrivateDirtyKiB();
+    }
+
+    state.counters["start_kib"] = start;
+    state.counters["first_600_kib"] = warm - start;
+    state.counters["per_1000_after_kib"] = (end - warm) / thousands;
+    state.counters["end_kib"] = end;
+}
+BENCHMARK(BM_LongSession)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

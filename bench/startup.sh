@@ -3,6 +3,9 @@
 # from launch to the first chapter page shown, and resident memory after start.
 # Measured twice: with the user's own folder, and with a fresh one whose
 # bookmark file holds one line of 10 MB (a list must not lay it out whole).
+# Then the program's own pages (Private_Dirty of its process tree) 3 s after the
+# window shows, on fresh folders: the bundled library, 40 Bibles (copies of the
+# KJV under other names) and 50,000 bookmarks.
 # Usage: bench/startup.sh [runs]   (build first with ./setup.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,3 +62,42 @@ mkdir -p "$user"
     printf '\r\ngo kjv 1 1 1 0 $$$KJV Genesis 1\r\n'
 } >"$user/lectorix_bookmarks.ini"
 measure "bookmark line of 10 MB" --program-folder "$huge"
+
+# memory TITLE FOLDER: the median of the own pages 3 s after the window shows.
+memory() {
+    local kib=()
+    for ((i = 0; i < runs; i++)); do
+        out=$(DISPLAY=$display "$program" --measure-startup --measure-memory --program-folder "$2" 2>/dev/null)
+        kib+=("$(awk '/private_dirty_kib/ {print $2}' <<<"$out")")
+    done
+    echo "$1: own pages 3 s after the window shows (median of $runs): $(median "${kib[@]}") KiB"
+}
+
+# folder NAME: a program folder of links to the bundled library.
+folder() {
+    local dir=$huge/$1
+    mkdir -p "$dir/users/$(id -un)"
+    for entry in library/*; do
+        [ "$(basename "$entry")" = README.md ] || ln -s "$PWD/$entry" "$dir/"
+    done
+    echo "$dir"
+}
+
+memory "bundled library" "$(folder one)"
+
+many=$(folder many)
+for n in $(seq 2 40); do
+    copy=$many/bible$n
+    mkdir "$copy"
+    # Book files are read only as files of their own: hard links, else copies.
+    cp -l library/kjv/*.htm "$copy/" 2>/dev/null || cp library/kjv/*.htm "$copy/"
+    sed -e "s/^BibleName = [^\r]*/BibleName = Bible $n/" -e "s/^BibleShortName = [^\r]*/BibleShortName = B$n/" \
+        library/kjv/lectorix.ini >"$copy/lectorix.ini"
+done
+memory "40 Bibles" "$many"
+
+marks=$(folder marks)
+for n in $(seq 50000); do
+    printf 'go kjv %d %d %d 0 $$$Bookmark %d\r\n' $((n % 66 + 1)) 1 $((n % 30 + 1)) "$n"
+done >"$marks/users/$(id -un)/lectorix_bookmarks.ini"
+memory "50,000 bookmarks" "$marks"

@@ -18,6 +18,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -28,7 +29,8 @@ constexpr const char* kUsage =
     "Opens the window for reading and studying the Bible on the modules of the program\n"
     "folder: DIR, else $LECTORIX_PROGRAM_FOLDER, else the program's own data. A second\n"
     "start on the same user folder brings the running window to the front.\n"
-    "--measure-startup: print the time to the first page and the memory in use, and quit.\n";
+    "--measure-startup: print the time to the first page and the memory in use, and quit;\n"
+    "  with --measure-memory as well, print the own pages (Private_Dirty) 3 s later first.\n";
 
 // Reports what an event handler throws instead of letting it through the
 // event loop.
@@ -59,6 +61,22 @@ long ResidentKiB() {
         if (line.rfind("VmRSS:", 0) == 0)
             return std::stol(line.substr(6));
     return 0;
+}
+
+// The pages of this process and of its children that are its own: the sum of
+// Private_Dirty over their memory maps.
+long PrivateDirtyKiB(const std::string& pid = "self") {
+    long kib = 0;
+    std::ifstream rollup("/proc/" + pid + "/smaps_rollup");
+    std::string line;
+    while (std::getline(rollup, line))
+        if (line.rfind("Private_Dirty:", 0) == 0)
+            kib += std::stol(line.substr(14));
+    std::ifstream children("/proc/" + pid + "/task/" +
+                           (pid == "self" ? std::to_string(getpid()) : pid) + "/children");
+    for (std::string child; children >> child;)
+        kib += PrivateDirtyKiB(child);
+    return kib;
 }
 
 } // namespace
@@ -119,7 +137,16 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, &form, [&] {
             std::printf("startup_ms %lld\nrss_kib %ld\n", static_cast<long long>(clock.elapsed()),
                         ResidentKiB());
-            QApplication::quit();
+            std::fflush(stdout);
+            // --measure-memory: the own pages once the window has been up for 3 s.
+            if (!QApplication::arguments().contains(QStringLiteral("--measure-memory"))) {
+                QApplication::quit();
+                return;
+            }
+            QTimer::singleShot(3000, &form, [] {
+                std::printf("private_dirty_kib %ld\n", PrivateDirtyKiB());
+                QApplication::quit();
+            });
         });
     }
     const int status = QApplication::exec();

@@ -228,6 +228,7 @@ void TSearchPane::RunSearch() {
     }
     if (inDictionaries) {
         RunDictionarySearch();
+        platform::ReturnFreedMemory();
         return;
     }
 
@@ -265,6 +266,8 @@ void TSearchPane::RunSearch() {
     ClearProgress();
     SetFindCaption(false);
     RunPending();
+    // The results of the search before are gone.
+    platform::ReturnFreedMemory();
 }
 
 void TSearchPane::ClearProgress() {

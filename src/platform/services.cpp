@@ -4,6 +4,9 @@
 #include "text/data_folders.h"
 #include "text/files.h"
 
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -287,6 +290,12 @@ QString DecodeSystem(std::string_view bytes) {
 
 std::string EncodeSystem(const QString& text) {
     return Encode(text, SystemCodePage());
+}
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 } // namespace platform

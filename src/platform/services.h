@@ -40,6 +40,11 @@ bool OpenLinkAfterAsking(QWidget* parent, const QString& target, const QString& 
 // when the dialog is cancelled.
 QColor PickColor(QWidget* parent, const QColor& initial);
 
+// Hands the heap's free pages back to the system: called after work that
+// replaced large buffers (a search's results), so that they stop counting as
+// the program's own memory.
+void ReturnFreedMemory();
+
 // Test hooks: while set, these are called instead of showing or launching.
 using MessageHook = std::function<Answer(const QString& caption, const QString& text, Buttons)>;
 using ShellHook = std::function<bool(const QString& target)>;
